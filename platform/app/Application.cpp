@@ -1,0 +1,131 @@
+#include "platform/app/Application.h"
+
+#include "platform/app/Window.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/World.h"
+
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+constexpr float kHeadlessStep = 1.f / 60.f;
+
+bool profileWritable(const std::filesystem::path& folder, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        why = "permission denied";
+        return false;
+    }
+    return true;
+}
+
+bool quitNow(const AppOptions& o) {
+    return World::current().quitRequested() || (o.frames && Time::frameCount() >= *o.frames);
+}
+
+float headlessStep() {
+    int target = Time::targetFrameRate();
+    return target > 0 ? 1.f / static_cast<float>(target) : kHeadlessStep;
+}
+
+void runHeadless(const AppOptions& o) {
+    World& world = World::current();
+    while (!quitNow(o)) world.tick(headlessStep());
+}
+
+void runWindowed(Window& window, const AppOptions& o) {
+    World& world = World::current();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!quitNow(o) && window.pollEvents()) {
+        auto frameStart = Clock::now();
+        float dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+        glClearColor(0.53f, 0.78f, 0.95f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        world.tick(dt);
+        window.present();
+        int target = Time::targetFrameRate();
+        if (target > 0) {
+            auto frameEnd = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(frameEnd);
+        }
+    }
+}
+
+} // namespace
+
+int runApplication(int argc, char** argv, const AppConfig& config) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = parseCommandLine(args, config.gameFlags);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "tumblefist: %s\n\n%s", parsed.error.c_str(), usageText(config.gameFlags).c_str());
+        return 2;
+    }
+    AppOptions& o = AppOptions::current();
+    o = parsed.options;
+    if (o.help) {
+        std::fputs(usageText(config.gameFlags).c_str(), stdout);
+        return 0;
+    }
+    if (o.seed) Random::seed(*o.seed);
+
+    const std::filesystem::path profile = o.profile.empty() ? defaultProfileFolder() : std::filesystem::path(o.profile);
+    std::string why;
+    if (!profileWritable(profile, why) || !Prefs::open(profile)) {
+        std::fprintf(stderr, "tumblefist: the profile folder %s cannot be written (%s)\n", profile.c_str(),
+                     why.empty() ? "store cannot be created" : why.c_str());
+        return 1;
+    }
+
+    std::unique_ptr<Window> window;
+    if (!o.headless) {
+        std::string error;
+        window = Window::open(config.title, 540, 960, error);
+        if (!window) {
+            std::fprintf(stderr, "tumblefist: no display to open a window on (%s); run with --headless to play without one\n",
+                         error.c_str());
+            return 1;
+        }
+    }
+
+    World& world = World::current();
+    world.sceneLoaded().subscribe(
+        [](const SceneInfo& s) { log::info("Scene '" + s.name + "' loaded (build index " + std::to_string(s.buildIndex) + ")"); });
+    if (config.registerScenes) config.registerScenes();
+    if (config.onStart) config.onStart(o);
+    const std::string first = o.scene.empty() ? config.firstScene : o.scene;
+    if (!world.hasScene(first)) {
+        std::fprintf(stderr, "tumblefist: there is no scene named '%s'\n", first.c_str());
+        return 1;
+    }
+    world.loadSceneNow(first);
+
+    if (window)
+        runWindowed(*window, o);
+    else
+        runHeadless(o);
+
+    log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
+    world.reset();
+    window.reset();
+    Prefs::close();
+    return 0;
+}
+
+} // namespace engine

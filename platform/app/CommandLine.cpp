@@ -1,0 +1,98 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+
+namespace engine {
+
+AppOptions& AppOptions::current() {
+    static AppOptions options;
+    return options;
+}
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+} // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args, const std::vector<FlagSpec>& gameFlags) {
+    ParseResult r;
+    AppOptions& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) break;
+            if (!parseNumber(v, n) || n < 0) {
+                r.error = "--frames needs a whole number of frames, got '" + v + "'";
+                break;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(v)) break;
+            if (!parseNumber(v, s)) {
+                r.error = "--seed needs a whole number, got '" + v + "'";
+                break;
+            }
+            o.seed = s;
+        } else if (a == "--profile") {
+            if (!value(o.profile)) break;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) break;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) break;
+        } else {
+            bool known = false;
+            for (const FlagSpec& f : gameFlags)
+                if (f.name == a) known = true;
+            if (!known) {
+                r.error = "unknown option '" + a + "'";
+                break;
+            }
+            o.flags.insert(a);
+        }
+    }
+    return r;
+}
+
+std::string usageText(const std::vector<FlagSpec>& gameFlags) {
+    std::string u =
+        "Usage: tumblefist [options]\n"
+        "  --headless          run without a window or sound device\n"
+        "  --frames N          quit after N frames\n"
+        "  --seed S            seed the random source (same seed, same game)\n"
+        "  --profile DIR       keep saves in DIR instead of $XDG_DATA_HOME/tumblefist\n"
+        "  --scene NAME        start in scene NAME instead of the boot scene\n"
+        "  --autoplay          let the computer play\n"
+        "  --screenshot FILE   write the last frame as PNG (use with --frames)\n";
+    for (const FlagSpec& f : gameFlags) {
+        std::string name = f.name;
+        name.resize(std::max<std::size_t>(name.size(), 18), ' ');
+        u += "  " + name + "  " + f.help + "\n";
+    }
+    u += "  --help              show this text\n";
+    return u;
+}
+
+} // namespace engine

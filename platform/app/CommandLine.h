@@ -1,0 +1,41 @@
+#pragma once
+// The command line of the game executable.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A switch that the game adds to the command line (for example a debug menu).
+struct FlagSpec {
+    std::string name; // with the leading dashes
+    std::string help;
+};
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<long long> frames;  // quit after this many frames
+    std::optional<std::uint64_t> seed;
+    std::string profile;              // empty: the default profile folder
+    std::string scene;                // empty: the first scene of the build
+    bool autoplay = false;
+    std::string screenshot;           // PNG of the last frame
+    std::set<std::string> flags;      // game switches that were given
+    bool help = false;
+
+    bool has(const std::string& flag) const { return flags.count(flag) > 0; }
+    // The options of the running application.
+    static AppOptions& current();
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error; // empty when the line was understood
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args, const std::vector<FlagSpec>& gameFlags);
+std::string usageText(const std::vector<FlagSpec>& gameFlags);
+
+} // namespace engine

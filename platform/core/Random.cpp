@@ -1,0 +1,41 @@
+#include "platform/core/Random.h"
+
+#include <random>
+
+namespace engine {
+namespace {
+std::uint64_t g_seed = 0x7475'6d62'6c65ULL;
+std::mt19937_64& engineState() {
+    static std::mt19937_64 state(g_seed);
+    return state;
+}
+// 53 random bits as a double in [0, 1]: the generator's own distributions differ between
+// standard libraries, so we map the bits ourselves to keep runs reproducible everywhere.
+double unitInclusive() { return static_cast<double>(engineState()() >> 11) / static_cast<double>((1ULL << 53) - 1); }
+} // namespace
+
+void Random::seed(std::uint64_t seed) {
+    g_seed = seed;
+    engineState().seed(seed);
+}
+std::uint64_t Random::currentSeed() { return g_seed; }
+
+int Random::range(int min, int max) {
+    if (max <= min) return min;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    // Rejection sampling keeps the distribution uniform.
+    const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    std::uint64_t r;
+    do { r = engineState()(); } while (r >= limit);
+    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
+}
+
+float Random::range(float min, float max) {
+    if (max <= min) return min;
+    return static_cast<float>(min + (static_cast<double>(max) - min) * unitInclusive());
+}
+
+float Random::value() { return static_cast<float>(unitInclusive()); }
+std::uint64_t Random::bits() { return engineState()(); }
+
+} // namespace engine

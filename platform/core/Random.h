@@ -1,0 +1,22 @@
+#pragma once
+// The one seeded random source of the game. Integer ranges exclude their maximum, float ranges
+// include it. The same seed gives the same sequence on every machine.
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    static void seed(std::uint64_t seed);
+    static std::uint64_t currentSeed();
+    // Uniform integer in [min, max); returns min when max <= min.
+    static int range(int min, int max);
+    // Uniform float in [min, max].
+    static float range(float min, float max);
+    // Uniform float in [0, 1].
+    static float value();
+    // Raw 64 random bits (for identifiers).
+    static std::uint64_t bits();
+};
+
+} // namespace engine

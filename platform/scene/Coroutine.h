@@ -1,0 +1,232 @@
+#pragma once
+// Coroutines on C++20 coroutines. A routine is a function returning Task<> (or Task<T>) that
+// waits with co_await: nextFrame(), waitSeconds() (scaled time), waitRealtime() (real time,
+// unaffected by the time scale), until(condition), or another Task it awaits to completion.
+// A routine started by a component stops when that component is destroyed or its object is
+// deactivated; a free routine stops only through its cancellation token. Every wait but until()
+// lasts at least one frame.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class Component;
+
+// Cancels the free routines it was given to. Copies share one flag.
+class CancellationToken {
+public:
+    CancellationToken() : flag_(std::make_shared<bool>(false)) {}
+    void cancel() { *flag_ = true; }
+    bool isCancelled() const { return *flag_; }
+
+private:
+    std::shared_ptr<bool> flag_;
+};
+
+// Shared state of one started routine and every task it awaits.
+struct RoutineState {
+    std::coroutine_handle<> top;
+    CancellationToken token;
+    Ref<Component> owner;
+    bool bound = false;
+    bool stopped = false;
+    bool finished = false;
+    // True when the routine should not run any further.
+    bool dead() const;
+};
+
+namespace detail {
+struct PromiseBase {
+    std::shared_ptr<RoutineState> state;
+    std::coroutine_handle<> continuation;
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+            auto& p = h.promise();
+            if (p.continuation) return p.continuation;
+            if (p.state) p.state->finished = true;
+            return std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept;
+};
+} // namespace detail
+
+template <class T = void>
+class [[nodiscard]] Task {
+public:
+    struct promise_type : detail::PromiseBase {
+        std::optional<T> value;
+        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        void return_value(T v) { value = std::move(v); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : h_(h) {}
+    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    ~Task() {
+        if (h_) h_.destroy();
+    }
+
+    bool await_ready() const noexcept { return !h_ || h_.done(); }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        h_.promise().state = parent.promise().state;
+        h_.promise().continuation = parent;
+        return h_;
+    }
+    T await_resume() { return h_ && h_.promise().value ? std::move(*h_.promise().value) : T{}; }
+
+    Handle release() { return std::exchange(h_, {}); }
+
+private:
+    Handle h_;
+};
+
+template <>
+class [[nodiscard]] Task<void> {
+public:
+    struct promise_type : detail::PromiseBase {
+        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        void return_void() {}
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    explicit Task(Handle h) : h_(h) {}
+    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Task& operator=(Task&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    ~Task() {
+        if (h_) h_.destroy();
+    }
+
+    bool await_ready() const noexcept { return !h_ || h_.done(); }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        h_.promise().state = parent.promise().state;
+        h_.promise().continuation = parent;
+        return h_;
+    }
+    void await_resume() noexcept {}
+
+    Handle release() { return std::exchange(h_, {}); }
+
+private:
+    Handle h_;
+};
+
+// A started routine: ask whether it still runs, or stop it.
+class Coroutine {
+public:
+    Coroutine() = default;
+    explicit Coroutine(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
+    bool isRunning() const { return state_ && !state_->finished && !state_->dead(); }
+    void stop() {
+        if (state_) state_->stopped = true;
+    }
+
+private:
+    std::shared_ptr<RoutineState> state_;
+};
+
+// Keeps the waiting routines and resumes them once per frame.
+class CoroutineScheduler {
+public:
+    ~CoroutineScheduler();
+    // Starts a routine: it runs at once up to its first wait.
+    Coroutine start(Task<void> task, Ref<Component> owner, bool bound, CancellationToken token);
+    // Resumes every routine whose wait is over (called once per frame after the updates).
+    void tick();
+    // Stops the routines bound to this component.
+    void stopOwnedBy(const Component* owner);
+    // Stops and frees every routine.
+    void clear();
+    std::size_t runningCount() const { return roots_.size(); }
+
+    enum class WaitKind { Frame, ScaledSeconds, RealSeconds, Condition };
+    void wait(std::coroutine_handle<> h, const std::shared_ptr<RoutineState>& state, WaitKind kind, double until,
+              std::function<bool()> condition = {});
+
+private:
+    struct Waiter {
+        std::coroutine_handle<> handle;
+        std::shared_ptr<RoutineState> state;
+        WaitKind kind;
+        double until;
+        long long frame;
+        std::function<bool()> condition;
+    };
+    bool isDue(const Waiter& w) const;
+    void resume(std::coroutine_handle<> h, const std::shared_ptr<RoutineState>& state);
+    void sweep();
+
+    std::vector<Waiter> waiters_;
+    std::vector<std::shared_ptr<RoutineState>> roots_;
+    int resumeDepth_ = 0;
+};
+
+CoroutineScheduler& scheduler();
+
+// Starts a free routine, stopped only through the token.
+Coroutine startFree(Task<void> task, CancellationToken token = {});
+
+namespace detail {
+template <CoroutineScheduler::WaitKind Kind>
+struct TimedWait {
+    double amount;
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h);
+    void await_resume() const noexcept {}
+};
+struct ConditionWait {
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        scheduler().wait(h, h.promise().state, CoroutineScheduler::WaitKind::Condition, 0, condition);
+    }
+    void await_resume() const noexcept {}
+};
+double waitDeadline(CoroutineScheduler::WaitKind kind, double amount);
+} // namespace detail
+
+template <CoroutineScheduler::WaitKind Kind>
+template <class P>
+void detail::TimedWait<Kind>::await_suspend(std::coroutine_handle<P> h) {
+    scheduler().wait(h, h.promise().state, Kind, waitDeadline(Kind, amount));
+}
+
+inline auto nextFrame() { return detail::TimedWait<CoroutineScheduler::WaitKind::Frame>{0}; }
+inline auto waitSeconds(double seconds) { return detail::TimedWait<CoroutineScheduler::WaitKind::ScaledSeconds>{seconds}; }
+inline auto waitRealtime(double seconds) { return detail::TimedWait<CoroutineScheduler::WaitKind::RealSeconds>{seconds}; }
+inline auto waitMilliseconds(int ms) { return waitRealtime(ms / 1000.0); }
+// Resumes on the first frame (checked now, then once per frame) that the condition holds.
+inline auto until(std::function<bool()> condition) { return detail::ConditionWait{std::move(condition)}; }
+
+} // namespace engine

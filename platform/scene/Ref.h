@@ -1,0 +1,39 @@
+#pragma once
+// A weak reference to a scene object: reads as empty once the object has been destroyed, so
+// "if it still exists" is a single test.
+#include "platform/scene/Object.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : nullptr) {}
+    Ref(T& object) : Ref(&object) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    // The object, or nullptr once it has been destroyed (or when never set).
+    T* get() const {
+        if (!handle_ || !handle_->object) return nullptr;
+        return static_cast<T*>(handle_->object);
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { handle_.reset(); }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    std::shared_ptr<ObjectHandle> handle_;
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Frame time as the game reads it: scaled and unscaled frame time, the time scale, the fixed
+// physics step, time since the scene was loaded, and the real-time clock. The real-time clock is
+// the sum of the frame times the loop fed in, so in headless runs it is virtual and exact.
+
+namespace engine {
+
+class Time {
+public:
+    // Scaled frame time; inside a physics step it is the fixed step.
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float timeScale();
+    // Sets the time scale (0 freezes scaled time; negative values are taken as 0).
+    static void setTimeScale(float scale);
+    static float fixedDeltaTime();
+    static void setFixedDeltaTime(float step);
+    // Scaled time since start.
+    static double time();
+    static double unscaledTime();
+    static double realtimeSinceStartup();
+    static double timeSinceLevelLoad();
+    static long long frameCount();
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+    static bool inFixedStep();
+    // Longest frame the simulation accepts (longer ones are cut, as after a stall).
+    static constexpr float kMaximumDeltaTime = 1.f / 3.f;
+
+private:
+    friend class World;
+    struct State {
+        float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
+        double time = 0, unscaledTime = 0, realtime = 0, levelLoadTime = 0;
+        double fixedAccumulator = 0;
+        long long frameCount = 0;
+        int targetFrameRate = -1;
+        bool inFixedStep = false;
+    };
+    static State& state();
+};
+
+} // namespace engine

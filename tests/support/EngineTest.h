@@ -1,0 +1,41 @@
+#pragma once
+// Fixture for tests that run the engine: a fresh world, an in-memory preference store, a pinned
+// calendar clock and a fixed random seed, so every case starts from the same state.
+#include "platform/core/CalendarClock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tftest {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    engine::World& world() { return engine::World::current(); }
+    // Runs frames of 1/60 s (or dt).
+    void frames(int n, float dt = 1.f / 60.f) { world().runFrames(n, dt); }
+    engine::LogCapture log;
+};
+
+// A fresh folder under the build tree's temp area, removed by the destructor.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace tftest
