@@ -3,6 +3,7 @@
 # folder needs no edit here.
 function(tf_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS" ${ARGN})
+  get_filename_component(dir "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     add_library(${name} INTERFACE)
@@ -18,6 +19,7 @@ endfunction()
 
 # tf_test(NAME DIR DEPS ...): one GoogleTest executable of every *_test.cpp in DIR.
 function(tf_test name dir)
+  get_filename_component(dir "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     return()
