@@ -1,0 +1,48 @@
+#pragma once
+// What the game reads of the player's hands: the virtual buttons "Fire1" and "Fire3" (pressed,
+// held, released this frame), the primary pointer (mouse or first touch) and a move direction
+// from the keyboard or a gamepad stick. The app feeds raw events in; so do tests and the
+// on-screen buttons. Edges ("down"/"up" this frame) are computed at the start of each frame.
+#include "platform/core/Math.h"
+
+#include <string_view>
+
+namespace engine {
+
+enum class Key { W, A, S, D, Up, Down, Left, Right, J, Space, LeftShift, RightShift, Escape, F11, Count };
+enum class GamepadButton { A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, Count };
+
+class Input {
+public:
+    // --- read by the game ---
+    static bool getButton(std::string_view name);
+    static bool getButtonDown(std::string_view name);
+    static bool getButtonUp(std::string_view name);
+    // Pointer button 0 is the primary pointer (left mouse button or the first touch).
+    static bool getMouseButton(int button);
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButtonUp(int button);
+    // Pixels, origin at the bottom left of the screen.
+    static Vec2 mousePosition();
+    static bool getKey(Key key);
+    static bool getKeyDown(Key key);
+    // Keyboard (WASD/arrows) and gamepad left stick combined, each axis in [-1, 1].
+    static Vec2 moveAxis();
+
+    // --- fed by the app, tests and on-screen controls ---
+    static void feedKey(Key key, bool down);
+    static void feedPointerPosition(Vec2 pixels);
+    static void feedPointerButton(int button, bool down);
+    static void feedGamepadButton(GamepadButton button, bool down);
+    // Left stick, each axis in [-1, 1] (y up).
+    static void feedGamepadStick(Vec2 stick);
+    // An on-screen button holding a virtual button ("Fire1", "Fire3").
+    static void setScreenButton(std::string_view name, bool held);
+    // Moves this frame's raw state into the readable state (the app calls it once per frame,
+    // through the Input phase of the frame loop).
+    static void beginFrame();
+    // Everything released and centred (tests, focus loss).
+    static void clear();
+};
+
+} // namespace engine
