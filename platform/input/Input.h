@@ -43,6 +43,9 @@ public:
     static void beginFrame();
     // Everything released and centred (tests, focus loss).
     static void clear();
+    // Runs beginFrame at the start of every frame of the world (the Input phase). The app calls
+    // it once; calling again does nothing. Tests that drive input by hand call beginFrame instead.
+    static void installFrameHook();
 };
 
 } // namespace engine

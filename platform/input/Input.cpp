@@ -1,0 +1,193 @@
+#include "platform/input/Input.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/World.h"
+
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace engine {
+namespace {
+
+// One on/off control. Raw state is what the devices said since the last frame; the readable
+// state is frozen by beginFrame. A press and release between two frames still counts as a
+// press this frame and a release the next one.
+struct Control {
+    bool raw = false;          // held right now, as the device says
+    bool pressedSince = false; // went down since the last beginFrame
+    bool held = false;         // readable: held this frame
+    bool previous = false;     // readable: held last frame
+
+    void feed(bool down) {
+        if (down && !raw) pressedSince = true;
+        raw = down;
+    }
+    void advance() {
+        previous = held;
+        held = raw || pressedSince;
+        pressedSince = false;
+    }
+    bool down() const { return held && !previous; }
+    bool up() const { return !held && previous; }
+};
+
+constexpr int kPointerButtons = 3;
+
+struct State {
+    std::array<Control, static_cast<std::size_t>(Key::Count)> keys;
+    std::array<Control, static_cast<std::size_t>(GamepadButton::Count)> pad;
+    std::array<Control, kPointerButtons> pointer;
+    Control screenFire1, screenFire3;
+    Control fire1, fire3; // the virtual buttons, combined from every source
+    Vec2 rawPointer{0, 0}, pointerPosition{0, 0};
+    Vec2 rawStick{0, 0}, stick{0, 0};
+    std::set<std::string, std::less<>> unknownButtonsReported;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+Control& key(Key k) { return state().keys[static_cast<std::size_t>(k)]; }
+Control& padButton(GamepadButton b) { return state().pad[static_cast<std::size_t>(b)]; }
+
+bool anyRaw(std::initializer_list<const Control*> sources) {
+    for (const Control* c : sources)
+        if (c->raw) return true;
+    return false;
+}
+bool anyPressedSince(std::initializer_list<const Control*> sources) {
+    for (const Control* c : sources)
+        if (c->pressedSince) return true;
+    return false;
+}
+
+// Folds the sources of a virtual button into it before the sources advance.
+void combine(Control& button, std::initializer_list<const Control*> sources) {
+    button.raw = anyRaw(sources);
+    button.pressedSince = anyPressedSince(sources);
+    button.advance();
+}
+
+// The virtual button by name; unknown names are reported once each and read as released.
+const Control* virtualButton(std::string_view name) {
+    State& s = state();
+    if (name == "Fire1") return &s.fire1;
+    if (name == "Fire3") return &s.fire3;
+    if (s.unknownButtonsReported.insert(std::string(name)).second)
+        log::warning("Input button '" + std::string(name) + "' is not set up");
+    return nullptr;
+}
+
+Control* pointerButton(int button) {
+    if (button < 0 || button >= kPointerButtons) return nullptr;
+    return &state().pointer[static_cast<std::size_t>(button)];
+}
+
+float axis(bool negative, bool positive) { return (positive ? 1.f : 0.f) - (negative ? 1.f : 0.f); }
+
+Vec2 clampLength(Vec2 v) {
+    float len = glm::length(v);
+    return len > 1.f ? v / len : v;
+}
+
+bool validKey(Key k) { return static_cast<int>(k) >= 0 && k < Key::Count; }
+bool validPad(GamepadButton b) { return static_cast<int>(b) >= 0 && b < GamepadButton::Count; }
+
+} // namespace
+
+bool Input::getButton(std::string_view name) {
+    const Control* c = virtualButton(name);
+    return c && c->held;
+}
+bool Input::getButtonDown(std::string_view name) {
+    const Control* c = virtualButton(name);
+    return c && c->down();
+}
+bool Input::getButtonUp(std::string_view name) {
+    const Control* c = virtualButton(name);
+    return c && c->up();
+}
+
+bool Input::getMouseButton(int button) {
+    const Control* c = pointerButton(button);
+    return c && c->held;
+}
+bool Input::getMouseButtonDown(int button) {
+    const Control* c = pointerButton(button);
+    return c && c->down();
+}
+bool Input::getMouseButtonUp(int button) {
+    const Control* c = pointerButton(button);
+    return c && c->up();
+}
+Vec2 Input::mousePosition() { return state().pointerPosition; }
+
+bool Input::getKey(Key k) { return validKey(k) && key(k).held; }
+bool Input::getKeyDown(Key k) { return validKey(k) && key(k).down(); }
+
+Vec2 Input::moveAxis() {
+    const bool left = key(Key::A).held || key(Key::Left).held;
+    const bool right = key(Key::D).held || key(Key::Right).held;
+    const bool down = key(Key::S).held || key(Key::Down).held;
+    const bool up = key(Key::W).held || key(Key::Up).held;
+    Vec2 keyboard{axis(left, right), axis(down, up)};
+    return clampLength(clampLength(keyboard) + state().stick);
+}
+
+void Input::feedKey(Key k, bool down) {
+    if (validKey(k)) key(k).feed(down);
+}
+void Input::feedPointerPosition(Vec2 pixels) { state().rawPointer = pixels; }
+void Input::feedPointerButton(int button, bool down) {
+    if (Control* c = pointerButton(button)) c->feed(down);
+}
+void Input::feedGamepadButton(GamepadButton b, bool down) {
+    if (validPad(b)) padButton(b).feed(down);
+}
+void Input::feedGamepadStick(Vec2 stick) {
+    if (!(std::isfinite(stick.x) && std::isfinite(stick.y))) stick = {0, 0};
+    state().rawStick = glm::clamp(stick, Vec2(-1.f), Vec2(1.f));
+}
+void Input::setScreenButton(std::string_view name, bool held) {
+    State& s = state();
+    if (name == "Fire1")
+        s.screenFire1.feed(held);
+    else if (name == "Fire3")
+        s.screenFire3.feed(held);
+    else
+        virtualButton(name); // reports the unknown name
+}
+
+void Input::beginFrame() {
+    State& s = state();
+    combine(s.fire1, {&key(Key::J), &key(Key::Space), &padButton(GamepadButton::A), &s.screenFire1});
+    combine(s.fire3, {&key(Key::LeftShift), &key(Key::RightShift), &padButton(GamepadButton::RightShoulder),
+                      &s.screenFire3});
+    for (Control& c : s.keys) c.advance();
+    for (Control& c : s.pad) c.advance();
+    for (Control& c : s.pointer) c.advance();
+    s.screenFire1.advance();
+    s.screenFire3.advance();
+    s.pointerPosition = s.rawPointer;
+    s.stick = s.rawStick;
+}
+
+void Input::clear() {
+    State& s = state();
+    auto reported = std::move(s.unknownButtonsReported);
+    s = State{};
+    s.unknownButtonsReported = std::move(reported);
+}
+
+void Input::installFrameHook() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World::current().hook(FramePhase::Input).subscribe([] { beginFrame(); });
+}
+
+} // namespace engine
