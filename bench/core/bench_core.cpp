@@ -10,7 +10,11 @@ namespace {
 
 class Spinner : public engine::Component {
 public:
-    void update() override { transform().setLocalRotation(transform().localRotation() * engine::math::euler(0, 1, 0)); }
+    void update() override { transform().setLocalRotation(transform().localRotation() * step()); }
+    static const engine::Quat& step() {
+        static const engine::Quat q = engine::math::euler(0, 1, 0);
+        return q;
+    }
 };
 
 void BM_FrameOf1000Objects(benchmark::State& state) {
