@@ -348,6 +348,7 @@ void World::performSceneLoad(const SceneEntry& entry) {
 }
 
 void World::reset() {
+    resetting_.invoke();
     processDestroyQueue();
     for (auto& o : objects_)
         if (o && !o->destroyed_ && !o->transform_.parent_) destroyTree(*o);

@@ -82,6 +82,9 @@ public:
 
     // Destroys every object (surviving ones too), routine, timer, scene and hook; time restarts.
     void reset();
+    // Raised at the start of reset(), before any object is destroyed, for engine systems that keep
+    // per-world state (the physics world starts afresh after it).
+    Event<>& resetting() { return resetting_; }
 
     // Internal bookkeeping used by GameObject and Component.
     void registerComponent(Component& c);
@@ -129,6 +132,7 @@ private:
     const SceneEntry* pendingLoad_ = nullptr;
     Event<const SceneInfo&> sceneLoaded_;
     Event<> hooks_[static_cast<int>(FramePhase::Count)];
+    Event<> resetting_;
     CoroutineScheduler scheduler_;
     int batchDepth_ = 0;
     bool needsCompact_ = false;
