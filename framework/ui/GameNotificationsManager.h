@@ -1,0 +1,78 @@
+#pragma once
+// Return reminders: when the player leaves, local notifications are scheduled for the next,
+// second, third and seventh day at the hour the player most often comes back, and one eight hours
+// later; coming back counts the visit and withdraws them all. Texts are localised.
+#include "framework/ui/GameNotification.h"
+#include "platform/scene/Component.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vornkit {
+
+class GameNotificationsManager : public engine::Component {
+public:
+    // Makes the platform adapter at Initialize (the application installs the system's one).
+    static inline std::function<std::unique_ptr<IGameNotificationsPlatform>()> PlatformFactory;
+    // Used when Initialize gets an empty channel id.
+    static constexpr const char* ApplicationIdentifier = "tumblefist.game";
+
+    bool inForeground = true;
+    std::vector<std::string> NotificationTexts;
+    // Channel id set in the content; the scene passes it to Initialize.
+    std::string GameChannelString;
+
+    IGameNotificationsPlatform* Platform() const { return platform_.get(); }
+    bool Initialized() const { return initialized_; }
+
+    // Fetches the ten reminder texts through the localisation layer.
+    void Initialize(std::string NChannel);
+    // Sets up the adapter and the channel; a second call throws std::logic_error.
+    void Initialize(std::string NChannel, std::vector<std::string> notificationStrings);
+
+    // These throw std::logic_error("Must call Initialize() first.") before Initialize.
+    GameNotification CreateNotification();
+    void ScheduleNotification(GameNotification notification);
+    void CancelNotification(std::int32_t notificationId);
+    void CancelAllNotifications();
+    void DismissNotification(std::int32_t notificationId);
+    void DismissAllNotifications();
+
+    void ScheduleAllNotifications();
+    void CreateAndSchedule(NotificationType ID, const std::string& Title, const std::string& Body, DateTime DeliveryTime);
+
+    void onApplicationPause(bool paused) override;
+    void onDestroy() override;
+
+    // "\n", "\t", "\r", "\\", "\"" written in a text become the characters they name.
+    static std::string ResolveEscapes(const std::string& text);
+
+private:
+    void RequireInitialized() const;
+    void OnForeground();
+    void OnBackground();
+
+    std::unique_ptr<IGameNotificationsPlatform> platform_;
+    bool initialized_ = false;
+};
+
+// An adapter that keeps the schedule in memory and logs what it is given (used when the
+// application installs no system adapter, and by tests).
+class InMemoryNotificationsPlatform : public IGameNotificationsPlatform {
+public:
+    std::vector<GameNotificationChannel> Channels;
+    std::vector<GameNotification> Scheduled;
+    std::vector<std::int32_t> CancelledIds;
+
+    void RegisterChannel(const GameNotificationChannel& channel) override;
+    void ScheduleNotification(const GameNotification& notification) override;
+    void CancelNotification(std::int32_t notificationId) override;
+    void DismissNotification(std::int32_t) override {}
+    void CancelAllScheduledNotifications() override { Scheduled.clear(); }
+    void DismissAllDisplayedNotifications() override {}
+    const GameNotification* find(std::int32_t id) const;
+};
+
+} // namespace Vornkit

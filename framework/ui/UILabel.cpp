@@ -1,0 +1,7 @@
+#include "framework/ui/UILabel.h"
+
+namespace Vornkit {
+
+TextLabelAccess findUILabel(engine::GameObject&) { return {}; }
+
+} // namespace Vornkit

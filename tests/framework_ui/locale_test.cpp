@@ -1,0 +1,238 @@
+#include "framework/core/Persistence.h"
+#include "framework/ui/Locale.h"
+#include "framework/ui/LocaleText.h"
+#include "framework/ui/TimerFormat.h"
+#include "framework/ui/UIManager.h"
+#include "framework/ui/WithTickingCoroutine.h"
+#include "tests/framework_ui/UiTestSupport.h"
+#include "tests/support/EngineTest.h"
+
+using namespace Vornkit;
+
+namespace {
+
+const char* kEnglish = R"({"LanguageCode":"en","Data":[
+  {"SID":"SID_PLAY","LString":"Play"},
+  {"SID":"SID_PLAY","LString":"Second play"},
+  {"SID":"","LString":"no id"},
+  {"SID":"SID_TWO_LINES","LString":"One\\NTwo"},
+  {"SID":"SID_TIME_FORMAT","LString":"D,H,M,S"}]})";
+const char* kRussian = R"({"LanguageCode":"ru","Data":[
+  {"SID":"SID_PLAY","LString":"Играть"},
+  {"SID":"SID_TIME_FORMAT","LString":"д,ч,м,с"}]})";
+
+class LocaleTest : public tftest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetUIHost();
+        uiHost().isDeviceLanguageRussian = [this] { return russianDevice; };
+        TimerFormat::TimeIds = {"d", "h", "m", "s"};
+    }
+    void TearDown() override {
+        resetUIHost();
+        TimerFormat::TimeIds = {"d", "h", "m", "s"};
+        EngineTest::TearDown();
+    }
+    // Starts initialisation and runs the frames it needs; returns what OnInitDone reported.
+    std::optional<bool> init(Locale& loc) {
+        std::optional<bool> done;
+        loc.OnInitDone = [&](bool ok) { done = ok; };
+        loc.Init();
+        frames(4);
+        loc.OnInitDone = nullptr;
+        return done;
+    }
+    Locale& makeLocale() { return engine::GameObject::create("Locale").addComponent<Locale>(); }
+    bool russianDevice = false;
+};
+
+TEST_F(LocaleTest, LookupsTrimIdsKeepFirstDuplicateAndReturnIdsBeforeInit) {
+    uitest::serveTables({{"Locale_en", kEnglish}});
+    EXPECT_EQ(Locale::GetText("  SID_PLAY "), "  SID_PLAY "); // nothing initialised yet
+    Locale& loc = makeLocale();
+    loc.Init();
+    EXPECT_EQ(Locale::Get(), nullptr); // the table loads on a later frame
+    frames(4);
+    ASSERT_EQ(Locale::Get(), &loc);
+    EXPECT_EQ(Locale::GetText("  SID_PLAY "), "Play");
+    EXPECT_EQ(Locale::GetText(" SID_MISSING "), "SID_MISSING");
+    EXPECT_EQ(Locale::GetText(""), "");
+    EXPECT_FALSE(loc.CurrentLocaleDictionary.contains(""));
+    EXPECT_EQ(loc.CurrentLanguage(), Constants::Lang::en);
+    EXPECT_EQ(TimerFormat::TimeIds[0], "D"); // units come from the table
+}
+
+TEST_F(LocaleTest, FirstLaunchOnRussianDeviceStoresLanguageBeforeLoading) {
+    russianDevice = true;
+    uitest::serveTables({{"Locale_en", kEnglish}, {"Locale_ru", kRussian}});
+    Locale& loc = makeLocale();
+    loc.Init();
+    EXPECT_TRUE(Persistence::IsHasSavedLang());
+    EXPECT_EQ(Persistence::Lang(), 1);
+    frames(4);
+    EXPECT_EQ(loc.CurrentLanguage(), Constants::Lang::ru);
+    EXPECT_EQ(Locale::GetText("SID_PLAY"), "Играть");
+}
+
+TEST_F(LocaleTest, SavedLanguageWinsOverDevice) {
+    russianDevice = true;
+    Persistence::SetLang(0);
+    uitest::serveTables({{"Locale_en", kEnglish}, {"Locale_ru", kRussian}});
+    Locale& loc = makeLocale();
+    EXPECT_EQ(init(loc), true);
+    EXPECT_EQ(Locale::GetText("SID_PLAY"), "Play");
+}
+
+TEST_F(LocaleTest, BrokenRussianTableFallsBackToEnglish) {
+    for (const char* broken : {"", "{not json", "[1,2]", R"({"LanguageCode":"xx","Data":[{"SID":"A","LString":"B"}]})"}) {
+        SCOPED_TRACE(broken);
+        engine::World::current().reset();
+        log.clear();
+        Persistence::SetLang(1);
+        uitest::serveTables({{"Locale_en", kEnglish}, {"Locale_ru", broken}});
+        Locale& loc = makeLocale();
+        EXPECT_EQ(init(loc), true);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "[ERROR] Can't load Language Data with Lang = ru"));
+        EXPECT_TRUE(log.contains("Can't load locale ru. Try to load English"));
+        EXPECT_EQ(loc.CurrentLanguage(), Constants::Lang::en);
+        EXPECT_EQ(Locale::GetText("SID_PLAY"), "Play");
+    }
+}
+
+TEST_F(LocaleTest, NoTableAtAllStillFinishesInitialisation) {
+    Persistence::SetLang(1);
+    uitest::serveTables({});
+    Locale& loc = makeLocale();
+    EXPECT_EQ(init(loc), false);
+    EXPECT_EQ(log.count("[ERROR] Can't load Language Data with Lang = ru"), 1);
+    EXPECT_EQ(log.count("[ERROR] Can't load Language Data with Lang = en"), 1);
+    EXPECT_EQ(Locale::Get(), &loc);
+    EXPECT_EQ(loc.CurrentLanguage(), Constants::Lang::ru); // English did not load either
+    EXPECT_EQ(Locale::GetText(" SID_PLAY"), "SID_PLAY");
+    EXPECT_EQ(TimerFormat::TimeIds[0], "d");
+}
+
+TEST_F(LocaleTest, TimeFormatNeedsFourParts) {
+    uitest::serveTables({{"Locale_en", R"({"LanguageCode":"en","Data":[{"SID":"SID_TIME_FORMAT","LString":"D,H,M"}]})"}});
+    Locale& loc = makeLocale();
+    init(loc);
+    EXPECT_EQ(TimerFormat::TimeIds, (TimerFormat::Units{"d", "h", "m", "s"}));
+}
+
+TEST_F(LocaleTest, ChangeLanguageTranslatesEveryTextUnderTheMainCanvas) {
+    uitest::serveTables({{"Locale_en", kEnglish}, {"Locale_ru", kRussian}});
+    Locale& loc = makeLocale();
+    init(loc);
+    engine::GameObject& canvas = engine::GameObject::create("Canvas");
+    canvas.setTag("MainCanvas");
+    engine::GameObject& shown = engine::GameObject::create("Play", &canvas.transform());
+    shown.addComponent<uitest::FakeLabel>().text = "SID_PLAY";
+    auto& shownText = shown.addComponent<LocaleText>();
+    engine::GameObject& hidden = engine::GameObject::create("Lines", &canvas.transform());
+    hidden.addComponent<uitest::FakeLabel>().text = "SID_TWO_LINES";
+    auto& hiddenText = hidden.addComponent<LocaleText>();
+    hiddenText.IsCheckForNewline = true;
+    frames(1);
+    EXPECT_EQ(shown.getComponent<uitest::FakeLabel>()->text, "Play");
+    EXPECT_EQ(hidden.getComponent<uitest::FakeLabel>()->text, "One\nTwo");
+    hidden.setActive(false);
+
+    int changed = 0;
+    loc.OnLanguageChangedEvent = [&] { ++changed; };
+    loc.ChangeLanguage(Constants::Lang::ru);
+    frames(2);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(Persistence::Lang(), 1);
+    EXPECT_EQ(loc.CurrentLanguage(), Constants::Lang::ru);
+    EXPECT_EQ(shown.getComponent<uitest::FakeLabel>()->text, "Играть");
+    EXPECT_EQ(hidden.getComponent<uitest::FakeLabel>()->text, "SID_TWO_LINES"); // untranslated id, inactive too
+    EXPECT_EQ(TimerFormat::TimeIds[1], "ч");
+
+    shownText.SetText("Custom", "SID_PLAY");
+    EXPECT_EQ(shown.getComponent<uitest::FakeLabel>()->text, "Custom");
+    (void)hiddenText;
+}
+
+TEST_F(LocaleTest, FailedLanguageChangeKeepsEverything) {
+    uitest::serveTables({{"Locale_en", kEnglish}});
+    Locale& loc = makeLocale();
+    init(loc);
+    int changed = 0;
+    loc.OnLanguageChangedEvent = [&] { ++changed; };
+    loc.ChangeLanguage(Constants::Lang::ru);
+    frames(2);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(loc.CurrentLanguage(), Constants::Lang::en);
+    EXPECT_EQ(Persistence::Lang(), 0);
+    EXPECT_EQ(Locale::GetText("SID_PLAY"), "Play");
+}
+
+TEST_F(LocaleTest, SetTextBeforeFirstFrameKeepsTheLabelUntouched) {
+    uitest::serveTables({{"Locale_en", kEnglish}});
+    Locale& loc = makeLocale();
+    init(loc);
+    engine::GameObject& go = engine::GameObject::create("Label");
+    go.addComponent<uitest::FakeLabel>().text = "SID_PLAY";
+    go.addComponent<LocaleText>().SetText("New", "SID_OTHER");
+    frames(1);
+    EXPECT_EQ(go.getComponent<uitest::FakeLabel>()->text, "SID_PLAY");
+    EXPECT_EQ(go.getComponent<LocaleText>()->Sid, "SID_OTHER");
+}
+
+TEST(TimerFormatTest, Formats) {
+    TimerFormat::TimeIds = {"d", "h", "m", "s"};
+    const double hms = 3600 + 5 * 60 + 9;
+    const double twoDaysThreeHours = 2 * 86400 + 3 * 3600;
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {TimerFormat::OneDigitTime(hms), "1h"},
+        {TimerFormat::OneDigitTime(0), "0s"},
+        {TimerFormat::OneDigitTime(twoDaysThreeHours), "2d"},
+        {TimerFormat::ShortTime_ZeroesFree(hms), "1h 5m"},
+        {TimerFormat::ShortTime_ZeroesFree(65), "1m 5s"},
+        {TimerFormat::ShortTime(hms), "01h 05m"},
+        {TimerFormat::ShortTime(twoDaysThreeHours), "02d 03h"},
+        {TimerFormat::ShortTime(9), "00m 09s"},
+        {TimerFormat::LongTime(hms), "01h 05m 09s"},
+        {TimerFormat::LongTime(59), "00h 00m 59s"},
+        {TimerFormat::LongTime(twoDaysThreeHours + 61), "02d 03h 01m 01s"},
+        {TimerFormat::LongTime(hms, {"д", "ч", "м", "с"}), "01ч 05м 09с"},
+        {TimerFormat::TimeWithoutLocale(hms), "01:05:09"},
+        {TimerFormat::TimeWithoutLocale(9), "00:09"},
+        {TimerFormat::TimeWithoutLocale(twoDaysThreeHours + 9), "02:03:00:09"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+    TimerFormat::SetTimePostfixes({"x", "y", "z"});
+    EXPECT_EQ(TimerFormat::TimeIds[0], "d");
+}
+
+struct Ticker : WithTickingCoroutine {
+    int ticks = 0;
+    void TickRoutine() override { ++ticks; }
+    using WithTickingCoroutine::ToggleTickCoroutine;
+};
+
+TEST_F(LocaleTest, TickRoutineRunsAfterDelayAndOnlyOnce) {
+    auto& t = engine::GameObject::create("T").addComponent<Ticker>();
+    t.TickDeltaTimeInSec = 0.5f;
+    t.ToggleTickCoroutine(true, 1.f);
+    t.ToggleTickCoroutine(true, 1.f);
+    EXPECT_EQ(log.count("Coroutine is already running!"), 1);
+    frames(9, 0.1f); // 0.9 s: still in the initial delay
+    EXPECT_EQ(t.ticks, 0);
+    frames(2, 0.1f); // 1.1 s
+    EXPECT_EQ(t.ticks, 1);
+    frames(5, 0.1f); // 1.6 s
+    EXPECT_EQ(t.ticks, 2);
+    t.ToggleTickCoroutine(false, 0.f);
+    frames(20, 0.1f);
+    EXPECT_EQ(t.ticks, 2);
+    t.ToggleTickCoroutine(true, 0.f); // can start again once stopped
+    EXPECT_EQ(log.count("Coroutine is already running!"), 1);
+    frames(2, 0.1f);
+    EXPECT_EQ(t.ticks, 3);
+}
+
+} // namespace
