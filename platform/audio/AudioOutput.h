@@ -1,0 +1,18 @@
+#pragma once
+// The sound device. The application opens it once at start-up: a real device in a window, the
+// null output (or nothing) in headless runs. Until it is opened, and when no device can be
+// opened, sources keep their state and timing and simply make no sound.
+namespace engine::audio {
+
+enum class Output {
+    None,   // no device: silent, nothing opened
+    Null,   // OpenAL's null output: the full mixing path, no sound
+    Device, // the system's default sound device (falls back to None with one warning)
+};
+
+// Opens the output; returns the one actually opened.
+Output open(Output wanted);
+void close();
+Output current();
+
+} // namespace engine::audio
