@@ -73,8 +73,7 @@ TEST_F(PersistenceTest, LegacyPlainRecordIsReadThenReplacedByTheScrambledForm) {
 
 TEST_F(PersistenceTest, DamagedOrForeignRecordsGiveTheDefaultAndStayStored) {
     Persistence::SaveEncrypted("Score", 7);
-    struct Case { const char* stored; };
-    for (const char* stored : {"not base64!", "AAAA", "BQ"}) {
+    for (const char* stored : {"not base64!", "////", "BQ"}) {
         Prefs::setString("Score_cr", stored);
         log.clear();
         EXPECT_EQ(Persistence::GetEncrypted("Score", -3), -3) << stored;
@@ -83,7 +82,7 @@ TEST_F(PersistenceTest, DamagedOrForeignRecordsGiveTheDefaultAndStayStored) {
         EXPECT_EQ(Prefs::getString("Score_cr"), stored);
     }
     // A record written under another install's key reads as a failure.
-    Persistence::SaveEncrypted("Score", 7);
+    Persistence::SaveEncrypted("Score", 123456789);
     Prefs::setString("KW960XSYF", kGuid);
     EXPECT_EQ(Persistence::GetEncrypted("Score", -3), -3);
     // A legacy record that is not JSON of the type is reported the same way.

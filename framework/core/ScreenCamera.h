@@ -1,0 +1,24 @@
+#pragma once
+// What the framework needs of a camera: projecting world points to the screen. The renderer's
+// camera is connected through SetMainCamera (the scene's main camera), so the framework does
+// not depend on the renderer.
+#include "platform/core/Math.h"
+
+#include <functional>
+
+namespace Vornkit {
+
+class ScreenCamera {
+public:
+    virtual ~ScreenCamera() = default;
+    // Screen pixels (origin bottom left) and depth in z.
+    virtual engine::Vec3 WorldToScreenPoint(engine::Vec3 world) const = 0;
+    // Viewport coordinates (0 … 1 across the screen) and depth in z.
+    virtual engine::Vec3 WorldToViewportPoint(engine::Vec3 world) const = 0;
+
+    // The scene's main camera, or null (the renderer installs the lookup).
+    static ScreenCamera* Main();
+    static void SetMainCameraLookup(std::function<ScreenCamera*()> lookup);
+};
+
+} // namespace Vornkit
