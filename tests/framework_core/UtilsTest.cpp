@@ -81,7 +81,9 @@ TEST_F(UtilsTest, QuadraticRoots) {
     for (const Case& c : {Case{{10, 0, 0}, 40, 2}, Case{{10, 0, 0}, 45, std::sqrt(4.5f)}, Case{{0, 0, 0}, 7, 7},
                           Case{{0, 2, 1}, 7, 3}, Case{{1, -2, 1}, 0, 1}, Case{{1, 0, -4}, 0, 2}}) {
         EXPECT_NEAR(c.f.GetPositiveRootFor(c.value), c.root, 1e-5) << c.f.A << " " << c.f.B << " " << c.f.C;
-        if (c.f.A != 0 || c.f.B != 0) EXPECT_NEAR(c.f.Value(c.root), c.value, 1e-4);
+        if (c.f.A != 0 || c.f.B != 0) {
+            EXPECT_NEAR(c.f.Value(c.root), c.value, 1e-4);
+        }
     }
     EXPECT_TRUE(std::isnan(QuadraticFunction{1, 0, 5}.GetPositiveRootFor(0)));
     EXPECT_FLOAT_EQ((CubicFunction{1, 2, 3, 4}.Value(2)), 8 + 8 + 6 + 4);
