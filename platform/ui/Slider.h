@@ -1,12 +1,18 @@
 #pragma once
 // A slider: a value between a minimum and a maximum (clamped), optionally whole numbers only,
-// with an event when the value changes.
+// with an event when the value changes. On the canvas, the fill rectangle's right anchor and
+// the handle's anchors follow the value, and a press or drag on the slider sets the value from
+// the pointer (horizontal, left to right).
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/PointerEvents.h"
 
 namespace engine {
 
-class Slider : public Component {
+class RectTransform;
+
+class Slider : public Cloneable<Slider>, public PointerDownHandler, public DragHandler {
 public:
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
@@ -15,14 +21,25 @@ public:
     float normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.f; }
     void setRange(float min, float max);
     void setValue(float v);
+    void setNormalizedValue(float f) { setValue(min_ + f * (max_ - min_)); }
     void setWholeNumbers(bool whole) { whole_ = whole; }
     bool interactable() const { return interactable_; }
     void setInteractable(bool on) { interactable_ = on; }
 
+    // Optional visuals: a fill stretched from the left to the value, a handle placed at it.
+    Ref<RectTransform> fillRect;
+    Ref<RectTransform> handleRect;
+
     Event<float> onValueChanged;
+
+    void lateUpdate() override { updateVisuals(); }
+    void onPointerDown(PointerEventData& e) override;
+    void onDrag(PointerEventData& e) override;
+    void updateVisuals();
 
 private:
     float clampValue(float v) const;
+    void setFromPointer(Vec2 screen);
     float min_ = 0, max_ = 1, value_ = 0;
     bool whole_ = false;
     bool interactable_ = true;

@@ -1,0 +1,98 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+// Every enabled canvas, in the order they were enabled.
+std::vector<Canvas*>& registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+} // namespace
+
+float Canvas::scaleFactorFor(Vec2 screen, Vec2 reference, float match) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;
+    float logW = std::log2(screen.x / reference.x);
+    float logH = std::log2(screen.y / reference.y);
+    return std::exp2(logW + (logH - logW) * std::clamp(match, 0.f, 1.f));
+}
+
+float Canvas::scaleFactor() const {
+    return scaleFactorFor(Vec2(Screen::width(), Screen::height()), referenceResolution, matchWidthOrHeight);
+}
+
+void Canvas::awake() {
+    if (!getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
+    UiEvents::installFrameHooks();
+}
+
+void Canvas::onEnable() {
+    auto& r = registry();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
+}
+
+void Canvas::onDisable() {
+    std::erase(registry(), this);
+}
+
+void Canvas::onDestroy() {
+    std::erase(registry(), this);
+}
+
+std::vector<Canvas*> Canvas::activeCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : registry())
+        if (c->isActiveAndEnabled() && !c->parentCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void Canvas::layoutAll() {
+    for (Canvas* c : activeCanvases()) c->layout();
+}
+
+void Canvas::layout() {
+    if (Canvas* outer = parentCanvas()) return outer->layout();
+    RectTransform* rect = getComponent<RectTransform>();
+    if (!rect) return;
+    float s = scaleFactor();
+    Vec2 screen(Screen::width(), Screen::height());
+    // The root covers the screen: its pivot at the screen centre, canvas units scaled to pixels.
+    Transform& t = transform();
+    rect->anchorPoint_ = Vec2(0.f);
+    rect->pivot_ = Vec2(0.5f);
+    rect->size_ = screen / s;
+    if (t.localPosition() != Vec3(screen * 0.5f, 0.f)) t.setLocalPosition(Vec3(screen * 0.5f, 0.f));
+    if (t.localScale() != Vec3(s, s, 1.f)) t.setLocalScale(Vec3(s, s, 1.f));
+    if (t.localRotation() != math::identity()) t.setLocalRotation(math::identity());
+    layoutChildren(t, *rect);
+}
+
+void Canvas::layoutChildren(Transform& parent, const RectTransform& rect) {
+    for (Transform* child : parent.children()) {
+        RectTransform* childRect = child->gameObject().getComponent<RectTransform>();
+        if (!childRect) continue;
+        childRect->applyLayout(rect.size_, rect.pivot_);
+        layoutChildren(*child, *childRect);
+    }
+}
+
+Canvas* Canvas::parentCanvas() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject().getComponentInParent<Canvas>() : nullptr;
+}
+
+std::pair<Vec2, Vec2> Canvas::safeAreaAnchors() {
+    ScreenRect a = Screen::safeArea();
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (a.width <= 0 || a.height <= 0 || w <= 0 || h <= 0) return {Vec2(0.f), Vec2(1.f)};
+    return {Vec2(a.x / w, a.y / h), Vec2((a.x + a.width) / w, (a.y + a.height) / h)};
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The root of a UI tree: a screen-space canvas scaled to a reference resolution. The scale
+// blends the width and height ratios logarithmically by `matchWidthOrHeight` (0 = width,
+// 1 = height). UI elements are components on objects under the canvas object; draw order is
+// depth first in sibling order, and later canvases (higher sortingOrder) draw on top. A root
+// canvas object is placed by the layout: its pivot at the screen centre, scaled to pixels.
+#include "platform/core/Math.h"
+#include "platform/core/Screen.h"
+#include "platform/scene/Component.h"
+
+#include <vector>
+
+namespace engine {
+
+class RectTransform;
+
+class Canvas : public Cloneable<Canvas> {
+public:
+    Vec2 referenceResolution{1080.f, 1920.f};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+
+    // Canvas units to screen pixels for the current screen size.
+    float scaleFactor() const;
+    static float scaleFactorFor(Vec2 screen, Vec2 reference, float match);
+    // Lays out the whole tree for the current screen size.
+    void layout();
+    // Anchors (min, max) that cover the screen's safe area, for a rectangle stretched in the canvas.
+    static std::pair<Vec2, Vec2> safeAreaAnchors();
+
+    // Every active canvas, in draw order (lowest sortingOrder first, then creation order).
+    static std::vector<Canvas*> activeCanvases();
+    // Lays out every active canvas (the frame loop does it once per frame).
+    static void layoutAll();
+
+    // The canvas above this one when it is nested (it is then laid out as a plain rectangle).
+    Canvas* parentCanvas() const;
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    void layoutChildren(Transform& parent, const RectTransform& rect);
+};
+
+} // namespace engine

@@ -1,0 +1,313 @@
+#include "platform/ui/UiRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+namespace {
+
+constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr float kFontBakeSize = 48.f; // glyphs are baked once at this size and scaled
+
+struct RendererState {
+    bool ready = false;
+    ImFont* fonts[2] = {nullptr, nullptr}; // normal, bold
+    Vec2 pixelsPerScreenUnit{1.f};
+    float pixelHeight = 0;
+};
+
+RendererState& st() {
+    static RendererState s;
+    return s;
+}
+
+ImFont* loadFont(const char* file) {
+    ImGuiIO& io = ImGui::GetIO();
+    std::string path = std::string(kFontDir) + file;
+    if (!std::filesystem::exists(path)) {
+        log::warning(std::string("Font not found: ") + path + " (using the built-in font)");
+        return nullptr;
+    }
+    ImFontConfig config;
+    config.OversampleH = 2;
+    return io.Fonts->AddFontFromFileTTF(path.c_str(), kFontBakeSize, &config, io.Fonts->GetGlyphRangesCyrillic());
+}
+
+ImU32 toU32(Color c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+// Screen pixels (origin bottom left) to framebuffer pixels (origin top left).
+ImVec2 toFramebuffer(Vec2 screen) {
+    const RendererState& s = st();
+    return ImVec2(screen.x * s.pixelsPerScreenUnit.x, s.pixelHeight - screen.y * s.pixelsPerScreenUnit.y);
+}
+
+ImVec2 toFramebuffer(const Transform& t, Vec2 local) {
+    return toFramebuffer(Vec2(t.transformPoint(Vec3(local, 0.f))));
+}
+
+ImTextureID textureOf(const Sprite& sprite) {
+    if (!sprite.texture()) {
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, sprite.width(), sprite.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     sprite.pixels().data());
+        sprite.setTexture(tex);
+    }
+    return reinterpret_cast<ImTextureID>(sprite.texture());
+}
+
+void deleteTexture(std::uintptr_t handle) {
+    if (!st().ready) return;
+    auto tex = static_cast<GLuint>(handle);
+    glDeleteTextures(1, &tex);
+}
+
+// A fan of triangles (first point the centre) or a convex polygon, textured by the position of
+// each point inside [lo, hi] (sprite v runs top to bottom).
+void addFan(ImDrawList& dl, const Transform& t, const std::vector<Vec2>& pts, Vec2 lo, Vec2 hi, ImU32 col, bool textured) {
+    if (pts.size() < 3) return;
+    int n = static_cast<int>(pts.size());
+    dl.PrimReserve((n - 2) * 3, n);
+    auto base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+    ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+    for (Vec2 p : pts) {
+        Vec2 f = (p - lo) / glm::max(hi - lo, Vec2(1e-6f));
+        dl.PrimWriteVtx(toFramebuffer(t, p), textured ? ImVec2(f.x, 1.f - f.y) : white, col);
+    }
+    for (int i = 1; i + 1 < n; ++i) {
+        dl.PrimWriteIdx(base);
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+}
+
+// The outline of a rectangle with rounded corners, counter-clockwise in local units.
+std::vector<Vec2> roundedOutline(Vec2 lo, Vec2 hi, float radius) {
+    radius = std::min({radius, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
+    if (radius <= 0.5f) return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    std::vector<Vec2> out;
+    const Vec2 centres[4] = {{hi.x - radius, lo.y + radius}, {hi.x - radius, hi.y - radius}, {lo.x + radius, hi.y - radius},
+                             {lo.x + radius, lo.y + radius}};
+    constexpr int kSteps = 10;
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= kSteps; ++i) {
+            float a = (-90.f + 90.f * c + 90.f * i / kSteps) * math::kDeg2Rad;
+            out.push_back(centres[c] + radius * Vec2(std::cos(a), std::sin(a)));
+        }
+    return out;
+}
+
+// Radial fill of a round shape: a fan whose rim follows the ellipse inside [lo, hi].
+std::vector<Vec2> ellipseFan(Vec2 lo, Vec2 hi, int origin, float amount, bool clockwise) {
+    static constexpr float kStart[4] = {-90.f, 0.f, 90.f, 180.f};
+    Vec2 c = (lo + hi) * 0.5f, r = (hi - lo) * 0.5f;
+    float start = kStart[std::clamp(origin, 0, 3)];
+    float sweep = amount * 360.f * (clockwise ? -1.f : 1.f);
+    int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / 5.f)));
+    std::vector<Vec2> fan{c};
+    for (int i = 0; i <= steps; ++i) {
+        float a = (start + sweep * static_cast<float>(i) / static_cast<float>(steps)) * math::kDeg2Rad;
+        fan.push_back(c + r * Vec2(std::cos(a), std::sin(a)));
+    }
+    return fan;
+}
+
+void drawImage(ImDrawList& dl, const Image& image) {
+    const RectTransform* rect = image.getComponent<RectTransform>();
+    if (!rect) return;
+    Color color = image.effectiveColor();
+    if (color.a <= 0.f) return;
+    ImU32 col = toU32(color);
+    const Transform& t = image.transform();
+    Vec2 lo = rect->localMin(), hi = rect->localMax();
+    const Sprite* sprite = image.sprite.get();
+    if (sprite && image.preserveAspect && sprite->height() > 0) {
+        float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
+        Vec2 size = hi - lo, c = (lo + hi) * 0.5f;
+        Vec2 fit = size.x / size.y > aspect ? Vec2(size.y * aspect, size.y) : Vec2(size.x, size.x / aspect);
+        lo = c - fit * 0.5f, hi = c + fit * 0.5f;
+    }
+    bool filled = image.type == ImageType::Filled && image.fillAmount() < 1.f;
+    bool round = !sprite && image.cornerRadius >= std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f - 0.01f;
+    std::vector<Vec2> pts;
+    if (filled && image.fillMethod == FillMethod::Radial360 && round)
+        pts = image.fillAmount() > 0 ? ellipseFan(lo, hi, image.fillOrigin, image.fillAmount(), image.fillClockwise)
+                                     : std::vector<Vec2>{};
+    else if (filled)
+        pts = fillPolygon(lo, hi, image.fillMethod, image.fillOrigin, image.fillAmount(), image.fillClockwise);
+    if (sprite) {
+        dl.PushTextureID(textureOf(*sprite));
+        if (!filled) pts = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        addFan(dl, t, pts, lo, hi, col, true);
+        dl.PopTextureID();
+        return;
+    }
+    if (!filled) {
+        std::vector<ImVec2> poly;
+        for (Vec2 p : roundedOutline(lo, hi, image.cornerRadius)) poly.push_back(toFramebuffer(t, p));
+        // Counter-clockwise in screen space is clockwise once y points down.
+        dl.AddConvexPolyFilled(poly.data(), static_cast<int>(poly.size()), col);
+        return;
+    }
+    addFan(dl, t, pts, lo, hi, col, false);
+}
+
+struct LaidOutLine {
+    const char* begin;
+    const char* end;
+    float width;
+};
+
+std::vector<LaidOutLine> breakLines(const ImFont& font, float size, std::string_view text, float wrapWidth) {
+    std::vector<LaidOutLine> lines;
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    float scale = size / font.FontSize;
+    while (p <= end) {
+        const char* nl = std::find(p, end, '\n');
+        const char* s = p;
+        do {
+            const char* brk = wrapWidth > 0 ? font.CalcWordWrapPositionA(scale, s, nl, wrapWidth) : nl;
+            if (brk == s && s < nl) ++brk; // always make progress
+            lines.push_back({s, brk, font.CalcTextSizeA(size, FLT_MAX, 0.f, s, brk).x});
+            s = brk;
+            while (s < nl && *s == ' ') ++s;
+        } while (s < nl);
+        p = nl + 1;
+    }
+    return lines;
+}
+
+void drawText(ImDrawList& dl, const Text& label) {
+    const RectTransform* rect = label.getComponent<RectTransform>();
+    ImFont* font = st().fonts[label.style == FontStyle::Bold ? 1 : 0];
+    if (!font) font = st().fonts[0];
+    if (!font) font = ImGui::GetFont();
+    if (!rect || !font || label.text.empty()) return;
+    Color color = label.effectiveColor();
+    if (color.a <= 0.f) return;
+    const Transform& t = label.transform();
+    float unit = t.lossyScale().y * st().pixelsPerScreenUnit.y; // framebuffer pixels per canvas unit
+    Vec2 lo = rect->localMin(), hi = rect->localMax();
+    Vec2 box = (hi - lo) * unit;
+    float size = (label.bestFit ? label.maxSize : label.fontSize) * unit;
+    std::vector<LaidOutLine> lines;
+    for (;;) {
+        lines = breakLines(*font, size, label.text, label.wrap ? box.x : 0.f);
+        float widest = 0;
+        for (auto& l : lines) widest = std::max(widest, l.width);
+        bool fits = lines.size() * size <= box.y + 0.5f && widest <= box.x + 0.5f;
+        if (!label.bestFit || fits || size <= label.minSize * unit) break;
+        size = std::max(label.minSize * unit, size - std::max(1.f, size * 0.05f));
+    }
+    int a = static_cast<int>(label.alignment);
+    int col = a % 3, row = a / 3; // column: left/centre/right; row: upper/middle/lower
+    ImVec2 topLeft = toFramebuffer(t, {lo.x, hi.y});
+    float blockHeight = static_cast<float>(lines.size()) * size;
+    float y = topLeft.y + (row == 0 ? 0.f : row == 1 ? (box.y - blockHeight) * 0.5f : box.y - blockHeight);
+    ImU32 fill = toU32(color);
+    Color oc = label.outlineColor;
+    oc.a *= color.a;
+    ImU32 outline = toU32(oc);
+    float ow = label.outlineWidth * unit;
+    for (const LaidOutLine& l : lines) {
+        float x = topLeft.x + (col == 0 ? 0.f : col == 1 ? (box.x - l.width) * 0.5f : box.x - l.width);
+        if (label.outline && ow > 0)
+            for (int i = 0; i < 8; ++i) {
+                float ang = static_cast<float>(i) * math::kPi / 4.f;
+                dl.AddText(font, size, ImVec2(x + ow * std::cos(ang), y + ow * std::sin(ang)), outline, l.begin, l.end);
+            }
+        dl.AddText(font, size, ImVec2(x, y), fill, l.begin, l.end);
+        y += size;
+    }
+}
+
+void drawTree(ImDrawList& dl, const Transform& t) {
+    const GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    for (const auto& c : go.components()) {
+        if (!c->enabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get())) drawImage(dl, *image);
+        else if (auto* text = dynamic_cast<const Text*>(c.get())) drawText(dl, *text);
+    }
+    for (const Transform* child : t.children()) drawTree(dl, *child);
+}
+
+} // namespace
+
+bool UiRenderer::init() {
+    RendererState& s = st();
+    if (s.ready) return true;
+    if (!ImGui::GetCurrentContext()) ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    s.fonts[0] = loadFont("DejaVuSans.ttf");
+    s.fonts[1] = s.fonts[0] ? loadFont("DejaVuSans-Bold.ttf") : nullptr;
+    if (!s.fonts[0]) s.fonts[0] = io.Fonts->AddFontDefault();
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        log::error("UI renderer: the OpenGL 3 backend could not start");
+        return false;
+    }
+    Sprite::setTextureDeleter(&deleteTexture);
+    s.ready = true;
+    return true;
+}
+
+bool UiRenderer::initialized() {
+    return st().ready;
+}
+
+void UiRenderer::draw(int pixelWidth, int pixelHeight) {
+    RendererState& s = st();
+    if (!s.ready || pixelWidth <= 0 || pixelHeight <= 0) return;
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    io.DeltaTime = std::max(1e-4f, Time::unscaledDeltaTime());
+    s.pixelHeight = static_cast<float>(pixelHeight);
+    s.pixelsPerScreenUnit = Vec2(static_cast<float>(pixelWidth) / static_cast<float>(std::max(1, Screen::width())),
+                                 static_cast<float>(pixelHeight) / static_cast<float>(std::max(1, Screen::height())));
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    for (Canvas* canvas : Canvas::activeCanvases()) {
+        canvas->layout();
+        drawTree(dl, canvas->transform());
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::shutdown() {
+    RendererState& s = st();
+    if (!s.ready) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+    s = RendererState{};
+}
+
+} // namespace engine

@@ -1,0 +1,101 @@
+#include "tests/ui/UiTest.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+struct ScaleCase {
+    Vec2 screen;
+    float match;
+    float expected;
+};
+
+TEST(CanvasScale, BlendsWidthAndHeightRatiosLogarithmically) {
+    const ScaleCase cases[] = {
+        {{1080, 1920}, 0.5f, 1.f},
+        {{540, 960}, 0.5f, 0.5f},
+        {{2160, 1920}, 0.5f, std::sqrt(2.f)}, // twice as wide, same height
+        {{2160, 1920}, 0.f, 2.f},             // width only
+        {{2160, 1920}, 1.f, 1.f},             // height only
+        {{1080, 1080}, 0.5f, std::sqrt(1080.f / 1920.f)},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(Canvas::scaleFactorFor(c.screen, {1080, 1920}, c.match), c.expected, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
+}
+
+class LayoutTest : public tftest::UiTest {};
+
+void expectRect(const ScreenRect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-3f);
+    EXPECT_NEAR(r.y, y, 1e-3f);
+    EXPECT_NEAR(r.width, w, 1e-3f);
+    EXPECT_NEAR(r.height, h, 1e-3f);
+}
+
+TEST_F(LayoutTest, AnchorsPivotsAndSizesMapToScreenPixels) {
+    Canvas& canvas = makeCanvas(); // 540×960 screen: 0.5 pixels per canvas unit
+    Transform& root = canvas.transform();
+    struct Case {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, pos, size;
+        float x, y, w, h;
+    } cases[] = {
+        {"bottom-left", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {200, 100}, 50, 25, 100, 50},
+        {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}, 220, 430, 100, 100},
+        {"top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40}, 535 - 50, 955 - 20, 50, 20},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, 10, 10, 520, 940},
+        {"bottom band", {0, 0}, {1, 0.25f}, {0.5f, 0}, {0, 20}, {0, 0}, 0, 10, 540, 240},
+    };
+    for (const auto& c : cases) {
+        RectTransform& r = makeRect(root, c.name, c.anchorMin, c.anchorMax, c.pivot, c.pos, c.size);
+        SCOPED_TRACE(c.name);
+        expectRect(r.screenRect(), c.x, c.y, c.w, c.h);
+        EXPECT_EQ(r.anchoredPosition(), c.pos);
+    }
+}
+
+TEST_F(LayoutTest, ChildrenFollowTheirParentsRectangleRotationAndScale) {
+    Canvas& canvas = makeCanvas();
+    RectTransform& panel = makeRect(canvas.transform(), "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    // The lower half of the panel, inset by 10 units at the left.
+    RectTransform& half = makeRect(panel.transform(), "half", {0, 0}, {1, 0.5f}, {0, 0}, {10, 0}, {-10, 0});
+    expectRect(half.screenRect(), 270 - 100 + 5, 480 - 50, 195, 50);
+
+    panel.transform().setLocalScale(Vec3(2, 2, 1));
+    expectRect(half.screenRect(), 270 - 200 + 10, 480 - 100, 390, 100);
+
+    panel.transform().setLocalScale(Vec3(1));
+    panel.setRotation(90.f); // counter-clockwise: the lower half turns to the right side
+    expectRect(half.screenRect(), 270, 480 - 100 + 5, 50, 195);
+}
+
+TEST_F(LayoutTest, AnchoredPositionSurvivesAScreenResize) {
+    Screen::setSize(1080, 1920);
+    Canvas& canvas = makeCanvas();
+    RectTransform& bar = makeRect(canvas.transform(), "bar", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {200, 50});
+    EXPECT_NEAR(bar.screenRect().y + bar.screenRect().height, 1920 - 100, 1e-3f);
+
+    Screen::setSize(540, 960);
+    EXPECT_NEAR(bar.screenRect().y + bar.screenRect().height, 960 - 50, 1e-3f);
+    EXPECT_EQ(bar.anchoredPosition(), Vec2(0, -100));
+    // Moving the local position directly moves the anchored position with it.
+    bar.transform().setLocalPosition(bar.transform().localPosition() + Vec3(30, 0, 0));
+    EXPECT_EQ(bar.anchoredPosition(), Vec2(30, -100));
+}
+
+TEST_F(LayoutTest, SafeAreaGivesAnchorsInsideTheScreen) {
+    auto [fullMin, fullMax] = Canvas::safeAreaAnchors();
+    EXPECT_EQ(fullMin, Vec2(0));
+    EXPECT_EQ(fullMax, Vec2(1));
+    Screen::setSafeArea({0, 48, 540, 864}); // notch at the top, bar at the bottom
+    auto [min, max] = Canvas::safeAreaAnchors();
+    EXPECT_NEAR(min.y, 0.05f, 1e-6f);
+    EXPECT_NEAR(max.y, 0.95f, 1e-6f);
+    EXPECT_EQ(min.x, 0.f);
+    EXPECT_EQ(max.x, 1.f);
+}
+
+} // namespace
