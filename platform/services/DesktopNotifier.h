@@ -1,0 +1,15 @@
+#pragma once
+// Inside the services folder only: the desktop's notification service over D-Bus
+// (org.freedesktop.Notifications on the session bus).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine::desktop {
+
+// Shows a notification; the service's id for it, or none when no service answered.
+std::optional<std::uint32_t> notify(const std::string& title, const std::string& body, bool urgent);
+// Takes a shown notification off the screen.
+void close(std::uint32_t serviceId);
+
+} // namespace engine::desktop

@@ -1,0 +1,43 @@
+#include "platform/services/SocialSdk.h"
+
+#include "platform/core/Log.h"
+
+#include <utility>
+
+namespace engine {
+namespace {
+struct State {
+    bool initialized = false;
+    std::function<void(bool)> onHide;
+};
+State& state() {
+    static State s;
+    return s;
+}
+} // namespace
+
+bool SocialSdk::isInitialized() { return state().initialized; }
+
+void SocialSdk::init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideUnity) {
+    State& s = state();
+    s.onHide = std::move(onHideUnity);
+    if (!s.initialized) log::info("Social SDK: initialised");
+    s.initialized = true;
+    if (onInitComplete) onInitComplete();
+}
+
+void SocialSdk::activateApp() {
+    if (!state().initialized) {
+        log::warning("Social SDK: app activation reported before initialisation");
+        return;
+    }
+    log::info("Social SDK: app activated");
+}
+
+void SocialSdk::notifyGameShown(bool shown) {
+    if (state().initialized && state().onHide) state().onHide(shown);
+}
+
+void SocialSdk::reset() { state() = State{}; }
+
+} // namespace engine
