@@ -1,0 +1,44 @@
+#include "platform/assets/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+std::filesystem::path& overrideRoot() {
+    static std::filesystem::path root;
+    return root;
+}
+} // namespace
+
+std::filesystem::path Resources::contentRoot() {
+    if (!overrideRoot().empty()) return overrideRoot();
+#ifdef TF_CONTENT_DIR
+    return TF_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+void Resources::setContentRoot(std::filesystem::path root) {
+    overrideRoot() = std::move(root);
+}
+
+std::optional<std::string> Resources::loadText(const std::string& name) {
+    // Names stay inside the resource folder.
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return std::nullopt;
+    std::filesystem::path folder = contentRoot() / "resources";
+    for (const char* ext : {"", ".json", ".txt"}) {
+        std::filesystem::path file = folder / (name + ext);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    return std::nullopt;
+}
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Packaged files of the game: the content folder (TF_CONTENT_DIR at build time, or the folder
+// set here). Text resources are found by name in content/resources/ with or without the
+// extensions .json and .txt ("Locale_en" → content/resources/Locale_en.json).
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Resources {
+public:
+    static std::filesystem::path contentRoot();
+    // Another content folder (tests); an empty path restores the built-in one.
+    static void setContentRoot(std::filesystem::path root);
+    // The text of a resource, or nothing when there is no such resource.
+    static std::optional<std::string> loadText(const std::string& name);
+};
+
+} // namespace engine
