@@ -3,6 +3,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Prefab.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -116,12 +117,17 @@ TEST_P(AudioSourceTest, CopiesTakeTheSettingsButNotThePlayback) {
     source->setPitch(1.5f);
     source->setLoop(true);
     source->play();
-    auto& copy = engine::GameObject::create("copy").addComponent<AudioSource>(*source);
+    // The way a sound pool makes its copies of a template source.
+    auto& copy = *engine::instantiate(source->gameObject()).getComponent<AudioSource>();
     EXPECT_EQ(copy.clip(), source->clip());
     EXPECT_FLOAT_EQ(copy.volume(), 0.3f);
     EXPECT_FLOAT_EQ(copy.pitch(), 1.5f);
     EXPECT_TRUE(copy.loop());
     EXPECT_FALSE(copy.isPlaying());
+    copy.play();
+    EXPECT_TRUE(copy.isPlaying());
+    source->stop();
+    EXPECT_TRUE(copy.isPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest, ::testing::Values(audio::Output::None, audio::Output::Null),
