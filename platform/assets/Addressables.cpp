@@ -106,7 +106,8 @@ AsyncOperation<GameObject*> Addressables::instantiateAsync(const std::string& ad
             warnOnce("No addressable template at \"" + address + "\"");
             return op.finish(AsyncStatus::Failed, nullptr);
         }
-        if (hadParent && !parentRef) return op.finish(AsyncStatus::Failed, nullptr); // the parent went away
+        if (hadParent && (!parentRef || parentRef->gameObject().isBeingDestroyed())) // the parent went away
+            return op.finish(AsyncStatus::Failed, nullptr);
         GameObject* go = it->second.instantiate(parentRef.get());
         if (!go) return op.finish(AsyncStatus::Failed, nullptr);
         reg().instances.emplace_back(go);
