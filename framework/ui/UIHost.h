@@ -26,6 +26,9 @@ struct UIHost {
     std::function<bool()> isDeviceLanguageRussian;
     // The text label on an object; empty access when it has none.
     std::function<TextLabelAccess(engine::GameObject& object)> findTextLabel;
+    // Plays a named sound through the audio manager (uiEffect: an interface effect, else an
+    // in-game one); does nothing when no audio manager exists. Default: nothing.
+    std::function<void(const std::string& name, bool uiEffect)> playSound;
 };
 
 UIHost& uiHost();

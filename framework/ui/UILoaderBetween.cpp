@@ -1,0 +1,77 @@
+#include "framework/ui/UILoaderBetween.h"
+
+#include "framework/ui/UIAnimations.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+
+namespace Vornkit {
+
+void UILoaderBetween::awake() { transform().setAsLastSibling(); }
+
+void UILoaderBetween::SetTimeToShowHide() {
+    if (timeToShowHide == -1.f) timeToShowHide = 0.5f;
+}
+
+void UILoaderBetween::EnableFakeText() {
+    if (UIWaitForPlayersText) UIWaitForPlayersText->setActive(true);
+}
+
+void UILoaderBetween::BeginRequest(bool bHint) {
+    if (NormalObject) NormalObject->setActive(!bHint);
+    if (HintObject) HintObject->setActive(bHint);
+    gameObject().setActive(true);
+}
+
+void UILoaderBetween::Show(std::function<void()> FinishCallback, bool bHint) {
+    BeginRequest(bHint);
+    startCoroutine(FadeIn(std::move(FinishCallback)));
+}
+
+void UILoaderBetween::Hide(std::function<void()> FinishCallback, bool bHint) {
+    BeginRequest(bHint);
+    startCoroutine(FadeOut(std::move(FinishCallback)));
+}
+
+void UILoaderBetween::ShowHideOverlay(std::function<void()> ActionBetween, bool bHint) {
+    BeginRequest(bHint);
+    startCoroutine(Overlay(std::move(ActionBetween)));
+}
+
+engine::Task<> UILoaderBetween::FadeIn(std::function<void()> done) {
+    SetTimeToShowHide();
+    for (const auto& ref : LoaderBcgrImages) {
+        engine::Image* image = ref.get();
+        if (!image || !image->gameObject().activeSelf()) continue;
+        image->color.a = 0.f;
+        transform().setAsLastSibling();
+        anim::fadeImage(*image, 1.f, timeToShowHide);
+    }
+    if (CanvasGroup) anim::fadeGroup(*CanvasGroup, 1.f, timeToShowHide);
+    co_await engine::waitSeconds(timeToShowHide);
+    if (done) done();
+}
+
+engine::Task<> UILoaderBetween::FadeOut(std::function<void()> done) {
+    SetTimeToShowHide();
+    for (const auto& ref : LoaderBcgrImages) {
+        engine::Image* image = ref.get();
+        if (!image) continue;
+        image->color.a = 1.f;
+        anim::fadeImage(*image, 0.f, timeToShowHide);
+    }
+    if (CanvasGroup) anim::fadeGroup(*CanvasGroup, 0.f, timeToShowHide);
+    co_await engine::waitSeconds(timeToShowHide);
+    // The routine stops with the object, so the callback is kept before deactivating.
+    std::function<void()> callback = std::move(done);
+    gameObject().setActive(false);
+    if (callback) callback();
+}
+
+engine::Task<> UILoaderBetween::Overlay(std::function<void()> between) {
+    co_await FadeIn(nullptr);
+    if (between) between();
+    co_await FadeOut(nullptr);
+}
+
+} // namespace Vornkit
