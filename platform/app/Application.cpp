@@ -3,11 +3,14 @@
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/UiRenderer.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
-
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdio>
@@ -48,17 +51,33 @@ void runHeadless(const AppOptions& o) {
     while (!quitNow(o)) world.tick(headlessStep());
 }
 
+// The scene, then the UI over it, at the end of each frame (the Render phase).
+EventHandle drawEachFrame(Window& window) {
+    Renderer::init();
+    UiRenderer::init();
+    return World::current().hook(FramePhase::Render).subscribe([&window] {
+        const int w = window.pixelWidth(), h = window.pixelHeight();
+        Renderer::renderFrame(w, h);
+        UiRenderer::draw(w, h);
+    });
+}
+
+void writeScreenshot(Window& window, const std::string& path) {
+    const int w = window.pixelWidth(), h = window.pixelHeight();
+    writePng(path, w, h, Renderer::readScreen(w, h));
+}
+
 void runWindowed(Window& window, const AppOptions& o) {
     World& world = World::current();
+    const EventHandle drawing = drawEachFrame(window);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!quitNow(o) && window.pollEvents()) {
         auto frameStart = Clock::now();
         float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
-        glClearColor(0.53f, 0.78f, 0.95f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         world.tick(dt);
+        if (!o.screenshot.empty() && quitNow(o)) writeScreenshot(window, o.screenshot);
         window.present();
         int target = Time::targetFrameRate();
         if (target > 0) {
@@ -66,6 +85,7 @@ void runWindowed(Window& window, const AppOptions& o) {
             std::this_thread::sleep_until(frameEnd);
         }
     }
+    world.hook(FramePhase::Render).unsubscribe(drawing);
 }
 
 } // namespace
@@ -105,6 +125,8 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     }
 
     World& world = World::current();
+    // Input is read first in each frame, before the UI routes the pointer.
+    Input::installFrameHook();
     world.sceneLoaded().subscribe(
         [](const SceneInfo& s) { log::info("Scene '" + s.name + "' loaded (build index " + std::to_string(s.buildIndex) + ")"); });
     if (config.registerScenes) config.registerScenes();
@@ -116,13 +138,19 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     }
     world.loadSceneNow(first);
 
-    if (window)
+    if (window) {
         runWindowed(*window, o);
-    else
+    } else {
+        if (!o.screenshot.empty()) log::warning("--screenshot needs a window: a headless run draws nothing");
         runHeadless(o);
+    }
 
     log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
     world.reset();
+    if (window) {
+        UiRenderer::shutdown();
+        Renderer::shutdown();
+    }
     window.reset();
     Prefs::close();
     return 0;

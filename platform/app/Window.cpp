@@ -1,9 +1,14 @@
 #include "platform/app/Window.h"
 
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/scene/World.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -11,9 +16,69 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID controllerId = -1;
+    Vec2 stick{0, 0};
 };
 
+namespace {
+
+// Keys the game reads, by physical position (so WASD works on every keyboard layout).
+bool mapKey(SDL_Scancode code, Key& key) {
+    switch (code) {
+    case SDL_SCANCODE_W: key = Key::W; return true;
+    case SDL_SCANCODE_A: key = Key::A; return true;
+    case SDL_SCANCODE_S: key = Key::S; return true;
+    case SDL_SCANCODE_D: key = Key::D; return true;
+    case SDL_SCANCODE_UP: key = Key::Up; return true;
+    case SDL_SCANCODE_DOWN: key = Key::Down; return true;
+    case SDL_SCANCODE_LEFT: key = Key::Left; return true;
+    case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
+    case SDL_SCANCODE_J: key = Key::J; return true;
+    case SDL_SCANCODE_SPACE: key = Key::Space; return true;
+    case SDL_SCANCODE_LSHIFT: key = Key::LeftShift; return true;
+    case SDL_SCANCODE_RSHIFT: key = Key::RightShift; return true;
+    case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
+    case SDL_SCANCODE_F11: key = Key::F11; return true;
+    default: return false;
+    }
+}
+
+bool mapPadButton(Uint8 button, GamepadButton& out) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::A; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::B; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::X; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::Y; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
+    default: return false;
+    }
+}
+
+// A stick axis in [-1, 1] with a small dead zone so a resting stick reads zero.
+float stickAxis(Sint16 raw) {
+    float v = std::max(-1.f, static_cast<float>(raw) / 32767.f);
+    constexpr float kDeadZone = 0.2f;
+    if (std::abs(v) < kDeadZone) return 0.f;
+    return (v - std::copysign(kDeadZone, v)) / (1.f - kDeadZone);
+}
+
+int pointerButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+} // namespace
+
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // touches arrive as the primary pointer
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -39,11 +104,16 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);
+    // Gamepads are optional: without the subsystem the game simply sees none.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    w->updateScreenSize();
     return w;
 }
 
 Window::~Window() {
     if (!impl_) return;
+    if (impl_->controller) SDL_GameControllerClose(impl_->controller);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -56,10 +126,31 @@ bool Window::pollEvents() {
         switch (e.type) {
         case SDL_QUIT: open = false; break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+        case SDL_KEYUP: handleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+        case SDL_MOUSEMOTION: Input::feedPointerPosition(toScreen(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            Input::feedPointerPosition(toScreen(e.button.x, e.button.y));
+            Input::feedPointerButton(pointerButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (GamepadButton b; e.cbutton.which == impl_->controllerId && mapPadButton(e.cbutton.button, b))
+                Input::feedGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.which != impl_->controllerId) break;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) impl_->stick.x = stickAxis(e.caxis.value);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) impl_->stick.y = -stickAxis(e.caxis.value); // SDL's y points down
+            Input::feedGamepadStick(impl_->stick);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                updateScreenSize();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                Input::clear(); // keys let go while away must not stay held
                 World::current().notifyFocus(false);
                 World::current().notifyPause(true);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -74,7 +165,6 @@ bool Window::pollEvents() {
 }
 
 void Window::present() {
-    glViewport(0, 0, pixelWidth(), pixelHeight());
     SDL_GL_SwapWindow(impl_->window);
 }
 
@@ -88,6 +178,46 @@ int Window::pixelHeight() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     return h;
+}
+
+void Window::handleKey(int scancode, bool down, bool repeat) {
+    if (repeat) return;
+    auto code = static_cast<SDL_Scancode>(scancode);
+    if (code == SDL_SCANCODE_F11 && down) toggleFullscreen();
+    if (Key key; mapKey(code, key)) Input::feedKey(key, down);
+}
+
+Vec2 Window::toScreen(int windowX, int windowY) const {
+    // Window coordinates (points, origin top left) to drawable pixels with the origin bottom left.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    const float sx = float(pixelWidth()) / float(std::max(ww, 1));
+    const float sy = float(pixelHeight()) / float(std::max(wh, 1));
+    return {float(windowX) * sx, float(pixelHeight()) - float(windowY) * sy};
+}
+
+void Window::updateScreenSize() {
+    Screen::setSize(pixelWidth(), pixelHeight());
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(impl_->window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        Screen::setDpi(ddpi);
+}
+
+void Window::openController(int deviceIndex) {
+    if (impl_->controller || !SDL_IsGameController(deviceIndex)) return;
+    impl_->controller = SDL_GameControllerOpen(deviceIndex);
+    if (impl_->controller)
+        impl_->controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(impl_->controller));
+}
+
+void Window::closeController(int instanceId) {
+    if (!impl_->controller || instanceId != impl_->controllerId) return;
+    SDL_GameControllerClose(impl_->controller);
+    impl_->controller = nullptr;
+    impl_->controllerId = -1;
+    impl_->stick = {0, 0};
+    Input::feedGamepadStick({0, 0});
+    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) Input::feedGamepadButton(static_cast<GamepadButton>(b), false);
 }
 
 void Window::toggleFullscreen() {

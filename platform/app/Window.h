@@ -1,6 +1,9 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL 3.3 core context, portrait 540x960 by default,
-// resizable and high-DPI aware; F11 toggles fullscreen.
+// resizable and high-DPI aware; F11 toggles fullscreen. Its events feed engine::Input (keys,
+// mouse or touch as the primary pointer, the first gamepad) and its drawable size engine::Screen.
+#include "platform/core/Math.h"
+
 #include <memory>
 #include <string>
 
@@ -23,6 +26,11 @@ public:
 
 private:
     Window() = default;
+    void handleKey(int scancode, bool down, bool repeat);
+    Vec2 toScreen(int windowX, int windowY) const;
+    void updateScreenSize();
+    void openController(int deviceIndex);
+    void closeController(int instanceId);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -3,6 +3,7 @@
 // transforms, a round head with a face that follows the expression, and an outline. The bones are
 // filled in by whoever builds the figure; the renderer only reads their world poses each frame.
 #include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-class StickFigureRenderer : public Component {
+class StickFigureRenderer : public Drawable {
 public:
     struct Limb {
         Ref<Transform> from; // capsule start (a joint)
@@ -28,6 +29,9 @@ public:
     Color outlineColor{0, 0, 0, 1};
     float outlineWidth = 0.02f; // the "_OutWidth" material property
     int stencil = 0;            // the "_Stencil" material property
+
+    // Adds the limbs, the head and the face to this frame's drawing.
+    void submit(DrawList& list) const override;
 
 private:
     int expression_ = 0;

@@ -1,0 +1,153 @@
+#include "platform/render/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+using math::kPi;
+
+// Adds a grid of (columns+1) x (rows+1) vertices joined into quads; vertex(i, j) gives each one.
+template <class F>
+void addGrid(Mesh& m, int columns, int rows, F vertex) {
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= columns; ++i) m.vertices.push_back(vertex(i, j));
+    const auto stride = static_cast<std::uint32_t>(columns + 1);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            std::uint32_t a = base + static_cast<std::uint32_t>(j) * stride + static_cast<std::uint32_t>(i);
+            std::uint32_t b = a + 1, c = a + stride, d = c + 1;
+            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+        }
+}
+
+// Point on a unit sphere; v runs from the south pole (0) to the north pole (1).
+Vec3 spherePoint(float u, float v) {
+    float theta = u * 2 * kPi, phi = (v - 0.5f) * kPi;
+    return {std::cos(phi) * std::sin(theta), std::sin(phi), std::cos(phi) * std::cos(theta)};
+}
+
+// The faces of a box come out as six grids so each face keeps its own normal.
+void addBoxFace(Mesh& m, Vec3 normal, Vec3 u, Vec3 v, Vec3 half) {
+    addGrid(m, 1, 1, [&](int i, int j) {
+        Vec3 p = normal * glm::dot(half, glm::abs(normal)) + u * ((i * 2.f - 1.f) * glm::dot(half, glm::abs(u))) +
+                 v * ((j * 2.f - 1.f) * glm::dot(half, glm::abs(v)));
+        return MeshVertex{p, normal, {float(i), float(j)}};
+    });
+}
+
+} // namespace
+
+std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    addGrid(*m, segments, rings, [&](int i, int j) {
+        float u = float(i) / float(segments), v = float(j) / float(rings);
+        Vec3 n = spherePoint(u, v);
+        return MeshVertex{n * radius, n, {u, v}};
+    });
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
+    auto m = std::make_shared<Mesh>();
+    Vec3 h = size * 0.5f;
+    // cross(u, v) = normal: every face then winds counter-clockwise seen from outside.
+    addBoxFace(*m, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, h);
+    addBoxFace(*m, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, h);
+    addBoxFace(*m, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, h);
+    addBoxFace(*m, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}, h);
+    addBoxFace(*m, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, h);
+    addBoxFace(*m, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, h);
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::roundedBox(Vec3 size, float radius, int cornerSegments) {
+    // A sphere whose vertices are pushed out to the inner box: every point is the nearest point
+    // of the inner box plus radius along the sphere normal.
+    Vec3 inner = glm::max(size * 0.5f - Vec3(radius), Vec3(0.f));
+    int n = std::max(cornerSegments, 1) * 4;
+    auto m = std::make_shared<Mesh>();
+    addGrid(*m, n, n, [&](int i, int j) {
+        float u = float(i) / float(n), v = float(j) / float(n);
+        Vec3 dir = spherePoint(u, v);
+        Vec3 core = glm::sign(dir) * inner;
+        return MeshVertex{core + dir * radius, dir, {u, v}};
+    });
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(segments, 3);
+    float h = height * 0.5f;
+    addGrid(*m, segments, 1, [&](int i, int j) {
+        float a = float(i) / float(segments) * 2 * kPi;
+        Vec3 n{std::sin(a), 0, std::cos(a)};
+        return MeshVertex{n * radius + Vec3(0, j ? h : -h, 0), n, {float(i) / float(segments), float(j)}};
+    });
+    for (int top = 0; top < 2; ++top) {
+        const auto centre = static_cast<std::uint32_t>(m->vertices.size());
+        Vec3 n{0, top ? 1.f : -1.f, 0};
+        m->vertices.push_back({n * h, n, {0.5f, 0.5f}});
+        for (int i = 0; i <= segments; ++i) {
+            float a = float(i) / float(segments) * 2 * kPi;
+            m->vertices.push_back({Vec3(std::sin(a) * radius, n.y * h, std::cos(a) * radius), n,
+                                   {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
+        }
+        for (int i = 0; i < segments; ++i) {
+            auto a = centre + 1 + static_cast<std::uint32_t>(i);
+            if (top)
+                m->indices.insert(m->indices.end(), {centre, a + 1, a});
+            else
+                m->indices.insert(m->indices.end(), {centre, a, a + 1});
+        }
+    }
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int segments, int rings) {
+    auto m = std::make_shared<Mesh>();
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 1) * 2;
+    float half = std::max(height * 0.5f - radius, 0.f);
+    // One sphere split at the equator, the upper half lifted and the lower half lowered.
+    addGrid(*m, segments, rings + 1, [&](int i, int j) {
+        int ring = j <= rings / 2 ? j : j - 1;
+        float u = float(i) / float(segments), v = float(ring) / float(rings);
+        Vec3 n = spherePoint(u, v);
+        float lift = j <= rings / 2 ? -half : half;
+        return MeshVertex{n * radius + Vec3(0, lift, 0), n, {u, float(j) / float(rings + 1)}};
+    });
+    return m;
+}
+
+std::shared_ptr<Mesh> Mesh::plane(float size) {
+    auto m = std::make_shared<Mesh>();
+    addBoxFace(*m, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, Vec3(size * 0.5f, 0, size * 0.5f));
+    return m;
+}
+
+const std::shared_ptr<Mesh>& Mesh::unitSphere() {
+    static const std::shared_ptr<Mesh> mesh = sphere(1.f, 20, 12);
+    return mesh;
+}
+
+const std::shared_ptr<Mesh>& Mesh::unitCylinder() {
+    static const std::shared_ptr<Mesh> mesh = [] {
+        auto m = std::make_shared<Mesh>();
+        const int segments = 16;
+        addGrid(*m, segments, 1, [&](int i, int j) {
+            float a = float(i) / float(segments) * 2 * kPi;
+            Vec3 n{std::sin(a), 0, std::cos(a)};
+            return MeshVertex{n + Vec3(0, float(j), 0), n, {float(i) / float(segments), float(j)}};
+        });
+        return m;
+    }();
+    return mesh;
+}
+
+} // namespace engine

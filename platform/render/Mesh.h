@@ -1,0 +1,52 @@
+#pragma once
+// Triangle meshes: positions, normals and texture coordinates with an index list. The procedural
+// shapes are built here; authored meshes are filled in by whoever makes them. The renderer
+// uploads a mesh to the GPU the first time it draws it and again after markChanged().
+#include "platform/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct MeshVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+};
+
+class Mesh {
+public:
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices; // three per triangle, counter-clockwise seen from outside
+
+    // Call after editing vertices or indices so the GPU copy is refreshed.
+    void markChanged() { ++version_; }
+    std::uint64_t version() const { return version_; }
+    // Slot the renderer keeps its GPU buffers in (opaque to everyone else).
+    std::shared_ptr<void>& gpuHandle() const { return gpu_; }
+
+    // Procedural shapes, centred on the origin unless said otherwise.
+    // Sphere of `radius`.
+    static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+    // Box of `size`.
+    static std::shared_ptr<Mesh> box(Vec3 size = Vec3(1.f));
+    // Box of `size` whose edges are rounded with `radius`.
+    static std::shared_ptr<Mesh> roundedBox(Vec3 size, float radius, int cornerSegments = 4);
+    // Cylinder along Y of `radius` and `height`, capped.
+    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.f, int segments = 24);
+    // Capsule along Y: total `height` including the two half-sphere caps of `radius`.
+    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.f, int segments = 24, int rings = 8);
+    // Flat square in the XZ plane facing up.
+    static std::shared_ptr<Mesh> plane(float size = 10.f);
+    // Shared unit shapes for code that scales them per draw (stick figures, particles).
+    static const std::shared_ptr<Mesh>& unitSphere();   // radius 1
+    static const std::shared_ptr<Mesh>& unitCylinder(); // radius 1, from y = 0 to y = 1, open ends
+
+private:
+    std::uint64_t version_ = 1;
+    mutable std::shared_ptr<void> gpu_;
+};
+
+} // namespace engine

@@ -1,0 +1,537 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+// Shaders are written in the part of GLSL that GLES 3.0 shares with desktop 3.3 core; only the
+// header differs.
+#if defined(TF_GLES)
+const char* kHeader = "#version 300 es\nprecision mediump float;\n";
+#else
+const char* kHeader = "#version 330 core\n";
+#endif
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform float uOutline;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+void main() {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    world.xyz += n * uOutline;
+    vNormal = n;
+    vWorld = world.xyz;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// uMode: 0 toon lit in three bands with a rim, 1 flat colour (unlit and outlines).
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform int uMode;
+uniform int uHasTexture;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uCameraPosition;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor;
+    if (uHasTexture == 1) base *= texture(uTexture, vUv);
+    if (uMode == 1) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    float light = dot(n, -uLightDirection);
+    float band = light > 0.45 ? 1.0 : (light > -0.1 ? 0.82 : 0.64);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 4.0) * 0.3;
+    fragColor = vec4(base.rgb * band + vec3(rim), base.a);
+}
+)";
+
+const char* kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// uv below zero: flat; otherwise a soft round spot.
+const char* kEffectFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (vUv.x >= 0.0) {
+        float d = length(vUv * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.45, 1.0, d);
+    }
+    if (c.a <= 0.003) discard;
+    fragColor = c;
+}
+)";
+
+[[noreturn]] void stopWithLog(const std::string& what, const std::string& compilerLog) {
+    std::string text = what + " failed to compile:\n" + compilerLog;
+    log::error(text);
+    std::fprintf(stderr, "tumblefist: %s\n", text.c_str());
+    std::exit(1);
+}
+
+GLuint compileStage(GLenum stage, const char* body, const std::string& name) {
+    GLuint s = glCreateShader(stage);
+    const char* sources[] = {kHeader, body};
+    glShaderSource(s, 2, sources, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[4096] = {};
+        glGetShaderInfoLog(s, sizeof buffer, nullptr, buffer);
+        stopWithLog("Shader '" + name + "'", buffer);
+    }
+    return s;
+}
+
+GLuint linkProgram(const char* vertex, const char* fragment, const std::string& name) {
+    GLuint vs = compileStage(GL_VERTEX_SHADER, vertex, name + ".vert");
+    GLuint fs = compileStage(GL_FRAGMENT_SHADER, fragment, name + ".frag");
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buffer[4096] = {};
+        glGetProgramInfoLog(p, sizeof buffer, nullptr, buffer);
+        stopWithLog("Shader program '" + name + "'", buffer);
+    }
+    return p;
+}
+
+// GPU objects live in the slots of meshes and textures; their deleters only call GL while the
+// renderer (and so its context) is alive.
+bool g_alive = false;
+unsigned g_generation = 0;
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    std::uint64_t version = 0;
+    unsigned generation = 0;
+    ~GpuMesh() {
+        if (!g_alive || generation != g_generation) return;
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct GpuTexture {
+    GLuint texture = 0, depth = 0, framebuffer = 0;
+    unsigned generation = 0;
+    ~GpuTexture() {
+        if (!g_alive || generation != g_generation) return;
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        glDeleteTextures(1, &texture);
+    }
+};
+
+template <class T>
+T* slot(std::shared_ptr<void>& handle) {
+    auto* gpu = static_cast<T*>(handle.get());
+    if (gpu && gpu->generation != g_generation) {
+        handle.reset();
+        gpu = nullptr;
+    }
+    return gpu;
+}
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model, normalMatrix, viewProjection, outline, color, mode, hasTexture, texture, lightDirection, cameraPosition;
+};
+
+struct State {
+    MeshProgram mesh;
+    GLuint effectProgram = 0;
+    GLint effectViewProjection = -1;
+    GLuint effectVao = 0, effectVbo = 0;
+    GLuint whiteTexture = 0;
+    DrawList list;
+    Renderer::Stats stats;
+};
+
+State* g_state = nullptr;
+
+void uploadMesh(const Mesh& mesh, GpuMesh& gpu) {
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    } else {
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    gpu.count = static_cast<GLsizei>(mesh.indices.size());
+    gpu.version = mesh.version();
+}
+
+// Binds the mesh's vertex array, uploading it first if needed; returns its index count.
+GLsizei bindMesh(const Mesh& mesh) {
+    auto* gpu = slot<GpuMesh>(mesh.gpuHandle());
+    if (!gpu) {
+        auto owned = std::make_shared<GpuMesh>();
+        owned->generation = g_generation;
+        gpu = owned.get();
+        mesh.gpuHandle() = owned;
+    }
+    if (gpu->version != mesh.version())
+        uploadMesh(mesh, *gpu);
+    else
+        glBindVertexArray(gpu->vao);
+    return gpu->count;
+}
+
+GLuint textureName(const Texture& texture) {
+    auto* gpu = slot<GpuTexture>(texture.gpuHandle());
+    if (gpu) return gpu->texture;
+    auto owned = std::make_shared<GpuTexture>();
+    owned->generation = g_generation;
+    glGenTextures(1, &owned->texture);
+    glBindTexture(GL_TEXTURE_2D, owned->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    texture.gpuHandle() = owned;
+    return owned->texture;
+}
+
+GpuTexture& renderTarget(const RenderTexture& target) {
+    auto* gpu = slot<GpuTexture>(target.gpuHandle());
+    if (gpu) return *gpu;
+    auto owned = std::make_shared<GpuTexture>();
+    owned->generation = g_generation;
+    glGenTextures(1, &owned->texture);
+    glBindTexture(GL_TEXTURE_2D, owned->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &owned->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, owned->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.width(), target.height());
+    glGenFramebuffers(1, &owned->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, owned->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, owned->texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, owned->depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log::error("Render texture " + std::to_string(target.width()) + "x" + std::to_string(target.height()) +
+                   " cannot be drawn into");
+    target.gpuHandle() = owned;
+    return *owned;
+}
+
+void drawMesh(const MeshDraw& d, bool outlinePass) {
+    State& s = *g_state;
+    glUniformMatrix4fv(s.mesh.model, 1, GL_FALSE, glm::value_ptr(d.model));
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    glUniformMatrix3fv(s.mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const Color c = outlinePass ? d.outlineColor : d.color;
+    glUniform4f(s.mesh.color, c.r, c.g, c.b, c.a);
+    glUniform1i(s.mesh.mode, outlinePass || d.shader == ShaderKind::Unlit ? 1 : 0);
+    glUniform1f(s.mesh.outline, outlinePass ? d.outline : 0.f);
+    const bool textured = !outlinePass && d.texture;
+    glUniform1i(s.mesh.hasTexture, textured ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, textured ? textureName(*d.texture) : s.whiteTexture);
+    GLsizei count = bindMesh(*d.mesh);
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    ++s.stats.drawCalls;
+}
+
+// Bodies write their stencil reference; outlines draw only where another reference is.
+void setStencilForBody(int stencil) {
+    if (stencil > 0) {
+        glStencilMask(0xff);
+        glStencilFunc(GL_ALWAYS, stencil, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    } else {
+        glStencilMask(0x00);
+        glStencilFunc(GL_ALWAYS, 0, 0xff);
+    }
+}
+
+void setStencilForOutline(int stencil) {
+    glStencilMask(0x00);
+    glStencilFunc(stencil > 0 ? GL_NOTEQUAL : GL_ALWAYS, stencil, 0xff);
+}
+
+void drawList(const Camera& camera, const DrawList& list) {
+    State& s = *g_state;
+    const Mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
+    const Vec3 eye = camera.transform().position();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glEnable(GL_STENCIL_TEST);
+    glUseProgram(s.mesh.id);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(s.mesh.texture, 0);
+    glUniformMatrix4fv(s.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Vec3 light = glm::normalize(Vec3(0.35f, -1.f, 0.45f));
+    glUniform3f(s.mesh.lightDirection, light.x, light.y, light.z);
+    glUniform3f(s.mesh.cameraPosition, eye.x, eye.y, eye.z);
+
+    std::vector<const MeshDraw*> transparent;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
+    for (const MeshDraw& d : list.meshes) {
+        if (d.color.a < 0.999f) {
+            transparent.push_back(&d);
+            continue;
+        }
+        setStencilForBody(d.stencil);
+        drawMesh(d, false);
+    }
+    // Outlines: the back faces of each body pushed out along the normals (an inverted hull).
+    glCullFace(GL_FRONT);
+    for (const MeshDraw& d : list.meshes) {
+        if (d.outline <= 0 || d.shader != ShaderKind::Toon || d.color.a < 0.999f) continue;
+        setStencilForOutline(d.stencil);
+        drawMesh(d, true);
+    }
+    glCullFace(GL_BACK);
+    glStencilMask(0xff);
+    glDisable(GL_STENCIL_TEST);
+
+    // See-through surfaces far to near, then effects, without writing depth.
+    std::sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+        return glm::distance(Vec3(a->model[3]), eye) > glm::distance(Vec3(b->model[3]), eye);
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const MeshDraw* d : transparent) drawMesh(*d, false);
+
+    if (!list.effects.empty()) {
+        glDisable(GL_CULL_FACE);
+        glUseProgram(s.effectProgram);
+        glUniformMatrix4fv(s.effectViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glBindVertexArray(s.effectVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.effectVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.effects.size() * sizeof(EffectVertex)),
+                     list.effects.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.effects.size()));
+        ++s.stats.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void renderCamera(const Camera& camera, GLuint framebuffer, int width, int height, bool clearColor) {
+    State& s = *g_state;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    const Color bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glStencilMask(0xff);
+    glDepthMask(GL_TRUE);
+    glClear((clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    Renderer::collect(camera, s.list);
+    s.stats.meshes += static_cast<int>(s.list.meshes.size());
+    s.stats.effectTriangles += static_cast<int>(s.list.effects.size() / 3);
+    drawList(camera, s.list);
+}
+
+} // namespace
+
+void Renderer::init() {
+    if (g_state) return;
+    g_state = new State();
+    State& s = *g_state;
+    ++g_generation;
+    g_alive = true;
+    MeshProgram& m = s.mesh;
+    m.id = linkProgram(kMeshVertex, kMeshFragment, "toon");
+    m.model = glGetUniformLocation(m.id, "uModel");
+    m.normalMatrix = glGetUniformLocation(m.id, "uNormalMatrix");
+    m.viewProjection = glGetUniformLocation(m.id, "uViewProjection");
+    m.outline = glGetUniformLocation(m.id, "uOutline");
+    m.color = glGetUniformLocation(m.id, "uColor");
+    m.mode = glGetUniformLocation(m.id, "uMode");
+    m.hasTexture = glGetUniformLocation(m.id, "uHasTexture");
+    m.texture = glGetUniformLocation(m.id, "uTexture");
+    m.lightDirection = glGetUniformLocation(m.id, "uLightDirection");
+    m.cameraPosition = glGetUniformLocation(m.id, "uCameraPosition");
+    s.effectProgram = linkProgram(kEffectVertex, kEffectFragment, "effect");
+    s.effectViewProjection = glGetUniformLocation(s.effectProgram, "uViewProjection");
+
+    glGenVertexArrays(1, &s.effectVao);
+    glGenBuffers(1, &s.effectVbo);
+    glBindVertexArray(s.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.effectVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+bool Renderer::initialized() { return g_state != nullptr; }
+
+void Renderer::shutdown() {
+    if (!g_state) return;
+    State& s = *g_state;
+    glDeleteProgram(s.mesh.id);
+    glDeleteProgram(s.effectProgram);
+    glDeleteVertexArrays(1, &s.effectVao);
+    glDeleteBuffers(1, &s.effectVbo);
+    glDeleteTextures(1, &s.whiteTexture);
+    delete g_state;
+    g_state = nullptr;
+    // GPU copies still held by meshes and textures are dropped without GL calls from here on.
+    g_alive = false;
+    ++g_generation;
+}
+
+void Renderer::collect(const Camera& camera, DrawList& list) {
+    list.clear();
+    const Transform& t = camera.transform();
+    list.cameraPosition = t.position();
+    list.cameraForward = t.forward();
+    list.cameraUp = t.up();
+    World::current().forEachObject([&](GameObject& go) {
+        if (!go.activeInHierarchy()) return;
+        const int layer = go.layer();
+        if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) return;
+        for (Drawable* d : go.getComponents<Drawable>())
+            if (d->enabled()) d->submit(list);
+    });
+}
+
+void Renderer::renderFrame(int pixelWidth, int pixelHeight) {
+    if (!g_state) return;
+    const auto started = std::chrono::steady_clock::now();
+    State& s = *g_state;
+    s.stats = {};
+    std::vector<Camera*> cameras;
+    for (Camera* c : findObjectsOfType<Camera>())
+        if (c->enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    for (Camera* c : cameras) {
+        if (!c->targetTexture) continue;
+        GpuTexture& target = renderTarget(*c->targetTexture);
+        renderCamera(*c, target.framebuffer, c->targetTexture->width(), c->targetTexture->height(), true);
+    }
+    bool cleared = false;
+    for (Camera* c : cameras) {
+        if (c->targetTexture) continue;
+        renderCamera(*c, 0, pixelWidth, pixelHeight, !cleared);
+        cleared = true;
+    }
+    if (!cleared) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, pixelWidth, pixelHeight);
+        const Color sky = Camera().backgroundColor;
+        glClearColor(sky.r, sky.g, sky.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    s.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+std::vector<std::uint8_t> Renderer::readScreen(int pixelWidth, int pixelHeight) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) * 4);
+    if (!g_state || pixels.empty()) return {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, pixelWidth, pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows start at the bottom; files start at the top.
+    const std::size_t row = static_cast<std::size_t>(pixelWidth) * 4;
+    for (int y = 0; y < pixelHeight / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                         pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+                         pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(pixelHeight - 1 - y)));
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return pixels;
+}
+
+std::uintptr_t Renderer::nativeTexture(const RenderTexture& texture) {
+    auto* gpu = slot<GpuTexture>(texture.gpuHandle());
+    return gpu ? gpu->texture : 0;
+}
+
+const Renderer::Stats& Renderer::lastFrameStats() {
+    static const Stats none;
+    return g_state ? g_state->stats : none;
+}
+
+} // namespace engine

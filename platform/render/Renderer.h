@@ -1,0 +1,45 @@
+#pragma once
+// Draws the scene with OpenGL: every enabled camera, render-texture cameras first, then the
+// screen. Only the app calls init/renderFrame, once a window with a GL context exists; headless
+// runs never do, so no GL call is made and components only keep their state.
+#include "platform/render/DrawList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class RenderTexture;
+
+class Renderer {
+public:
+    // Compiles the shaders on the current GL context. A shader that does not compile stops the
+    // program with its compiler log.
+    static void init();
+    static bool initialized();
+    // Frees every GPU object while the context still exists.
+    static void shutdown();
+
+    // Draws one frame into the screen of the given drawable size. Without any camera the
+    // screen is cleared to the sky colour.
+    static void renderFrame(int pixelWidth, int pixelHeight);
+    // The screen's current picture as RGBA8, rows from the top.
+    static std::vector<std::uint8_t> readScreen(int pixelWidth, int pixelHeight);
+    // The GL texture name of a render texture (for the UI to show it); 0 before it was drawn.
+    static std::uintptr_t nativeTexture(const RenderTexture& texture);
+
+    // Everything the enabled drawables of active objects in the camera's layers submit.
+    static void collect(const Camera& camera, DrawList& list);
+
+    struct Stats {
+        double submitMilliseconds = 0; // CPU time to collect the scene and issue the GL calls
+        int drawCalls = 0;
+        int meshes = 0;
+        int effectTriangles = 0;
+    };
+    static const Stats& lastFrameStats();
+};
+
+} // namespace engine
