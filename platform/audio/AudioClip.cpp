@@ -24,8 +24,8 @@ struct Cache {
     std::map<std::string, AudioClipPtr> clips;
 };
 Cache& cache() {
-    static Cache c;
-    return c;
+    static Cache* c = new Cache; // never destroyed, like the device its clips refer to
+    return *c;
 }
 
 std::uint32_t readLe(const unsigned char* p, int bytes) {

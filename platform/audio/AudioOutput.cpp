@@ -28,9 +28,10 @@ struct Device {
     std::unordered_map<const AudioClip*, ALuint> buffers;
     unsigned epoch = 1; // changes with every open, so handles of a closed device go stale
 };
+// Never destroyed: sources and clips that outlive main() still find it when they go.
 Device& dev() {
-    static Device d;
-    return d;
+    static Device* d = new Device;
+    return *d;
 }
 
 bool tryOpen() {

@@ -101,7 +101,7 @@ TEST_F(AudioClipTest, TheBuildSynthesisesEveryGameSound) {
         {"sfx_swing", 0.2f, 0.5f},       {"sfx_upgrade", 0.4f, 2.f},    {"sfx_unlock", 1.f, 3.f},
         {"sfx_skill_unlock", 0.8f, 3.f}, {"sfx_win", 1.f, 3.5f},        {"sfx_explosion", 0.8f, 3.f},
         {"S_Click", 0.01f, 0.1f},        {"S_CoinLand", 0.1f, 0.5f},    {"music_menu", menuLoop, menuLoop},
-        {"music_fight", fightLoop, fightLoop},
+        {"music_fight", fightLoop, fightLoop}, {"arena_ambience", 2.f, 2.f},
     };
     AudioClip::setSoundFolder(std::filesystem::path(TF_GENERATED_DIR) / "sounds");
     for (const auto& s : sounds) {

@@ -66,12 +66,13 @@ Buffer swing() {
     Buffer b;
     Noise n(41);
     Biquad bp(Biquad::Type::BandPass, 500, 2.2);
+    Biquad soften(Biquad::Type::LowPass, 4500, 0.7);
     const double length = 0.32;
     mix(b, 0, length, [&](double t) {
         const double x = t / length;
         bp.set(350 + 1700 * std::sin(kPi * std::pow(x, 0.8)), 2.2);
         const float env = static_cast<float>(std::pow(std::sin(kPi * x), 2.0));
-        return env * bp.process(n.next());
+        return env * soften.process(bp.process(n.next()));
     });
     finish(b, 0.75f);
     return b;
@@ -82,6 +83,7 @@ void bell(Buffer& b, double at, double hz, float gain, double decay) {
     const std::array<double, 4> ratio{1.0, 2.0, 2.76, 5.4};
     const std::array<float, 4> level{1.f, 0.45f, 0.25f, 0.12f};
     for (std::size_t p = 0; p < ratio.size(); ++p) {
+        if (hz * ratio[p] > 16000) break; // partials past hearing would only alias
         Osc o;
         const double d = decay / (1 + static_cast<double>(p));
         mix(b, at, decay * 1.2, [&, p, d](double t) { return gain * level[p] * o.next(hz * ratio[p]) * percussive(t, 0.002, d); });
@@ -127,10 +129,10 @@ Buffer unlockFanfare() {
 // Id 6: a skill unlocked: a shimmering upward sweep that settles on a bright chord, with sparkles.
 Buffer skillUnlock() {
     Buffer b;
-    Osc sweep(Wave::Triangle), mod;
+    Osc sweep, octave, mod;
     mix(b, 0, 0.6, [&](double t) {
-        const double hz = 300 * std::pow(5.0, t / 0.6);
-        return 0.3f * sweep.next(hz * (1 + 0.02 * mod.next(12))) * adsr(t, 0.6, 0.05, 0.2, 0.8, 0.1);
+        const double hz = 300 * std::pow(5.0, t / 0.6) * (1 + 0.02 * mod.next(12));
+        return 0.3f * (sweep.next(hz) + 0.3f * octave.next(2 * hz)) * adsr(t, 0.6, 0.05, 0.2, 0.8, 0.1);
     });
     for (int note : {79, 83, 86, 91}) { // G5 B5 D6 G6
         Osc o;
@@ -210,8 +212,8 @@ Buffer click() {
 Buffer coinLand() {
     Buffer b;
     auto coinTone = [&](double at, int note, double length) {
-        Osc a(Wave::Square), c;
-        Biquad lp(Biquad::Type::LowPass, 5000, 0.7);
+        Osc a(Wave::Triangle), c;
+        Biquad lp(Biquad::Type::LowPass, 6000, 0.7);
         const double hz = noteHz(note);
         mix(b, at, length, [&, hz, length](double t) {
             return (0.25f * lp.process(a.next(hz)) + 0.3f * c.next(hz * 2.01)) * adsr(t, length, 0.002, 0.05, 0.5, length * 0.7);
@@ -220,6 +222,32 @@ Buffer coinLand() {
     coinTone(0, 83, 0.07);   // B5
     coinTone(0.06, 88, 0.2); // E6
     finish(b, 0.6f);
+    return b;
+}
+
+// arena_ambience: two seconds of soft air and a distant crowd murmur, for the level's repeating
+// sound (restarted every 2 s, so it is exactly that long and its ends meet).
+Buffer arenaAmbience() {
+    const double length = 2.0;
+    Buffer b;
+    Noise n(91);
+    Biquad air(Biquad::Type::LowPass, 700, 0.6);
+    Biquad murmur(Biquad::Type::BandPass, 420, 3.0);
+    Osc swell;
+    mix(b, 0, length + 0.5, [&](double t) {
+        const float s = n.next();
+        const float wave = 0.75f + 0.25f * swell.next(1.0);
+        return wave * (0.5f * air.process(s) + 0.8f * murmur.process(s));
+    });
+    // The filters settle in the first half second; the loop is cut from after that.
+    b.erase(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(frames(0.5)));
+    const std::size_t cross = frames(0.1);
+    for (std::size_t i = 0; i < cross; ++i) { // cross-fade the end into the start
+        const float g = static_cast<float>(i) / static_cast<float>(cross);
+        b[i] = g * b[i] + (1 - g) * b[b.size() - cross + i];
+    }
+    b.resize(frames(length));
+    finish(b, 0.35f, false);
     return b;
 }
 
@@ -351,7 +379,7 @@ int main(int argc, char** argv) {
         {"sfx_swing", swing},         {"sfx_upgrade", upgradeChime}, {"sfx_unlock", unlockFanfare},
         {"sfx_skill_unlock", skillUnlock}, {"sfx_win", winJingle},  {"sfx_explosion", explosion},
         {"S_Click", click},           {"S_CoinLand", coinLand},     {"music_menu", menuMusic},
-        {"music_fight", fightMusic},
+        {"music_fight", fightMusic}, {"arena_ambience", arenaAmbience},
     };
     for (const auto& [name, make] : sounds) {
         const auto path = (folder / (name + ".wav")).string();
