@@ -6,13 +6,13 @@
 // removed and every component of its object gets onJointBreak(breakForce).
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Ref.h"
 
 #include <limits>
 
 namespace engine {
 
-class Rigidbody;
 namespace physics_detail {
 struct JointLink;
 class PhysicsWorld;
@@ -46,8 +46,9 @@ public:
     void onDisable() override;
 
 protected:
-    // Rebuilds the joint after a setting changed.
-    void settingsChanged();
+    // Rebuilds the joint after a setting changed; `reframe` also measures the rest pose again
+    // (anchors and axes changed).
+    void settingsChanged(bool reframe = false);
 
 private:
     friend class physics_detail::PhysicsWorld;

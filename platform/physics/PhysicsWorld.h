@@ -1,0 +1,222 @@
+#pragma once
+// Internal to platform/physics: the Bullet world behind the components. Included only by this
+// folder's .cpp files; nothing outside platform/physics may include it.
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace engine::physics_detail {
+
+inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform bt(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
+
+// What one Bullet collision object stands for.
+enum class ProxyKind {
+    Body,    // a Rigidbody with its solid colliders (one shape, or a compound of several)
+    Static,  // one solid collider without a body
+    Trigger, // one trigger collider (moving with its body, if it has one)
+};
+
+struct Proxy {
+    ProxyKind kind = ProxyKind::Static;
+    Rigidbody* body = nullptr;        // Body: the owner; Trigger: the body it moves with (or null)
+    std::vector<Collider*> colliders; // Body: its solid colliders by serial; else the one collider
+    Transform* transform = nullptr;   // the transform the pose is read from and written to
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;                // the shape in use
+    std::vector<std::unique_ptr<btCollisionShape>> children; // compound children
+    bool compound = false;     // the shape is a compound: contact indices name the collider
+    bool hasShape = false;     // false for a body without colliders: it touches nothing
+    bool shapeDirty = true;    // colliders changed: rebuild before the next step
+    bool inWorld = false;
+    bool hasIgnores = false;   // one of its colliders is in an ignored pair
+    std::uint64_t signature = 0; // transform versions along the parent chain when last synced
+    int depth = 0;               // parents above the transform (parents are written first)
+    unsigned long long serial = 0;
+    Vec3 offsetPosition{0};    // Static/Trigger: the collider's centre and shape rotation
+    Quat offsetRotation = math::identity();
+    Vec3 previousPosition{0}, currentPosition{0}; // for rendering between steps
+    Quat previousRotation = math::identity(), currentRotation = math::identity();
+    btTransform lastGood;      // last finite pose
+    bool hasMove = false;      // movePosition / moveRotation pending
+    Vec3 movePosition{0};
+    Quat moveRotation = math::identity();
+    btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+    // The collider a contact or hit on child `index` belongs to.
+    Collider* colliderAt(int index) const {
+        if (colliders.empty()) return nullptr;
+        if (compound && index >= 0 && index < static_cast<int>(colliders.size())) return colliders[std::size_t(index)];
+        return colliders.front();
+    }
+    int layer() const;
+};
+
+struct JointLink {
+    Joint* joint = nullptr;
+    Proxy* a = nullptr;
+    Proxy* b = nullptr; // null: the world
+    std::unique_ptr<btTypedConstraint> constraint; // null for springs (applied as forces)
+    bool dirty = true;
+    bool warned = false;
+    bool framesKnown = false; // frames are kept so a rebuilt joint keeps its rest pose
+    btTransform frameA, frameB;
+};
+
+enum class EventKind { Enter, Stay, Exit, TriggerEnter, TriggerExit };
+
+// One touching point found in the manifolds, before grouping by collider pair.
+struct ContactEntry {
+    unsigned long long sa, sb;
+    Collider* a;
+    Collider* b;
+    bool aIs0;
+    const btManifoldPoint* point;
+    btPersistentManifold* manifold;
+};
+
+// One collider pair in contact this step (a < b by serial).
+struct PairContact {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    int firstPoint = 0; // range in the step's point list
+    int pointCount = 0;
+    btPersistentManifold* manifold = nullptr; // first manifold, for velocities
+    bool aIsBody0 = true;
+};
+
+struct TrackedPair {
+    unsigned long long sa = 0, sb = 0; // serials
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    bool operator<(const TrackedPair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
+};
+
+class PhysicsWorld {
+public:
+    // The world of the current scene, created on first use (and afresh after World::reset()).
+    static PhysicsWorld& instance();
+    // The world if one exists (never creates one).
+    static PhysicsWorld* existing();
+    PhysicsWorld();
+    ~PhysicsWorld();
+
+    // --- registration from the components ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void colliderChanged(Collider& c);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    void bodySettingsChanged(Rigidbody& rb);
+    void addJoint(Joint& j);
+    void removeJoint(Joint& j);
+    void jointChanged(Joint& j, bool reframe);
+    JointLink* linkOf(const Joint& j) const { return j.link_.joint; }
+    // Moves a body at once, transform included.
+    void teleport(Proxy& p, Vec3 position, Quat rotation);
+
+    // Builds whatever registration left pending (bodies, shapes, joints).
+    void flush();
+    // Picks up transforms that code moved.
+    void syncFromTransforms();
+    // One fixed step: sync, springs, simulate, write poses, deliver events.
+    void step();
+    // The live Bullet body of a Rigidbody (after flush), or null.
+    Proxy* proxyOf(const Rigidbody& rb);
+
+    // --- settings and queries ---
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 g);
+    bool layersCollide(int a, int b) const { return (layerMask_[a] >> b) & 1u; }
+    void setLayersCollide(int a, int b, bool collide);
+    void setIgnore(Collider& a, Collider& b, bool ignore);
+    bool ignored(const Collider& a, const Collider& b) const;
+    bool raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool triggers, RaycastHit* closest,
+                 std::vector<RaycastHit>* all);
+    bool sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDistance, int mask, bool triggers, RaycastHit& hit);
+    std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int mask, bool triggers);
+    long long stepCount() const { return steps_; }
+    // How far rendering is between the last two steps (0..1).
+    float interpolationFactor() const;
+    btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+
+    // Used by the Bullet callbacks.
+    bool pairAllowed(const Proxy& a, const Proxy& b) const;
+    static bool broadphaseAllowed(const Proxy& a, const Proxy& b);
+
+private:
+    void bind(Collider& c);
+    void unbind(Collider& c);
+    Rigidbody* owningBody(const Collider& c) const;
+    Proxy* createProxy(ProxyKind kind, Transform& t);
+    void destroyProxy(Proxy* p);
+    void rebuildBody(Proxy& p);
+    void buildSingle(Proxy& p);
+    void applyBodySettings(Proxy& p);
+    void addToWorld(Proxy& p);
+    void removeFromWorld(Proxy& p);
+    void buildJoint(JointLink& link);
+    void dropConstraint(JointLink& link);
+    void applySprings();
+    void checkJointBreaks(std::vector<Ref<Joint>>& broken);
+    static bool sane(const btRigidBody& b);
+    void freeze(Proxy& p);
+    void writePoses();
+    void collectContacts();
+    void deliverEvents();
+    void endPairsOf(const Collider& c);
+    void deliver(Collider& a, Collider& b, EventKind kind, const PairContact* contact);
+    void deliverToObject(GameObject& receiver, Collider& other, EventKind kind, const Collision* col);
+    Vec3 pointVelocity(Collider& c, Vec3 p) const;
+    std::uint64_t chainSignature(const Transform& t) const;
+    btTransform poseOf(const Proxy& p) const;
+    void fillCollision(Collision& out, Collider& own, Collider& other, const PairContact* pc, bool forA);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<Proxy*> proxies_;       // creation order
+    std::vector<Collider*> colliders_;  // registered (enabled) colliders, registration order
+    std::vector<Rigidbody*> bodies_;    // registered (enabled) bodies
+    std::vector<std::unique_ptr<JointLink>> joints_;
+    std::vector<Collider*> dirtyColliders_;
+    bool jointsDirty_ = false;
+    unsigned long long nextProxySerial_ = 1;
+
+    Vec3 gravity_{0, -9.81f, 0};
+    unsigned layerMask_[Physics::kLayerCount];
+    std::set<std::pair<unsigned long long, unsigned long long>> ignoredPairs_;
+
+    std::vector<TrackedPair> previous_; // pairs in contact after the last step, sorted
+    std::vector<TrackedPair> current_;
+    std::vector<PairContact> contacts_; // this step's pairs with their points
+    std::vector<ContactPoint> points_;  // points of contacts_, as seen from collider a
+    std::vector<float> impulses_;       // solver impulse of each point
+    std::vector<ContactEntry> entries_;
+    std::vector<Proxy*> writeOrder_;    // bodies, parents before children
+    bool writeOrderDirty_ = true;
+
+    long long steps_ = 0;
+    double simulatedTime_ = 0;
+    EventHandle stepHook_ = 0;
+};
+
+} // namespace engine::physics_detail
