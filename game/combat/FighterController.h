@@ -1,0 +1,75 @@
+#pragma once
+// Drives the player's character: turns the on-screen joystick into animation parameters, focuses
+// the nearest enemy, starts a punch or kick when the fire button is released, turns the body and
+// steers the head. Movement itself comes from the animations (root motion).
+#include "game/combat/CharController.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Coroutine.h"
+
+#include <vector>
+
+#include "platform/animation/Animator.h"
+#include "platform/physics/Rigidbody.h"
+class Redirector;
+class Hand;
+class HitControllerUnit;
+class FaceCOntroller;
+
+class FighterController : public CharController {
+public:
+    // --- shared state that outlives the game scene ---
+    static inline engine::Ref<FighterController> Main;
+    static inline bool haveTarget = false;
+    static inline bool reviveUsed = false;
+    static inline float force = 0;
+    static inline bool revievCostyl = false;
+
+    // --- set by the scene builder ---
+    engine::Ref<Redirector> redirector;
+    engine::Ref<engine::GameObject> leftPowerUp, rightPowerUp;
+    int floorMask = -1;
+    bool lookAt = true;
+    engine::Ref<engine::Transform> joystickHandle;
+    engine::Ref<Hand> lHand, rHand, lFoot, rFoot;
+
+    // --- run-time state ---
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<HitControllerUnit> hitController;
+    engine::Ref<FaceCOntroller> faceCont;
+    std::vector<engine::Ref<engine::GameObject>> targets;
+    engine::Ref<engine::Transform> target;
+    float findTargetTimer = 0;
+    engine::Vec3 lookAtPos{0};
+    float lookAtTimer = 0;
+    engine::Vec3 inputDirection{0};
+    float inputVelocity = 0;
+    bool isRun = false;
+    float timerDead = 0;
+
+    void Revive(bool useRevive);
+    void AddPunches();
+    void RemovePunches();
+    void FindTarget();
+    void ChangeTarget(engine::Transform* newTarget, HitControllerUnit* gitcon);
+    void FootOrLeg(int animnumber);
+    // The attack number for a punch charge (random within the charge's band).
+    static int attackNumberFor(float charge);
+
+    // Where the revive puts the player.
+    static inline const engine::Vec3 kRevivePoint{0, 0, 2.25f};
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void lateUpdate() override;
+    void onDestroy() override;
+
+private:
+    engine::Task<> reviveRoutine(bool useRevive);
+    void attack();
+    void setGloves(bool shown);
+    void steerHead();
+    void moveWholeBodyTo(engine::Vec3 point);
+    engine::EventHandle lookHook_ = 0;
+};

@@ -1,0 +1,287 @@
+#include "game/combat/HitControllerUnit.h"
+
+#include "game/combat/EnemyController.h"
+#include "game/combat/FaceCOntroller.h"
+#include "game/combat/FighterController.h"
+#include "game/combat/Haptic.h"
+#include "game/combat/Redirector.h"
+#include "game/combat/slowmoController.h"
+#include "game/flow/GameSound.h"
+#include "game/flow/LevelManager.h"
+#include "game/menu/MenuUI.h"
+#include "game/skills/SkillController.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/RagdollBlender.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kStandingLayer = 12;
+constexpr int kDownLayer = 15;
+
+float upgradeLevel() { return MenuUI::Main ? MenuUI::Main->upgrade : 0.f; }
+float defenceLevel() { return MenuUI::Main ? MenuUI::Main->defenceUpgrade : 0.f; }
+
+engine::Vec3 horizontal(engine::Vec3 v) { return engine::math::normalizedOrZero(engine::Vec3(v.x, 0, v.z)); }
+} // namespace
+
+void HitControllerUnit::start() {
+    health = maxHealth;
+    fetchParts();
+}
+
+void HitControllerUnit::fetchParts() {
+    if (fetched_) return;
+    fetched_ = true;
+    charController = getComponent<CharController>();
+    animator = getComponent<engine::Animator>();
+    mainBone_ = getComponent<engine::Rigidbody>();
+    col = getComponent<engine::Collider>();
+    ramecanMixer = getComponent<engine::RagdollBlender>();
+    faceCont = getComponent<FaceCOntroller>();
+}
+
+Redirector* HitControllerUnit::MainRed() const { return gameObject().getComponentInParent<Redirector>(); }
+
+engine::Transform* HitControllerUnit::rootBone() const {
+    if (engine::RagdollBlender* m = ramecanMixer.get()) return m->rootBoneTransform();
+    engine::Transform* h = head.get();
+    engine::Transform* container = h ? h->parent() : nullptr;
+    return container ? container->child(0) : nullptr;
+}
+
+engine::Rigidbody* HitControllerUnit::rootBody() const {
+    engine::Transform* r = rootBone();
+    return r ? r->gameObject().getComponent<engine::Rigidbody>() : nullptr;
+}
+
+bool HitControllerUnit::isPlayerRoot(const Redirector* r) const { return r && r->fighterController; }
+
+bool HitControllerUnit::CanHitThisTarget(HitControllerUnit* t) const {
+    if (isPlayer && SkillController::flags().alwaysAttack) return true;
+    CharController* c = charController.get();
+    if (!c || !c->isAttacking || dead) return false;
+    return std::none_of(hitTargets.begin(), hitTargets.end(), [t](const auto& h) { return h.get() == t; });
+}
+
+bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engine::Vec3 impulse, bool leg,
+                                Redirector* caller) {
+    fetchParts();
+    const SkillController& skills = SkillController::flags();
+    Redirector* me = MainRed();
+    if (dead) return false;
+    if (isPlayer && skills.noDamage) return false;
+    if (isPlayerRoot(caller) && me && me->IsNarutoSkill) return false;
+    if (auto* enemy = dynamic_cast<EnemyController*>(charController.get())) enemy->Init();
+    bool isPart = std::any_of(hitBodyParts.begin(), hitBodyParts.end(), [go](const auto& p) { return p.get() == go; });
+    if (!go || !isPart) return false;
+
+    if (canDie) {
+        Die();
+    } else {
+        health -= 1;
+        if (health <= 0) {
+            Die();
+            health = maxHealth;
+        }
+    }
+    float c = LevelManager::powerUpRestart ? 150.f : 70.f;
+    DeFreeze();
+    if (hitParticle) hitParticle.instantiate(point, engine::math::identity());
+
+    engine::Vec3 n = engine::math::normalizedOrZero(impulse);
+    engine::Vec3 h = horizontal(impulse);
+    float up = upgradeLevel();
+    Push push;
+    push.bone = isPlayer ? (1.f - defenceLevel()) * 100.f : c + health * 25.f;
+    push.root = isPlayer ? (1.f - defenceLevel()) * 100.f : skills.additionalAttack + c + up * 300.f;
+    push.main = isPlayer ? 10.f : up * 500.f + 50.f;
+
+    if (auto* rb = go->getComponent<engine::Rigidbody>()) rb->addForceAtPosition(n * push.bone, point, engine::ForceMode::Impulse);
+    engine::Rigidbody* root = nullptr;
+    if (engine::Transform* parent = go->transform().parent())
+        if (engine::Transform* first = parent->child(0)) root = first->gameObject().getComponent<engine::Rigidbody>();
+    if (root) root->addForceAtPosition(n * push.root, point, engine::ForceMode::Impulse);
+    if (engine::Rigidbody* main = mainBone_.get()) main->addForce(h * push.main, engine::ForceMode::Impulse);
+
+    if (isPlayer) {
+        Haptic::heavy();
+    } else {
+        float special = 0;
+        SkillController* live = SkillController::Instance.get();
+        if (skills.useOneShot)
+            special = 600;
+        else if (skills.powerUp)
+            special = 100;
+        else if (skills.boxerSkill)
+            special = 400;
+        if (special > 0) {
+            if (live) live->useOneShot = false;
+            engine::Vec3 dir = h + (engine::math::kUp - h) * 0.5f;
+            if (root) root->addForce(dir * special, engine::ForceMode::Impulse);
+            if (FighterController* player = FighterController::Main.get()) player->RemovePunches();
+            push.special = special;
+        }
+    }
+    lastPush = push;
+
+    if (leg) {
+        GameSound::play(1, engine::Random::range(0.65f, 0.95f));
+        if (slowmoController* s = slowmoController::main.get()) s->MakeSlowmo();
+    } else {
+        GameSound::play(0, engine::Random::range(0.85f, 1.15f));
+    }
+    if (engine::Transform* hd = head.get(); hd && go == &hd->gameObject())
+        if (slowmoController* s = slowmoController::main.get()) s->MakeSlowmo();
+    return true;
+}
+
+void HitControllerUnit::Die() {
+    fetchParts();
+    if (FaceCOntroller* f = faceCont.get()) f->ChangeFace(3);
+    dead = true;
+    auto* fighter = dynamic_cast<FighterController*>(charController.get());
+    if (fighter) fighter->timerDead = 0.7f;
+    deadTimer = isPlayer ? deadTime * 0.5f : deadTime;
+    if (engine::RagdollBlender* m = ramecanMixer.get()) m->beginTransitionToState("dead");
+    if (engine::Animator* a = animator.get()) {
+        a->setBool("dead", true);
+        a->setApplyRootMotion(false);
+    }
+    if (isPlayer) {
+        if (engine::Rigidbody* main = mainBone_.get()) main->setIsKinematic(true);
+        if (engine::Collider* c = col.get()) c->setEnabled(false);
+    } else {
+        gameObject().setLayer(kDownLayer);
+    }
+    if (CharController* c = charController.get()) c->Die();
+    health += 1;
+    if (!isPlayer) GameSound::play(2, engine::Random::range(1.45f, 1.85f));
+}
+
+void HitControllerUnit::Revive() {
+    fetchParts();
+    engine::Animator* a = animator.get();
+    if (a) a->setApplyRootMotion(true);
+    bool revivePhase = isPlayer && FighterController::revievCostyl;
+    engine::Rigidbody* root = rootBody();
+    if (!revivePhase && root) {
+        if (glm::length(root->velocity()) > 0.4f || glm::length(root->angularVelocity()) > 2.f) return;
+    }
+    if (!freezing_) {
+        if (engine::Transform* r = rootBone()) {
+            engine::Vec3 back = -r->forward();
+            back.y = 0;
+            if (glm::length(back) > 1e-5f) {
+                engine::Quat heading = engine::math::lookRotation(glm::normalize(back));
+                if (engine::Rigidbody* main = mainBone_.get())
+                    main->setRotation(heading);
+                else
+                    transform().setRotation(heading);
+            }
+        }
+    }
+    if (a) {
+        a->setTrigger("reviveUp");
+        a->setBool("dead", false);
+    }
+    dead = false;
+    if (engine::Rigidbody* main = mainBone_.get()) main->setIsKinematic(false);
+    if (engine::Collider* c = col.get()) c->setEnabled(true);
+    gameObject().setLayer(kStandingLayer);
+    if (!revivePhase)
+        if (engine::RagdollBlender* m = ramecanMixer.get()) m->beginTransitionToState("default");
+    if (FaceCOntroller* f = faceCont.get()) f->ChangeFace(0);
+}
+
+void HitControllerUnit::lateUpdate() {
+    if (!dead) return;
+    engine::Transform* r = rootBone();
+    engine::Rigidbody* main = mainBone_.get();
+    if (isPlayer) {
+        if (FighterController::revievCostyl || !r) return;
+        engine::Vec3 p = r->position();
+        engine::Vec3 now = main ? main->position() : transform().position();
+        engine::Vec3 to(p.x, now.y, p.z);
+        if (main)
+            main->setPosition(to);
+        else
+            transform().setPosition(to);
+        return;
+    }
+    if (canRevive) deadTimer -= engine::Time::deltaTime();
+    if (r) {
+        if (main)
+            main->setPosition(r->position());
+        else
+            transform().setPosition(r->position());
+    }
+    if (deadTimer <= 0 && !freezing_ && canRevive) Revive();
+}
+
+void HitControllerUnit::fixedUpdate() {
+    if (!canDie || dead) return;
+    LevelManager* m = LevelManager::Main.get();
+    int mask = m ? m->FloorMask() : engine::LayerMask::kEverything;
+    engine::RaycastHit hit;
+    engine::Vec3 from = transform().position() + engine::Vec3(0, 1, 0);
+    if (!engine::Physics::sphereCast(from, 0.5f, -engine::math::kUp, hit, 2.f, mask)) Die();
+}
+
+void HitControllerUnit::TakeCostyl(bool ignore) {
+    fetchParts();
+    LevelManager* m = LevelManager::Main.get();
+    for (const auto& b : bodies) {
+        engine::Collider* c = b.get();
+        if (!c || !m) continue;
+        if (engine::Collider* mid = m->midBody.get()) engine::Physics::ignoreCollision(*c, *mid, ignore);
+        if (engine::Collider* large = m->largeBody.get()) engine::Physics::ignoreCollision(*c, *large, ignore);
+    }
+    if (engine::RagdollBlender* mix = ramecanMixer.get()) mix->beginTransitionToState(ignore ? "castyll" : "default");
+}
+
+void HitControllerUnit::TakeZeroGravity() {
+    float before = timeZG;
+    timeZG = 5;
+    if (before > 0) return; // the running routine just gets five fresh seconds
+    startCoroutine(zeroGravityRoutine());
+}
+
+engine::Task<> HitControllerUnit::zeroGravityRoutine() {
+    Zero(false);
+    while (timeZG > 0) {
+        timeZG -= engine::Time::deltaTime();
+        co_await engine::nextFrame();
+    }
+    Zero(true);
+}
+
+void HitControllerUnit::Zero(bool gra) {
+    fetchParts();
+    if (engine::Transform* h = head.get())
+        if (engine::Transform* container = h->parent())
+            for (engine::Rigidbody* rb : container->gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+                rb->setUseGravity(gra);
+    if (engine::Rigidbody* main = mainBone_.get()) main->setUseGravity(gra);
+}
+
+void HitControllerUnit::Freeze(engine::Event<>& revers) {
+    fetchParts();
+    freezing_ = true;
+    if (engine::Animator* a = animator.get()) a->setSpeed(0);
+    revers.subscribe([self = engine::Ref<HitControllerUnit>(this)] {
+        if (HitControllerUnit* h = self.get()) h->DeFreeze();
+    });
+}
+
+void HitControllerUnit::DeFreeze() {
+    onDeFreeze_.invoke();
+    freezing_ = false;
+    if (engine::Animator* a = animator.get()) a->setSpeed(1);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Keeps its object turned towards another every frame.
+#include "platform/scene/Component.h"
+
+class LoockConstraint : public engine::Component {
+public:
+    engine::Ref<engine::Transform> lookAt;
+    void update() override;
+};

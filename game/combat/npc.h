@@ -1,0 +1,18 @@
+#pragma once
+// A training dummy and the punch sensor that fells it: the dummy's bodies hang free from the
+// start; CreateMyRagdoll stops its animation and lets it collapse.
+#include "platform/scene/Component.h"
+
+class npc : public engine::Component {
+public:
+    bool collapsed = false;
+    void start() override;
+    void CreateMyRagdoll();
+};
+
+// On the simple player controller's fists: a contact with a dummy part (layer 9) during a punch
+// collapses that dummy.
+class FightColliders : public engine::Component {
+public:
+    void onCollisionEnter(const engine::Collision& collision) override;
+};

@@ -1,0 +1,79 @@
+#include "game/flow/ClaimUI.h"
+
+#include "adapters/AdsManager.h"
+#include "game/combat/FighterController.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/RouletteUI.h"
+#include "game/menu/MenuUI.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace {
+void setShown(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (engine::GameObject* g = go.get()) g->setActive(shown);
+}
+} // namespace
+
+void ClaimUI::awake() { Instance = this; }
+
+void ClaimUI::onDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+void ClaimUI::Init(bool isWinIn, std::int32_t money) {
+    setShown(claimUI, true);
+    isWin = isWinIn;
+    if (engine::Text* t = levelMoneyText.get()) t->setText(std::to_string(money));
+    setShown(winUI, isWin);
+    if (RouletteUI* r = roulette.get()) r->gameObject().setActive(isWin);
+    setShown(loseUI, !isWin);
+    addMoney = money;
+    if (addMoney == 0) {
+        nomoney = true;
+        noHaveMoney.invoke();
+    }
+    startCoroutine(revealSkip());
+}
+
+engine::Task<> ClaimUI::revealSkip() {
+    co_await engine::waitSeconds(kSkipDelay);
+    setShown(noThanksBut, true);
+}
+
+std::int32_t ClaimUI::bonus() const {
+    RouletteUI* r = roulette.get();
+    return addMoney * (r ? r->Multiple() : 1);
+}
+
+void ClaimUI::update() {
+    if (engine::Text* t = claimMoneyText.get()) t->setText(std::to_string(bonus()));
+}
+
+void ClaimUI::Claim() {
+    if (RouletteUI* r = roulette.get()) r->Stop();
+    engine::Prefs::setInt("SkipRew", 0);
+    if (MenuUI* menu = MenuUI::Main.get()) menu->ShowReward(RewardWait::xMoney);
+}
+
+void ClaimUI::GetReward() {
+    if (MenuUI* menu = MenuUI::Main.get()) menu->AddMoney(bonus());
+    SkipNext();
+}
+
+void ClaimUI::Skip() {
+    if (!nomoney) engine::Prefs::setInt("SkipRew", engine::Prefs::getInt("SkipRew", 0) + 1);
+    if (!FighterController::reviveUsed && LevelManager::lvlCounter > 2) AdsManager::ShowInterstitial("none");
+    SkipNext();
+}
+
+void ClaimUI::SkipNext() {
+    LevelManager* m = LevelManager::Main.get();
+    if (!m) return;
+    if (isWin)
+        m->NextButton();
+    else
+        m->RestartButton();
+}

@@ -1,0 +1,370 @@
+#include "game/flow/GameContent.h"
+
+#include "platform/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <utility>
+
+using nlohmann::json;
+
+namespace {
+
+// A refused content file: which file, which field and why.
+struct ContentError {
+    std::string file, field, reason;
+};
+
+// Reads one JSON file and checks its fields; the first problem ends the read.
+class Reader {
+public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+
+    [[noreturn]] void fail(const std::string& field, const std::string& reason) const {
+        throw ContentError{file_, field, reason};
+    }
+
+    json parse(const std::filesystem::path& path) const {
+        std::ifstream in(path);
+        if (!in) fail("(file)", "cannot be opened");
+        json doc = json::parse(in, nullptr, false);
+        if (doc.is_discarded()) fail("(file)", "is not valid JSON");
+        if (!doc.is_object()) fail("(file)", "must be a JSON object");
+        return doc;
+    }
+
+    static const json* find(const json& obj, const char* key) {
+        auto it = obj.find(key);
+        return it == obj.end() ? nullptr : &*it;
+    }
+
+    bool boolean(const json& obj, const std::string& path, const char* key, bool def) const {
+        const json* v = find(obj, key);
+        if (!v) return def;
+        if (!v->is_boolean()) fail(path + key, "must be true or false");
+        return v->get<bool>();
+    }
+
+    int integer(const json& obj, const std::string& path, const char* key, int def, int min, int max) const {
+        const json* v = find(obj, key);
+        if (!v) return def;
+        if (!v->is_number_integer()) fail(path + key, "must be a whole number");
+        long long n = v->get<long long>();
+        if (n < min || n > max)
+            fail(path + key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
+        return static_cast<int>(n);
+    }
+
+    float number(const json& obj, const std::string& path, const char* key, float def, float min, float max) const {
+        const json* v = find(obj, key);
+        if (!v) return def;
+        if (!v->is_number()) fail(path + key, "must be a number");
+        double n = v->get<double>();
+        if (!(n >= min && n <= max))
+            fail(path + key, "must be between " + fmt(min) + " and " + fmt(max));
+        return static_cast<float>(n);
+    }
+
+    std::string text(const json& obj, const std::string& path, const char* key, const std::string& def) const {
+        const json* v = find(obj, key);
+        if (!v) return def;
+        if (!v->is_string()) fail(path + key, "must be a string");
+        return v->get<std::string>();
+    }
+
+    // A 3-vector [x, y, z]; [x, z] is accepted for positions on the arena floor.
+    engine::Vec3 vec3(const json& obj, const std::string& path, const char* key, engine::Vec3 def, bool allowXZ,
+                      float limit) const {
+        const json* v = find(obj, key);
+        if (!v) return def;
+        if (!v->is_array() || (v->size() != 3 && !(allowXZ && v->size() == 2)))
+            fail(path + key, allowXZ ? "must be [x, y, z] or [x, z]" : "must be [x, y, z]");
+        std::array<float, 3> c{};
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            const json& e = (*v)[i];
+            if (!e.is_number()) fail(path + key, "must hold numbers");
+            double d = e.get<double>();
+            if (!(d >= -limit && d <= limit)) fail(path + key, "values must lie within ±" + fmt(limit));
+            c[i] = static_cast<float>(d);
+        }
+        if (v->size() == 2) return {c[0], 0.f, c[1]};
+        return {c[0], c[1], c[2]};
+    }
+
+    const json& array(const json& obj, const std::string& path, const char* key, bool required) const {
+        static const json empty = json::array();
+        const json* v = find(obj, key);
+        if (!v) {
+            if (required) fail(path + key, "is missing");
+            return empty;
+        }
+        if (!v->is_array()) fail(path + key, "must be a list");
+        return *v;
+    }
+
+    const json& object(const json& obj, const std::string& path, const char* key) const {
+        static const json empty = json::object();
+        const json* v = find(obj, key);
+        if (!v) return empty;
+        if (!v->is_object()) fail(path + key, "must be an object");
+        return *v;
+    }
+
+    // Refuses keys the reader does not know, so that a misspelt field is not silently ignored.
+    void onlyKeys(const json& obj, const std::string& path, std::initializer_list<const char*> keys) const {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            bool known = false;
+            for (const char* k : keys) known = known || it.key() == k;
+            if (!known) fail(path + it.key(), "is not a known field");
+        }
+    }
+
+private:
+    static std::string fmt(float f) {
+        std::string s = std::to_string(f);
+        while (s.size() > 1 && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+    std::string file_;
+};
+
+constexpr float kWorldLimit = 100.f;
+
+struct PoseName {
+    const char* name;
+    int index;
+};
+// "none": awake-looking idle; the others are the animator's sleeping poses by "stayId".
+constexpr PoseName kPoses[] = {{"none", -1}, {"idle", 0}, {"sitting", 1}, {"lying", 2}, {"crouching", 3}};
+
+constexpr const char* kPropTypes[] = {"barrel", "deathZone", "water", "punchTutor", "attackTrigger", "loose", "dummy"};
+
+EnemySpec readEnemy(const Reader& r, const json& e, const std::string& path) {
+    if (!e.is_object()) r.fail(path, "must be an object");
+    r.onlyKeys(e, path + ".", {"position", "facing", "pose", "maxHealth", "canDie", "canRevive", "deadTime", "scale"});
+    EnemySpec s;
+    if (!e.contains("position")) r.fail(path + ".position", "is missing");
+    s.position = r.vec3(e, path + ".", "position", {}, true, kWorldLimit);
+    s.facing = r.number(e, path + ".", "facing", 180, -360, 360);
+    s.pose = r.text(e, path + ".", "pose", "none");
+    s.stayId = GameContent::poseIndex(s.pose);
+    if (s.stayId == -2) r.fail(path + ".pose", "unknown pose \"" + s.pose + "\"");
+    s.maxHealth = r.integer(e, path + ".", "maxHealth", 3, 1, 100);
+    s.canDie = r.boolean(e, path + ".", "canDie", false);
+    s.canRevive = r.boolean(e, path + ".", "canRevive", true);
+    s.deadTime = r.number(e, path + ".", "deadTime", 1.5f, 0, 60);
+    s.scale = r.number(e, path + ".", "scale", 1, 0.5f, 3);
+    return s;
+}
+
+PropSpec readProp(const Reader& r, const json& p, const std::string& path) {
+    if (!p.is_object()) r.fail(path, "must be an object");
+    r.onlyKeys(p, path + ".", {"type", "position", "size", "radius", "explosion"});
+    PropSpec s;
+    if (!p.contains("type")) r.fail(path + ".type", "is missing");
+    s.type = r.text(p, path + ".", "type", "");
+    bool known = false;
+    for (const char* t : kPropTypes) known = known || s.type == t;
+    if (!known) r.fail(path + ".type", "unknown prop \"" + s.type + "\"");
+    if (!p.contains("position")) r.fail(path + ".position", "is missing");
+    s.position = r.vec3(p, path + ".", "position", {}, true, kWorldLimit);
+    s.size = r.vec3(p, path + ".", "size", {1, 1, 1}, false, kWorldLimit);
+    if (s.size.x <= 0 || s.size.y <= 0 || s.size.z <= 0) r.fail(path + ".size", "must be positive");
+    s.radius = r.number(p, path + ".", "radius", 3, 0.1f, 50);
+    s.explosion = r.number(p, path + ".", "explosion", 600, 0, 100000);
+    return s;
+}
+
+LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileName) {
+    Reader r(fileName);
+    json doc = r.parse(path);
+    r.onlyKeys(doc, "", {"name", "type", "playerCommandId", "moneyPerKill", "isLarge", "isCustomCollision",
+                         "isBossLevel", "awakeInit", "teams", "props", "floor"});
+    LevelSpec level;
+    level.file = fileName;
+    level.name = r.text(doc, "", "name", fileName);
+    std::string type = r.text(doc, "", "type", "Simple");
+    if (type == "Simple")
+        level.type = LevelType::Simple;
+    else if (type == "EverythingToEverything")
+        level.type = LevelType::EverythingToEverything;
+    else if (type == "Command")
+        level.type = LevelType::Command;
+    else
+        r.fail("type", "must be Simple, EverythingToEverything or Command, not \"" + type + "\"");
+    level.moneyPerKill = r.integer(doc, "", "moneyPerKill", 10, 0, 100000);
+    level.isLarge = r.boolean(doc, "", "isLarge", false);
+    level.isCustomCollision = r.boolean(doc, "", "isCustomCollision", false);
+    level.isBossLevel = r.boolean(doc, "", "isBossLevel", false);
+    level.awakeInit = r.boolean(doc, "", "awakeInit", false);
+    const json& teams = r.array(doc, "", "teams", true);
+    for (std::size_t t = 0; t < teams.size(); ++t) {
+        std::string tp = "teams[" + std::to_string(t) + "]";
+        if (!teams[t].is_object()) r.fail(tp, "must be an object");
+        r.onlyKeys(teams[t], tp + ".", {"members"});
+        const json& members = r.array(teams[t], tp + ".", "members", true);
+        TeamSpec team;
+        for (std::size_t m = 0; m < members.size(); ++m)
+            team.members.push_back(readEnemy(r, members[m], tp + ".members[" + std::to_string(m) + "]"));
+        level.teams.push_back(std::move(team));
+    }
+    int teamCount = static_cast<int>(level.teams.size());
+    level.playerCommandId = r.integer(doc, "", "playerCommandId", 0, 0, teamCount > 0 ? teamCount - 1 : 0);
+    if (level.type == LevelType::Command && teamCount < 2) r.fail("teams", "a Command level needs at least two teams");
+    const json& props = r.array(doc, "", "props", false);
+    for (std::size_t i = 0; i < props.size(); ++i)
+        level.props.push_back(readProp(r, props[i], "props[" + std::to_string(i) + "]"));
+    const json& floor = r.array(doc, "", "floor", false);
+    for (std::size_t i = 0; i < floor.size(); ++i) {
+        std::string fp = "floor[" + std::to_string(i) + "]";
+        if (!floor[i].is_object()) r.fail(fp, "must be an object");
+        r.onlyKeys(floor[i], fp + ".", {"position", "size"});
+        FloorSpec f;
+        f.position = r.vec3(floor[i], fp + ".", "position", {}, false, kWorldLimit);
+        f.size = r.vec3(floor[i], fp + ".", "size", {1, 1, 1}, false, kWorldLimit);
+        if (f.size.x <= 0 || f.size.y <= 0 || f.size.z <= 0) r.fail(fp + ".size", "must be positive");
+        level.floor.push_back(f);
+    }
+    if (level.isCustomCollision && level.floor.empty())
+        r.fail("floor", "a level with isCustomCollision needs its own floor");
+    return level;
+}
+
+Tuning readTuning(const std::filesystem::path& path) {
+    Reader r("tuning.json");
+    json doc = r.parse(path);
+    r.onlyKeys(doc, "", {"camera", "slowmo", "roulette", "fighter", "arena", "ads"});
+    Tuning t;
+    const json& cam = r.object(doc, "", "camera");
+    r.onlyKeys(cam, "camera.", {"offset", "nearofset", "nearCamera", "nearCameraAngle", "farCameraAngle",
+                                "cameraFirstField", "cameraSecondField"});
+    t.camera.offset = r.vec3(cam, "camera.", "offset", t.camera.offset, false, kWorldLimit);
+    t.camera.nearofset = r.vec3(cam, "camera.", "nearofset", t.camera.nearofset, false, kWorldLimit);
+    t.camera.nearCamera = r.boolean(cam, "camera.", "nearCamera", t.camera.nearCamera);
+    t.camera.nearCameraAngle = r.integer(cam, "camera.", "nearCameraAngle", t.camera.nearCameraAngle, -90, 90);
+    t.camera.farCameraAngle = r.integer(cam, "camera.", "farCameraAngle", t.camera.farCameraAngle, -90, 90);
+    t.camera.cameraFirstField = r.integer(cam, "camera.", "cameraFirstField", t.camera.cameraFirstField, 10, 150);
+    t.camera.cameraSecondField = r.integer(cam, "camera.", "cameraSecondField", t.camera.cameraSecondField, 10, 150);
+
+    const json& sm = r.object(doc, "", "slowmo");
+    r.onlyKeys(sm, "slowmo.", {"enabled", "slowTimeScale", "slowTimeTimer", "slowTimeReturnTime"});
+    t.slowmo.enabled = r.boolean(sm, "slowmo.", "enabled", t.slowmo.enabled);
+    t.slowmo.slowTimeScale = r.number(sm, "slowmo.", "slowTimeScale", t.slowmo.slowTimeScale, 0.01f, 1);
+    t.slowmo.slowTimeTimer = r.integer(sm, "slowmo.", "slowTimeTimer", t.slowmo.slowTimeTimer, 0, 60000);
+    t.slowmo.slowTimeReturnTime = r.number(sm, "slowmo.", "slowTimeReturnTime", t.slowmo.slowTimeReturnTime, 0, 1);
+
+    const json& ro = r.object(doc, "", "roulette");
+    r.onlyKeys(ro, "roulette.", {"speed", "sectors"});
+    t.roulette.speed = r.number(ro, "roulette.", "speed", t.roulette.speed, 0, 3600);
+    if (ro.contains("sectors")) {
+        const json& s = r.array(ro, "roulette.", "sectors", true);
+        if (s.size() != 8) r.fail("roulette.sectors", "must list 8 multipliers, one per 45-degree sector");
+        t.roulette.sectors.clear();
+        for (const json& m : s) {
+            if (!m.is_number_integer() || m.get<long long>() < 1 || m.get<long long>() > 100)
+                r.fail("roulette.sectors", "multipliers must be whole numbers from 1 to 100");
+            t.roulette.sectors.push_back(m.get<int>());
+        }
+    }
+
+    const json& fi = r.object(doc, "", "fighter");
+    r.onlyKeys(fi, "fighter.", {"playerMaxHealth", "playerDeadTime", "enemyDeadTime"});
+    t.fighter.playerMaxHealth = r.integer(fi, "fighter.", "playerMaxHealth", t.fighter.playerMaxHealth, 1, 100);
+    t.fighter.playerDeadTime = r.number(fi, "fighter.", "playerDeadTime", t.fighter.playerDeadTime, 0, 60);
+    t.fighter.enemyDeadTime = r.number(fi, "fighter.", "enemyDeadTime", t.fighter.enemyDeadTime, 0, 60);
+
+    const json& ar = r.object(doc, "", "arena");
+    r.onlyKeys(ar, "arena.", {"midSize", "midCentre", "largeSize", "largeCentre"});
+    t.arena.midSize = r.vec3(ar, "arena.", "midSize", t.arena.midSize, false, kWorldLimit);
+    t.arena.midCentre = r.vec3(ar, "arena.", "midCentre", t.arena.midCentre, false, kWorldLimit);
+    t.arena.largeSize = r.vec3(ar, "arena.", "largeSize", t.arena.largeSize, false, kWorldLimit);
+    t.arena.largeCentre = r.vec3(ar, "arena.", "largeCentre", t.arena.largeCentre, false, kWorldLimit);
+
+    const json& ads = r.object(doc, "", "ads");
+    r.onlyKeys(ads, "ads.", {"readyDelay", "rewardedSeconds", "interstitialSeconds"});
+    t.ads.readyDelay = r.number(ads, "ads.", "readyDelay", 0.5f, 0, 60);
+    t.ads.rewardedSeconds = r.number(ads, "ads.", "rewardedSeconds", 3, 0, 120);
+    t.ads.interstitialSeconds = r.number(ads, "ads.", "interstitialSeconds", 2, 0, 120);
+    return t;
+}
+
+std::vector<LevelSpec> readLevels(const std::filesystem::path& dir) {
+    Reader r("levels/order.json");
+    json doc = r.parse(dir / "order.json");
+    r.onlyKeys(doc, "", {"levels"});
+    const json& list = r.array(doc, "", "levels", true);
+    if (list.empty()) r.fail("levels", "must name at least one level");
+    std::vector<LevelSpec> levels;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_string()) r.fail("levels[" + std::to_string(i) + "]", "must be a file name");
+        std::string name = list[i].get<std::string>();
+        if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+            r.fail("levels[" + std::to_string(i) + "]", "must be a plain file name in the levels folder");
+        if (!std::filesystem::exists(dir / name))
+            r.fail("levels[" + std::to_string(i) + "]", "names a missing file \"" + name + "\"");
+        levels.push_back(readLevel(dir / name, "levels/" + name));
+    }
+    return levels;
+}
+
+struct Store {
+    std::vector<LevelSpec> levels;
+    Tuning tuning;
+    bool loaded = false;
+    std::optional<bool> firstResult;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+} // namespace
+
+int LevelSpec::enemyCount() const {
+    int n = 0;
+    for (const TeamSpec& t : teams) n += static_cast<int>(t.members.size());
+    return n;
+}
+
+int GameContent::poseIndex(const std::string& pose) {
+    for (const PoseName& p : kPoses)
+        if (pose == p.name) return p.index;
+    return -2;
+}
+
+bool GameContent::load(const std::filesystem::path& contentDir) {
+    try {
+        std::vector<LevelSpec> levels = readLevels(contentDir / "levels");
+        Tuning tuning = readTuning(contentDir / "tuning.json");
+        set(std::move(levels), std::move(tuning));
+        return true;
+    } catch (const ContentError& e) {
+        engine::log::error("Content error: " + e.file + ": " + e.field + ": " + e.reason);
+        return false;
+    }
+}
+
+std::filesystem::path GameContent::defaultContentDir() { return TF_CONTENT_DIR; }
+
+bool GameContent::ensureLoaded() {
+    Store& s = store();
+    if (!s.firstResult) s.firstResult = load(defaultContentDir());
+    return *s.firstResult && s.loaded;
+}
+
+bool GameContent::loaded() { return store().loaded; }
+const std::vector<LevelSpec>& GameContent::levels() { return store().levels; }
+const Tuning& GameContent::tuning() { return store().tuning; }
+
+void GameContent::set(std::vector<LevelSpec> levels, Tuning tuning) {
+    Store& s = store();
+    s.levels = std::move(levels);
+    s.tuning = std::move(tuning);
+    s.loaded = true;
+    if (!s.firstResult) s.firstResult = true;
+}
