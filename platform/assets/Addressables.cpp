@@ -27,7 +27,6 @@ struct Registry {
     std::set<std::string> warned;
     std::vector<Pending> pending;
     std::vector<Ref<GameObject>> instances;
-    long long lastFrame = -1;
     bool hooked = false;
 };
 
@@ -56,12 +55,11 @@ void runPending() {
 void enqueue(std::function<void()> run) {
     Registry& r = reg();
     long long frame = Time::frameCount();
-    // A restarted clock means the world was reset: requests of the old world are dropped.
-    if (frame < r.lastFrame) r.pending.clear(), r.instances.clear();
-    r.lastFrame = frame;
     if (!r.hooked) {
         r.hooked = true;
         World::current().hook(FramePhase::Input).subscribe(runPending);
+        // Requests and instances belong to the world they were made in.
+        World::current().resetting().subscribe([] { reg().pending.clear(), reg().instances.clear(); });
     }
     r.pending.push_back({frame, std::move(run)});
 }

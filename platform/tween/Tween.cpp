@@ -45,7 +45,6 @@ constexpr double kEndTolerance = 1e-5;
 
 struct Runner {
     std::vector<std::shared_ptr<TweenState>> tweens;
-    long long lastFrame = -1;
     bool hooked = false;
 };
 
@@ -58,15 +57,15 @@ void installHook() {
     Runner& r = runner();
     if (r.hooked) return;
     r.hooked = true;
-    World::current().hook(FramePhase::Animation).subscribe([] { tween::update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    World& w = World::current();
+    w.hook(FramePhase::Animation).subscribe([] { tween::update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    // Tweens belong to the world they were made in.
+    w.resetting().subscribe([] { runner().tweens.clear(); });
 }
 
 std::shared_ptr<TweenState> makeState(float duration) {
     installHook();
     Runner& r = runner();
-    // The world was reset (time restarted): tweens of the old world end with it.
-    if (Time::frameCount() < r.lastFrame) r.tweens.clear();
-    r.lastFrame = Time::frameCount();
     auto s = std::make_shared<TweenState>();
     s->duration = std::isfinite(duration) ? std::max(0.f, duration) : 0.f;
     s->createdFrame = Time::frameCount();
@@ -250,9 +249,6 @@ int activeCount(const void* target) {
 void update(float scaledDelta, float unscaledDelta) {
     Runner& r = runner();
     long long frame = Time::frameCount();
-    // The world was reset (time restarted): tweens of the old world end with it.
-    if (frame < r.lastFrame) r.tweens.clear();
-    r.lastFrame = frame;
     auto snapshot = r.tweens; // callbacks may create or kill tweens
     for (auto& s : snapshot)
         if (s->alive() && s->createdFrame != frame) advance(*s, scaledDelta, unscaledDelta);

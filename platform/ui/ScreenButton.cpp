@@ -40,6 +40,11 @@ void ScreenButton::setHeld(bool held) {
     if (held_ == held) return;
     held_ = held;
     Input::setScreenButton(buttonName, held);
+    // The pressed look: the inner disc shrinks a little and brightens.
+    if (Transform* ring = transform().find("Ring")) {
+        ring->setLocalScale(Vec3(held ? 0.92f : 1.f, held ? 0.92f : 1.f, 1.f));
+        if (auto* image = ring->gameObject().getComponent<Image>()) image->setTint(held ? Color{1.2f, 1.2f, 1.2f, 1.f} : Color{});
+    }
 }
 
 void ScreenButton::onPointerDown(PointerEventData&) {

@@ -160,6 +160,7 @@ void UiEvents::installFrameHooks() {
     World& w = World::current();
     w.hook(FramePhase::Input).subscribe([] { process(Input::mousePosition(), Input::getMouseButton(0)); });
     w.hook(FramePhase::AfterAnimation).subscribe([] { Canvas::layoutAll(); });
+    w.resetting().subscribe([] { reset(); });
 }
 
 } // namespace engine

@@ -108,7 +108,7 @@ void addFan(ImDrawList& dl, const Transform& t, const std::vector<Vec2>& pts, Ve
 // The outline of a rectangle with rounded corners, counter-clockwise in local units.
 std::vector<Vec2> roundedOutline(Vec2 lo, Vec2 hi, float radius) {
     radius = std::min({radius, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
-    if (radius <= 0.5f) return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    if (radius <= 0.f) return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
     std::vector<Vec2> out;
     const Vec2 centres[4] = {{hi.x - radius, lo.y + radius}, {hi.x - radius, hi.y - radius}, {lo.x + radius, hi.y - radius},
                              {lo.x + radius, lo.y + radius}};

@@ -1,0 +1,137 @@
+#include "platform/app/Window.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenButton.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRenderer.h"
+#include "tests/support/EngineTest.h"
+
+#include <cstdlib>
+
+using namespace engine;
+
+// The GL driver and SDL's D-Bus connection keep allocations until the process ends; memory
+// errors are still caught, only the leak report at exit is off for this program.
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+class CanvasRenderTest : public tftest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string error;
+        window = Window::open("canvas test", 540, 960, error);
+        if (!window) GTEST_SKIP() << "no window: " << error;
+        Renderer::init();
+        ASSERT_TRUE(UiRenderer::init());
+    }
+    void TearDown() override {
+        if (window) {
+            UiRenderer::shutdown();
+            Renderer::shutdown();
+            window.reset();
+        }
+        Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        EngineTest::TearDown();
+    }
+    Pixel at(int x, int y) const { // screen pixels, origin bottom left
+        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    void render() {
+        w = window->pixelWidth(), h = window->pixelHeight();
+        Renderer::renderFrame(w, h);
+        UiRenderer::draw(w, h);
+        pixels = Renderer::readScreen(w, h);
+        writePng(std::string(TF_BINARY_DIR) + "/ui_canvas.png", w, h, pixels);
+    }
+    std::unique_ptr<Window> window;
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+};
+
+TEST_F(CanvasRenderTest, DrawsTextsFillsAndTheControls) {
+    auto& canvas = GameObject::create("Canvas").addComponent<Canvas>();
+    Transform& root = canvas.transform();
+
+    auto& panelGo = GameObject::create("Panel", &root);
+    auto& panel = panelGo.addComponent<RectTransform>();
+    panel.setAnchors({0, 1}, {1, 1});
+    panel.setPivot({0.5f, 1});
+    panel.setSizeDelta({-60, 300});
+    panel.setAnchoredPosition({0, -40});
+    auto& panelImage = panelGo.addComponent<Image>();
+    panelImage.color = Color{0.1f, 0.1f, 0.15f, 0.85f};
+    panelImage.cornerRadius = 40;
+
+    auto& titleGo = GameObject::create("Title", &panelGo.transform());
+    titleGo.addComponent<RectTransform>().stretchToParent();
+    auto& title = titleGo.addComponent<Text>();
+    title.text = "60 FPS\nПривет, боец!";
+    title.fontSize = 90;
+    title.color = Color{0.f, 1.f, 0.f, 1.f};
+    title.outline = true;
+
+    // A skill button filled three quarters, clockwise from the top.
+    auto& skillGo = GameObject::create("Skill", &root);
+    auto& skill = skillGo.addComponent<RectTransform>();
+    skill.setSizeDelta({300, 300});
+    auto& fill = skillGo.addComponent<Image>();
+    fill.color = Color{1.f, 0.8f, 0.1f, 1.f};
+    fill.cornerRadius = 150;
+    fill.type = ImageType::Filled;
+    fill.setFillAmount(0.75f);
+
+    auto& missingGo = GameObject::create("Missing", &root);
+    auto& missing = missingGo.addComponent<RectTransform>();
+    missing.setSizeDelta({120, 120});
+    missing.setAnchoredPosition({-350, 0});
+    missingGo.addComponent<Image>().setSpriteFile("/nonexistent.png");
+
+    Joystick::create(root, {260, 300});
+    ScreenButton::create(root, "Fire1", "PUNCH", {-200, 300});
+    ScreenButton::create(root, "Fire3", "RUN", {-480, 180}, 200);
+    frames(1);
+    render();
+
+    // Centre of the screen is the skill fill's centre: three quarters filled, the top-left
+    // quarter (from 9 to 12 o'clock) left empty.
+    Pixel filled = at(270 + 40, 480 - 40), empty = at(270 - 40, 480 + 40);
+    EXPECT_GT(filled.r, 200);
+    EXPECT_GT(filled.g, 150);
+    EXPECT_LT(filled.b, 80);
+    EXPECT_FALSE(empty.r > 200 && empty.g > 150 && empty.b < 80);
+    // The missing sprite shows magenta.
+    Pixel magenta = at(270 - 175, 480);
+    EXPECT_GT(magenta.r, 200);
+    EXPECT_LT(magenta.g, 60);
+    EXPECT_GT(magenta.b, 200);
+    // The joystick handle is near white at its base's centre (130, 150), and round: the corner
+    // of its bounding square shows the base.
+    Pixel knob = at(130, 150), corner = at(130 - 36, 150 + 36);
+    EXPECT_GT(knob.r, 200);
+    EXPECT_GT(knob.b, 200);
+    EXPECT_LT(corner.r, 200);
+    // Green text pixels in the panel.
+    int green = 0;
+    for (int y = 960 - 20 - 150; y < 960 - 20; ++y)
+        for (int x = 30; x < 510; ++x) {
+            Pixel p = at(x, y);
+            if (p.g > 200 && p.r < 80 && p.b < 80) ++green;
+        }
+    EXPECT_GT(green, 500);
+}
+
+} // namespace
