@@ -21,8 +21,9 @@ PhysicsWorld* g_world = nullptr;
 bool g_stale = false; // World::reset() began: the next use starts a fresh world
 bool g_resetSubscribed = false;
 
-// Points closer than this count as touching (Bullet keeps points a little apart as well).
-constexpr float kTouchDistance = 0.01f;
+// Solid pairs touch as soon as Bullet keeps a contact point for them (it starts pushing a few
+// millimetres before the surfaces meet); a trigger is entered only once the shapes overlap.
+constexpr float kTriggerTouchDistance = 0.f;
 // Beyond these a body is taken as blown up (the float pose would soon stop meaning anything).
 constexpr float kRunawayDistance = 1e7f;
 constexpr float kRunawaySpeed = 1e6f;
@@ -768,7 +769,11 @@ void PhysicsWorld::step() {
     applySprings();
     // A body sent to absurd speeds is stopped before it can drag its neighbours along.
     for (Proxy* p : proxies_)
-        if (p->kind == ProxyKind::Body && p->inWorld && !isKinematic(*p) && !sane(*p->rigid())) freeze(*p);
+        if (p->kind == ProxyKind::Body && p->inWorld) {
+            if (!isKinematic(*p) && !sane(*p->rigid())) freeze(*p);
+            p->linearBefore = p->rigid()->getLinearVelocity();
+            p->angularBefore = p->rigid()->getAngularVelocity();
+        }
     const float dt = Time::fixedDeltaTime();
     dynamics_->stepSimulation(dt, 0, dt);
     ++steps_;
@@ -858,10 +863,10 @@ void PhysicsWorld::collectContacts() {
         if (!p0 || !p1) continue;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() > kTouchDistance) continue;
             Collider* c0 = p0->colliderAt(pt.m_index0);
             Collider* c1 = p1->colliderAt(pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
+            if ((c0->isTrigger() || c1->isTrigger()) && pt.getDistance() > kTriggerTouchDistance) continue;
             const bool aIs0 = c0->serial() < c1->serial();
             entries_.push_back({aIs0 ? c0->serial() : c1->serial(), aIs0 ? c1->serial() : c0->serial(), aIs0 ? c0 : c1,
                                 aIs0 ? c1 : c0, aIs0, &pt, m});
@@ -906,8 +911,9 @@ void PhysicsWorld::collectContacts() {
 Vec3 PhysicsWorld::pointVelocity(Collider& c, Vec3 point) const {
     Proxy* p = c.link_.proxy;
     if (!p || p->kind != ProxyKind::Body || !p->object) return Vec3(0);
+    // Velocities from before the solver separated the two.
     btRigidBody* b = p->rigid();
-    return toVec(b->getVelocityInLocalPoint(bt(point) - b->getCenterOfMassPosition()));
+    return toVec(p->linearBefore + p->angularBefore.cross(bt(point) - b->getCenterOfMassPosition()));
 }
 
 void PhysicsWorld::fillCollision(Collision& out, Collider& own, Collider& other, const PairContact* pc, bool forA) {

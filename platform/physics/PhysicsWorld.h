@@ -51,6 +51,7 @@ struct Proxy {
     Vec3 previousPosition{0}, currentPosition{0}; // for rendering between steps
     Quat previousRotation = math::identity(), currentRotation = math::identity();
     btTransform lastGood;      // last finite pose
+    btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}; // velocities before the step, for contacts
     bool hasMove = false;      // movePosition / moveRotation pending
     Vec3 movePosition{0};
     Quat moveRotation = math::identity();
