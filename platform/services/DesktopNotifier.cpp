@@ -28,7 +28,7 @@ bool appendHints(DBusMessageIter& args, bool urgent) {
     DBusMessageIter hints, entry, variant;
     if (!dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &hints)) return false;
     const char* key = "urgency";
-    const unsigned char level = urgent ? 2 : 1;
+    const unsigned char level = urgent ? 1 : 0; // normal for high-priority channels, else low
     dbus_message_iter_open_container(&hints, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
     dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &key);
     dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, "y", &variant);
