@@ -81,6 +81,11 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     return false;
 }
 
+std::pair<unsigned long long, unsigned long long> pairKey(const Collider& a, const Collider& b) {
+    unsigned long long x = a.serial(), y = b.serial();
+    return x < y ? std::make_pair(x, y) : std::make_pair(y, x);
+}
+
 bool acceptCollider(const Collider* c, int mask, bool triggers) {
     if (!c) return false;
     if (c->isTrigger() && !triggers) return false;
@@ -1066,7 +1071,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
 }
 
 void PhysicsWorld::setIgnore(Collider& a, Collider& b, bool ignore) {
-    auto key = std::minmax(a.serial(), b.serial());
+    const std::pair<unsigned long long, unsigned long long> key = pairKey(a, b);
     if (ignore)
         ignoredPairs_.insert(key);
     else
@@ -1086,7 +1091,7 @@ void PhysicsWorld::setIgnore(Collider& a, Collider& b, bool ignore) {
 }
 
 bool PhysicsWorld::ignored(const Collider& a, const Collider& b) const {
-    return ignoredPairs_.count(std::minmax(a.serial(), b.serial())) > 0;
+    return ignoredPairs_.count(pairKey(a, b)) > 0;
 }
 
 void PhysicsWorld::setGravity(Vec3 g) {
