@@ -234,17 +234,18 @@ Buffer arenaAmbience() {
     Biquad air(Biquad::Type::LowPass, 700, 0.6);
     Biquad murmur(Biquad::Type::BandPass, 420, 3.0);
     Osc swell;
-    mix(b, 0, length + 0.5, [&](double t) {
+    mix(b, 0, 0.5 + length + 0.1, [&](double t) {
         const float s = n.next();
         const float wave = 0.75f + 0.25f * swell.next(1.0);
         return wave * (0.5f * air.process(s) + 0.8f * murmur.process(s));
     });
     // The filters settle in the first half second; the loop is cut from after that.
     b.erase(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(frames(0.5)));
-    const std::size_t cross = frames(0.1);
-    for (std::size_t i = 0; i < cross; ++i) { // cross-fade the end into the start
+    // What follows the loop's end fades into its start, so the end runs on into the beginning.
+    const std::size_t cross = frames(0.1), loopFrames = frames(length);
+    for (std::size_t i = 0; i < cross && loopFrames + i < b.size(); ++i) {
         const float g = static_cast<float>(i) / static_cast<float>(cross);
-        b[i] = g * b[i] + (1 - g) * b[b.size() - cross + i];
+        b[i] = g * b[i] + (1 - g) * b[loopFrames + i];
     }
     b.resize(frames(length));
     finish(b, 0.35f, false);
