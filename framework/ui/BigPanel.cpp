@@ -12,7 +12,7 @@ void BigPanel::awake() {
 
 void BigPanel::onDestroy() {
     if (engine::Button* b = CloseButton.get()) b->onClick.unsubscribe(closeClick_);
-    if (CGroup) anim::kill(CGroup.get());
+    if (CGroup) anim::kill(*CGroup);
 }
 
 void BigPanel::OnShowStart() {

@@ -1,7 +1,7 @@
 #pragma once
 // Press-and-release scale animation for a button: shrinks while pressed, overshoots and settles
 // on release, independent of the time scale; sliding off a pressed button eases it back.
-#include "framework/ui/UITween.h"
+#include "framework/ui/UIAnimations.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/PointerEvents.h"

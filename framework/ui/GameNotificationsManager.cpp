@@ -3,6 +3,7 @@
 #include "framework/core/Persistence.h"
 #include "framework/ui/Locale.h"
 #include "platform/core/Log.h"
+#include "platform/services/LocalNotifications.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -37,7 +38,7 @@ void GameNotificationsManager::Initialize(std::string NChannel, std::vector<std:
     NotificationTexts = std::move(notificationStrings);
     initialized_ = true;
     platform_ = PlatformFactory ? PlatformFactory() : nullptr;
-    if (!platform_) platform_ = std::make_unique<InMemoryNotificationsPlatform>();
+    if (!platform_) platform_ = std::make_unique<SystemNotificationsPlatform>();
 
     GameNotificationChannel channel;
     channel.Id = NChannel;
@@ -167,25 +168,45 @@ std::string GameNotificationsManager::ResolveEscapes(const std::string& text) {
     return out;
 }
 
-void InMemoryNotificationsPlatform::RegisterChannel(const GameNotificationChannel& channel) { Channels.push_back(channel); }
-
-void InMemoryNotificationsPlatform::ScheduleNotification(const GameNotification& notification) {
-    GameNotification n = notification;
-    if (n.Channel.empty()) n.Channel = DefaultChannelId;
-    if (n.Id) std::erase_if(Scheduled, [&](const GameNotification& s) { return s.Id == n.Id; });
-    engine::log::info("Notification scheduled: " + n.Title + (n.DeliveryTime ? " at " + n.DeliveryTime->Format(false) : ""));
-    Scheduled.push_back(std::move(n));
+void SystemNotificationsPlatform::RegisterChannel(const GameNotificationChannel& ch) {
+    engine::NotificationChannel out;
+    out.id = ch.Id;
+    out.name = ch.Name;
+    out.description = ch.Description;
+    out.showsBadge = ch.ShowsBadge;
+    out.showLights = ch.ShowLights;
+    out.vibrates = ch.Vibrates;
+    out.highPriority = ch.HighPriority;
+    out.style = static_cast<int>(ch.Style);
+    out.privacy = static_cast<int>(ch.Privacy);
+    engine::LocalNotifications::registerChannel(out);
+    engine::LocalNotifications::setDefaultChannel(DefaultChannelId.empty() ? ch.Id : DefaultChannelId);
 }
 
-void InMemoryNotificationsPlatform::CancelNotification(std::int32_t notificationId) {
-    CancelledIds.push_back(notificationId);
-    std::erase_if(Scheduled, [&](const GameNotification& s) { return s.Id == notificationId; });
+void SystemNotificationsPlatform::ScheduleNotification(const GameNotification& n) {
+    engine::LocalNotification out;
+    out.id = n.Id;
+    out.title = n.Title;
+    out.body = n.Body;
+    out.subtitle = n.Subtitle;
+    out.group = n.Group;
+    out.channel = n.Channel.empty() ? DefaultChannelId : n.Channel;
+    out.badgeNumber = n.BadgeNumber;
+    if (n.DeliveryTime) {
+        // Wall-clock ticks since 0001-01-01 to a time point whose fields read as local time.
+        constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
+        const std::int64_t micros = (n.DeliveryTime->Ticks - kUnixEpochTicks) / 10;
+        out.deliveryTime = engine::LocalNotification::LocalTime(std::chrono::microseconds(micros));
+    }
+    out.smallIcon = n.SmallIcon;
+    out.largeIcon = n.LargeIcon;
+    out.color = n.Color;
+    engine::LocalNotifications::schedule(std::move(out));
 }
 
-const GameNotification* InMemoryNotificationsPlatform::find(std::int32_t id) const {
-    for (const auto& n : Scheduled)
-        if (n.Id == id) return &n;
-    return nullptr;
-}
+void SystemNotificationsPlatform::CancelNotification(std::int32_t id) { engine::LocalNotifications::cancel(id); }
+void SystemNotificationsPlatform::DismissNotification(std::int32_t id) { engine::LocalNotifications::dismiss(id); }
+void SystemNotificationsPlatform::CancelAllScheduledNotifications() { engine::LocalNotifications::cancelAll(); }
+void SystemNotificationsPlatform::DismissAllDisplayedNotifications() { engine::LocalNotifications::dismissAll(); }
 
 } // namespace Vornkit

@@ -58,21 +58,15 @@ private:
     bool initialized_ = false;
 };
 
-// An adapter that keeps the schedule in memory and logs what it is given (used when the
-// application installs no system adapter, and by tests).
-class InMemoryNotificationsPlatform : public IGameNotificationsPlatform {
+// The adapter over the engine's local notifications (the desktop schedule, Android's service).
+class SystemNotificationsPlatform : public IGameNotificationsPlatform {
 public:
-    std::vector<GameNotificationChannel> Channels;
-    std::vector<GameNotification> Scheduled;
-    std::vector<std::int32_t> CancelledIds;
-
     void RegisterChannel(const GameNotificationChannel& channel) override;
     void ScheduleNotification(const GameNotification& notification) override;
     void CancelNotification(std::int32_t notificationId) override;
-    void DismissNotification(std::int32_t) override {}
-    void CancelAllScheduledNotifications() override { Scheduled.clear(); }
-    void DismissAllDisplayedNotifications() override {}
-    const GameNotification* find(std::int32_t id) const;
+    void DismissNotification(std::int32_t notificationId) override;
+    void CancelAllScheduledNotifications() override;
+    void DismissAllDisplayedNotifications() override;
 };
 
 } // namespace Vornkit

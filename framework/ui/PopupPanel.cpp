@@ -15,14 +15,13 @@ void PopupPanel::awake() {
 
 void PopupPanel::onDestroy() {
     StopAnimations();
-    if (Background) anim::kill(Background.get());
+    if (Background) anim::kill(*Background);
     if (engine::Button* b = CloseButton.get()) b->onClick.unsubscribe(closeClick_);
 }
 
 void PopupPanel::StopAnimations() {
     if (engine::RectTransform* r = ScalableRect.get()) {
-        anim::kill(r);
-        anim::kill(&r->transform());
+        anim::kill(r->transform());
     }
 }
 

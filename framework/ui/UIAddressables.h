@@ -1,8 +1,7 @@
 #pragma once
-// Addressable assets as the UI layer uses them: templates instantiated by address (the result
-// arrives on a later frame), pictures loaded by address, and release of instances. The UI's own
-// assets register here; the application can route the whole thing to its asset loader by
-// replacing the hooks.
+// Addressable assets as the UI layer uses them, over the engine's asset loader: templates
+// instantiated by address (the result arrives on a later frame), pictures loaded by address,
+// and release of instances.
 #include "platform/scene/Prefab.h"
 
 #include <functional>
@@ -28,23 +27,13 @@ public:
     using InstanceCallback = std::function<void(engine::GameObject*)>;
     using SpriteCallback = std::function<void(std::shared_ptr<const engine::Sprite>)>;
 
-    // Makes `prefab` instantiable under `address`.
-    static void Register(const std::string& address, engine::Prefab prefab);
-    static bool IsRegistered(const std::string& address);
-    // Instantiates the template at `address` under `parent`; the callback gets the new object on a
-    // later frame, or nullptr when there is no such template.
+    // Instantiates the template at `address` under `parent`; the callback gets the new object on
+    // a later frame, or nullptr when the load failed (or the parent went away meanwhile).
     static void InstantiateAsync(const std::string& address, engine::Transform* parent, InstanceCallback done);
-    // Loads the picture at `address` (a file under the content folder); nullptr when it cannot be read.
+    // The picture at `address`, or nullptr when it cannot be loaded.
     static void LoadSpriteAsync(const std::string& address, SpriteCallback done);
-    // Releases an instance made here (the object is destroyed).
+    // Releases an instance made by the loader; any other object is destroyed.
     static void ReleaseInstance(engine::GameObject* instance);
-
-    // Hooks: replace to route to another loader; Reset puts the built-in ones back.
-    static inline std::function<void(const std::string&, engine::Transform*, InstanceCallback)> InstantiateHook;
-    static inline std::function<void(const std::string&, SpriteCallback)> LoadSpriteHook;
-    static void ResetHooks();
-    // Folder that picture addresses are relative to (the content folder by default).
-    static void SetSpriteFolder(std::string folder);
 };
 
 } // namespace Vornkit

@@ -1,10 +1,11 @@
 #pragma once
-// The animations the UI components play, built on UITween: fades of images and UI groups,
-// scales, punches, moves and curved paths. Start values are read when the tween starts (after
-// its delay); a tween whose element is destroyed stops quietly. Each tween's target is the
-// element it animates, so UITween::killTweensOf(&element) stops them all.
-#include "framework/ui/UITween.h"
+// The animations the UI components play, on the engine's tweens: fades of images and UI groups,
+// scales, punches, moves and curved paths, with the options the components use (delay, ease,
+// real time, start and completion callbacks). Start values are read when a tween starts; a tween
+// dies with the object it animates.
 #include "platform/core/Math.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
 
 #include <functional>
 #include <vector>
@@ -17,6 +18,9 @@ class RectTransform;
 } // namespace engine
 
 namespace Vornkit {
+
+using Ease = engine::Ease;
+using TweenHandle = engine::Tween;
 
 struct TweenOptions {
     float delay = 0.f;
@@ -37,16 +41,18 @@ namespace anim {
 TweenHandle fadeImage(engine::Image& image, float to, float duration, TweenOptions o = {});
 TweenHandle fadeGroup(engine::CanvasGroup& group, float to, float duration, TweenOptions o = {});
 TweenHandle scaleTo(engine::Transform& t, engine::Vec3 to, float duration, TweenOptions o = {});
-// Swings the scale by `punch` and back to where it started.
+// Swings the scale by `punch` `vibrato` times over the duration and back to where it started.
 TweenHandle punchScale(engine::Transform& t, engine::Vec3 punch, float duration, int vibrato, float elasticity,
                        TweenOptions o = {});
 TweenHandle anchorTo(engine::RectTransform& rect, engine::Vec2 to, float duration, TweenOptions o = {});
 TweenHandle moveLocal(engine::Transform& t, engine::Vec3 to, float duration, TweenOptions o = {});
-// Follows a Catmull-Rom curve through world points (the first is where the element starts).
+// Follows a Catmull-Rom curve from the current world position through `points`.
 TweenHandle pathWorld(engine::Transform& t, std::vector<engine::Vec3> points, float duration, int subdivisions,
                       TweenOptions o = {});
-// Stops every tween on the element (and, for a transform, on its UI rectangle).
-void kill(const void* element);
+// Stops every tween on the element (a transform's tweens include its UI rectangle's).
+void kill(const engine::Transform& t);
+void kill(const engine::Image& image);
+void kill(const engine::CanvasGroup& group);
 } // namespace anim
 
 } // namespace Vornkit

@@ -2,8 +2,8 @@
 
 #include "framework/core/Persistence.h"
 #include "framework/ui/UILabel.h"
+#include "platform/services/DeviceLanguage.h"
 
-#include <cstdlib>
 
 namespace Vornkit {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 UIHost makeDefaults() {
     UIHost host;
     host.loadTextResource = [](const std::string& name) { return SaveLoadData::LoadTextFileFromRes("locale/" + name); };
-    host.isDeviceLanguageRussian = localeVariablesNameRussian;
+    host.isDeviceLanguageRussian = [] { return engine::deviceLanguage() == "ru"; };
     host.findTextLabel = findUILabel;
     return host;
 }
@@ -25,15 +25,5 @@ UIHost& hostStorage() {
 
 UIHost& uiHost() { return hostStorage(); }
 void resetUIHost() { hostStorage() = makeDefaults(); }
-
-bool localeVariablesNameRussian() {
-    // The first variable that is set decides, as for the C library's own lookup.
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(var);
-        if (!value || !*value) continue;
-        return std::string(value).rfind("ru", 0) == 0;
-    }
-    return false;
-}
 
 } // namespace Vornkit

@@ -22,7 +22,7 @@ struct TextLabelAccess {
 struct UIHost {
     // Text of the packaged resource `name`; default: SaveLoadData's "locale/<name>" (.json).
     std::function<std::optional<std::string>(const std::string& name)> loadTextResource;
-    // The device language is Russian; default: LC_ALL, LC_MESSAGES, then LANG.
+    // The device language is Russian; default: the system locale.
     std::function<bool()> isDeviceLanguageRussian;
     // The text label on an object; empty access when it has none.
     std::function<TextLabelAccess(engine::GameObject& object)> findTextLabel;
@@ -33,8 +33,5 @@ struct UIHost {
 
 UIHost& uiHost();
 void resetUIHost();
-
-// The language named by POSIX locale variables, as the desktop reports it ("ru_RU.UTF-8" → true).
-bool localeVariablesNameRussian();
 
 } // namespace Vornkit

@@ -45,10 +45,11 @@ engine::Task<> UILoaderBetween::FadeIn(std::function<void()> done) {
         if (!image || !image->gameObject().activeSelf()) continue;
         image->color.a = 0.f;
         transform().setAsLastSibling();
-        anim::fadeImage(*image, 1.f, timeToShowHide);
+        fades.push_back(anim::fadeImage(*image, 1.f, timeToShowHide));
     }
-    if (CanvasGroup) anim::fadeGroup(*CanvasGroup, 1.f, timeToShowHide);
+    if (CanvasGroup) fades.push_back(anim::fadeGroup(*CanvasGroup, 1.f, timeToShowHide));
     co_await engine::waitSeconds(timeToShowHide);
+    FinishFades();
     if (done) done();
 }
 
@@ -58,14 +59,23 @@ engine::Task<> UILoaderBetween::FadeOut(std::function<void()> done) {
         engine::Image* image = ref.get();
         if (!image) continue;
         image->color.a = 1.f;
-        anim::fadeImage(*image, 0.f, timeToShowHide);
+        fades.push_back(anim::fadeImage(*image, 0.f, timeToShowHide));
     }
-    if (CanvasGroup) anim::fadeGroup(*CanvasGroup, 0.f, timeToShowHide);
+    if (CanvasGroup) fades.push_back(anim::fadeGroup(*CanvasGroup, 0.f, timeToShowHide));
     co_await engine::waitSeconds(timeToShowHide);
+    FinishFades();
     // The routine stops with the object, so the callback is kept before deactivating.
     std::function<void()> callback = std::move(done);
     gameObject().setActive(false);
     if (callback) callback();
+}
+
+void UILoaderBetween::FinishFades() {
+    // The wait and the fades end on the same frame; the waiting routine may resume before the
+    // fades take their last step, so they are brought to their end values here.
+    for (TweenHandle& t : fades)
+        if (t.isActive()) t.complete();
+    fades.clear();
 }
 
 engine::Task<> UILoaderBetween::Overlay(std::function<void()> between) {

@@ -2,6 +2,7 @@
 // The full-screen cover for transitions: fades its background images (and optionally a UI group)
 // in, lets the caller work behind it, and fades out again. Plain and hint appearances, and an
 // optional "waiting for other players" line. Waits run on scaled time.
+#include "framework/ui/UIAnimations.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
 
@@ -38,6 +39,8 @@ private:
     engine::Task<> FadeIn(std::function<void()> done);
     engine::Task<> FadeOut(std::function<void()> done);
     engine::Task<> Overlay(std::function<void()> between);
+    void FinishFades();
+    std::vector<TweenHandle> fades;
 };
 
 } // namespace Vornkit

@@ -51,7 +51,7 @@ void UIResVFXBase::OnStarLanded(engine::Transform* Destination) {
 
 void UIResVFXBase::DoPunchScale(engine::Transform* StarParent) {
     if (!StarParent) return;
-    anim::kill(StarParent);
+    anim::kill(*StarParent);
     StarParent->setLocalScale(engine::Vec3(1.f));
     anim::punchScale(*StarParent, engine::Vec3(0.1f), 0.1f, 10, 1.f);
 }

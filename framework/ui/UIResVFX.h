@@ -2,7 +2,7 @@
 // One fly-to icon of a resource burst: it appears after its turn (SmallDelay × its index),
 // scatters and grows, flies along a curve into the destination, punches the destination, plays
 // its landing sound and removes itself (the last icon also removes its bunch). Scaled time.
-#include "framework/ui/UITween.h"
+#include "framework/ui/UIAnimations.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 

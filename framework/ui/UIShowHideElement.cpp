@@ -17,8 +17,7 @@ engine::RectTransform* UIShowHideElement::Rect() {
 
 void UIShowHideElement::StopAnimations() {
     if (engine::RectTransform* r = RectTransform.get()) {
-        anim::kill(r);
-        anim::kill(&r->transform());
+        anim::kill(r->transform());
     }
 }
 

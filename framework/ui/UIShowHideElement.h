@@ -1,7 +1,7 @@
 #pragma once
 // Slides and/or scales one UI element between a hidden and a shown pose, independent of the time
 // scale; hiding can deactivate the element when it ends.
-#include "framework/ui/UITween.h"
+#include "framework/ui/UIAnimations.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 

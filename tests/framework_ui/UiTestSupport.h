@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers for the UI framework tests: string tables served from memory and a plain text
 // label the localisation layer can read and write.
+#include "framework/ui/GameNotificationsManager.h"
 #include "framework/ui/UIHost.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -32,6 +33,42 @@ inline void serveTables(std::map<std::string, std::string> tables) {
         }
         return access;
     };
+}
+
+// A notification adapter that keeps the schedule in memory.
+class InMemoryNotificationsPlatform : public Vornkit::IGameNotificationsPlatform {
+public:
+    std::vector<Vornkit::GameNotificationChannel> Channels;
+    std::vector<Vornkit::GameNotification> Scheduled;
+    std::vector<std::int32_t> CancelledIds;
+
+    void RegisterChannel(const Vornkit::GameNotificationChannel& channel) override;
+    void ScheduleNotification(const Vornkit::GameNotification& notification) override;
+    void CancelNotification(std::int32_t notificationId) override;
+    void DismissNotification(std::int32_t) override {}
+    void CancelAllScheduledNotifications() override { Scheduled.clear(); }
+    void DismissAllDisplayedNotifications() override {}
+    const Vornkit::GameNotification* find(std::int32_t id) const;
+};
+
+inline void InMemoryNotificationsPlatform::RegisterChannel(const Vornkit::GameNotificationChannel& channel) { Channels.push_back(channel); }
+
+inline void InMemoryNotificationsPlatform::ScheduleNotification(const Vornkit::GameNotification& notification) {
+    Vornkit::GameNotification n = notification;
+    if (n.Channel.empty()) n.Channel = DefaultChannelId;
+    if (n.Id) std::erase_if(Scheduled, [&](const Vornkit::GameNotification& s) { return s.Id == n.Id; });
+    Scheduled.push_back(std::move(n));
+}
+
+inline void InMemoryNotificationsPlatform::CancelNotification(std::int32_t notificationId) {
+    CancelledIds.push_back(notificationId);
+    std::erase_if(Scheduled, [&](const Vornkit::GameNotification& s) { return s.Id == notificationId; });
+}
+
+inline const Vornkit::GameNotification* InMemoryNotificationsPlatform::find(std::int32_t id) const {
+    for (const auto& n : Scheduled)
+        if (n.Id == id) return &n;
+    return nullptr;
 }
 
 } // namespace uitest

@@ -1,5 +1,6 @@
 #include "framework/core/Persistence.h"
 #include "framework/ui/GameNotificationsManager.h"
+#include "tests/framework_ui/UiTestSupport.h"
 #include "tests/support/EngineTest.h"
 
 #include <stdexcept>
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         GameNotificationsManager::PlatformFactory = [this] {
-            auto p = std::make_unique<InMemoryNotificationsPlatform>();
+            auto p = std::make_unique<uitest::InMemoryNotificationsPlatform>();
             platform = p.get();
             return p;
         };
@@ -43,7 +44,7 @@ protected:
         const GameNotification* n = platform->find(static_cast<std::int32_t>(id));
         return n && n->DeliveryTime ? n->DeliveryTime->Format(false) : "none";
     }
-    InMemoryNotificationsPlatform* platform = nullptr;
+    uitest::InMemoryNotificationsPlatform* platform = nullptr;
 };
 
 TEST_F(NotificationsTest, NeverCountedPlayerGetsDayRemindersAtEleven) {
