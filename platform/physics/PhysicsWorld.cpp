@@ -600,6 +600,11 @@ void PhysicsWorld::dropConstraint(JointLink& link) {
         dynamics_->removeConstraint(link.constraint.get());
         link.constraint.reset();
     }
+    if (link.collisionOff && link.a && link.b) {
+        link.a->rigid()->setIgnoreCollisionCheck(link.b->rigid(), false);
+        link.b->rigid()->setIgnoreCollisionCheck(link.a->rigid(), false);
+    }
+    link.collisionOff = false;
     link.a = link.b = nullptr;
 }
 
@@ -648,7 +653,14 @@ void PhysicsWorld::buildJoint(JointLink& link) {
         link.frameB.setOrigin(tb.inverse() * bt(worldConnected));
         link.framesKnown = true;
     }
-    if (dynamic_cast<SpringJoint*>(&j)) return; // springs push with forces each step
+    if (dynamic_cast<SpringJoint*>(&j)) { // springs push with forces each step
+        if (b && !j.enableCollision()) {
+            bodyA.setIgnoreCollisionCheck(&bodyB, true);
+            bodyB.setIgnoreCollisionCheck(&bodyA, true);
+            link.collisionOff = true;
+        }
+        return;
+    }
     btTypedConstraint* c = nullptr;
     if (auto* hinge = dynamic_cast<HingeJoint*>(&j)) {
         auto* h = new btHingeConstraint(bodyA, bodyB, link.frameA, link.frameB);
@@ -665,6 +677,7 @@ void PhysicsWorld::buildJoint(JointLink& link) {
     }
     link.constraint.reset(c);
     c->enableFeedback(true);
+    c->setJointFeedback(&link.feedback);
     if (std::isfinite(j.breakForce())) c->setBreakingImpulseThreshold(j.breakForce() * Time::fixedDeltaTime());
     dynamics_->addConstraint(c, !j.enableCollision());
     bodyA.activate(true);
@@ -711,11 +724,10 @@ void PhysicsWorld::applySprings() {
 }
 
 void PhysicsWorld::checkJointBreaks(std::vector<Ref<Joint>>& broken) {
-    const float dt = Time::fixedDeltaTime();
     for (auto& link : joints_) {
         Joint& j = *link->joint;
         if (link->constraint) {
-            j.currentForce_ = std::abs(link->constraint->getAppliedImpulse()) / dt;
+            j.currentForce_ = link->feedback.m_appliedForceBodyA.length();
             if (!link->constraint->isEnabled()) j.broken_ = true;
         }
         if (j.broken_ && (link->constraint || link->a)) {

@@ -70,6 +70,8 @@ struct JointLink {
     Proxy* a = nullptr;
     Proxy* b = nullptr; // null: the world
     std::unique_ptr<btTypedConstraint> constraint; // null for springs (applied as forces)
+    btJointFeedback feedback;                      // the constraint's force on body A, each step
+    bool collisionOff = false;                     // a spring switched off contacts between its bodies
     bool dirty = true;
     bool warned = false;
     bool framesKnown = false; // frames are kept so a rebuilt joint keeps its rest pose
