@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -110,6 +111,9 @@ void RagdollBlender::drive(float dt) {
     if (dt <= 0.f) return;
     pinContainer();
     RagdollStateSettings s = blended();
+    // A driven bone carries its own weight (the muscles hold it up); a limp one falls. Without this
+    // the drive would settle a few centimetres below the pose.
+    const Vec3 holdUp = -Physics::gravity() * dt * std::clamp(s.muscle / 0.2f, 0.f, 1.f);
     for (Bone& b : bones_) {
         Transform* a = b.animated.get();
         Rigidbody* rb = b.body.get();
@@ -125,7 +129,7 @@ void RagdollBlender::drive(float dt) {
         if (!math::isFinite(v) || !math::isFinite(w) || !math::isFinite(target)) continue;
         Vec3 wantV = targetVelocity + (target - rb->position()) * (s.positionPin / dt);
         Vec3 wantW = turnRate(rb->rotation(), a->rotation(), dt) * s.rotationPin;
-        rb->setVelocity(glm::mix(v, wantV, s.muscle));
+        rb->setVelocity(glm::mix(v, wantV, s.muscle) + (rb->useGravity() ? holdUp : Vec3(0)));
         rb->setAngularVelocity(glm::mix(w, wantW, s.muscle));
     }
     blendElapsed_ += dt;
