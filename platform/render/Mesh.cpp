@@ -74,7 +74,9 @@ std::shared_ptr<Mesh> Mesh::roundedBox(Vec3 size, float radius, int cornerSegmen
     addGrid(*m, n, n, [&](int i, int j) {
         float u = float(i) / float(n), v = float(j) / float(n);
         Vec3 dir = spherePoint(u, v);
-        Vec3 core = glm::sign(dir) * inner;
+        // Components that are zero up to rounding (the poles) must not pick a corner at random.
+        auto side = [](float c) { return c > 1e-4f ? 1.f : (c < -1e-4f ? -1.f : 0.f); };
+        Vec3 core = Vec3(side(dir.x), side(dir.y), side(dir.z)) * inner;
         return MeshVertex{core + dir * radius, dir, {u, v}};
     });
     return m;

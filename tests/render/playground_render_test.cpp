@@ -1,0 +1,106 @@
+#include "game/scenes/Playground.h"
+#include "platform/app/Window.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/UiRenderer.h"
+
+#include "tests/support/EngineTest.h"
+
+#include <cstdlib>
+
+using namespace engine;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+// Renders the playground in a real window (under Xvfb) and looks at the picture.
+class PlaygroundRenderTest : public tftest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+        window = sharedWindow();
+        if (!window) GTEST_SKIP() << "no window could be opened";
+        Renderer::init();
+        UiRenderer::init();
+    }
+    // One window for the whole program, kept open to the end: the display libraries keep
+    // allocations of their own until the process exits.
+    static Window* sharedWindow() {
+        static Window* window = [] {
+            std::string error;
+            return Window::open("playground test", 540, 960, error).release();
+        }();
+        return window;
+    }
+    void TearDown() override {
+        if (window) {
+            world().reset();
+            UiRenderer::shutdown();
+            Renderer::shutdown();
+        }
+        Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        EngineTest::TearDown();
+    }
+    void renderFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            w = window->pixelWidth(), h = window->pixelHeight();
+            Renderer::renderFrame(w, h);
+            UiRenderer::draw(w, h);
+        }
+        pixels = Renderer::readScreen(w, h);
+        writePng(std::string(TF_BINARY_DIR) + "/playground_test.png", w, h, pixels);
+    }
+    // Screen pixels, origin bottom left.
+    Pixel at(Vec3 screen) const {
+        int x = static_cast<int>(screen.x), y = static_cast<int>(screen.y);
+        EXPECT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "off screen: " << x << "," << y;
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    Window* window = nullptr;
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+};
+
+TEST_F(PlaygroundRenderTest, ShowsSkyPlatformAndBothFighters) {
+    scenes::registerPlaygroundScene();
+    ASSERT_TRUE(world().loadSceneNow(scenes::kPlaygroundScene));
+    renderFrames(3);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+
+    // Above the platform, below the texts: the clear sky colour (0.55, 0.8, 0.96).
+    Pixel sky = at({float(w) * 0.5f, float(h) * 0.75f, 0.f});
+    EXPECT_NEAR(sky.r, 140, 3);
+    EXPECT_NEAR(sky.g, 204, 3);
+    EXPECT_NEAR(sky.b, 245, 3);
+
+    // An empty spot of the platform's top: warm stone, lit (red above blue), not sky.
+    Pixel stone = at(cam->worldToScreenPoint({-2.4f, 0.f, 1.4f}));
+    EXPECT_GT(stone.r, 170);
+    EXPECT_GT(stone.r, stone.b + 15) << "stone " << stone.r << "," << stone.g << "," << stone.b;
+
+    // The rival's chest is red, the player's white.
+    auto chestOf = [&](const char* name) {
+        GameObject* go = GameObject::find(name);
+        return go ? go->transform().find("Figure/Hips")->position() + Vec3(0, 0.22f, 0) : Vec3(0.f);
+    };
+    Pixel rival = at(cam->worldToScreenPoint(chestOf("Rival")));
+    EXPECT_GT(rival.r, 150);
+    EXPECT_LT(rival.g, 110) << "rival " << rival.r << "," << rival.g << "," << rival.b;
+    Pixel player = at(cam->worldToScreenPoint(chestOf("Player")));
+    EXPECT_GT(player.g, 180) << "player " << player.r << "," << player.g << "," << player.b;
+    EXPECT_GT(player.b, 180);
+}
+
+} // namespace
