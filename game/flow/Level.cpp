@@ -25,6 +25,13 @@ Level* Level::current() {
 }
 
 
+void Level::ensurePopulated() {
+    if (!populate) return;
+    auto build = std::move(populate);
+    populate = nullptr;
+    build(*this);
+}
+
 void Level::start() {
     OnLevelLoaded.invoke();
     PreInitCommands();

@@ -6,6 +6,7 @@
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 
+#include <functional>
 #include <vector>
 
 class Redirector;
@@ -28,6 +29,11 @@ public:
     engine::Event<> OnLevelLoaded;
     bool isBossLevel = false;
     bool awakeInit = false;
+
+    // Builds the level's characters and props the first time it is played (the scene builder
+    // sets it, so that only the level being played carries bodies).
+    std::function<void(Level&)> populate;
+    void ensurePopulated();
 
     // --- run-time state ---
     bool hasInit = false;

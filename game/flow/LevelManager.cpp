@@ -75,6 +75,7 @@ void LevelManager::CreateLevel() {
         DisablePlatform();
     else
         SwitchPlatform(level->isLarge);
+    level->ensurePopulated();
     level->gameObject().setActive(true);
 }
 
@@ -87,6 +88,7 @@ void LevelManager::CreateLevel(int id) {
     Analytics_LevelStart();
     Level* level = CurrentLevel();
     SwitchPlatform(level->isLarge);
+    level->ensurePopulated();
     level->gameObject().setActive(true);
 }
 
@@ -102,7 +104,9 @@ void LevelManager::update() {
     FighterController* player = FighterController::Main.get();
     if (!isLost && player) {
         engine::Transform* hip = player->redirector ? player->redirector->hip() : nullptr;
-        if (hip && hip->position().y < kFallHeight) KillPlayer();
+        bool broken = player->redirector && player->redirector->hasNonFiniteState();
+        if (broken) player->redirector->reportNonFinite();
+        if ((hip && hip->position().y < kFallHeight) || broken) KillPlayer();
     }
     if (isLost) {
         if (timer > 0) {

@@ -3,6 +3,8 @@
 #include "adapters/AdsManager.h"
 #include "game/flow/ClaimUI.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/RateUsClock.h"
+#include "platform/services/Haptics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
@@ -15,6 +17,7 @@ void MenuUI::awake() {
     upgrade = engine::Prefs::getFloat("PowerMultiple", 0.f);
     defenceUpgrade = engine::Prefs::getFloat("DefenceMultiple", 0.f);
     setMoney(engine::Prefs::getInt("Money", 0));
+    engine::Haptics::setEnabled(engine::Prefs::getInt("vibro", 0) == 0);
 }
 
 void MenuUI::onDestroy() {
@@ -50,6 +53,18 @@ void MenuUI::GetReward() {
         break;
     default: break; // the menu's own rewards
     }
+}
+
+void MenuUI::RateUs(int type) {
+    engine::Prefs::setInt("RateUs", type == 1 ? 1 : -1);
+    if (type != 1) {
+        constexpr long long kTicksPerDay = 864000000000LL;
+        engine::Prefs::setString("RateUsNext", std::to_string(RateUsClock::nowTicks() + kTicksPerDay));
+    }
+    LevelManager* m = LevelManager::Main.get();
+    if (!m) return;
+    if (engine::GameObject* w = m->rateUs.get()) w->setActive(false);
+    m->NextFinish();
 }
 
 void MenuUI::StepProgress() { LevelManager::showProgress = true; }

@@ -36,6 +36,8 @@ public:
     void StepProgress();
     void ShowProgress() {}
     void ShowPunchTutor() { punchTutorRequested.invoke(); }
+    // The answer to the rate-us window: 1 rates, anything else postpones by a day.
+    void RateUs(int type);
 
     void awake() override;
     void onDestroy() override;

@@ -1,9 +1,125 @@
+#include "adapters/AdsManager.h"
+#include "game/combat/CameraFollow.h"
+#include "game/combat/FighterController.h"
+#include "game/combat/ParticlesAutoDestroy.h"
+#include "game/combat/Redirector.h"
+#include "game/combat/slowmoController.h"
+#include "game/flow/ClaimUI.h"
+#include "game/flow/GameContent.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/RouletteUI.h"
+#include "game/menu/MenuUI.h"
+#include "game/scenes/Autoplay.h"
+#include "game/scenes/FightArena.h"
+#include "game/scenes/FightCharacters.h"
+#include "game/scenes/FightUI.h"
 #include "game/scenes/GameScenes.h"
+#include "game/skills/SkillController.h"
+#include "platform/app/CommandLine.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 namespace scenes {
 
-// The game scene. Levels, fighters, menu and effects are assembled here from content.
-void buildSampleScene() { engine::GameObject::create("Arena"); }
+namespace {
+
+// A one-shot burst that removes itself when its particles are gone.
+engine::Prefab burst(const char* name, engine::Color from, engine::Color to, int count, float speed, float size) {
+    return engine::Prefab(name, [=](engine::GameObject& go) {
+        auto& ps = go.addComponent<engine::ParticleSystem>();
+        ps.duration = 0.1f;
+        ps.startColor = from;
+        ps.endColor = to;
+        ps.startSpeed = speed;
+        ps.startSize = size;
+        ps.startLifetime = 0.5f;
+        ps.bursts = {{0.f, count}};
+        go.addComponent<ParticlesAutoDestroy>();
+    });
+}
+
+// The physics layers with meaning in the fight: 11 the fighters' bones, 12 a standing character's
+// body, 15 a knocked-down enemy's body, which no longer pushes anyone.
+void setUpLayers() {
+    for (int other : {11, 12, 15}) engine::Physics::ignoreLayerCollision(15, other, true);
+}
+
+} // namespace
+
+// The game scene: platforms, levels, the player, the camera, slow motion, the fight screens and
+// the menu's economy, assembled from content/levels and content/tuning.json.
+void buildSampleScene() {
+    if (!GameContent::ensureLoaded()) {
+        engine::World::current().requestQuit(); // the content error has been logged
+        return;
+    }
+    const Tuning& tuning = GameContent::tuning();
+    AdsManager::setBreakSeconds(tuning.ads.rewardedSeconds, tuning.ads.interstitialSeconds);
+    setUpLayers();
+    engine::World& world = engine::World::current();
+    world.beginAwakeBatch();
+
+    FightEffects effects;
+    effects.hit = burst("HitSpark", {1, 1, 0.8f, 1}, {1, 0.5f, 0.1f, 0}, 14, 3.f, 0.08f);
+    effects.money = burst("MoneyBurst", {1, 0.85f, 0.2f, 1}, {1, 0.7f, 0.1f, 0}, 24, 4.f, 0.14f);
+
+    MenuUI& menu = engine::GameObject::create("MenuUI").addComponent<MenuUI>();
+    engine::GameObject::create("SkillController").addComponent<SkillController>();
+    ClaimUI& claim = engine::GameObject::create("ClaimUI").addComponent<ClaimUI>();
+    engine::GameObject& slowGo = engine::GameObject::create("slowmoController");
+    auto& slow = slowGo.addComponent<slowmoController>();
+    slow.slowmoEnabled = tuning.slowmo.enabled;
+    slow.slowTimeScale = tuning.slowmo.slowTimeScale;
+    slow.slowTimeTimer = tuning.slowmo.slowTimeTimer;
+    slow.slowTimeReturnTime = tuning.slowmo.slowTimeReturnTime;
+
+    engine::GameObject& managerGo = engine::GameObject::create("LevelManager");
+    LevelManager& manager = managerGo.addComponent<LevelManager>();
+    manager.floorMask = floorMask();
+    manager.moneyPart = effects.money;
+    engine::GameObject& fireworks = engine::GameObject::create("Salut");
+    fireworks.transform().setPosition({0, 3, 5});
+    auto& salut = fireworks.addComponent<engine::ParticleSystem>();
+    salut.playOnAwake = false;
+    salut.duration = 1.f;
+    salut.startSpeed = 6.f;
+    salut.startSize = 0.18f;
+    salut.startLifetime = 1.2f;
+    salut.gravityModifier = 0.4f;
+    salut.startColor = {1, 0.3f, 0.6f, 1};
+    salut.endColor = {0.3f, 0.6f, 1, 0};
+    salut.bursts = {{0.f, 60}, {0.35f, 60}, {0.7f, 60}};
+    manager.salut = &salut;
+
+    buildPlatforms(manager, tuning);
+    buildLevels(manager, GameContent::levels(), effects);
+    FightScreens screens = buildFightUI(manager, claim, menu, tuning.roulette.sectors);
+    claim.roulette->speed = tuning.roulette.speed;
+
+    Redirector& player = createPlayer({0, 0, 1}, screens.joystickHandle, effects);
+
+    engine::GameObject& camGo = engine::GameObject::create("Main Camera");
+    camGo.addComponent<engine::Camera>();
+    auto& follow = camGo.addComponent<CameraFollow>();
+    follow.target = player.bodyTransform();
+    follow.offset = tuning.camera.offset;
+    follow.nearofset = tuning.camera.nearofset;
+    follow.nearCamera = tuning.camera.nearCamera;
+    follow.nearCameraAngle = tuning.camera.nearCameraAngle;
+    follow.farCameraAngle = tuning.camera.farCameraAngle;
+    follow.cameraFirstField = tuning.camera.cameraFirstField;
+    follow.cameraSecondField = tuning.camera.cameraSecondField;
+    camGo.transform().setPosition({0, tuning.camera.nearofset.y, 1 + tuning.camera.nearofset.z});
+    camGo.getComponent<engine::Camera>()->fieldOfView = static_cast<float>(tuning.camera.cameraFirstField);
+
+    if (engine::AppOptions::current().autoplay) {
+        auto& bot = engine::GameObject::create("Autoplay").addComponent<AutoplayBot>();
+        bot.screens = screens;
+    }
+    world.endAwakeBatch();
+}
 
 } // namespace scenes

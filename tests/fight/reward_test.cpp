@@ -62,7 +62,7 @@ TEST_F(RewardTest, AnAdvertisementClosedEarlyPaysNothingAndTheScreenStays) {
     f.claim->Claim();
     frames(5);
     AdsManager::CloseAd();
-    frames(40);
+    frames(90);
     EXPECT_EQ(f.menu->Money(), 0);
     EXPECT_TRUE(f.claim->claimUI->activeSelf());
     EXPECT_TRUE(f.claim->noThanksBut->activeSelf()) << "revealed after 1.5 s";
@@ -98,7 +98,9 @@ TEST_F(RewardTest, SkipShowsAnInterstitialOnlyFromTheFourthLevelAndNotAfterARevi
         f.claim->Init(true, 10);
         f.claim->Skip();
         EXPECT_EQ(AdsManager::showing() == AdsManager::Kind::Interstitial, c.interstitial) << c.lvlCounter;
-        if (c.interstitial) EXPECT_EQ(AdsManager::showingPlacement(), "none");
+        if (c.interstitial) {
+            EXPECT_EQ(AdsManager::showingPlacement(), "none");
+        }
         EXPECT_EQ(Prefs::getInt("SkipRew"), 1);
     }
 }

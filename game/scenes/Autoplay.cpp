@@ -1,0 +1,111 @@
+#include "game/scenes/Autoplay.h"
+
+#include "game/combat/FighterController.h"
+#include "game/combat/HitControllerUnit.h"
+#include "game/combat/Redirector.h"
+#include "game/flow/ClaimUI.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Button.h"
+
+namespace scenes {
+
+namespace {
+bool shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
+} // namespace
+
+std::string AutoplayBot::summary() { return "autoplay: " + std::to_string(won) + " won, " + std::to_string(lost) + " lost"; }
+
+void AutoplayBot::onDestroy() {
+    release();
+    engine::log::info(summary());
+}
+
+void AutoplayBot::release() {
+    engine::Input::feedGamepadStick({0, 0});
+    engine::Input::setScreenButton("Fire1", false);
+}
+
+Redirector* AutoplayBot::nearestOpponent() const {
+    FighterController* player = FighterController::Main.get();
+    Level* level = Level::current();
+    if (!player || !level || !level->gameObject().activeInHierarchy()) return nullptr;
+    engine::Vec3 me = player->transform().position();
+    Redirector* best = nullptr;
+    float bestDist = 1e9f;
+    for (const auto& t : level->enemies) {
+        if (!t || !t->gameObject().activeInHierarchy()) continue;
+        auto* red = t->gameObject().getComponent<Redirector>();
+        if (!red || (level->type == LevelType::Command && red->idCommand == level->playerCommandId)) continue;
+        engine::Transform* body = red->bodyTransform();
+        if (!body) continue;
+        float d = glm::length(body->position() - me);
+        if (d < bestDist) {
+            bestDist = d;
+            best = red;
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::fight() {
+    FighterController* player = FighterController::Main.get();
+    Redirector* target = nearestOpponent();
+    if (!player || !target) {
+        release();
+        return;
+    }
+    engine::Vec3 me = player->transform().position();
+    engine::Vec3 them = target->bodyTransform()->position();
+    // Stand between the opponent and the arena's middle, so that punches drive it outwards.
+    engine::Vec3 centre = FighterController::kRevivePoint;
+    engine::Vec3 out = engine::math::normalizedOrZero(engine::Vec3(them.x - centre.x, 0, them.z - centre.z));
+    if (glm::length(out) < 0.5f) out = engine::Vec3(0, 0, 1);
+    engine::Vec3 spot = them - out * 0.9f;
+    engine::Vec3 toSpot(spot.x - me.x, 0, spot.z - me.z);
+    engine::Vec3 toThem(them.x - me.x, 0, them.z - me.z);
+    float dist = glm::length(toThem);
+    engine::Vec3 steer = glm::length(toSpot) > 0.35f ? toSpot : toThem * 0.2f;
+    engine::Vec3 dir = engine::math::normalizedOrZero(steer);
+    float speed = glm::length(toSpot) > 0.35f ? 1.f : 0.25f;
+    engine::Input::feedGamepadStick({dir.x * speed, dir.z * speed});
+    // Punch: hold the button for a few frames and let go (the release starts the attack).
+    bool close = dist < 1.6f;
+    punchPhase_ = close ? (punchPhase_ + 1) % 12 : 0;
+    engine::Input::setScreenButton("Fire1", close && punchPhase_ < 4);
+}
+
+void AutoplayBot::update() {
+    LevelManager* m = LevelManager::Main.get();
+    ClaimUI* claim = ClaimUI::Instance.get();
+    if (!m || !claim) return;
+    if (shown(m->startUI.get())) {
+        if (screens.playButton) screens.playButton->onClick.invoke();
+        return;
+    }
+    if (shown(m->rateUs.get())) {
+        if (screens.laterButton) screens.laterButton->onClick.invoke();
+        return;
+    }
+    if (shown(claim->claimUI.get())) {
+        release();
+        if (!counted_) {
+            counted_ = true;
+            (claim->isWin ? won : lost) += 1;
+            engine::log::info(summary());
+        }
+        if (shown(claim->noThanksBut.get()) && screens.skipButton) screens.skipButton->onClick.invoke();
+        return;
+    }
+    if (m->isLost || LevelManager::gameState != GameState::Game) {
+        release();
+        return;
+    }
+    fight();
+}
+
+} // namespace scenes

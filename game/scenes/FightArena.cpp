@@ -1,0 +1,169 @@
+#include "game/scenes/FightArena.h"
+
+#include "game/combat/Barrel.h"
+#include "game/combat/DieTrigger.h"
+#include "game/combat/EnemyController.h"
+#include "game/combat/Nice.h"
+#include "game/combat/PunchTutorTrigger.h"
+#include "game/combat/Redirector.h"
+#include "game/combat/TriggerAttack.h"
+#include "game/combat/WaterPlayer.h"
+#include "game/combat/npc.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CylinderCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+
+namespace scenes {
+
+namespace {
+
+engine::MeshRenderer& paint(engine::GameObject& go, std::shared_ptr<engine::Mesh> mesh, engine::Color color,
+                            float outline = 3.f) {
+    auto& r = go.addComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.setSharedMaterial(engine::Material::toon(color, outline));
+    return r;
+}
+
+engine::BoxCollider& box(engine::GameObject& go, engine::Vec3 size, bool trigger) {
+    auto& c = go.addComponent<engine::BoxCollider>();
+    c.setSize(size);
+    c.setIsTrigger(trigger);
+    return c;
+}
+
+engine::GameObject& platform(const char* name, engine::Vec3 centre, engine::Vec3 size, engine::Color top) {
+    engine::GameObject& go = engine::GameObject::create(name);
+    go.setLayer(kFloorLayer);
+    go.transform().setPosition(centre);
+    paint(go, engine::Mesh::roundedBox(size, 0.15f), top);
+    box(go, size, false).setFriction(0.8f);
+    // A darker underside so that the floating slab reads as a block.
+    engine::GameObject& under = engine::GameObject::create("Underside", &go.transform());
+    under.transform().setLocalPosition({0, -size.y * 0.5f - 0.4f, 0});
+    paint(under, engine::Mesh::box({size.x * 0.8f, 0.8f, size.z * 0.8f}), {0.45f, 0.32f, 0.25f, 1});
+    return go;
+}
+
+void addProp(engine::GameObject& levelGo, Level& level, const PropSpec& p) {
+    engine::GameObject& go = engine::GameObject::create(p.type, &levelGo.transform());
+    go.transform().setPosition(p.position);
+    if (p.type == "barrel") {
+        go.transform().setPosition(p.position + engine::Vec3(0, 0.45f, 0));
+        paint(go, engine::Mesh::cylinder(0.3f, 0.9f), {0.85f, 0.2f, 0.1f, 1});
+        auto& trigger = go.addComponent<engine::CylinderCollider>();
+        trigger.setRadius(0.35f);
+        trigger.setHeight(0.9f);
+        trigger.setDirection(1);
+        trigger.setIsTrigger(true);
+        auto& b = go.addComponent<Barrel>();
+        b.radius = p.radius;
+        b.explosion = p.explosion;
+        b.mask = engine::LayerMask::layer(11) | engine::LayerMask::layer(12);
+    } else if (p.type == "deathZone") {
+        paint(go, engine::Mesh::box(p.size), {0.9f, 0.1f, 0.2f, 0.55f}, 0);
+        box(go, p.size, true);
+        go.addComponent<DieTrigger>();
+    } else if (p.type == "water") {
+        paint(go, engine::Mesh::box(p.size), {0.2f, 0.55f, 0.95f, 0.6f}, 0);
+        box(go, p.size, true);
+        go.addComponent<WaterPlayer>();
+    } else if (p.type == "punchTutor") {
+        box(go, p.size, true);
+        go.addComponent<PunchTutorTrigger>();
+    } else if (p.type == "attackTrigger") {
+        paint(go, engine::Mesh::box({p.size.x, 0.02f, p.size.z}), {1, 0.9f, 0.3f, 0.5f}, 0);
+        box(go, p.size, true);
+        auto& t = go.addComponent<TriggerAttack>();
+        engine::Ref<Level> ref(level);
+        t.trigered.subscribe([ref] {
+            Level* l = ref.get();
+            if (!l) return;
+            // The tripwire wakes the whole level.
+            for (const auto& e : l->enemies)
+                if (e)
+                    if (auto* red = e->gameObject().getComponent<Redirector>(); red && red->enemyController)
+                        if (!red->enemyController->initialized()) red->enemyController->Init();
+        });
+    } else if (p.type == "loose") {
+        go.transform().setPosition(p.position + engine::Vec3(0, p.size.y * 0.5f, 0));
+        paint(go, engine::Mesh::roundedBox(p.size, 0.05f), {0.7f, 0.5f, 0.3f, 1});
+        box(go, p.size, false);
+        go.addComponent<engine::Rigidbody>().setMass(8);
+        go.addComponent<Nice>();
+    } else if (p.type == "dummy") {
+        go.setLayer(9);
+        go.transform().setPosition(p.position + engine::Vec3(0, 0.8f, 0));
+        paint(go, engine::Mesh::capsule(0.25f, 1.6f), {0.95f, 0.8f, 0.45f, 1});
+        auto& c = go.addComponent<engine::CapsuleCollider>();
+        c.setRadius(0.25f);
+        c.setHeight(1.6f);
+        go.addComponent<engine::Rigidbody>().setMass(30);
+        go.addComponent<npc>();
+    }
+}
+
+} // namespace
+
+void buildPlatforms(LevelManager& manager, const Tuning& tuning) {
+    engine::GameObject& mid = platform("MidPlatform", tuning.arena.midCentre, tuning.arena.midSize, {0.55f, 0.8f, 0.45f, 1});
+    engine::GameObject& large =
+        platform("LargePlatform", tuning.arena.largeCentre, tuning.arena.largeSize, {0.5f, 0.75f, 0.5f, 1});
+    manager.midPlatform = &mid;
+    manager.largePlatform = &large;
+    manager.midBody = mid.getComponent<engine::Collider>();
+    manager.largeBody = large.getComponent<engine::Collider>();
+    large.setActive(false);
+}
+
+void populateLevel(Level& level, const LevelSpec& spec, const FightEffects& effects) {
+    engine::GameObject& go = level.gameObject();
+    engine::World::current().beginAwakeBatch();
+    for (std::size_t t = 0; t < spec.teams.size(); ++t) {
+        EnemiesCommand team;
+        for (std::size_t m = 0; m < spec.teams[t].members.size(); ++m) {
+            std::string name = "Fighter" + std::to_string(t + 1) + "_" + std::to_string(m + 1);
+            Redirector& r = createLevelCharacter(spec.teams[t].members[m], name, go.transform(), effects);
+            r.idCommand = static_cast<int>(t);
+            team.controllers.emplace_back(&r);
+            level.enemies.emplace_back(&r.transform());
+        }
+        level.enemiesControls.push_back(std::move(team));
+    }
+    for (const FloorSpec& f : spec.floor) {
+        engine::GameObject& floor = engine::GameObject::create("Floor", &go.transform());
+        floor.setLayer(kCustomFloorLayer);
+        floor.transform().setPosition(f.position);
+        paint(floor, engine::Mesh::roundedBox(f.size, 0.1f), {0.75f, 0.6f, 0.4f, 1});
+        box(floor, f.size, false).setFriction(0.8f);
+    }
+    for (const PropSpec& p : spec.props) addProp(go, level, p);
+    engine::World::current().endAwakeBatch();
+}
+
+void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& specs, const FightEffects& effects) {
+    for (const LevelSpec& spec : specs) {
+        engine::GameObject& go = engine::GameObject::create("Level " + spec.name);
+        Level& level = go.addComponent<Level>();
+        level.type = spec.type;
+        level.playerCommandId = spec.playerCommandId;
+        level.moneyPerKill = spec.moneyPerKill;
+        level.isLarge = spec.isLarge;
+        level.isCustomCollision = spec.isCustomCollision;
+        level.isBossLevel = spec.isBossLevel;
+        level.awakeInit = spec.awakeInit;
+        level.populate = [spec, effects](Level& l) { populateLevel(l, spec, effects); };
+        go.setActive(false);
+        manager.levels.emplace_back(&level);
+    }
+}
+
+} // namespace scenes

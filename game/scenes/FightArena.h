@@ -1,0 +1,19 @@
+#pragma once
+// The arena of the game scene: the two platforms with their bodies, and the levels of the
+// content list (each filled with its characters and props when it is first played).
+#include "game/flow/GameContent.h"
+#include "game/scenes/FightCharacters.h"
+
+class Level;
+class LevelManager;
+
+namespace scenes {
+
+// Both platforms, wired into the level manager (midPlatform/largePlatform, midBody/largeBody).
+void buildPlatforms(LevelManager& manager, const Tuning& tuning);
+// One inactive level object per content level, in order.
+void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& specs, const FightEffects& effects);
+// The level's characters, teams and props (run when the level is first played).
+void populateLevel(Level& level, const LevelSpec& spec, const FightEffects& effects);
+
+} // namespace scenes

@@ -1,0 +1,126 @@
+#include "game/scenes/FightCharacters.h"
+
+#include "game/combat/EnemyController.h"
+#include "game/combat/FaceCOntroller.h"
+#include "game/combat/FighterController.h"
+#include "game/combat/FighterTemplate.h"
+#include "game/combat/Hand.h"
+#include "game/combat/HitControllerUnit.h"
+#include "game/combat/Redirector.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/StickFigureRenderer.h"
+#include "platform/scene/GameObject.h"
+
+namespace scenes {
+
+namespace {
+
+// Team outline colours by outline number (1, 2, 3 ...).
+const std::vector<engine::Color> kTeamOutlines{{0, 0, 0, 1}, {0.9f, 0.15f, 0.15f, 1}, {0.15f, 0.4f, 0.95f, 1},
+                                               {0.95f, 0.8f, 0.1f, 1}, {0.6f, 0.2f, 0.9f, 1}};
+
+void wireHitController(HitControllerUnit& hit, const FighterParts& parts, const FightEffects& effects) {
+    for (engine::GameObject* bone : parts.bones) hit.hitBodyParts.emplace_back(bone);
+    for (engine::Collider* c : parts.boneColliders) hit.bodies.emplace_back(c);
+    hit.head = parts.head;
+    hit.hitParticle = effects.hit;
+}
+
+void wireFaces(FaceCOntroller& face, const FighterParts& parts) {
+    face.figure = parts.figure;
+    // The template's face slots hold expressions 0, 2 and 3; the list is indexed by expression.
+    face.faces = {parts.faces[0], nullptr, parts.faces[1], parts.faces[2]};
+}
+
+Hand& addHand(engine::GameObject* bone, bool leg) {
+    Hand& h = bone->addComponent<Hand>();
+    h.leg = leg;
+    return h;
+}
+
+engine::GameObject& glove(engine::GameObject* hand) {
+    engine::GameObject& g = engine::GameObject::create("PowerUpGlove", &hand->transform());
+    g.transform().setLocalPosition({0, -0.09f, 0});
+    auto& r = g.addComponent<engine::MeshRenderer>();
+    r.mesh = engine::Mesh::sphere(0.11f, 16, 10);
+    r.setSharedMaterial(engine::Material::toon({0.95f, 0.1f, 0.1f, 1}));
+    g.setActive(false);
+    return g;
+}
+
+} // namespace
+
+int floorMask() { return engine::LayerMask::layer(kFloorLayer) | engine::LayerMask::layer(kCustomFloorLayer); }
+
+Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle, const FightEffects& effects) {
+    FighterOptions options;
+    options.name = "Player";
+    options.bodyColor = {1, 1, 1, 1};
+    Redirector* made = nullptr;
+    options.addComponents = [&](FighterParts& parts) {
+        Redirector& red = parts.root->addComponent<Redirector>();
+        red.mesh = parts.figure;
+        red.outlineMaterials = kTeamOutlines;
+        parts.body->setTag("Player");
+        FighterController& f = parts.body->addComponent<FighterController>();
+        HitControllerUnit& hit = parts.body->addComponent<HitControllerUnit>();
+        hit.isPlayer = true;
+        wireHitController(hit, parts, effects);
+        wireFaces(parts.body->addComponent<FaceCOntroller>(), parts);
+        f.redirector = &red;
+        f.joystickHandle = joystickHandle;
+        f.floorMask = floorMask();
+        f.lHand = &addHand(parts.leftHand, false);
+        f.rHand = &addHand(parts.rightHand, false);
+        f.lFoot = &addHand(parts.leftFoot, true);
+        f.rFoot = &addHand(parts.rightFoot, true);
+        f.leftPowerUp = &glove(parts.leftHand);
+        f.rightPowerUp = &glove(parts.rightHand);
+        red.fighterController = &f;
+        red.hitController = &hit;
+        made = &red;
+    };
+    createFighter(position, engine::math::identity(), options);
+    return *made;
+}
+
+Redirector& createLevelCharacter(const EnemySpec& spec, const std::string& name, engine::Transform& parent,
+                                 const FightEffects& effects) {
+    engine::GameObject& root = engine::GameObject::create(name, &parent);
+    root.transform().setPosition(spec.position);
+    root.transform().setRotation(engine::math::euler(0, spec.facing, 0));
+    FighterOptions options;
+    options.name = name;
+    options.bodyColor = spec.scale > 1.2f ? engine::Color{0.35f, 0.35f, 0.4f, 1} : engine::Color{0.85f, 0.85f, 0.88f, 1};
+    Redirector* made = nullptr;
+    options.addComponents = [&](FighterParts& parts) {
+        Redirector& red = parts.root->addComponent<Redirector>();
+        red.mesh = parts.figure;
+        red.outlineMaterials = kTeamOutlines;
+        parts.body->setTag("Enemy");
+        EnemyController& e = parts.body->addComponent<EnemyController>();
+        e.stayId = spec.stayId;
+        HitControllerUnit& hit = parts.body->addComponent<HitControllerUnit>();
+        hit.maxHealth = spec.maxHealth;
+        hit.canDie = spec.canDie;
+        hit.canRevive = spec.canRevive;
+        hit.deadTime = spec.deadTime;
+        wireHitController(hit, parts, effects);
+        wireFaces(parts.body->addComponent<FaceCOntroller>(), parts);
+        addHand(parts.leftHand, false);
+        addHand(parts.rightHand, false);
+        addHand(parts.leftFoot, true);
+        addHand(parts.rightFoot, true);
+        red.enemyController = &e;
+        red.hitController = &hit;
+        made = &red;
+    };
+    buildFighter(root, options);
+    return *made;
+}
+
+} // namespace scenes

@@ -1,0 +1,31 @@
+#pragma once
+// Builds the fighters of the game scene on the shared fighter template, with the game's
+// components wired: the player and the level's characters.
+#include "game/flow/GameContent.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Prefab.h"
+
+class Redirector;
+namespace engine {
+class Transform;
+}
+
+namespace scenes {
+
+struct FightEffects {
+    engine::Prefab hit;      // spark at a hit point
+    engine::Prefab money;    // coins where an enemy is removed
+};
+
+// The player's fighter at `position`, reading the stick from `joystickHandle`.
+Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle, const FightEffects& effects);
+// One character of a level under `parent`; team mates are built the same way (the level marks them).
+Redirector& createLevelCharacter(const EnemySpec& spec, const std::string& name, engine::Transform& parent,
+                                 const FightEffects& effects);
+// The layers that count as floor.
+int floorMask();
+
+inline constexpr int kFloorLayer = 0;
+inline constexpr int kCustomFloorLayer = 8;
+
+} // namespace scenes

@@ -1,0 +1,212 @@
+#include "game/scenes/FightUI.h"
+
+#include "adapters/AdsManager.h"
+#include "game/flow/ClaimUI.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/RouletteUI.h"
+#include "game/menu/MenuUI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenButton.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+engine::GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    engine::GameObject& go = engine::GameObject::create(name, &parent);
+    auto& r = go.addComponent<engine::RectTransform>();
+    r.setAnchors(anchor, anchor);
+    r.setAnchoredPosition(pos);
+    r.setSizeDelta(size);
+    return go;
+}
+
+engine::GameObject& fullScreen(engine::Transform& parent, const std::string& name, Color tint) {
+    engine::GameObject& go = engine::GameObject::create(name, &parent);
+    go.addComponent<engine::RectTransform>().stretchToParent();
+    go.addComponent<engine::Image>().color = tint;
+    return go;
+}
+
+engine::Text& label(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
+                    Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
+    engine::GameObject& go = rect(parent, name, anchor, pos, size);
+    auto& t = go.addComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.style = engine::FontStyle::Bold;
+    t.outline = true;
+    t.color = color;
+    return t;
+}
+
+engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
+                       Vec2 pos, Vec2 size, Color color) {
+    engine::GameObject& go = rect(parent, name, anchor, pos, size);
+    auto& img = go.addComponent<engine::Image>();
+    img.color = color;
+    img.cornerRadius = size.y * 0.3f;
+    label(go.transform(), "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.42f);
+    return go.addComponent<engine::Button>();
+}
+
+void buildWheel(engine::Transform& parent, ClaimUI& claim, const std::vector<int>& sectors) {
+    engine::GameObject& holder = rect(parent, "Roulette", {0.5f, 0.5f}, {0, 180}, {520, 520});
+    engine::GameObject& wheel = rect(holder.transform(), "Wheel", {0.5f, 0.5f}, {0, 0}, {500, 500});
+    auto& disc = wheel.addComponent<engine::Image>();
+    disc.color = {0.98f, 0.85f, 0.3f, 1};
+    disc.cornerRadius = 250;
+    for (std::size_t i = 0; i < sectors.size(); ++i) {
+        // Sector i spans i × 45 degrees; its label sits on the wheel so that it turns with it.
+        float a = static_cast<float>(i) * 45.f * engine::math::kDeg2Rad;
+        Vec2 at(-std::sin(a) * 170.f, std::cos(a) * 170.f);
+        Color c = i % 2 ? Color{1, 1, 1, 1} : Color{1, 0.45f, 0.2f, 1};
+        label(wheel.transform(), "x" + std::to_string(sectors[i]), "x" + std::to_string(sectors[i]), {0.5f, 0.5f}, at,
+              {140, 80}, 56, c);
+    }
+    label(holder.transform(), "Pointer", "V", {0.5f, 1.f}, {0, 20}, {80, 80}, 70, {0.9f, 0.1f, 0.1f, 1});
+    auto& roulette = holder.addComponent<RouletteUI>();
+    roulette.spin = &wheel.transform();
+    roulette.multiplesSections = sectors;
+    claim.roulette = &roulette;
+}
+
+} // namespace
+
+FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, const std::vector<int>& sectors) {
+    FightScreens out;
+    engine::GameObject& canvasGo = engine::GameObject::create("FightCanvas");
+    canvasGo.addComponent<engine::RectTransform>();
+    canvasGo.addComponent<engine::Canvas>();
+    engine::Transform& root = canvasGo.transform();
+
+    // Controls.
+    engine::Joystick& stick = engine::Joystick::create(root, {250, 300}, 380);
+    out.joystickHandle = stick.handle();
+    engine::ScreenButton::create(root, "Fire1", "PUNCH", {-230, 290}, 270);
+    engine::ScreenButton::create(root, "Fire3", "RUN", {-470, 170}, 170);
+
+    // Money and level.
+    menu.TextMoney = &label(root, "Money", std::to_string(menu.Money()), {1, 1}, {-170, -90}, {300, 90}, 64,
+                            {1, 0.85f, 0.2f, 1});
+    auto& hud = canvasGo.addComponent<FightHud>();
+    hud.level = &label(root, "LevelNumber", "", {0.5f, 1}, {0, -90}, {500, 90}, 60);
+
+    // Start screen with the play button (the menu's play flow takes its place later).
+    engine::GameObject& start = fullScreen(root, "StartScreen", {0, 0, 0, 0.25f});
+    label(start.transform(), "Title", "TUMBLEFIST", {0.5f, 0.7f}, {0, 0}, {900, 200}, 120);
+    out.playButton = &button(start.transform(), "PlayButton", "PLAY", {0.5f, 0.35f}, {0, 0}, {460, 170},
+                             {0.2f, 0.75f, 0.3f, 1});
+    engine::Ref<LevelManager> lm(manager);
+    out.playButton->onClick.subscribe([lm] {
+        LevelManager* m = lm.get();
+        if (!m) return;
+        m->StartButton();
+        LevelManager::gameState = GameState::Game;
+        if (Level* level = m->CurrentLevel(); level && level->awakeInit) level->InitEnemies();
+    });
+    manager.startUI = &start;
+
+    // Revive offer.
+    engine::GameObject& revive = fullScreen(root, "ReviveWindow", {0, 0, 0, 0.55f});
+    label(revive.transform(), "Title", "REVIVE?", {0.5f, 0.68f}, {0, 0}, {800, 160}, 100);
+    engine::GameObject& fillGo = rect(revive.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    auto& fill = fillGo.addComponent<engine::Image>();
+    fill.type = engine::ImageType::Filled;
+    fill.fillMethod = engine::FillMethod::Radial360;
+    fill.cornerRadius = 150;
+    fill.color = {1, 0.6f, 0.15f, 1};
+    out.reviveButton = &button(revive.transform(), "ReviveButton", "WATCH AD", {0.5f, 0.3f}, {0, 0}, {520, 160},
+                               {0.2f, 0.6f, 0.95f, 1});
+    engine::Ref<MenuUI> menuRef(menu);
+    out.reviveButton->onClick.subscribe([menuRef] {
+        if (MenuUI* m = menuRef.get()) m->ShowReward(RewardWait::Revive);
+    });
+    manager.reciveWindow = &revive;
+    manager.fillRecive = &fill;
+    revive.setActive(false);
+
+    // Reward screen.
+    engine::GameObject& claimPanel = fullScreen(root, "ClaimScreen", {0.05f, 0.05f, 0.1f, 0.7f});
+    engine::GameObject& win = rect(claimPanel.transform(), "Win", {0.5f, 0.85f}, {0, 0}, {900, 160});
+    label(win.transform(), "Text", "LEVEL COMPLETE!", {0.5f, 0.5f}, {0, 0}, {900, 160}, 90, {0.5f, 1, 0.5f, 1});
+    engine::GameObject& lose = rect(claimPanel.transform(), "Lose", {0.5f, 0.85f}, {0, 0}, {900, 160});
+    label(lose.transform(), "Text", "LEVEL FAILED", {0.5f, 0.5f}, {0, 0}, {900, 160}, 90, {1, 0.4f, 0.4f, 1});
+    claim.levelMoneyText = &label(claimPanel.transform(), "LevelMoney", "0", {0.5f, 0.74f}, {0, 0}, {600, 110}, 80,
+                                  {1, 0.85f, 0.2f, 1});
+    buildWheel(claimPanel.transform(), claim, sectors);
+    out.claimButton = &button(claimPanel.transform(), "ClaimButton", "CLAIM", {0.5f, 0.3f}, {0, 0}, {560, 170},
+                              {0.2f, 0.75f, 0.3f, 1});
+    claim.claimMoneyText =
+        &label(out.claimButton->transform(), "Bonus", "0", {0.5f, 0.f}, {0, -60}, {400, 80}, 56, {1, 0.85f, 0.2f, 1});
+    engine::GameObject& skip = rect(claimPanel.transform(), "NoThanks", {0.5f, 0.15f}, {0, 0}, {440, 110});
+    skip.addComponent<engine::Image>().color = {0.3f, 0.3f, 0.35f, 0.9f};
+    label(skip.transform(), "Label", "No, thanks", {0.5f, 0.5f}, {0, 0}, {440, 110}, 50);
+    out.skipButton = &skip.addComponent<engine::Button>();
+    engine::Ref<ClaimUI> claimRef(claim);
+    out.claimButton->onClick.subscribe([claimRef] {
+        if (ClaimUI* c = claimRef.get()) c->Claim();
+    });
+    out.skipButton->onClick.subscribe([claimRef] {
+        if (ClaimUI* c = claimRef.get()) c->Skip();
+    });
+    claim.claimUI = &claimPanel;
+    claim.winUI = &win;
+    claim.loseUI = &lose;
+    claim.noThanksBut = &skip;
+    skip.setActive(false);
+    claimPanel.setActive(false);
+
+    // Rate-us window (answered through the menu).
+    engine::GameObject& rate = fullScreen(root, "RateUs", {0, 0, 0, 0.6f});
+    label(rate.transform(), "Title", "Enjoying Tumblefist?", {0.5f, 0.65f}, {0, 0}, {950, 160}, 80);
+    out.rateButton = &button(rate.transform(), "Rate", "RATE", {0.5f, 0.45f}, {0, 0}, {420, 150}, {0.2f, 0.75f, 0.3f, 1});
+    out.laterButton = &button(rate.transform(), "Later", "LATER", {0.5f, 0.3f}, {0, 0}, {420, 130}, {0.4f, 0.4f, 0.45f, 1});
+    out.rateButton->onClick.subscribe([menuRef] {
+        if (MenuUI* m = menuRef.get()) m->RateUs(1);
+    });
+    out.laterButton->onClick.subscribe([menuRef] {
+        if (MenuUI* m = menuRef.get()) m->RateUs(0);
+    });
+    manager.rateUs = &rate;
+    rate.setActive(false);
+
+    // The advertisement break covers everything.
+    engine::GameObject& adsCanvas = engine::GameObject::create("AdsCanvas");
+    adsCanvas.addComponent<engine::RectTransform>();
+    adsCanvas.addComponent<engine::Canvas>().sortingOrder = 100;
+    engine::GameObject& ad = fullScreen(adsCanvas.transform(), "AdBreak", {0.05f, 0.05f, 0.08f, 0.96f});
+    label(ad.transform(), "Title", "ADVERTISEMENT", {0.5f, 0.6f}, {0, 0}, {900, 150}, 90);
+    auto& screen = adsCanvas.addComponent<AdBreakScreen>();
+    screen.countdown = &label(ad.transform(), "Countdown", "", {0.5f, 0.45f}, {0, 0}, {600, 150}, 110);
+    engine::Button& close = button(ad.transform(), "Close", "X", {1, 1}, {-110, -110}, {130, 130}, {0.3f, 0.3f, 0.3f, 1});
+    close.onClick.subscribe([] { AdsManager::CloseAd(); });
+    screen.panel = &ad;
+    ad.setActive(false);
+    return out;
+}
+
+void AdBreakScreen::update() {
+    bool on = AdsManager::showing() != AdsManager::Kind::None;
+    if (engine::GameObject* p = panel.get(); p && p->activeSelf() != on) p->setActive(on);
+    if (engine::Text* t = countdown.get(); t && on) t->setText(std::to_string(static_cast<int>(std::ceil(AdsManager::secondsLeft()))));
+}
+
+void FightHud::update() {
+    if (engine::Text* t = level.get()) t->setText("LEVEL " + std::to_string(LevelManager::lvlCounter + 1));
+}
+
+} // namespace scenes

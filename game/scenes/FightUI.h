@@ -1,0 +1,48 @@
+#pragma once
+// The screens of the fight, built on the UI canvas: the joystick and the punch and run buttons,
+// the money, the start screen with its play button, the revive offer with its fill, the reward
+// screen with its wheel, the rate-us window and the simulated advertisement break.
+#include "platform/scene/Component.h"
+
+class LevelManager;
+class ClaimUI;
+class MenuUI;
+
+namespace engine {
+class Transform;
+class Button;
+class Text;
+} // namespace engine
+
+namespace scenes {
+
+struct FightScreens {
+    engine::Transform* joystickHandle = nullptr;
+    engine::Button* playButton = nullptr;
+    engine::Button* reviveButton = nullptr;
+    engine::Button* claimButton = nullptr;
+    engine::Button* skipButton = nullptr;
+    engine::Button* rateButton = nullptr;
+    engine::Button* laterButton = nullptr;
+};
+
+// Builds the canvas and wires the screens into the level manager, the reward screen and the menu.
+FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, const std::vector<int>& sectors);
+
+// Shows the advertising adapter's simulated break while one is running: a dark full-screen panel
+// with a countdown and a close button.
+class AdBreakScreen : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> panel;
+    engine::Ref<engine::Text> countdown;
+    void update() override;
+};
+
+// Keeps a label showing the money balance and the level number.
+class FightHud : public engine::Component {
+public:
+    engine::Ref<engine::Text> level;
+    void update() override;
+};
+
+} // namespace scenes
