@@ -2,6 +2,7 @@
 
 #include "platform/core/CalendarClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,8 +28,10 @@ DateTime fromTimePoint(CalendarClock::TimePoint tp, DateTimeKind kind) {
 }
 
 std::int64_t offsetTicks(std::int64_t utcTicks) {
-    auto tp = CalendarClock::TimePoint{} + duration_cast<system_clock::duration>(
-                                               nanoseconds{(utcTicks - kUnixEpochTicks) * 100});
+    // The clock's time points span about 1678 … 2261; moments outside use the nearest edge's offset.
+    constexpr std::int64_t kLimit = 9'000'000'000; // seconds either side of 1970
+    std::int64_t sec = std::clamp((utcTicks - kUnixEpochTicks) / DateTime::TicksPerSecond, -kLimit, kLimit);
+    auto tp = CalendarClock::TimePoint{} + duration_cast<system_clock::duration>(seconds{sec});
     return CalendarClock::localOffset(tp).count() * DateTime::TicksPerSecond;
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -35,9 +36,9 @@ inline std::int32_t toInt(const Json& v, const char* name) {
         return static_cast<std::int32_t>(n);
     }
     if (v.is_number_float()) {
+        // A whole number written with a fraction or exponent (1.0, 1e3) is accepted in range.
         double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<std::int64_t>(d)) && d >= std::numeric_limits<std::int32_t>::min() &&
-            d <= std::numeric_limits<std::int32_t>::max())
+        if (d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max() && d == std::floor(d))
             return static_cast<std::int32_t>(d);
     }
     fail(std::string("Could not convert the value of '") + name + "' to an integer.");

@@ -62,6 +62,22 @@ TEST_F(PersistenceTest, FreshInstallReadsDefaultsAndFirstSaveMakesTheKey) {
     EXPECT_EQ(Persistence::GetEncrypted("Score", 0), 7);
 }
 
+TEST_F(PersistenceTest, IntegerRecordsAcceptOnlyWholeNumbersInRange) {
+    struct Case { const char* text; bool ok; int value; };
+    for (const Case& c : {Case{"5", true, 5}, Case{"-2147483648", true, -2147483648}, Case{"1e3", true, 1000},
+                          Case{"2147483648", false, 0}, Case{"1e35", false, 0}, Case{"2.5", false, 0}, Case{"null", false, 0},
+                          Case{"\"5\"", false, 0}, Case{"", false, 0}}) {
+        int value = 0;
+        std::string error;
+        EXPECT_EQ(Vornkit::FromRecordJson(c.text, value, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.text;
+        }
+    }
+}
+
 TEST_F(PersistenceTest, LegacyPlainRecordIsReadThenReplacedByTheScrambledForm) {
     Prefs::setString("Score", "12");
     EXPECT_EQ(Persistence::GetEncrypted("Score", 0), 12);
@@ -133,6 +149,10 @@ TEST_F(PersistenceTest, IsoDateTimesOfStoredRecords) {
     EXPECT_EQ(local.ToIso8601(), "2026-12-23T16:01:18+03:00");
     EXPECT_EQ(DateTime::ParseIso8601("2026-12-23T14:01:18+01:00"), local);
     EXPECT_EQ(local.ToUniversalTime(), *DateTime::FromParts(2026, 12, 23, 13, 1, 18, 0, Vornkit::DateTimeKind::Utc));
+    // Moments far from today keep working (the clock's own range ends in 2262).
+    auto far = DateTime::ParseIso8601("8300-01-01T00:00:00+01:00");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->ToIso8601(), "8300-01-01T02:00:00+03:00");
     engine::CalendarClock::pinLocalOffset(std::nullopt);
     for (const char* bad : {"", "2026-12-23", "2026-12-23T13:01:18.Z", "2026-13-01T00:00:00Z", "2026-12-23T13:01:18Zx",
                             "2026-12-23T13:01:18.12345678Z"})
