@@ -26,6 +26,7 @@ constexpr float kFontBakeSize = 48.f; // glyphs are baked once at this size and 
 
 struct RendererState {
     bool ready = false;
+    bool fontsLoaded = false;
     ImFont* fonts[2] = {nullptr, nullptr}; // normal, bold
     Vec2 pixelsPerScreenUnit{1.f};
     float pixelHeight = 0;
@@ -176,14 +177,28 @@ void drawImage(ImDrawList& dl, const Image& image) {
     addFan(dl, t, pts, lo, hi, col, false);
 }
 
-struct LaidOutLine {
-    const char* begin;
-    const char* end;
-    float width;
-};
+// The baked fonts (loaded on first use, also without a GPU for text layout).
+ImFont* fontFor(FontStyle style) {
+    RendererState& s = st();
+    if (!s.fontsLoaded) {
+        s.fontsLoaded = true;
+        if (!ImGui::GetCurrentContext()) ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.LogFilename = nullptr;
+        s.fonts[0] = loadFont("DejaVuSans.ttf");
+        s.fonts[1] = s.fonts[0] ? loadFont("DejaVuSans-Bold.ttf") : nullptr;
+        if (!s.fonts[0]) s.fonts[0] = io.Fonts->AddFontDefault();
+        io.Fonts->Build();
+    }
+    ImFont* f = s.fonts[style == FontStyle::Bold ? 1 : 0];
+    return f ? f : s.fonts[0];
+}
 
-std::vector<LaidOutLine> breakLines(const ImFont& font, float size, std::string_view text, float wrapWidth) {
-    std::vector<LaidOutLine> lines;
+// Breaks text into lines no wider than wrapWidth (0: only at line breaks).
+void breakLines(const ImFont& font, float size, std::string_view text, float wrapWidth, TextLayout& out) {
+    out.lines.clear();
+    out.widths.clear();
     const char* p = text.data();
     const char* end = text.data() + text.size();
     float scale = size / font.FontSize;
@@ -193,55 +208,52 @@ std::vector<LaidOutLine> breakLines(const ImFont& font, float size, std::string_
         do {
             const char* brk = wrapWidth > 0 ? font.CalcWordWrapPositionA(scale, s, nl, wrapWidth) : nl;
             if (brk == s && s < nl) ++brk; // always make progress
-            lines.push_back({s, brk, font.CalcTextSizeA(size, FLT_MAX, 0.f, s, brk).x});
+            const char* trimmed = brk;
+            while (trimmed > s && trimmed[-1] == ' ') --trimmed;
+            out.lines.emplace_back(s, trimmed);
+            out.widths.push_back(font.CalcTextSizeA(size, FLT_MAX, 0.f, s, trimmed).x);
             s = brk;
             while (s < nl && *s == ' ') ++s;
         } while (s < nl);
         p = nl + 1;
     }
-    return lines;
+    out.fontSize = size;
+    out.height = static_cast<float>(out.lines.size()) * size;
 }
 
 void drawText(ImDrawList& dl, const Text& label) {
     const RectTransform* rect = label.getComponent<RectTransform>();
-    ImFont* font = st().fonts[label.style == FontStyle::Bold ? 1 : 0];
-    if (!font) font = st().fonts[0];
-    if (!font) font = ImGui::GetFont();
+    ImFont* font = fontFor(label.style);
     if (!rect || !font || label.text.empty()) return;
     Color color = label.effectiveColor();
     if (color.a <= 0.f) return;
     const Transform& t = label.transform();
     float unit = t.lossyScale().y * st().pixelsPerScreenUnit.y; // framebuffer pixels per canvas unit
     Vec2 lo = rect->localMin(), hi = rect->localMax();
+    TextLayout layout = UiRenderer::layoutText(label, hi - lo);
     Vec2 box = (hi - lo) * unit;
-    float size = (label.bestFit ? label.maxSize : label.fontSize) * unit;
-    std::vector<LaidOutLine> lines;
-    for (;;) {
-        lines = breakLines(*font, size, label.text, label.wrap ? box.x : 0.f);
-        float widest = 0;
-        for (auto& l : lines) widest = std::max(widest, l.width);
-        bool fits = lines.size() * size <= box.y + 0.5f && widest <= box.x + 0.5f;
-        if (!label.bestFit || fits || size <= label.minSize * unit) break;
-        size = std::max(label.minSize * unit, size - std::max(1.f, size * 0.05f));
-    }
+    float size = layout.fontSize * unit;
     int a = static_cast<int>(label.alignment);
     int col = a % 3, row = a / 3; // column: left/centre/right; row: upper/middle/lower
     ImVec2 topLeft = toFramebuffer(t, {lo.x, hi.y});
-    float blockHeight = static_cast<float>(lines.size()) * size;
+    float blockHeight = layout.height * unit;
     float y = topLeft.y + (row == 0 ? 0.f : row == 1 ? (box.y - blockHeight) * 0.5f : box.y - blockHeight);
     ImU32 fill = toU32(color);
     Color oc = label.outlineColor;
     oc.a *= color.a;
     ImU32 outline = toU32(oc);
     float ow = label.outlineWidth * unit;
-    for (const LaidOutLine& l : lines) {
-        float x = topLeft.x + (col == 0 ? 0.f : col == 1 ? (box.x - l.width) * 0.5f : box.x - l.width);
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const std::string& line = layout.lines[i];
+        float width = layout.widths[i] * unit;
+        float x = topLeft.x + (col == 0 ? 0.f : col == 1 ? (box.x - width) * 0.5f : box.x - width);
         if (label.outline && ow > 0)
-            for (int i = 0; i < 8; ++i) {
-                float ang = static_cast<float>(i) * math::kPi / 4.f;
-                dl.AddText(font, size, ImVec2(x + ow * std::cos(ang), y + ow * std::sin(ang)), outline, l.begin, l.end);
+            for (int k = 0; k < 8; ++k) {
+                float ang = static_cast<float>(k) * math::kPi / 4.f;
+                dl.AddText(font, size, ImVec2(x + ow * std::cos(ang), y + ow * std::sin(ang)), outline, line.data(),
+                           line.data() + line.size());
             }
-        dl.AddText(font, size, ImVec2(x, y), fill, l.begin, l.end);
+        dl.AddText(font, size, ImVec2(x, y), fill, line.data(), line.data() + line.size());
         y += size;
     }
 }
@@ -262,13 +274,7 @@ void drawTree(ImDrawList& dl, const Transform& t) {
 bool UiRenderer::init() {
     RendererState& s = st();
     if (s.ready) return true;
-    if (!ImGui::GetCurrentContext()) ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    s.fonts[0] = loadFont("DejaVuSans.ttf");
-    s.fonts[1] = s.fonts[0] ? loadFont("DejaVuSans-Bold.ttf") : nullptr;
-    if (!s.fonts[0]) s.fonts[0] = io.Fonts->AddFontDefault();
+    fontFor(FontStyle::Normal);
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         log::error("UI renderer: the OpenGL 3 backend could not start");
         return false;
@@ -300,6 +306,27 @@ void UiRenderer::draw(int pixelWidth, int pixelHeight) {
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+TextLayout UiRenderer::layoutText(const Text& label, Vec2 box) {
+    TextLayout out;
+    ImFont* font = fontFor(label.style);
+    if (!font) return out;
+    float size = std::max(1.f, label.bestFit ? label.maxSize : label.fontSize);
+    float floor = std::max(1.f, std::min(label.minSize, size));
+    for (;;) {
+        breakLines(*font, size, label.text, label.wrap ? box.x : 0.f, out);
+        float widest = out.widths.empty() ? 0.f : *std::max_element(out.widths.begin(), out.widths.end());
+        bool fits = out.height <= box.y + 1e-3f && widest <= box.x + 1e-3f;
+        if (!label.bestFit || fits || size <= floor) break;
+        size = std::max(floor, size - std::max(0.5f, size * 0.05f));
+    }
+    return out;
+}
+
+bool UiRenderer::hasGlyph(char32_t codepoint) {
+    ImFont* font = fontFor(FontStyle::Normal);
+    return font && font->FindGlyphNoFallback(static_cast<ImWchar>(codepoint)) != nullptr;
 }
 
 void UiRenderer::shutdown() {

@@ -2,7 +2,23 @@
 // Draws the UI canvases through Dear ImGui draw lists. The app calls init() once a GL context
 // exists and draw() after the 3D pass each frame; headless runs never call either (layout and
 // pointer events work without them).
+#include "platform/core/Math.h"
+
+#include <string>
+#include <vector>
+
 namespace engine {
+
+class Text;
+
+// How a text label fills its box: the font size used (best fit may shrink it) and the lines,
+// all in canvas units.
+struct TextLayout {
+    float fontSize = 0;
+    std::vector<std::string> lines;
+    std::vector<float> widths;
+    float height = 0;
+};
 
 class UiRenderer {
 public:
@@ -12,6 +28,11 @@ public:
     // Lays out and draws every active canvas over the current framebuffer.
     static void draw(int pixelWidth, int pixelHeight);
     static void shutdown();
+
+    // Lays a label out in a box of canvas units (also headless: the fonts load on first use).
+    static TextLayout layoutText(const Text& text, Vec2 box);
+    // The font has a glyph for this character.
+    static bool hasGlyph(char32_t codepoint);
     static bool initialized();
 };
 
