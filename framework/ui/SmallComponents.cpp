@@ -25,7 +25,9 @@ void FPSDisplay::update() {
         ++FramesCount;
         return;
     }
-    const int fps = static_cast<int>(static_cast<float>(FramesCount) / ElapsedTime);
+    // The small allowance keeps summed frame times (0.05 ten times is a hair over 0.5) from
+    // showing 19 at a steady 20 frames per second.
+    const int fps = static_cast<int>(static_cast<float>(FramesCount) / ElapsedTime + 1e-3f);
     if (engine::Text* label = TextLabel.get()) {
         label->setText(std::to_string(fps) + " FPS");
         if (fps >= 25)

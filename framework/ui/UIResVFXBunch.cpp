@@ -55,7 +55,7 @@ engine::Task<> UIResVFXBunchAsync::Init(std::optional<ResItem> Item, std::string
         auto made = std::make_shared<std::optional<engine::Ref<engine::GameObject>>>();
         UIAddressables::InstantiateAsync(ResVFXAsyncAddressablePath, &transform(),
                                          [made](engine::GameObject* go) { *made = engine::Ref<engine::GameObject>(go); });
-        co_await engine::until([made, self] { return made->has_value() || !self; });
+        while (!made->has_value() && self) co_await engine::nextFrame();
         if (!self) co_return; // the bunch went away: no more icons
         engine::GameObject* icon = made->value().get();
         if (!icon) continue;

@@ -31,6 +31,8 @@ class UIResVFXBunchAsync : public engine::Cloneable<UIResVFXBunchAsync> {
 public:
     std::string ResVFXAsyncAddressablePath = "UIResVFXAsync";
     // Ends when the last icon has been created (or when the bunch is destroyed meanwhile).
+    // Build the arguments as named values before awaiting: GCC 12 destroys temporaries of a
+    // co_await expression twice.
     engine::Task<> Init(std::optional<ResItem> Item, std::string IconPath, engine::Ref<engine::Transform> Destination,
                         engine::Vec3 StartPos, float Scale);
 };
