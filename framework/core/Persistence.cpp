@@ -4,11 +4,10 @@
 #include "framework/core/Guid.h"
 #include "framework/core/JsonRecord.h"
 #include "framework/core/XOREncryption.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace Vornkit {
 
@@ -18,10 +17,6 @@ namespace {
 std::string& suffixSetting() {
     static std::string suffix = Persistence::DefaultCryptoKeySuffix;
     return suffix;
-}
-std::string& resourceFolder() {
-    static std::string folder = "content/resources";
-    return folder;
 }
 } // namespace
 
@@ -158,19 +153,9 @@ void Persistence::SaveRecordText(std::string_view Key, const std::string& json) 
 
 void Persistence::LogRecordError(const std::string& error) { engine::log::error(error); }
 
-void SaveLoadData::SetResourceFolder(std::string folder) { resourceFolder() = std::move(folder); }
-const std::string& SaveLoadData::ResourceFolder() { return resourceFolder(); }
-
 std::optional<std::string> SaveLoadData::LoadTextFileFromRes(std::string_view FileName) {
-    if (FileName.empty() || FileName.find("..") != std::string_view::npos) return std::nullopt;
-    for (const char* ext : {"", ".json", ".txt"}) {
-        std::ifstream in(resourceFolder() + "/" + std::string(FileName) + ext, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    return std::nullopt;
+    if (FileName.empty()) return std::nullopt;
+    return engine::Resources::loadText(std::string(FileName));
 }
 
 } // namespace Vornkit

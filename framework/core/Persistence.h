@@ -92,13 +92,10 @@ public:
     static void LogRecordError(const std::string& error);
 };
 
-// Packaged text resources (language tables and the like), read from the resource folder.
+// Packaged text resources (language tables and the like), from the engine's resources.
 class SaveLoadData {
 public:
-    // The folder packaged text resources are read from (the content folder of the build).
-    static void SetResourceFolder(std::string folder);
-    static const std::string& ResourceFolder();
-    // The text of the resource `FileName` (tried as given, then with ".json" and ".txt").
+    // The text of the resource `FileName`; nothing when there is no such resource.
     static std::optional<std::string> LoadTextFileFromRes(std::string_view FileName);
     // The resource parsed as a record of type T; nothing for a missing, empty or unreadable text.
     template <class T>

@@ -2,6 +2,7 @@
 
 #include "framework/core/TheObjectPool.h"
 #include "framework/core/Utils.h"
+#include "platform/assets/Addressables.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 
@@ -35,9 +36,9 @@ void PoolExtensionMethods::PoolDestroy(engine::GameObject* GO) {
 }
 
 void PoolExtensionMethods::ADestroy(engine::GameObject* GO) {
-    // Instances here are plain scene objects; releasing a loaded asset instance is the asset
-    // loader's business once it tracks instances.
-    if (GO && !GO->isBeingDestroyed()) engine::destroy(GO);
+    if (!GO || GO->isBeingDestroyed()) return;
+    // The loader destroys its own instances when releasing them; anything else is destroyed here.
+    if (!engine::Addressables::releaseInstance(GO)) engine::destroy(GO);
 }
 
 void ExtensionMethods::CustomDestroy(engine::GameObject* GO) {
