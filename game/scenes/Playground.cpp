@@ -1,6 +1,7 @@
 #include "game/scenes/Playground.h"
 
 #include "game/scenes/PlaygroundFighter.h"
+#include "platform/app/CommandLine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -70,8 +71,9 @@ void buildArena() {
     solid("Platform", Mesh::cylinder(kArenaRadius, 0.7f, 64), {0, -0.35f, 0}, Color::rgba8(236, 226, 204), 3.f, a);
     solid("Rim", Mesh::cylinder(kArenaRadius + 0.12f, 0.3f, 64), {0, -0.55f, 0}, Color::rgba8(170, 112, 84), 3.f, a);
     solid("Underside", Mesh::cylinder(kArenaRadius - 0.6f, 0.9f, 48), {0, -1.1f, 0}, Color::rgba8(128, 98, 86), 3.f, a);
-    solid("Ring", Mesh::cylinder(1.6f, 0.02f, 64), {0, 0.005f, 0}, Color::rgba8(246, 196, 92), 0.f, a);
-    solid("Centre", Mesh::cylinder(1.45f, 0.03f, 64), {0, 0.01f, 0}, Color::rgba8(236, 226, 204), 0.f, a);
+    // The painted ring lies just above the floor; shadows lie above both.
+    solid("Ring", Mesh::cylinder(1.6f, 0.01f, 64), {0, 0.005f, 0}, Color::rgba8(246, 196, 92), 0.f, a);
+    solid("Centre", Mesh::cylinder(1.45f, 0.01f, 64), {0, 0.01f, 0}, Color::rgba8(236, 226, 204), 0.f, a);
     for (int i = 0; i < 4; ++i) {
         float angle = float(i) * 90.f + 45.f;
         Vec3 p{std::sin(glm::radians(angle)) * (kArenaRadius - 0.35f), 0.25f, std::cos(glm::radians(angle)) * (kArenaRadius - 0.35f)};
@@ -134,6 +136,7 @@ void addShadow(PlaygroundFighter& f) {
     auto& shadow = f.gameObject().addComponent<BlobShadow>();
     shadow.follow = f.transform().find("Figure/Hips");
     shadow.groundRadius = kArenaRadius;
+    shadow.groundHeight = 0.02f; // on top of the painted ring
     shadow.radius = 0.5f;
 }
 
@@ -150,6 +153,7 @@ void buildPlayground() {
     PlaygroundFighter& player = PlaygroundFighter::create("Player", {-0.7f, 0.f, -0.6f}, 40.f, Color::rgba8(255, 255, 255));
     PlaygroundFighter& rival = PlaygroundFighter::create("Rival", {0.7f, 0.f, 0.7f}, 220.f, Color::rgba8(236, 84, 72));
     player.isPlayer = true;
+    player.autopilot = AppOptions::current().autoplay;
     player.joystick = &stick;
     player.opponent = &rival;
     rival.opponent = &player;

@@ -112,7 +112,18 @@ void PlaygroundFighter::steer(float dt) {
     Vec3 move{0.f};
     bool running = false;
     const PlaygroundFighter* other = opponent.get();
-    if (isPlayer) {
+    if (isPlayer && autopilot) {
+        if (other && !other->isDown()) {
+            Vec3 to = flat(other->transform().position() - transform().position());
+            float distance = glm::length(to);
+            if (distance > 0.95f) move = to / distance;
+            if (distance < 1.1f && punchTime_ < 0) {
+                punchTime_ = 0;
+                punchLeft_ = !punchLeft_;
+                punchLanded_ = false;
+            }
+        }
+    } else if (isPlayer) {
         Vec2 stick = joystick ? joystick->direction() : Input::moveAxis();
         move = {stick.x, 0.f, stick.y}; // the camera looks along +Z, so the stick maps straight on
         running = Input::getButton("Fire3");

@@ -18,6 +18,8 @@ class StickFigureRenderer;
 class PlaygroundFighter : public engine::Component {
 public:
     bool isPlayer = false;
+    // The player walks up to the opponent and punches by itself (--autoplay, screenshots).
+    bool autopilot = false;
     float walkSpeed = 1.8f;
     float runSpeed = 3.4f;
     float arenaRadius = 3.6f; // the player stays on the platform

@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/Window.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
@@ -124,6 +125,9 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         }
     }
 
+    // Sound: the real device in a window, OpenAL's null output headless (the game runs either way).
+    audio::open(window ? audio::Output::Device : audio::Output::Null);
+
     World& world = World::current();
     // Input is read first in each frame, before the UI routes the pointer.
     Input::installFrameHook();
@@ -152,6 +156,7 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         Renderer::shutdown();
     }
     window.reset();
+    audio::close();
     Prefs::close();
     return 0;
 }
