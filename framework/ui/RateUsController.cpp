@@ -74,11 +74,9 @@ void RateUsController::ShowRateUsPanel() {
     Spawn(UIInfoPanelRef, [self](Panel* panel) {
         auto* dialog = dynamic_cast<UIRateUs*>(panel);
         if (!dialog || !self) return;
-        RateUsController* c = self.get();
         dialog->ToggleListeners(true, [self] { if (self) self->OnYesClick(); }, [self] { if (self) self->OnNoClick(); },
                                 [self] { if (self) self->OnCloseClick(); });
         dialog->Show();
-        (void)c;
     });
 }
 
@@ -120,14 +118,15 @@ engine::Task<> RateUsController::InAppReviewRoutine() {
         request->error = error;
         request->done = true;
     });
-    co_await engine::until([request] { return request->done; });
+    // Polled by frames: GCC 12 destroys a lambda temporary inside a co_await expression twice.
+    while (!request->done) co_await engine::nextFrame();
     if (request->error != 0 || !request->info) {
         engine::log::error("In-app review request failed with error " + std::to_string(request->error));
         co_return;
     }
     auto launch = std::make_shared<std::optional<int>>();
     service->LaunchReviewFlow(*request->info, [launch](int error) { *launch = error; });
-    co_await engine::until([launch] { return launch->has_value(); });
+    while (!launch->has_value()) co_await engine::nextFrame();
     if (**launch != 0) engine::log::error("In-app review launch failed with error " + std::to_string(**launch));
 }
 
