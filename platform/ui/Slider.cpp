@@ -2,12 +2,43 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+Slider& Slider::create(Transform& parent, Vec2 anchoredPosition, Vec2 size, Color fill) {
+    GameObject& go = GameObject::create("Slider", &parent);
+    auto& rect = go.addComponent<RectTransform>();
+    rect.setSizeDelta(size);
+    rect.setAnchoredPosition(anchoredPosition);
+    auto& track = go.addComponent<Image>();
+    track.color = Color{0.08f, 0.09f, 0.13f, 0.85f};
+    track.cornerRadius = size.y * 0.5f;
+
+    // The fill is inset by a small margin so the track shows around it.
+    float margin = std::min(size.y * 0.15f, 8.f);
+    GameObject& area = GameObject::create("FillArea", &go.transform());
+    auto& areaRect = area.addComponent<RectTransform>();
+    areaRect.stretchToParent();
+    areaRect.setSizeDelta(Vec2(-2.f * margin));
+    GameObject& fillGo = GameObject::create("Fill", &area.transform());
+    auto& fillRect = fillGo.addComponent<RectTransform>();
+    fillRect.setPivot({0.f, 0.5f});
+    fillRect.setSizeDelta({0.f, 0.f});
+    auto& fillImage = fillGo.addComponent<Image>();
+    fillImage.color = fill;
+    fillImage.cornerRadius = (size.y - 2.f * margin) * 0.5f;
+    fillImage.raycastTarget = false;
+
+    auto& slider = go.addComponent<Slider>();
+    slider.fillRect = &fillRect;
+    slider.updateVisuals();
+    return slider;
+}
 
 float Slider::clampValue(float v) const {
     if (!std::isfinite(v)) v = min_;

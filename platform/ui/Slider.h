@@ -4,6 +4,7 @@
 // the handle's anchors follow the value, and a press or drag on the slider sets the value from
 // the pointer (horizontal, left to right).
 #include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/PointerEvents.h"
@@ -11,9 +12,14 @@
 namespace engine {
 
 class RectTransform;
+class Transform;
 
 class Slider : public Cloneable<Slider>, public PointerDownHandler, public DragHandler {
 public:
+    // Builds a rounded bar of `size` canvas units under `parent` (anchored at the parent's
+    // centre plus `anchoredPosition`): a dark track and a coloured fill that follows the value.
+    static Slider& create(Transform& parent, Vec2 anchoredPosition, Vec2 size, Color fill = Color{1.f, 0.62f, 0.15f, 1.f});
+
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
     float value() const { return value_; }

@@ -6,6 +6,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenButton.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRenderer.h"
 #include "tests/support/EngineTest.h"
@@ -100,6 +101,10 @@ TEST_F(CanvasRenderTest, DrawsTextsFillsAndTheControls) {
     missing.setAnchoredPosition({-350, 0});
     missingGo.addComponent<Image>().setSpriteFile("/nonexistent.png");
 
+    // A loading bar at 40 %: the left part of its track is filled.
+    Slider& bar = Slider::create(root, {0, -400}, {800, 60});
+    bar.setValue(0.4f);
+
     Joystick::create(root, {260, 300});
     ScreenButton::create(root, "Fire1", "PUNCH", {-200, 300});
     ScreenButton::create(root, "Fire3", "RUN", {-480, 180}, 200);
@@ -124,6 +129,10 @@ TEST_F(CanvasRenderTest, DrawsTextsFillsAndTheControls) {
     EXPECT_GT(knob.r, 200);
     EXPECT_GT(knob.b, 200);
     EXPECT_LT(corner.r, 200);
+    // The bar spans x 70..470 at y 280: filled orange to about x 230, dark after it.
+    Pixel barFilled = at(150, 280), barEmpty = at(350, 280);
+    EXPECT_GT(barFilled.r, 200);
+    EXPECT_LT(barEmpty.r, 100);
     // Green text pixels in the panel.
     int green = 0;
     for (int y = 960 - 20 - 150; y < 960 - 20; ++y)
