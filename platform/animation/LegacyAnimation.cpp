@@ -35,6 +35,13 @@ bool LegacyAnimation::play(std::string_view clipName) {
     return true;
 }
 
+bool LegacyAnimation::play() {
+    if (!playAutomatically.empty()) return play(playAutomatically);
+    if (!clips.empty()) return play(clips.front());
+    log::warning("LegacyAnimation: no clips on " + gameObject().name());
+    return false;
+}
+
 void LegacyAnimation::stop() { playing_.reset(); }
 
 bool LegacyAnimation::isPlaying(std::string_view clipName) const { return playing_ && playing_->name == clipName; }

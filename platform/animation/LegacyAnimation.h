@@ -22,6 +22,8 @@ public:
 
     // Starts a clip from its beginning; false (with a warning) when it is not known or not listed.
     bool play(std::string_view clipName);
+    // Plays the default clip: playAutomatically, else the first listed clip.
+    bool play();
     // Stops playing and leaves the transforms where they are.
     void stop();
     bool isPlaying() const { return playing_ != nullptr; }

@@ -107,9 +107,19 @@ void RagdollBlender::snapToAnimation() {
     }
 }
 
+bool RagdollBlender::targetJumped() const {
+    // Further than a bone could be driven in one step: the body was put somewhere else.
+    constexpr float kJump = 1.f;
+    if (to_.muscle <= 0.f) return false; // a limp ragdoll stays where it fell
+    for (const Bone& b : bones_)
+        if (b.hasLastTarget && b.animated && glm::length(b.animated->position() - b.lastTarget) > kJump) return true;
+    return false;
+}
+
 void RagdollBlender::drive(float dt) {
     if (dt <= 0.f) return;
     pinContainer();
+    if (targetJumped()) snapToAnimation();
     RagdollStateSettings s = blended();
     // A driven bone carries its own weight (the muscles hold it up); a limp one falls. Without this
     // the drive would settle a few centimetres below the pose.

@@ -55,7 +55,8 @@ public:
     void beginTransition(std::string_view stateName) { beginTransitionToState(stateName); }
     Transform* rootBone() const { return rootBoneTransform(); }
 
-    // Puts every physical bone on its animated target, at rest (after building or a teleport).
+    // Puts every physical bone on its animated target, at rest. Happens by itself at start and
+    // when the animated body is put somewhere else (a jump of over a metre) while driven.
     void snapToAnimation();
     // One drive step over `dt` seconds (fixedUpdate calls it).
     void drive(float dt);
@@ -68,6 +69,7 @@ public:
 
 private:
     void pinContainer();
+    bool targetJumped() const;
     void applyLayer(const RagdollStateSettings& s);
     RagdollStateSettings blended() const;
 

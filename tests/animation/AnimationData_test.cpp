@@ -129,6 +129,8 @@ TEST_F(AnimationDataTest, LegacyPlayerPlaysStopsAndReports) {
     player.clips = {"Grow"};
     EXPECT_FALSE(player.play("Shrink"));
     EXPECT_TRUE(log.contains("LegacyAnimation: no clip \"Shrink\" on Button"));
+    EXPECT_TRUE(player.play()); // the default clip
+    EXPECT_TRUE(player.isPlaying("Grow"));
     EXPECT_TRUE(player.play("Grow"));
     frames(30);
     EXPECT_TRUE(player.isPlaying("Grow"));

@@ -182,3 +182,15 @@ TEST_F(FighterTest, RootMotionWalksTheBodyThroughItsRigidBody) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(FighterTest, PuttingTheBodyElsewhereBringsTheRagdollAlongCalmly) {
+    FighterParts f = createFighter(Vec3(0));
+    frames(30);
+    f.bodyRb->setPosition(Vec3(0, 0, 6)); // as a revive puts the player back on the arena
+    frames(5);
+    EXPECT_LT(worstBoneError(f), 0.1f);
+    for (GameObject* b : f.bones) EXPECT_LT(glm::length(b->getComponent<Rigidbody>()->velocity()), 3.f) << b->name();
+    EXPECT_TRUE(allFinite());
+}
+} // namespace
