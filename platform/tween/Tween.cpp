@@ -40,6 +40,8 @@ struct TweenState {
 namespace {
 using detail::TweenState;
 
+void markKilled(TweenState& s);
+
 // Time a tween may fall short of its end and still count as complete (float frame times).
 constexpr double kEndTolerance = 1e-5;
 
@@ -60,7 +62,10 @@ void installHook() {
     World& w = World::current();
     w.hook(FramePhase::Animation).subscribe([] { tween::update(Time::deltaTime(), Time::unscaledDeltaTime()); });
     // Tweens belong to the world they were made in.
-    w.resetting().subscribe([] { runner().tweens.clear(); });
+    w.resetting().subscribe([] {
+        for (auto& s : runner().tweens) markKilled(*s);
+        runner().tweens.clear();
+    });
 }
 
 std::shared_ptr<TweenState> makeState(float duration) {
@@ -114,6 +119,12 @@ void seek(TweenState& s, double local) {
     if (done && !s.killed) finish(s);
 }
 
+// Ends a tween and everything a sequence holds, so no handle to them reads as active.
+void markKilled(TweenState& s) {
+    s.killed = true;
+    for (auto& child : s.children) markKilled(*child.tween);
+}
+
 void advance(TweenState& s, float scaled, float unscaled) {
     s.elapsed += s.independent ? unscaled : scaled;
     if (s.elapsed + kEndTolerance < s.delay) return;
@@ -152,7 +163,7 @@ Tween& Tween::onComplete(std::function<void()> callback) {
 void Tween::kill(bool complete) {
     if (!state_ || !state_->alive()) return;
     if (complete) seek(*state_, state_->duration);
-    state_->killed = true;
+    markKilled(*state_);
 }
 
 bool Tween::isActive() const { return state_ && state_->alive(); }

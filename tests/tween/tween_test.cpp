@@ -198,9 +198,14 @@ TEST_F(TweenTest, FadesOfImagesAndGroups) {
 
 TEST_F(TweenTest, AWorldResetEndsEveryTween) {
     bool called = false;
-    tween::delayedCall(1.f, [&] { called = true; });
+    Tween pending = tween::delayedCall(1.f, [&] { called = true; });
+    Sequence running;
+    Tween inside = tween::scale(t(), 2.f, 1.f);
+    running.append(inside);
     frames(5);
     world().reset();
+    EXPECT_FALSE(pending.isActive());
+    EXPECT_FALSE(inside.isActive());
     tween::scale(GameObject::create("new").transform(), 2.f, 0.1f);
     frames(70);
     EXPECT_FALSE(called);
