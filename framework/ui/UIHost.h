@@ -20,7 +20,7 @@ struct TextLabelAccess {
 };
 
 struct UIHost {
-    // Text of the packaged resource `name`; default: SaveLoadData's "locale/<name>" (.json).
+    // Text of the packaged resource `name`; default: content/locale/<name>.json.
     std::function<std::optional<std::string>(const std::string& name)> loadTextResource;
     // The device language is Russian; default: the system locale.
     std::function<bool()> isDeviceLanguageRussian;

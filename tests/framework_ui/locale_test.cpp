@@ -7,6 +7,8 @@
 #include "tests/framework_ui/UiTestSupport.h"
 #include "tests/support/EngineTest.h"
 
+#include <map>
+
 using namespace Vornkit;
 
 namespace {
@@ -233,6 +235,42 @@ TEST_F(LocaleTest, TickRoutineRunsAfterDelayAndOnlyOnce) {
     EXPECT_EQ(log.count("Coroutine is already running!"), 1);
     frames(2, 0.1f);
     EXPECT_EQ(t.ticks, 3);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped tables: both load, hold the same ids, and carry every id the framework asks for.
+TEST_F(LocaleTest, ShippedTablesAreCompleteAndMatch) {
+    resetUIHost();
+    std::map<std::string, std::map<std::string, std::string>> tables;
+    for (const char* lang : {"en", "ru"}) {
+        auto text = uiHost().loadTextResource(std::string("Locale_") + lang);
+        ASSERT_TRUE(text) << lang;
+        auto data = LocaleData::fromJson(*text);
+        ASSERT_TRUE(data) << lang;
+        EXPECT_EQ(data->LanguageCode, lang);
+        for (const auto& e : data->Data) {
+            EXPECT_FALSE(e.LString.empty()) << e.SID;
+            EXPECT_TRUE(tables[lang].emplace(e.SID, e.LString).second) << "duplicate " << e.SID;
+        }
+    }
+    ASSERT_EQ(tables["en"].size(), tables["ru"].size());
+    for (const auto& [sid, text] : tables["en"]) EXPECT_TRUE(tables["ru"].contains(sid)) << sid;
+    for (const char* sid : {"SID_TIME_FORMAT", "SID_NOTIF_DAY1_T", "SID_NOTIF_DAY1_D", "SID_NOTIF_DAY2_T", "SID_NOTIF_DAY2_D",
+                            "SID_NOTIF_DAY3_T", "SID_NOTIF_DAY3_D", "SID_NOTIF_DAY7_T", "SID_NOTIF_DAY7_D",
+                            "SID_NOTIF_8HOURS_T", "SID_NOTIF_8HOURS_D", "SID_RATE_US_TITLE", "SID_RATE_US_YES",
+                            "SID_RATE_US_NO"})
+        EXPECT_TRUE(tables["en"].contains(sid)) << sid;
+    // Russian texts are translated, not copied (numbers-only texts aside).
+    EXPECT_NE(tables["ru"]["SID_NOTIF_DAY1_T"], tables["en"]["SID_NOTIF_DAY1_T"]);
+
+    Persistence::SetLang(1);
+    Locale& loc = makeLocale();
+    EXPECT_EQ(init(loc), true);
+    EXPECT_EQ(TimerFormat::TimeIds, (TimerFormat::Units{"д", "ч", "м", "с"}));
+    EXPECT_EQ(TimerFormat::ShortTime(3600 + 300), "01ч 05м");
 }
 
 } // namespace
