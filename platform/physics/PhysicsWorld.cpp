@@ -30,11 +30,11 @@ constexpr float kRunawaySpeed = 1e6f;
 
 Proxy* proxyFor(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 
+bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
 bool finite(const btTransform& t) {
-    const btVector3& o = t.getOrigin();
-    btQuaternion q = t.getRotation();
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
-           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+    const btMatrix3x3& m = t.getBasis();
+    return finite(t.getOrigin()) && finite(m[0]) && finite(m[1]) && finite(m[2]);
 }
 
 bool isKinematic(const Proxy& p) {
@@ -781,8 +781,16 @@ void PhysicsWorld::syncFromTransforms() {
     }
 }
 
+void PhysicsWorld::refreshFilterCache() {
+    for (Proxy* p : proxies_) {
+        p->cachedLayer = p->layer();
+        p->cachedDynamic = isDynamic(*p);
+    }
+}
+
 void PhysicsWorld::step() {
     syncFromTransforms();
+    refreshFilterCache();
     applySprings();
     // A body sent to absurd speeds is stopped before it can drag its neighbours along.
     for (Proxy* p : proxies_)
@@ -862,10 +870,36 @@ void PhysicsWorld::writePoses() {
         p->currentRotation = rot;
         const bool sleeping = b->getActivationState() == ISLAND_SLEEPING;
         if (sleeping && chainSignature(*p->transform) == p->signature) continue;
-        p->transform->setPositionAndRotation(pos, rot);
+        writePose(*p->transform, pos, rot);
     }
+    poseParent_ = nullptr;
     for (Proxy* p : writeOrder_)
         if (p->inWorld && !isKinematic(*p)) p->signature = chainSignature(*p->transform);
+}
+
+// Sets a world pose, reusing the parent's world pose for siblings (ragdoll bones share one).
+void PhysicsWorld::writePose(Transform& t, Vec3 position, Quat rotation) {
+    const Transform* parent = t.parent();
+    if (!parent) {
+        t.setLocalPosition(position);
+        t.setLocalRotation(rotation);
+        return;
+    }
+    const std::uint64_t sig = chainSignature(*parent);
+    if (parent != poseParent_ || sig != poseParentSignature_) {
+        poseParent_ = parent;
+        poseParentSignature_ = sig;
+        poseParentPosition_ = parent->position();
+        poseParentRotation_ = parent->rotation();
+        poseParentUnscaled_ = parent->lossyScale() == Vec3(1);
+    }
+    if (!poseParentUnscaled_) {
+        t.setPositionAndRotation(position, rotation);
+        return;
+    }
+    const Quat inv = glm::inverse(poseParentRotation_);
+    t.setLocalPosition(inv * (position - poseParentPosition_));
+    t.setLocalRotation(inv * rotation);
 }
 
 void PhysicsWorld::collectContacts() {
@@ -1060,9 +1094,9 @@ bool PhysicsWorld::broadphaseAllowed(const Proxy& a, const Proxy& b) {
 }
 
 bool PhysicsWorld::pairAllowed(const Proxy& a, const Proxy& b) const {
-    if (!layersCollide(a.layer(), b.layer())) return false;
     const bool aTrigger = a.kind == ProxyKind::Trigger, bTrigger = b.kind == ProxyKind::Trigger;
-    if (!aTrigger && !bTrigger && !isDynamic(a) && !isDynamic(b)) return false;
+    if (!aTrigger && !bTrigger && !a.cachedDynamic && !b.cachedDynamic) return false;
+    if (!layersCollide(a.cachedLayer, b.cachedLayer)) return false;
     if (a.hasIgnores && b.hasIgnores)
         for (const Collider* ca : a.colliders)
             for (const Collider* cb : b.colliders)

@@ -44,6 +44,8 @@ struct Proxy {
     bool inWorld = false;
     bool hasIgnores = false;   // one of its colliders is in an ignored pair
     std::uint64_t signature = 0; // transform versions along the parent chain when last synced
+    int cachedLayer = 0;         // layer and motion, refreshed before each step for the pair filter
+    bool cachedDynamic = false;
     int depth = 0;               // parents above the transform (parents are written first)
     unsigned long long serial = 0;
     Vec3 offsetPosition{0};    // Static/Trigger: the collider's centre and shape rotation
@@ -179,6 +181,8 @@ private:
     static bool sane(const btRigidBody& b);
     void freeze(Proxy& p);
     void writePoses();
+    void writePose(Transform& t, Vec3 position, Quat rotation);
+    void refreshFilterCache();
     void collectContacts();
     void deliverEvents();
     void endPairsOf(const Collider& c);
@@ -216,6 +220,11 @@ private:
     std::vector<ContactEntry> entries_;
     std::vector<Proxy*> writeOrder_;    // bodies, parents before children
     bool writeOrderDirty_ = true;
+    const Transform* poseParent_ = nullptr; // parent whose world pose is cached while writing poses
+    std::uint64_t poseParentSignature_ = 0;
+    Vec3 poseParentPosition_{0};
+    Quat poseParentRotation_ = math::identity();
+    bool poseParentUnscaled_ = false;
 
     long long steps_ = 0;
     double simulatedTime_ = 0;
