@@ -96,7 +96,8 @@ void addJoint(GameObject& go, const PhysicalBone& spec, Rigidbody& parentBody) {
 void fillFigure(StickFigureRenderer& fig, const std::vector<GameObject*>& bones, Transform& chestTop,
                 const std::array<Transform*, 4>& tips, const FighterOptions& options) {
     auto b = [&](int i) { return &bones[static_cast<std::size_t>(i)]->transform(); };
-    auto limb = [&](Transform* from, Transform* to, float r) { fig.limbs.push_back({from, to, r}); };
+    const float k = options.scale > 0.f ? options.scale : 1.f; // radii are in world units
+    auto limb = [&](Transform* from, Transform* to, float r) { fig.limbs.push_back({from, to, r * k}); };
     limb(b(0), b(1), 0.10f);
     limb(b(1), b(2), 0.10f);
     limb(b(2), &chestTop, 0.10f);
@@ -113,7 +114,7 @@ void fillFigure(StickFigureRenderer& fig, const std::vector<GameObject*>& bones,
         limb(b(leg + 2), tips[static_cast<std::size_t>(2 + side)], 0.06f);
     }
     fig.head = b(kHeadIndex);
-    fig.headRadius = 0.17f;
+    fig.headRadius = 0.17f * k;
     fig.bodyColor = options.bodyColor;
 }
 } // namespace
@@ -123,6 +124,7 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
     world.beginAwakeBatch();
     FighterParts parts;
     parts.root = &root;
+    if (options.scale > 0.f && options.scale != 1.f) root.transform().setLocalScale(Vec3(options.scale));
 
     // Child 0: markers that follow the body (filled in once the bones exist).
     parts.points = &GameObject::create("Points", &root.transform());

@@ -71,6 +71,8 @@ struct FighterOptions {
     // Layer of the body object (12: a standing character) and of the physical bones.
     int bodyLayer = 12;
     int boneLayer = 11;
+    // Size of the whole fighter (bosses are bigger); bones, colliders and strides scale with it.
+    float scale = 1.f;
     // Adds the game's components (Redirector on parts.root; controller, HitControllerUnit,
     // FaceCOntroller on parts.body; Hand on the limb slots). Runs inside the build, so every
     // component wakes with the complete tree.

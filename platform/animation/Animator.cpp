@@ -366,7 +366,8 @@ void Animator::runLookAtPass() {
 }
 
 void Animator::moveRoot(Vec3 localTravel, float dt) {
-    deltaPosition_ = transform().rotation() * localTravel;
+    // Clips are authored for a fighter of scale 1; a bigger one takes longer strides.
+    deltaPosition_ = transform().rotation() * (localTravel * transform().lossyScale().x);
     if (!applyRootMotion_ || dt <= 0.f) return;
     Rigidbody* rb = getComponent<Rigidbody>();
     if (rb && rb->isActiveAndEnabled() && !rb->isKinematic()) {

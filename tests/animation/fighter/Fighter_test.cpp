@@ -194,3 +194,19 @@ TEST_F(FighterTest, PuttingTheBodyElsewhereBringsTheRagdollAlongCalmly) {
     EXPECT_TRUE(allFinite());
 }
 } // namespace
+
+namespace {
+TEST_F(FighterTest, ABigFighterStandsAndWalksAtItsSize) {
+    FighterOptions options;
+    options.scale = 1.5f;
+    FighterParts f = createFighter(Vec3(0), math::identity(), options);
+    frames(120);
+    EXPECT_NEAR(f.hip->position().y, 1.5f * 0.92f, 0.12f);
+    EXPECT_LT(worstBoneError(f), 0.1f);
+    Vec3 start = f.bodyRb->position();
+    f.animator->setFloat("velocity", 1.f);
+    frames(120);
+    EXPECT_NEAR(f.bodyRb->position().z - start.z, 1.5f * 2.2f, 0.45f);
+    EXPECT_TRUE(allFinite());
+}
+} // namespace
