@@ -13,6 +13,8 @@ find_package(benchmark QUIET)
 include(GoogleTest)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(GMPXX REQUIRED IMPORTED_TARGET gmpxx)
+# The desktop notification service is reached over D-Bus (platform_services links it).
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 
 # Bullet's config gives variables, not targets.
 add_library(tf_bullet INTERFACE)
@@ -24,7 +26,8 @@ find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
 find_library(IMGUI_LIBRARY imgui REQUIRED)
 add_library(tf_imgui INTERFACE)
 target_include_directories(tf_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR})
-target_link_libraries(tf_imgui INTERFACE ${IMGUI_LIBRARY})
+# Debian's static libimgui needs stb's rect packer and libGL.
+target_link_libraries(tf_imgui INTERFACE ${IMGUI_LIBRARY} stb GL)
 
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(tf_stb INTERFACE)
