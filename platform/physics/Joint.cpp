@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,30 @@ void Joint::onEnable() { PhysicsWorld::instance().addJoint(*this); }
 
 void Joint::onDisable() {
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeJoint(*this);
+}
+
+void Joint::onCloned(const Component& original) {
+    const auto* from = dynamic_cast<const Joint*>(&original);
+    Rigidbody* target = from ? from->connectedBody() : nullptr;
+    if (!target) return;
+    // The way from the original joint to its body: up to their common ancestor, then down by
+    // child index. The same way from the copy leads to the copied body.
+    const Transform* up = &from->transform();
+    int levels = 0;
+    while (up && !target->transform().isChildOf(*up)) {
+        up = up->parent();
+        ++levels;
+    }
+    if (!up) return;
+    std::vector<int> down;
+    for (const Transform* t = &target->transform(); t != up; t = t->parent()) down.push_back(t->siblingIndex());
+    const Transform* mine = &transform();
+    for (int i = 0; i < levels && mine; ++i) mine = mine->parent();
+    for (auto it = down.rbegin(); it != down.rend() && mine; ++it) mine = mine->child(*it);
+    if (Rigidbody* copy = mine ? mine->gameObject().getComponent<Rigidbody>() : nullptr) {
+        connectedBody_ = copy;
+        settingsChanged(true);
+    }
 }
 
 void Joint::settingsChanged(bool reframe) {

@@ -44,6 +44,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    // A copied joint connects to the copy of its connected body when that body was copied too.
+    void onCloned(const Component& original) override;
 
 protected:
     // Rebuilds the joint after a setting changed; `reframe` also measures the rest pose again

@@ -5,6 +5,7 @@
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/SpringJoint.h"
+#include "platform/scene/Prefab.h"
 #include "tests/physics/PhysicsFixture.h"
 
 #include <cmath>
@@ -179,6 +180,31 @@ TEST_F(JointsTest, NestedBodiesWriteTheirWorldPosesAndFollowTheirContainer) {
     steps(1);
     EXPECT_NEAR(hip.transform().position().x, hipBefore.x + 10, 0.05f);
     EXPECT_NEAR(hip.getComponent<Rigidbody>()->position().x, hipBefore.x + 10, 0.05f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JointsTest, ACopiedRagdollJointsItsOwnBones) {
+    auto& original = GameObject::create("Arm");
+    original.transform().setPosition(Vec3(0, 5, 0));
+    original.addComponent<Rigidbody>().setIsKinematic(true);
+    original.addComponent<BoxCollider>().setSize(Vec3(0.2f));
+    auto& hand = GameObject::create("Hand", &original.transform());
+    hand.transform().setLocalPosition(Vec3(0, -0.5f, 0));
+    hand.addComponent<BoxCollider>().setSize(Vec3(0.2f));
+    hand.addComponent<Rigidbody>();
+    auto& wrist = hand.addComponent<HingeJoint>();
+    wrist.setConnectedBody(original.getComponent<Rigidbody>());
+    wrist.setAnchor(Vec3(0, 0.25f, 0));
+    GameObject& copy = instantiate(original, Vec3(10, 5, 0), math::identity());
+    auto* copiedWrist = copy.transform().child(0)->gameObject().getComponent<HingeJoint>();
+    ASSERT_NE(copiedWrist, nullptr);
+    EXPECT_EQ(copiedWrist->connectedBody(), copy.getComponent<Rigidbody>());
+    steps(50);
+    EXPECT_NEAR(copy.transform().child(0)->position().y, 4.5f, 0.05f) << "the copied hand hangs from the copied arm";
+    EXPECT_NEAR(copy.transform().child(0)->position().x, 10.f, 0.05f);
 }
 
 } // namespace
