@@ -186,3 +186,23 @@ TEST_F(ForcesTest, ABodyThatBlowsUpIsFrozenInsteadOfPoisoningOthers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ForcesTest, RenderersGetAnInterpolatedPoseWhileTheTransformKeepsTheSteppedOne) {
+    auto& ball = sphere("Ball", Vec3(0, 10, 0));
+    auto* rb = ball.getComponent<Rigidbody>();
+    rb->setInterpolate(true);
+    steps(1);
+    const float y1 = ball.transform().position().y;
+    steps(1);
+    const float y2 = ball.transform().position().y;
+    ASSERT_LT(y2, y1);
+    frames(1, 0.01f); // half a step: no physics step runs
+    EXPECT_FLOAT_EQ(ball.transform().position().y, y2) << "game code reads the stepped pose";
+    EXPECT_NEAR(rb->interpolatedPosition().y, (y1 + y2) / 2, 1e-5f);
+    rb->setInterpolate(false);
+    EXPECT_FLOAT_EQ(rb->interpolatedPosition().y, y2);
+}
+
+} // namespace
