@@ -2,9 +2,36 @@
 #include "game/flow/LoadingGameMode.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace scenes {
+namespace {
+
+engine::RectTransform& stretchedChild(engine::Transform& parent, const char* name) {
+    engine::GameObject& go = engine::GameObject::create(name, &parent);
+    auto& rect = go.addComponent<engine::RectTransform>();
+    rect.stretchToParent();
+    return rect;
+}
+
+void addTitle(engine::Transform& parent, const char* text, engine::Vec2 position, float size, engine::Color color) {
+    engine::GameObject& go = engine::GameObject::create("Title", &parent);
+    auto& rect = go.addComponent<engine::RectTransform>();
+    rect.setSizeDelta({1000.f, size * 1.6f});
+    rect.setAnchoredPosition(position);
+    auto& label = go.addComponent<engine::Text>();
+    label.text = text;
+    label.fontSize = size;
+    label.style = engine::FontStyle::Bold;
+    label.color = color;
+    label.outline = true;
+}
+
+} // namespace
 
 // The boot scene: the persistent game manager and the loading screen with its bar.
 void buildBootScene() {
@@ -12,8 +39,13 @@ void buildBootScene() {
     manager.addComponent<GameInstance>();
 
     engine::GameObject& screen = engine::GameObject::create("LoadingScreen");
-    engine::GameObject& bar = engine::GameObject::create("ProgressBar", &screen.transform());
-    auto& slider = bar.addComponent<engine::Slider>();
+    screen.addComponent<engine::Canvas>();
+    auto& background = stretchedChild(screen.transform(), "Background").gameObject().addComponent<engine::Image>();
+    background.color = engine::Color::rgba8(38, 52, 92);
+    addTitle(screen.transform(), "TUMBLEFIST", {0.f, 200.f}, 130.f, engine::Color::rgba8(255, 196, 64));
+    addTitle(screen.transform(), "Loading...", {0.f, -480.f}, 48.f, engine::Color{1, 1, 1, 1});
+
+    auto& slider = engine::Slider::create(screen.transform(), {0.f, -600.f}, {800.f, 60.f});
     slider.setRange(0.f, 1.f);
     auto& loading = screen.addComponent<LoadingGameMode>();
     loading.m_progressSlider = &slider;
