@@ -68,20 +68,20 @@ void buildCamera() {
 void buildArena() {
     GameObject& arena = GameObject::create("Arena");
     Transform* a = &arena.transform();
-    solid("Platform", Mesh::cylinder(kArenaRadius, 0.7f, 64), {0, -0.35f, 0}, Color::rgba8(236, 226, 204), 3.f, a);
-    solid("Rim", Mesh::cylinder(kArenaRadius + 0.12f, 0.3f, 64), {0, -0.55f, 0}, Color::rgba8(170, 112, 84), 3.f, a);
+    solid("Platform", Mesh::cylinder(kArenaRadius, 0.7f, 48), {0, -0.35f, 0}, Color::rgba8(236, 226, 204), 3.f, a);
+    solid("Rim", Mesh::cylinder(kArenaRadius + 0.12f, 0.3f, 48), {0, -0.55f, 0}, Color::rgba8(170, 112, 84), 3.f, a);
     solid("Underside", Mesh::cylinder(kArenaRadius - 0.6f, 0.9f, 48), {0, -1.1f, 0}, Color::rgba8(128, 98, 86), 3.f, a);
     // The painted ring lies just above the floor; shadows lie above both.
-    solid("Ring", Mesh::cylinder(1.6f, 0.01f, 64), {0, 0.005f, 0}, Color::rgba8(246, 196, 92), 0.f, a);
-    solid("Centre", Mesh::cylinder(1.45f, 0.01f, 64), {0, 0.01f, 0}, Color::rgba8(236, 226, 204), 0.f, a);
+    solid("Ring", Mesh::cylinder(1.6f, 0.01f, 48), {0, 0.005f, 0}, Color::rgba8(246, 196, 92), 0.f, a);
+    solid("Centre", Mesh::cylinder(1.45f, 0.01f, 48), {0, 0.01f, 0}, Color::rgba8(236, 226, 204), 0.f, a);
     for (int i = 0; i < 4; ++i) {
         float angle = float(i) * 90.f + 45.f;
         Vec3 p{std::sin(glm::radians(angle)) * (kArenaRadius - 0.35f), 0.25f, std::cos(glm::radians(angle)) * (kArenaRadius - 0.35f)};
-        solid("Post", Mesh::roundedBox({0.36f, 0.5f, 0.36f}, 0.08f), p, Color::rgba8(94, 160, 214), 3.f, a);
+        solid("Post", Mesh::roundedBox({0.36f, 0.5f, 0.36f}, 0.08f, 2), p, Color::rgba8(94, 160, 214), 3.f, a);
     }
     // Distant islands give the sky some depth.
-    solid("Island", Mesh::sphere(2.4f), {-9.f, -5.f, 14.f}, Color::rgba8(150, 196, 150), 0.f);
-    solid("Island", Mesh::sphere(1.6f), {8.f, -3.5f, 16.f}, Color::rgba8(150, 196, 150), 0.f);
+    solid("Island", Mesh::sphere(2.4f, 16, 10), {-9.f, -5.f, 14.f}, Color::rgba8(150, 196, 150), 0.f);
+    solid("Island", Mesh::sphere(1.6f, 16, 10), {8.f, -3.5f, 16.f}, Color::rgba8(150, 196, 150), 0.f);
 }
 
 GameObject& buildHitEffects() {

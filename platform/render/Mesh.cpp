@@ -134,14 +134,19 @@ std::shared_ptr<Mesh> Mesh::plane(float size) {
 }
 
 const std::shared_ptr<Mesh>& Mesh::unitSphere() {
-    static const std::shared_ptr<Mesh> mesh = sphere(1.f, 20, 12);
+    static const std::shared_ptr<Mesh> mesh = sphere(1.f, 12, 8);
+    return mesh;
+}
+
+const std::shared_ptr<Mesh>& Mesh::unitSphereFine() {
+    static const std::shared_ptr<Mesh> mesh = sphere(1.f, 20, 14);
     return mesh;
 }
 
 const std::shared_ptr<Mesh>& Mesh::unitCylinder() {
     static const std::shared_ptr<Mesh> mesh = [] {
         auto m = std::make_shared<Mesh>();
-        const int segments = 16;
+        const int segments = 12;
         addGrid(*m, segments, 1, [&](int i, int j) {
             float a = float(i) / float(segments) * 2 * kPi;
             Vec3 n{std::sin(a), 0, std::cos(a)};

@@ -41,7 +41,9 @@ public:
     // Flat square in the XZ plane facing up.
     static std::shared_ptr<Mesh> plane(float size = 10.f);
     // Shared unit shapes for code that scales them per draw (stick figures, particles).
-    static const std::shared_ptr<Mesh>& unitSphere();   // radius 1
+    // Few vertices: a software renderer shades vertices on the CPU, and joints are small on screen.
+    static const std::shared_ptr<Mesh>& unitSphere();     // radius 1
+    static const std::shared_ptr<Mesh>& unitSphereFine(); // radius 1, for big round parts (heads)
     static const std::shared_ptr<Mesh>& unitCylinder(); // radius 1, from y = 0 to y = 1, open ends
 
 private:

@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <tuple>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,44 +25,57 @@ const char* kHeader = "#version 300 es\nprecision mediump float;\n";
 const char* kHeader = "#version 330 core\n";
 #endif
 
+// Meshes are drawn instanced: every instance brings its model and normal matrices, its colour
+// and (outline width, mode). Mode 0 is toon lighting in three bands with a rim, 1 flat colour
+// (unlit surfaces and outlines).
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec2 iParams;
 uniform mat4 uViewProjection;
-uniform float uOutline;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+out vec4 vColor;
+out float vMode;
 void main() {
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    world.xyz += n * uOutline;
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vec4 world = model * vec4(aPosition, 1.0);
+    world.xyz += n * iParams.x;
     vNormal = n;
     vWorld = world.xyz;
     vUv = aUv;
+    vColor = iColor;
+    vMode = iParams.y;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// uMode: 0 toon lit in three bands with a rim, 1 flat colour (unlit and outlines).
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform int uMode;
+in vec4 vColor;
+in float vMode;
 uniform int uHasTexture;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor;
+    vec4 base = vColor;
     if (uHasTexture == 1) base *= texture(uTexture, vUv);
-    if (uMode == 1) {
+    if (vMode > 0.5) {
         fragColor = base;
         return;
     }
@@ -186,7 +200,21 @@ T* slot(std::shared_ptr<void>& handle) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProjection, outline, color, mode, hasTexture, texture, lightDirection, cameraPosition;
+    GLint viewProjection, hasTexture, texture, lightDirection, cameraPosition;
+};
+
+// Per-instance values, in the order of the vertex attributes 3 to 11.
+struct Instance {
+    Mat4 model;
+    glm::mat3 normalMatrix;
+    Color color;
+    float outline, mode;
+};
+
+// Consecutive instances of one mesh drawn with one call.
+struct Batch {
+    const MeshDraw* first; // mesh, stencil and texture of every instance in the batch
+    std::size_t offset, count;
 };
 
 struct State {
@@ -195,6 +223,9 @@ struct State {
     GLint effectViewProjection = -1;
     GLuint effectVao = 0, effectVbo = 0;
     GLuint whiteTexture = 0;
+    GLuint instanceVbo = 0;
+    std::vector<Instance> instances;
+    std::vector<Batch> bodyBatches, outlineBatches, transparentBatches;
     DrawList list;
     Renderer::Stats stats;
 };
@@ -282,20 +313,60 @@ GpuTexture& renderTarget(const RenderTexture& target) {
     return *owned;
 }
 
-void drawMesh(const MeshDraw& d, bool outlinePass) {
+Instance instanceOf(const MeshDraw& d, bool outlinePass) {
+    Instance i;
+    i.model = d.model;
+    i.normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    i.color = outlinePass ? d.outlineColor : d.color;
+    i.outline = outlinePass ? d.outline : 0.f;
+    i.mode = outlinePass || d.shader == ShaderKind::Unlit ? 1.f : 0.f;
+    return i;
+}
+
+// Appends the draws to the frame's instances, one batch per run of equal mesh, stencil and
+// texture (draws are grouped first so that runs are long).
+void addBatches(std::vector<const MeshDraw*>& draws, bool outlinePass, bool keepOrder, std::vector<Batch>& out) {
     State& s = *g_state;
-    glUniformMatrix4fv(s.mesh.model, 1, GL_FALSE, glm::value_ptr(d.model));
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    glUniformMatrix3fv(s.mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    const Color c = outlinePass ? d.outlineColor : d.color;
-    glUniform4f(s.mesh.color, c.r, c.g, c.b, c.a);
-    glUniform1i(s.mesh.mode, outlinePass || d.shader == ShaderKind::Unlit ? 1 : 0);
-    glUniform1f(s.mesh.outline, outlinePass ? d.outline : 0.f);
-    const bool textured = !outlinePass && d.texture;
+    auto key = [](const MeshDraw* d) { return std::make_tuple(d->mesh, d->stencil, d->texture); };
+    if (!keepOrder) std::stable_sort(draws.begin(), draws.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+    for (const MeshDraw* d : draws) {
+        if (out.empty() || key(out.back().first) != key(d) || keepOrder)
+            out.push_back({d, s.instances.size(), 0});
+        s.instances.push_back(instanceOf(*d, outlinePass));
+        ++out.back().count;
+    }
+}
+
+void bindInstances(std::size_t offset) {
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    auto at = [&](std::size_t member) { return reinterpret_cast<void*>(offset * sizeof(Instance) + member); };
+    glBindBuffer(GL_ARRAY_BUFFER, g_state->instanceVbo);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(3 + c);
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + sizeof(Vec4) * c));
+        glVertexAttribDivisor(3 + c, 1);
+    }
+    for (int c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(7 + c);
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normalMatrix) + sizeof(Vec3) * c));
+        glVertexAttribDivisor(7 + c, 1);
+    }
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+    glVertexAttribDivisor(10, 1);
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, outline)));
+    glVertexAttribDivisor(11, 1);
+}
+
+void drawBatch(const Batch& b, bool outlinePass) {
+    State& s = *g_state;
+    const bool textured = !outlinePass && b.first->texture;
     glUniform1i(s.mesh.hasTexture, textured ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, textured ? textureName(*d.texture) : s.whiteTexture);
-    GLsizei count = bindMesh(*d.mesh);
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    glBindTexture(GL_TEXTURE_2D, textured ? textureName(*b.first->texture) : s.whiteTexture);
+    GLsizei count = bindMesh(*b.first->mesh);
+    bindInstances(b.offset);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++s.stats.drawCalls;
 }
 
@@ -334,37 +405,53 @@ void drawList(const Camera& camera, const DrawList& list) {
     glUniform3f(s.mesh.lightDirection, light.x, light.y, light.z);
     glUniform3f(s.mesh.cameraPosition, eye.x, eye.y, eye.z);
 
-    std::vector<const MeshDraw*> transparent;
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glCullFace(GL_BACK);
+    // Sort the draws into the three passes and upload every instance of the frame at once.
+    std::vector<const MeshDraw*> bodies, outlines, transparent;
     for (const MeshDraw& d : list.meshes) {
+        if (!d.mesh) continue;
         if (d.color.a < 0.999f) {
             transparent.push_back(&d);
             continue;
         }
-        setStencilForBody(d.stencil);
-        drawMesh(d, false);
+        bodies.push_back(&d);
+        if (d.outline > 0 && d.shader == ShaderKind::Toon) outlines.push_back(&d);
+    }
+    std::sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+        return glm::distance(Vec3(a->model[3]), eye) > glm::distance(Vec3(b->model[3]), eye);
+    });
+    s.instances.clear();
+    s.bodyBatches.clear();
+    s.outlineBatches.clear();
+    s.transparentBatches.clear();
+    addBatches(bodies, false, false, s.bodyBatches);
+    addBatches(outlines, true, false, s.outlineBatches);
+    addBatches(transparent, false, true, s.transparentBatches);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)), s.instances.data(),
+                 GL_STREAM_DRAW);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
+    for (const Batch& b : s.bodyBatches) {
+        setStencilForBody(b.first->stencil);
+        drawBatch(b, false);
     }
     // Outlines: the back faces of each body pushed out along the normals (an inverted hull).
     glCullFace(GL_FRONT);
-    for (const MeshDraw& d : list.meshes) {
-        if (d.outline <= 0 || d.shader != ShaderKind::Toon || d.color.a < 0.999f) continue;
-        setStencilForOutline(d.stencil);
-        drawMesh(d, true);
+    for (const Batch& b : s.outlineBatches) {
+        setStencilForOutline(b.first->stencil);
+        drawBatch(b, true);
     }
     glCullFace(GL_BACK);
     glStencilMask(0xff);
     glDisable(GL_STENCIL_TEST);
 
     // See-through surfaces far to near, then effects, without writing depth.
-    std::sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
-        return glm::distance(Vec3(a->model[3]), eye) > glm::distance(Vec3(b->model[3]), eye);
-    });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const MeshDraw* d : transparent) drawMesh(*d, false);
+    for (const Batch& b : s.transparentBatches) drawBatch(b, false);
 
     if (!list.effects.empty()) {
         glDisable(GL_CULL_FACE);
@@ -410,12 +497,7 @@ void Renderer::init() {
     g_alive = true;
     MeshProgram& m = s.mesh;
     m.id = linkProgram(kMeshVertex, kMeshFragment, "toon");
-    m.model = glGetUniformLocation(m.id, "uModel");
-    m.normalMatrix = glGetUniformLocation(m.id, "uNormalMatrix");
     m.viewProjection = glGetUniformLocation(m.id, "uViewProjection");
-    m.outline = glGetUniformLocation(m.id, "uOutline");
-    m.color = glGetUniformLocation(m.id, "uColor");
-    m.mode = glGetUniformLocation(m.id, "uMode");
     m.hasTexture = glGetUniformLocation(m.id, "uHasTexture");
     m.texture = glGetUniformLocation(m.id, "uTexture");
     m.lightDirection = glGetUniformLocation(m.id, "uLightDirection");
@@ -423,6 +505,7 @@ void Renderer::init() {
     s.effectProgram = linkProgram(kEffectVertex, kEffectFragment, "effect");
     s.effectViewProjection = glGetUniformLocation(s.effectProgram, "uViewProjection");
 
+    glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.effectVao);
     glGenBuffers(1, &s.effectVbo);
     glBindVertexArray(s.effectVao);
@@ -452,6 +535,7 @@ void Renderer::shutdown() {
     glDeleteProgram(s.effectProgram);
     glDeleteVertexArrays(1, &s.effectVao);
     glDeleteBuffers(1, &s.effectVbo);
+    glDeleteBuffers(1, &s.instanceVbo);
     glDeleteTextures(1, &s.whiteTexture);
     delete g_state;
     g_state = nullptr;

@@ -35,17 +35,24 @@ void StickFigureRenderer::submit(DrawList& list) const {
     const Mesh& sphere = *Mesh::unitSphere();
     const Mesh& cylinder = *Mesh::unitCylinder();
 
+    // Joints shared by two limbs of the same thickness get one sphere.
+    std::vector<std::pair<const Transform*, float>> joints;
+    auto addJoint = [&](const Transform* t, float r) {
+        for (const auto& j : joints)
+            if (j.first == t && j.second == r) return;
+        joints.emplace_back(t, r);
+        body.mesh = &sphere;
+        body.model = sphereAt(t->position(), Vec3(r));
+        list.meshes.push_back(body);
+    };
     for (const Limb& limb : limbs) {
         if (!limb.from || !limb.to) continue;
         Vec3 a = limb.from->position(), b = limb.to->position();
         Vec3 along = b - a;
         float length = glm::length(along);
         float r = limb.radius;
-        body.mesh = &sphere;
-        body.model = sphereAt(a, Vec3(r));
-        list.meshes.push_back(body);
-        body.model = sphereAt(b, Vec3(r));
-        list.meshes.push_back(body);
+        addJoint(limb.from.get(), r);
+        addJoint(limb.to.get(), r);
         if (length < 1e-4f) continue;
         body.mesh = &cylinder;
         body.model = glm::translate(Mat4(1.f), a) * glm::mat4_cast(fromUp(along / length)) *
@@ -57,7 +64,7 @@ void StickFigureRenderer::submit(DrawList& list) const {
     const float R = headRadius;
     const Vec3 c = head->position();
     const Quat q = head->rotation();
-    body.mesh = &sphere;
+    body.mesh = Mesh::unitSphereFine().get();
     body.model = sphereAt(c, Vec3(R), q);
     list.meshes.push_back(body);
 
