@@ -1,7 +1,6 @@
 #pragma once
-// What the framework needs of a camera: projecting world points to the screen. The renderer's
-// camera is connected through SetMainCamera (the scene's main camera), so the framework does
-// not depend on the renderer.
+// What the framework needs of a camera: projecting world points to the screen. Main() is the
+// renderer's main camera; tests and tools may install a lookup of their own.
 #include "platform/core/Math.h"
 
 #include <functional>
@@ -16,7 +15,7 @@ public:
     // Viewport coordinates (0 … 1 across the screen) and depth in z.
     virtual engine::Vec3 WorldToViewportPoint(engine::Vec3 world) const = 0;
 
-    // The scene's main camera, or null (the renderer installs the lookup).
+    // The scene's main camera, or null. The adapter it returns is reused by later calls.
     static ScreenCamera* Main();
     static void SetMainCameraLookup(std::function<ScreenCamera*()> lookup);
 };

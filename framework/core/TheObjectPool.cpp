@@ -217,7 +217,7 @@ void TheObjectPool::PutBack(PoolObject* po) {
     p->SetBack(po);
 }
 
-std::shared_ptr<void> TheObjectPool::GetMaterial(int index) {
+std::shared_ptr<engine::Material> TheObjectPool::GetMaterial(int index) {
     TheObjectPool* pool = Live();
     if (!pool || index < 0 || index >= static_cast<int>(pool->Materials.size())) return nullptr;
     return pool->Materials[static_cast<std::size_t>(index)];

@@ -16,6 +16,7 @@
 
 namespace engine {
 class GameObject;
+class Material;
 class Transform;
 } // namespace engine
 
@@ -68,8 +69,6 @@ private:
     void EnlargeInUse(int newSize);
 };
 
-class Material;
-
 class TheObjectPool : public AManager<TheObjectPool> {
 public:
     ScreenCamera* Cam = nullptr;
@@ -77,8 +76,8 @@ public:
     std::map<std::string, std::unique_ptr<GOPool>> PoolDict;
     std::vector<engine::Ref<engine::GameObject>> SceneObjects;
     std::map<std::string, engine::Ref<engine::GameObject>> SceneObjDic;
-    // Materials looked up by index (opaque to the pool; the renderer's material type).
-    std::vector<std::shared_ptr<void>> Materials;
+    // Materials that code looks up by index.
+    std::vector<std::shared_ptr<engine::Material>> Materials;
 
     static engine::GameObject* Get(std::string_view Tag, bool bSetPosAndRot);
     static engine::GameObject* Get(std::string_view Tag, engine::Vec3 Position, engine::Quat Rotation, bool bSetPosAndRot);
@@ -87,7 +86,7 @@ public:
     static bool Has(std::string_view Tag);
     static void SetActive(std::string_view Tag, PoolObject* PObject, bool bActive);
     static void PutBack(PoolObject* PObject);
-    static std::shared_ptr<void> GetMaterial(int Index);
+    static std::shared_ptr<engine::Material> GetMaterial(int Index);
     static engine::GameObject* GetSceneObject(std::string_view Tag);
     static engine::Transform* GetTransform();
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/services/LinkOpener.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -11,10 +12,6 @@
 namespace Vornkit {
 
 namespace {
-std::function<ScreenCamera*()>& cameraLookup() {
-    static std::function<ScreenCamera*()> lookup;
-    return lookup;
-}
 std::function<void(const std::string&)>& linkOpener() {
     static std::function<void(const std::string&)> opener;
     return opener;
@@ -31,16 +28,6 @@ std::string removeLineBreaksAndSpaces(const std::string& in) {
 }
 } // namespace
 
-int RoundToInt(double value) {
-    if (std::isnan(value)) return 0;
-    double r = std::nearbyint(value); // the default rounding mode sends halves to even
-    if (r <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    if (r >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(r);
-}
-
-ScreenCamera* ScreenCamera::Main() { return cameraLookup() ? cameraLookup()() : nullptr; }
-void ScreenCamera::SetMainCameraLookup(std::function<ScreenCamera*()> lookup) { cameraLookup() = std::move(lookup); }
 
 std::string ExtensionMethods::RemoveNewLinesAndSpaces(const std::optional<std::string>& InStr) {
     if (!InStr || InStr->empty()) return {};
@@ -142,7 +129,7 @@ void Utils::OpenURL(const std::string& url, const std::string&) {
     if (linkOpener())
         linkOpener()(url);
     else
-        engine::log::warning("No link handler installed to open " + url);
+        engine::LinkOpener::open(url);
 }
 
 void Utils::OpenGameStoreUrl() { OpenURL(std::string("market://details?id=") + ApplicationId); }

@@ -1,6 +1,7 @@
 #pragma once
 // The framework's stateless helpers: collections and text, numbers, 2-D vectors, scene searches
 // and platform shortcuts.
+#include "framework/core/Rounding.h"
 #include "framework/core/ScreenCamera.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -17,9 +18,6 @@
 #include <vector>
 
 namespace Vornkit {
-
-// Nearest integer, halves to the even neighbour (not-a-number gives 0; out of range clamps).
-int RoundToInt(double value);
 
 namespace detail {
 template <class T>
@@ -124,7 +122,7 @@ public:
         for (engine::Transform* child : TComp->children()) FindAllComponents(child, FoundList);
     }
 
-    // Links: opened through the platform's link handler (installed with SetLinkOpener).
+    // Links: opened with the engine's link opener, or the handler installed with SetLinkOpener.
     static void OpenURL(const std::string& url, const std::string& pageTitle = "");
     static void OpenGameStoreUrl();
     static void OpenTermsAndPrivacyUrl();

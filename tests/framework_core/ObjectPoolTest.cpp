@@ -2,6 +2,7 @@
 #include "framework/core/PoolExtensionMethods.h"
 #include "framework/core/TheObjectPool.h"
 #include "framework/core/Utils.h"
+#include "platform/render/Camera.h"
 #include "tests/support/EngineTest.h"
 
 using namespace Vornkit;
@@ -178,6 +179,22 @@ TEST_F(ObjectPoolTest, VisualEffectsPlayOnlyOnScreenAndRuntimePoolsWork) {
     ExtensionMethods::CustomDestroy(puff);
     EXPECT_FALSE(puff->isBeingDestroyed());
     EXPECT_EQ(pool.FindPool("Puff")->AvailableObjects.size(), 2u);
+}
+
+TEST_F(ObjectPoolTest, TheRenderersMainCameraIsUsedWhenNoLookupIsInstalled) {
+    ScreenCamera::SetMainCameraLookup({});
+    TheObjectPool& noCamera = makePool({});
+    EXPECT_EQ(noCamera.Cam, nullptr);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unable to find main Camera on the scene!"));
+    TheObjectPool::Destroy(true);
+
+    auto& cam = engine::GameObject::create("Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<engine::Camera>();
+    TheObjectPool& pool = makePool({});
+    ASSERT_NE(pool.Cam, nullptr);
+    engine::Vec3 ahead = cam.transform().position() + cam.transform().forward() * 10.f;
+    EXPECT_TRUE(ExtensionMethods::IsOnScreen(pool.Cam, ahead, 0, 0));
 }
 
 } // namespace
