@@ -1,5 +1,6 @@
 #include "framework/ui/UIHost.h"
 
+#include "framework/core/Audio.h"
 #include "framework/ui/UILabel.h"
 #include "platform/assets/Resources.h"
 #include "platform/services/DeviceLanguage.h"
@@ -25,6 +26,9 @@ UIHost makeDefaults() {
     host.loadTextResource = readLocaleTable;
     host.isDeviceLanguageRussian = [] { return engine::deviceLanguage() == "ru"; };
     host.findTextLabel = findUILabel;
+    host.playSound = [](const std::string& name, bool uiEffect) {
+        if (Audio* audio = Audio::Get()) audio->PlaySound(name, -1, uiEffect ? ESFXType::UI : ESFXType::INGAME);
+    };
     return host;
 }
 

@@ -27,7 +27,7 @@ struct UIHost {
     // The text label on an object; empty access when it has none.
     std::function<TextLabelAccess(engine::GameObject& object)> findTextLabel;
     // Plays a named sound through the audio manager (uiEffect: an interface effect, else an
-    // in-game one); does nothing when no audio manager exists. Default: nothing.
+    // in-game one); does nothing when no audio manager exists. Default: the framework's Audio.
     std::function<void(const std::string& name, bool uiEffect)> playSound;
 };
 
