@@ -303,6 +303,14 @@ TEST_F(TrophyRoadTest, FortyFiveTrophiesOnTenXSquared) {
     EXPECT_FLOAT_EQ(TrophyRoadStatics::NormalizedProgress({4, 65, 4}), 0.f);
 }
 
+TEST_F(TrophyRoadTest, ANullRecordReadsAsNoneNotAsTheDefault) {
+    Persistence::SaveEncrypted("Trophies", TrophyRoadPtr());
+    EXPECT_EQ(*Persistence::ReadRecordText("Trophies"), "null");
+    auto fallback = std::make_shared<TrophyRoad>();
+    EXPECT_EQ(Persistence::GetEncrypted("Trophies", fallback), nullptr);
+    EXPECT_EQ(TrophyRoadStatics::Load(config(10, 0, 0))->CurrentLevel, 0) << "a stored none starts a new road";
+}
+
 TEST_F(TrophyRoadTest, DamagedRecordsAndFlatCurves) {
     auto cfg = config(10, 0, 0);
     Persistence::SaveRecordText("Trophies", R"({"CurrentLevel":-3,"CurrentProgress":{"x":0,"y":5,"z":10},"UnclaimedReward":[]})");
