@@ -176,13 +176,13 @@ void Animator::crossFade(std::string_view stateName, float duration, int layer) 
 AnimatorStateInfo Animator::currentStateInfo(int layer) const {
     if (!controller_ || layer != 0 || current_.state < 0) return {};
     const auto& s = controller_->states[static_cast<std::size_t>(current_.state)];
-    return {s.name, s.tag, current_.normalizedTime, const_cast<Animator*>(this)->stateLength(current_.state)};
+    return {s.name, s.tag, current_.normalizedTime, stateLength(current_.state)};
 }
 
 AnimatorStateInfo Animator::nextStateInfo(int layer) const {
     if (!controller_ || layer != 0 || !inTransition_) return {};
     const auto& s = controller_->states[static_cast<std::size_t>(next_.state)];
-    return {s.name, s.tag, next_.normalizedTime, const_cast<Animator*>(this)->stateLength(next_.state)};
+    return {s.name, s.tag, next_.normalizedTime, stateLength(next_.state)};
 }
 
 bool Animator::isInTransition(int layer) const { return layer == 0 && inTransition_; }
@@ -191,7 +191,7 @@ Vec2 Animator::blendPoint(const AnimatorState& s) const {
     return {values_[static_cast<std::size_t>(s.blendX)], values_[static_cast<std::size_t>(s.blendY)]};
 }
 
-float Animator::stateLength(int state) {
+float Animator::stateLength(int state) const {
     const auto& s = controller_->states[static_cast<std::size_t>(state)];
     if (!s.isBlendTree()) return s.clip->length;
     blendTreeWeights(s.blend, blendPoint(s), weights_);

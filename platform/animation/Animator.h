@@ -103,7 +103,7 @@ private:
     int parameterSlot(std::string_view name, AnimatorParameterType type) const;
     void warnOnce(const std::string& text) const;
     void ensureStarted();
-    float stateLength(int state);
+    float stateLength(int state) const;
     bool stateLoops(int state) const;
     bool conditionsHold(const AnimatorTransition& t) const;
     bool tryTransitions();
@@ -127,7 +127,7 @@ private:
     float lookWeight_ = 0.f, lookBodyWeight_ = 0.f, lookHeadWeight_ = 1.f;
     std::array<Ref<Transform>, kBoneCount> bones_{};
     Pose pose_, scratch_;
-    std::vector<float> weights_;
+    mutable std::vector<float> weights_; // scratch for blend-tree weights
     mutable std::vector<std::string> warned_;
     EventHandle animationHook_ = 0, lookAtHook_ = 0;
     bool hooked_ = false;

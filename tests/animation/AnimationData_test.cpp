@@ -146,3 +146,22 @@ TEST_F(AnimationDataTest, LegacyPlayerPlaysStopsAndReports) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(AnimationDataTest, SideMirrorsAnAttackOntoTheOtherHand) {
+    ASSERT_TRUE(AnimationLibrary::instance().ensureLoaded());
+    for (bool side : {false, true}) {
+        Animator& a = animtest::makeAnimated("Fighter");
+        frames(1);
+        a.setInteger("number", 0); // the jab
+        a.setBool("side", side);
+        a.setTrigger("attack");
+        frames(16); // the strike
+        float right = a.bone(HumanBone::RightHand)->position().z;
+        float left = a.bone(HumanBone::LeftHand)->position().z;
+        if (side) EXPECT_GT(left, right + 0.2f);
+        else EXPECT_GT(right, left + 0.2f);
+        destroyImmediate(&a.gameObject());
+    }
+}
+} // namespace
