@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -31,7 +32,7 @@ using engine::Vec3;
 constexpr int kRagdolls = 10;
 constexpr float kStep = 0.02f;
 constexpr int kKickEvery = 25; // steps: 0.5 s
-constexpr float kKick = 15.f;  // upward impulse on the pelvis, N·s
+float g_kick = 15.f; // upward impulse on the pelvis, N·s (varied a little between paired runs)
 constexpr float kDeg = 3.14159265f / 180.f;
 
 enum class JointKind { None, Cone, Hinge };
@@ -79,7 +80,7 @@ public:
 class Kicker : public engine::Component {
 public:
     void fixedUpdate() override {
-        if (++steps_ % kKickEvery == 0) getComponent<engine::Rigidbody>()->addForce(Vec3(0, kKick, 0), engine::ForceMode::Impulse);
+        if (++steps_ % kKickEvery == 0) getComponent<engine::Rigidbody>()->addForce(Vec3(0, g_kick, 0), engine::ForceMode::Impulse);
     }
 
 private:
@@ -233,7 +234,7 @@ struct BareScene {
     void step() {
         if (++steps % kKickEvery == 0)
             for (btRigidBody* p : pelvises) {
-                p->applyCentralImpulse(btVector3(0, kKick, 0));
+                p->applyCentralImpulse(btVector3(0, g_kick, 0));
                 p->activate(true);
             }
         world.stepSimulation(kStep, 0, kStep);
@@ -277,6 +278,42 @@ void BM_RagdollsOnBareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_RagdollsOnBareBullet)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
+// Both scenes side by side, in alternating blocks of steps, so that a busy machine slows both
+// alike. Piles of ragdolls are chaotic: a tiny change of the kick changes how they fall and how
+// many contacts they make, so the scenes run with a few kick strengths and the costs are summed.
+void pairedRuns() {
+    constexpr int kVariants = 8, kRounds = 10, kStepsPerBlock = 200;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    double oursTotal = 0, bareTotal = 0;
+    engine::World& world = engine::World::current();
+    for (int variant = 0; variant < kVariants; ++variant) {
+        g_kick = 15.f + 0.01f * float(variant);
+        world.reset();
+        buildEngineScene();
+        world.runFrames(100, kStep);
+        BareScene bare;
+        for (int i = 0; i < 100; ++i) bare.step();
+        std::vector<double> ours, theirs;
+        for (int r = 0; r < kRounds; ++r) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kStepsPerBlock; ++i) world.tick(kStep);
+            auto t1 = std::chrono::steady_clock::now();
+            for (int i = 0; i < kStepsPerBlock; ++i) bare.step();
+            auto t2 = std::chrono::steady_clock::now();
+            ours.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / kStepsPerBlock);
+            theirs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count() / kStepsPerBlock);
+        }
+        oursTotal += median(ours);
+        bareTotal += median(theirs);
+    }
+    world.reset();
+    std::printf("paired over %d kick strengths: engine %.1f us, bare Bullet %.1f us per step, ratio %.3f\n", kVariants,
+                oursTotal / kVariants, bareTotal / kVariants, oursTotal / bareTotal);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -287,5 +324,6 @@ int main(int argc, char** argv) {
     if (g_oursMicros > 0 && g_bareMicros > 0)
         std::printf("per step: engine %.1f us, bare Bullet %.1f us, ratio %.3f\n", g_oursMicros, g_bareMicros,
                     g_oursMicros / g_bareMicros);
+    pairedRuns();
     return 0;
 }
