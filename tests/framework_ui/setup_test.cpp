@@ -107,6 +107,10 @@ TEST_F(SetupTest, GameSceneSetupLocalisesAndSchedulesReminders) {
         EXPECT_EQ(n.body.find("\\n"), std::string::npos) << n.body; // escapes resolved
     }
     EXPECT_TRUE(sawRussianTitle);
+    // Delivery in local wall-clock time: the eight-hour reminder comes first, 8 h from now.
+    ASSERT_TRUE(pending.front().deliveryTime);
+    EXPECT_EQ(pending.front().id, 5);
+    EXPECT_EQ(*pending.front().deliveryTime - engine::CalendarClock::localNow(), std::chrono::hours(8));
     world().notifyPause(false); // back
     EXPECT_TRUE(engine::LocalNotifications::pending().empty());
 
