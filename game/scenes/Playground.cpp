@@ -2,7 +2,11 @@
 
 #include "game/scenes/PlaygroundFighter.h"
 #include "platform/app/CommandLine.h"
+#include "platform/animation/AnimationLibrary.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CylinderCollider.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -68,7 +72,11 @@ void buildCamera() {
 void buildArena() {
     GameObject& arena = GameObject::create("Arena");
     Transform* a = &arena.transform();
-    solid("Platform", Mesh::cylinder(kArenaRadius, 0.7f, 48), {0, -0.35f, 0}, Color::rgba8(236, 226, 204), 3.f, a);
+    MeshRenderer& platform =
+        solid("Platform", Mesh::cylinder(kArenaRadius, 0.7f, 48), {0, -0.35f, 0}, Color::rgba8(236, 226, 204), 3.f, a);
+    auto& floor = platform.gameObject().addComponent<CylinderCollider>();
+    floor.setRadius(kArenaRadius);
+    floor.setHeight(0.7f);
     solid("Rim", Mesh::cylinder(kArenaRadius + 0.12f, 0.3f, 48), {0, -0.55f, 0}, Color::rgba8(170, 112, 84), 3.f, a);
     solid("Underside", Mesh::cylinder(kArenaRadius - 0.6f, 0.9f, 48), {0, -1.1f, 0}, Color::rgba8(128, 98, 86), 3.f, a);
     // The painted ring lies just above the floor; shadows lie above both.
@@ -77,7 +85,8 @@ void buildArena() {
     for (int i = 0; i < 4; ++i) {
         float angle = float(i) * 90.f + 45.f;
         Vec3 p{std::sin(glm::radians(angle)) * (kArenaRadius - 0.35f), 0.25f, std::cos(glm::radians(angle)) * (kArenaRadius - 0.35f)};
-        solid("Post", Mesh::roundedBox({0.36f, 0.5f, 0.36f}, 0.08f, 2), p, Color::rgba8(94, 160, 214), 3.f, a);
+        MeshRenderer& post = solid("Post", Mesh::roundedBox({0.36f, 0.5f, 0.36f}, 0.08f, 2), p, Color::rgba8(94, 160, 214), 3.f, a);
+        post.gameObject().addComponent<BoxCollider>().setSize({0.36f, 0.5f, 0.36f});
     }
     // Distant islands give the sky some depth.
     solid("Island", Mesh::sphere(2.4f, 16, 10), {-9.f, -5.f, 14.f}, Color::rgba8(150, 196, 150), 0.f);
@@ -133,8 +142,8 @@ Joystick& buildControls() {
 }
 
 void addShadow(PlaygroundFighter& f) {
-    auto& shadow = f.gameObject().addComponent<BlobShadow>();
-    shadow.follow = f.transform().find("Figure/Hips");
+    auto& shadow = f.parts().root->addComponent<BlobShadow>();
+    shadow.follow = f.parts().hip;
     shadow.groundRadius = kArenaRadius;
     shadow.groundHeight = 0.02f; // on top of the painted ring
     shadow.radius = 0.5f;
@@ -145,13 +154,14 @@ void addShadow(PlaygroundFighter& f) {
 namespace scenes {
 
 void buildPlayground() {
+    if (!AnimationLibrary::instance().ensureLoaded()) log::error(AnimationLibrary::instance().lastError());
     buildCamera();
     buildArena();
     GameObject& effects = buildHitEffects();
     Joystick& stick = buildControls();
 
-    PlaygroundFighter& player = PlaygroundFighter::create("Player", {-0.7f, 0.f, -0.6f}, 40.f, Color::rgba8(255, 255, 255));
-    PlaygroundFighter& rival = PlaygroundFighter::create("Rival", {0.7f, 0.f, 0.7f}, 220.f, Color::rgba8(236, 84, 72));
+    PlaygroundFighter& player = PlaygroundFighter::create("Player", {-0.8f, 0.f, -0.7f}, 40.f, Color::rgba8(255, 255, 255));
+    PlaygroundFighter& rival = PlaygroundFighter::create("Rival", {0.8f, 0.f, 0.8f}, 220.f, Color::rgba8(236, 84, 72));
     player.isPlayer = true;
     player.autopilot = AppOptions::current().autoplay;
     player.joystick = &stick;
@@ -160,13 +170,12 @@ void buildPlayground() {
     for (PlaygroundFighter* f : {&player, &rival}) {
         f->hitSparks = effects.getComponent<ParticleSystem>();
         f->hitSound = effects.getComponent<AudioSource>();
-        f->arenaRadius = kArenaRadius - 0.4f;
+        f->arenaRadius = kArenaRadius;
         addShadow(*f);
+        f->parts().figure->outlineWidth = 0.03f;
     }
-    auto* pr = player.gameObject().getComponentInChildren<StickFigureRenderer>();
-    auto* rr = rival.gameObject().getComponentInChildren<StickFigureRenderer>();
-    if (pr) pr->stencil = 5;
-    if (rr) rr->stencil = 7;
+    player.parts().figure->stencil = 5; // the game's normal player value
+    rival.parts().figure->stencil = 7;
 }
 
 void registerPlaygroundScene() {

@@ -1,4 +1,5 @@
 #include "game/scenes/Playground.h"
+#include "game/scenes/PlaygroundFighter.h"
 #include "platform/app/Window.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -93,7 +94,8 @@ TEST_F(PlaygroundRenderTest, ShowsSkyPlatformAndBothFighters) {
     // The rival's chest is red, the player's white.
     auto chestOf = [&](const char* name) {
         GameObject* go = GameObject::find(name);
-        return go ? go->transform().find("Figure/Hips")->position() + Vec3(0, 0.22f, 0) : Vec3(0.f);
+        auto* fighter = go ? go->getComponentInChildren<PlaygroundFighter>() : nullptr;
+        return fighter ? fighter->parts().hip->position() + Vec3(0, 0.25f, 0) : Vec3(0.f);
     };
     Pixel rival = at(cam->worldToScreenPoint(chestOf("Rival")));
     EXPECT_GT(rival.r, 150);
