@@ -37,6 +37,10 @@ bool finite(const btTransform& t) {
     return finite(t.getOrigin()) && finite(m[0]) && finite(m[1]) && finite(m[2]);
 }
 
+bool samePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && std::abs(a.getRotation().dot(b.getRotation())) > 1.f - 1e-7f;
+}
+
 bool isKinematic(const Proxy& p) {
     return p.kind == ProxyKind::Body && (p.body->isKinematic() || p.body->isFrozenByError());
 }
@@ -770,6 +774,8 @@ void PhysicsWorld::syncFromTransforms() {
             }
             continue;
         }
+        if (p->kind == ProxyKind::Body && !isKinematic(*p) && samePose(pose, p->object->getWorldTransform()))
+            continue; // a parent was touched but this body did not move (a ragdoll container re-pinned)
         p->object->setWorldTransform(pose);
         if (p->kind != ProxyKind::Body || !isKinematic(*p)) p->object->setInterpolationWorldTransform(pose);
         if (p->kind == ProxyKind::Body) {
