@@ -26,13 +26,14 @@ FrameworkUI buildFrameworkUI(const std::string& reminderChannel) {
 
     ui.canvas = &createMainCanvas();
     engine::Transform* layer = ui.canvas->transform().find("PopupsContainer");
-    engine::GameObject& popups = engine::GameObject::create("Popups", layer);
-    popups.addComponent<engine::RectTransform>().stretchToParent();
-    ui.popups = &popups.addComponent<UIPopUps>();
+    // Dialogs first, messages after them: a message shows above an open dialog.
     engine::GameObject& rate = engine::GameObject::create("RateUs", layer);
     rate.addComponent<engine::RectTransform>().stretchToParent();
     ui.rateUs = &rate.addComponent<RateUsController>();
     ui.rateUs->RateUsPanelParent = &rate.transform();
+    engine::GameObject& popups = engine::GameObject::create("Popups", layer);
+    popups.addComponent<engine::RectTransform>().stretchToParent();
+    ui.popups = &popups.addComponent<UIPopUps>();
     return ui;
 }
 

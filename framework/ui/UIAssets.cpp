@@ -33,7 +33,7 @@ const Color kHeader = Color::rgba8(255, 137, 46);
 const Color kInk = Color::rgba8(52, 44, 70);
 const Color kGreen = Color::rgba8(76, 196, 84);
 const Color kGrey = Color::rgba8(150, 156, 170);
-const Color kToast = Color::rgba8(34, 30, 52, 235);
+const Color kToast = Color::rgba8(34, 30, 52, 250);
 
 GameObject& node(const char* name, GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
     GameObject& go = GameObject::create(name, &parent.transform());

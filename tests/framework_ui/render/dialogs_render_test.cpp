@@ -1,6 +1,7 @@
 // Draws the rate-us dialog and a message popup over the playground in a real window (under
 // Xvfb), checks a few pixels, and writes the picture (TF_UI_SCREENSHOT names a copy to keep).
 #include "framework/core/Persistence.h"
+#include "framework/ui/FrameworkUISetup.h"
 #include "framework/ui/Locale.h"
 #include "framework/ui/RateUsController.h"
 #include "framework/ui/UIAssets.h"
@@ -74,20 +75,13 @@ protected:
 TEST_F(DialogsRenderTest, RateUsDialogAndMessagePopupOverThePlayground) {
     scenes::registerPlaygroundScene();
     ASSERT_TRUE(world().loadSceneNow(scenes::kPlaygroundScene));
-    Vornkit::registerUIAssets();
     Vornkit::Persistence::SetLang(0);
-    auto& locale = GameObject::create("Locale").addComponent<Vornkit::Locale>();
-    locale.Init();
-    frames(3);
-    ASSERT_EQ(Vornkit::Locale::Get(), &locale);
 
-    GameObject& canvas = Vornkit::createMainCanvas();
-    Transform* popupsLayer = canvas.transform().find("PopupsContainer");
-    auto& controller = GameObject::create("RateUs", popupsLayer).addComponent<Vornkit::RateUsController>();
-    controller.RateUsPanelParent = popupsLayer;
-    GameObject& popupsGo = GameObject::create("Popups", popupsLayer);
-    popupsGo.addComponent<RectTransform>().stretchToParent();
-    auto& popups = popupsGo.addComponent<Vornkit::UIPopUps>();
+    Vornkit::FrameworkUI ui = Vornkit::buildFrameworkUI();
+    frames(3);
+    ASSERT_NE(Vornkit::Locale::Get(), nullptr);
+    Vornkit::RateUsController& controller = *ui.rateUs;
+    Vornkit::UIPopUps& popups = *ui.popups;
 
     controller.ShowRateUs();
     renderFrames(2);
@@ -106,9 +100,10 @@ TEST_F(DialogsRenderTest, RateUsDialogAndMessagePopupOverThePlayground) {
     EXPECT_GT(body[1], 225);
     auto dimmed = at(0.5f, 0.9f);
     EXPECT_LT(dimmed[0] + dimmed[1] + dimmed[2], 200);
-    // The message strip at the top is dark violet over the dim.
-    auto toast = at(0.2f, 0.93f);
-    EXPECT_LT(toast[1], 60);
+    // The message strip at the top is drawn above the dim: dark violet, and its text white.
+    auto toast = at(0.8f, 0.91f);
+    EXPECT_NEAR(toast[0], 34, 12);
+    EXPECT_NEAR(toast[2], 52, 12);
 }
 
 } // namespace
