@@ -190,3 +190,68 @@ TEST_F(ContactsTest, ColliderShapesRestOnTheFloorAtTheirSize) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContactsTest, BouncinessAndFrictionShapeTheResponse) {
+    struct Case {
+        float bounciness, friction;
+        float minApex, maxApex;  // highest point after the first bounce, dropped from 2 m
+        float minSlide, maxSlide; // distance slid from 3 m/s along the floor
+    };
+    const Case cases[] = {
+        {0.f, 0.6f, 0.f, 0.6f, 0.f, 1.5f},
+        {1.f, 0.f, 1.6f, 2.1f, 5.f, 100.f},
+    };
+    for (const Case& c : cases) {
+        world().reset();
+        auto& ground = floor();
+        ground.getComponent<BoxCollider>()->setBounciness(c.bounciness);
+        ground.getComponent<BoxCollider>()->setFriction(c.friction);
+        auto& ball = sphere("Ball", Vec3(0, 2.5f, 0), 0.5f);
+        ball.getComponent<SphereCollider>()->setBounciness(c.bounciness);
+        auto& crate = box("Crate", Vec3(5, 0.5f, 0));
+        crate.getComponent<BoxCollider>()->setFriction(c.friction);
+        steps(5);
+        crate.getComponent<Rigidbody>()->setVelocity(Vec3(0, 0, 3));
+        float apex = 0;
+        bool fell = false;
+        for (int i = 0; i < 100; ++i) {
+            steps(1);
+            float y = ball.transform().position().y - 0.5f;
+            if (ball.getComponent<Rigidbody>()->velocity().y > 0) fell = true;
+            if (fell) apex = std::max(apex, y);
+        }
+        EXPECT_GE(apex, c.minApex) << c.bounciness;
+        EXPECT_LE(apex, c.maxApex) << c.bounciness;
+        float slide = crate.transform().position().z;
+        EXPECT_GE(slide, c.minSlide) << c.friction;
+        EXPECT_LE(slide, c.maxSlide) << c.friction;
+    }
+}
+
+TEST_F(ContactsTest, ABodyMadeOfChildCollidersNamesThePartThatWasHit) {
+    std::vector<std::string> events;
+    auto& body = GameObject::create("Body");
+    body.transform().setPosition(Vec3(0, 3, 0));
+    body.addComponent<Rigidbody>().setUseGravity(false);
+    for (float x : {-1.f, 1.f}) {
+        auto& part = GameObject::create(x < 0 ? "Left" : "Right", &body.transform());
+        part.transform().setLocalPosition(Vec3(x, 0, 0));
+        part.addComponent<BoxCollider>().setSize(Vec3(0.5f));
+        part.addComponent<tftest::CallbackRecorder>(&events);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(Vec3(1, 10, 0), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Right");
+    EXPECT_EQ(hit.rigidbody, body.getComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 6.75f, 1e-3f);
+    // A ball dropped on the left part touches only the left part.
+    sphere("Ball", Vec3(-1, 4, 0), 0.25f);
+    steps(30);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "Left enter Ball");
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("Right", 0) == 0; }), 0);
+}
+
+} // namespace

@@ -111,6 +111,20 @@ TEST_F(ForcesTest, KinematicBodyFollowsItsTransformAndPushesADynamicOne) {
     EXPECT_NEAR(pusher.transform().position().x, 0.f, 1e-4f);
 }
 
+TEST_F(ForcesTest, KinematicSwitchAtAnyTimeHoldsAndReleasesABody) {
+    auto& go = sphere("Ball", Vec3(0, 10, 0));
+    auto* rb = go.getComponent<Rigidbody>();
+    steps(10);
+    rb->setIsKinematic(true);
+    const float held = go.transform().position().y;
+    steps(20);
+    EXPECT_FLOAT_EQ(go.transform().position().y, held);
+    EXPECT_EQ(rb->velocity(), Vec3(0));
+    rb->setIsKinematic(false);
+    steps(10);
+    EXPECT_LT(go.transform().position().y, held - 0.1f);
+}
+
 TEST_F(ForcesTest, MovePositionCarriesAKinematicBodyWithVelocity) {
     auto& go = box("Lift", Vec3(0));
     auto* rb = go.getComponent<Rigidbody>();
