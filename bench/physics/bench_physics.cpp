@@ -32,7 +32,7 @@ using engine::Vec3;
 constexpr int kRagdolls = 10;
 constexpr float kStep = 0.02f;
 constexpr int kKickEvery = 25; // steps: 0.5 s
-float g_kick = 15.f; // upward impulse on the pelvis, N·s (varied a little between paired runs)
+float g_kick = 15.f;           // upward impulse on the pelvis, N·s (varied a little between paired runs)
 constexpr float kDeg = 3.14159265f / 180.f;
 
 enum class JointKind { None, Cone, Hinge };
@@ -63,13 +63,15 @@ const Bone kBones[11] = {
 };
 constexpr float kSwing = 35.f, kTwist = 20.f, kHingeMin = 0.f, kHingeMax = 120.f;
 
-Vec3 ragdollOrigin(int i) { return Vec3((i - kRagdolls / 2) * 1.8f, 0.05f, 0); }
+Vec3 ragdollOrigin(int i) {
+    return Vec3((i - kRagdolls / 2) * 1.8f, 0.05f, 0);
+}
 
 // ---------------------------------------------------------------- through the engine
 
 // Counts contacts, so the callbacks run as they would in the game.
 class ContactCounter : public engine::Component {
-public:
+  public:
     static inline long long contacts = 0;
     void onCollisionEnter(const engine::Collision& c) override { contacts += c.contactCount(); }
     void onCollisionStay(const engine::Collision& c) override { contacts += c.contactCount(); }
@@ -78,12 +80,13 @@ public:
 
 // Kicks the pelvis upward every 0.5 s, from the physics step as game code would.
 class Kicker : public engine::Component {
-public:
+  public:
     void fixedUpdate() override {
-        if (++steps_ % kKickEvery == 0) getComponent<engine::Rigidbody>()->addForce(Vec3(0, g_kick, 0), engine::ForceMode::Impulse);
+        if (++steps_ % kKickEvery == 0)
+            getComponent<engine::Rigidbody>()->addForce(Vec3(0, g_kick, 0), engine::ForceMode::Impulse);
     }
 
-private:
+  private:
     int steps_ = 0;
 };
 
@@ -173,7 +176,8 @@ struct BareScene {
     BareScene() {
         world.setGravity(btVector3(0, -9.81f, 0));
         auto ground = std::make_unique<btBoxShape>(btVector3(15, 0.5f, 3));
-        auto groundBody = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, ground.get()));
+        auto groundBody =
+            std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, ground.get()));
         groundBody->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
         groundBody->setFriction(std::sqrt(0.6f));
         world.addRigidBody(groundBody.get());
@@ -184,12 +188,14 @@ struct BareScene {
         for (int r = 0; r < kRagdolls; ++r) {
             std::vector<btRigidBody*> bones;
             for (const Bone& b : kBones) {
-                btCollisionShape* shape = b.axis == 0 ? static_cast<btCollisionShape*>(new btCapsuleShapeX(b.radius, b.height))
-                                                      : new btCapsuleShape(b.radius, b.height);
+                btCollisionShape* shape =
+                    b.axis == 0 ? static_cast<btCollisionShape*>(new btCapsuleShapeX(b.radius, b.height))
+                                : new btCapsuleShape(b.radius, b.height);
                 shapes.emplace_back(shape);
                 btVector3 inertia;
                 shape->calculateLocalInertia(1, inertia);
-                auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, shape, inertia));
+                auto body = std::make_unique<btRigidBody>(
+                    btRigidBody::btRigidBodyConstructionInfo(1, nullptr, shape, inertia));
                 Vec3 p = ragdollOrigin(r) + b.position;
                 body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
                 body->setInterpolationWorldTransform(body->getWorldTransform());
@@ -228,8 +234,10 @@ struct BareScene {
         }
     }
     ~BareScene() {
-        for (auto& j : joints) world.removeConstraint(j.get());
-        for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& j : joints)
+            world.removeConstraint(j.get());
+        for (auto& b : bodies)
+            world.removeRigidBody(b.get());
     }
     void step() {
         if (++steps % kKickEvery == 0)
@@ -258,14 +266,16 @@ void BM_RagdollsThroughEngine(benchmark::State& state) {
     auto micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     g_oursMicros = micros / double(steps);
     state.counters["contacts"] = double(ContactCounter::contacts);
-    state.counters["manifolds"] = engine::physics_detail::PhysicsWorld::instance().dynamics().getDispatcher()->getNumManifolds();
+    state.counters["manifolds"] =
+        engine::physics_detail::PhysicsWorld::instance().dynamics().getDispatcher()->getNumManifolds();
     world.reset();
 }
 BENCHMARK(BM_RagdollsThroughEngine)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_RagdollsOnBareBullet(benchmark::State& state) {
     BareScene scene;
-    for (int i = 0; i < 100; ++i) scene.step();
+    for (int i = 0; i < 100; ++i)
+        scene.step();
     long long steps = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -295,13 +305,16 @@ void pairedRuns() {
         buildEngineScene();
         world.runFrames(100, kStep);
         BareScene bare;
-        for (int i = 0; i < 100; ++i) bare.step();
+        for (int i = 0; i < 100; ++i)
+            bare.step();
         std::vector<double> ours, theirs;
         for (int r = 0; r < kRounds; ++r) {
             auto t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < kStepsPerBlock; ++i) world.tick(kStep);
+            for (int i = 0; i < kStepsPerBlock; ++i)
+                world.tick(kStep);
             auto t1 = std::chrono::steady_clock::now();
-            for (int i = 0; i < kStepsPerBlock; ++i) bare.step();
+            for (int i = 0; i < kStepsPerBlock; ++i)
+                bare.step();
             auto t2 = std::chrono::steady_clock::now();
             ours.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / kStepsPerBlock);
             theirs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count() / kStepsPerBlock);
@@ -310,8 +323,8 @@ void pairedRuns() {
         bareTotal += median(theirs);
     }
     world.reset();
-    std::printf("paired over %d kick strengths: engine %.1f us, bare Bullet %.1f us per step, ratio %.3f\n", kVariants,
-                oursTotal / kVariants, bareTotal / kVariants, oursTotal / bareTotal);
+    std::printf("paired over %d kick strengths: engine %.1f us, bare Bullet %.1f us per step, ratio %.3f\n",
+                kVariants, oursTotal / kVariants, bareTotal / kVariants, oursTotal / bareTotal);
 }
 
 } // namespace

@@ -5,14 +5,14 @@
 namespace engine {
 
 class BoxCollider : public Cloneable<BoxCollider, Collider> {
-public:
+  public:
     Vec3 size() const { return size_; }
     void setSize(Vec3 size);
 
-protected:
+  protected:
     btCollisionShape* createShape(Vec3 scale) const override;
 
-private:
+  private:
     Vec3 size_{1};
 };
 

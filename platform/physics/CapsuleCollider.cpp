@@ -20,15 +20,17 @@ void CapsuleCollider::setHeight(float height) {
 
 void CapsuleCollider::setDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        log::warning(gameObject().name() + ": capsule direction " + std::to_string(axis) + " is not 0, 1 or 2; kept " +
-                     std::to_string(direction_));
+        log::warning(gameObject().name() + ": capsule direction " + std::to_string(axis) +
+                     " is not 0, 1 or 2; kept " + std::to_string(direction_));
         return;
     }
     direction_ = axis;
     shapeChanged();
 }
 
-Quat CapsuleCollider::shapeRotation() const { return math::identity(); }
+Quat CapsuleCollider::shapeRotation() const {
+    return math::identity();
+}
 
 btCollisionShape* CapsuleCollider::createShape(Vec3 scale) const {
     Vec3 s = glm::abs(scale);
@@ -45,9 +47,12 @@ btCollisionShape* CapsuleCollider::createShape(Vec3 scale) const {
     }
     float straight = std::max(0.f, h - 2 * r); // Bullet's height is the part between the caps
     switch (direction_) {
-    case 0: return new btCapsuleShapeX(r, straight);
-    case 2: return new btCapsuleShapeZ(r, straight);
-    default: return new btCapsuleShape(r, straight);
+    case 0:
+        return new btCapsuleShapeX(r, straight);
+    case 2:
+        return new btCapsuleShapeZ(r, straight);
+    default:
+        return new btCapsuleShape(r, straight);
     }
 }
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class CapsuleCollider : public Cloneable<CapsuleCollider, Collider> {
-public:
+  public:
     float radius() const { return radius_; }
     void setRadius(float radius);
     float height() const { return height_; }
@@ -14,11 +14,11 @@ public:
     int direction() const { return direction_; }
     void setDirection(int axis);
 
-protected:
+  protected:
     btCollisionShape* createShape(Vec3 scale) const override;
     Quat shapeRotation() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.f;
     int direction_ = 1;

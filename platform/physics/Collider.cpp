@@ -23,15 +23,17 @@ using physics_detail::PhysicsWorld;
 Collider::Collider() : serial_(nextSerial()) {}
 
 Collider::Collider(const Collider& other)
-    : Component(other), isTrigger_(other.isTrigger_), friction_(other.friction_), bounciness_(other.bounciness_),
-      center_(other.center_), serial_(nextSerial()) {}
+    : Component(other), isTrigger_(other.isTrigger_), friction_(other.friction_),
+      bounciness_(other.bounciness_), center_(other.center_), serial_(nextSerial()) {}
 
 Collider::~Collider() {
     if (link_.registered)
         if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeCollider(*this);
 }
 
-void Collider::onEnable() { PhysicsWorld::instance().addCollider(*this); }
+void Collider::onEnable() {
+    PhysicsWorld::instance().addCollider(*this);
+}
 
 void Collider::onDisable() {
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeCollider(*this);

@@ -16,7 +16,7 @@ class PhysicsWorld;
 } // namespace physics_detail
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     Collider(const Collider& other);
     ~Collider() override;
@@ -41,7 +41,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     // The Bullet shape for this collider at the given world scale (the caller owns it). Sizes
     // that make no shape are reported with the object's name and clamped.
     virtual btCollisionShape* createShape(Vec3 scale) const = 0;
@@ -54,7 +54,7 @@ protected:
     // Logs "<what> of '<object>' ...": a warning about a bad size or value.
     void warnBadValue(const char* what, float value, float used) const;
 
-private:
+  private:
     friend class physics_detail::PhysicsWorld;
     // Runtime link into the physics world; never copied with the component.
     struct Link {

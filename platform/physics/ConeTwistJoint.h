@@ -7,7 +7,7 @@
 namespace engine {
 
 class ConeTwistJoint : public Cloneable<ConeTwistJoint, Joint> {
-public:
+  public:
     Vec3 twistAxis() const { return twistAxis_; }
     void setTwistAxis(Vec3 localAxis);
     Vec3 swingAxis() const { return swingAxis_; }
@@ -18,7 +18,7 @@ public:
     // Degrees in 0..180 (clamped with a warning).
     void setLimits(float swing1Degrees, float swing2Degrees, float twistDegrees);
 
-private:
+  private:
     Vec3 twistAxis_{1, 0, 0};
     Vec3 swingAxis_{0, 1, 0};
     float swing1_ = 45.f;

@@ -20,15 +20,17 @@ void CylinderCollider::setHeight(float height) {
 
 void CylinderCollider::setDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        log::warning(gameObject().name() + ": cylinder direction " + std::to_string(axis) + " is not 0, 1 or 2; kept " +
-                     std::to_string(direction_));
+        log::warning(gameObject().name() + ": cylinder direction " + std::to_string(axis) +
+                     " is not 0, 1 or 2; kept " + std::to_string(direction_));
         return;
     }
     direction_ = axis;
     shapeChanged();
 }
 
-Quat CylinderCollider::shapeRotation() const { return math::identity(); }
+Quat CylinderCollider::shapeRotation() const {
+    return math::identity();
+}
 
 btCollisionShape* CylinderCollider::createShape(Vec3 scale) const {
     Vec3 s = glm::abs(scale);
@@ -47,9 +49,15 @@ btCollisionShape* CylinderCollider::createShape(Vec3 scale) const {
     extents[a] = half;
     btCylinderShape* shape = nullptr;
     switch (direction_) {
-    case 0: shape = new btCylinderShapeX(extents); break;
-    case 2: shape = new btCylinderShapeZ(extents); break;
-    default: shape = new btCylinderShape(extents); break;
+    case 0:
+        shape = new btCylinderShapeX(extents);
+        break;
+    case 2:
+        shape = new btCylinderShapeZ(extents);
+        break;
+    default:
+        shape = new btCylinderShape(extents);
+        break;
     }
     shape->setMargin(std::min(0.04f, 0.2f * std::min(r, half)));
     return shape;

@@ -35,7 +35,8 @@ void HingeJoint::setLimits(float minDegrees, float maxDegrees) {
         std::swap(minDegrees, maxDegrees);
     }
     float lo = std::clamp(minDegrees, -180.f, 180.f), hi = std::clamp(maxDegrees, -180.f, 180.f);
-    if (lo != minDegrees || hi != maxDegrees) log::warning(gameObject().name() + ": hinge limits clamped to -180..180");
+    if (lo != minDegrees || hi != maxDegrees)
+        log::warning(gameObject().name() + ": hinge limits clamped to -180..180");
     minAngle_ = lo;
     maxAngle_ = hi;
     settingsChanged(false);

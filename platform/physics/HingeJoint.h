@@ -6,7 +6,7 @@
 namespace engine {
 
 class HingeJoint : public Cloneable<HingeJoint, Joint> {
-public:
+  public:
     Vec3 axis() const { return axis_; }
     void setAxis(Vec3 localAxis);
     bool useLimits() const { return useLimits_; }
@@ -18,7 +18,7 @@ public:
     // The hinge angle now, in degrees (0 where the joint was made).
     float angle() const;
 
-private:
+  private:
     Vec3 axis_{1, 0, 0};
     bool useLimits_ = false;
     float minAngle_ = -90.f;

@@ -15,16 +15,18 @@ using physics_detail::PhysicsWorld;
 Joint::Joint() = default;
 
 Joint::Joint(const Joint& other)
-    : Component(other), connectedBody_(other.connectedBody_), connectedSet_(other.connectedSet_), anchor_(other.anchor_),
-      connectedAnchor_(other.connectedAnchor_), autoConfigure_(other.autoConfigure_), breakForce_(other.breakForce_),
-      enableCollision_(other.enableCollision_) {}
+    : Component(other), connectedBody_(other.connectedBody_), connectedSet_(other.connectedSet_),
+      anchor_(other.anchor_), connectedAnchor_(other.connectedAnchor_), autoConfigure_(other.autoConfigure_),
+      breakForce_(other.breakForce_), enableCollision_(other.enableCollision_) {}
 
 Joint::~Joint() {
     if (link_.registered)
         if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeJoint(*this);
 }
 
-void Joint::onEnable() { PhysicsWorld::instance().addJoint(*this); }
+void Joint::onEnable() {
+    PhysicsWorld::instance().addJoint(*this);
+}
 
 void Joint::onDisable() {
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeJoint(*this);
@@ -44,10 +46,13 @@ void Joint::onCloned(const Component& original) {
     }
     if (!up) return;
     std::vector<int> down;
-    for (const Transform* t = &target->transform(); t != up; t = t->parent()) down.push_back(t->siblingIndex());
+    for (const Transform* t = &target->transform(); t != up; t = t->parent())
+        down.push_back(t->siblingIndex());
     const Transform* mine = &transform();
-    for (int i = 0; i < levels && mine; ++i) mine = mine->parent();
-    for (auto it = down.rbegin(); it != down.rend() && mine; ++it) mine = mine->child(*it);
+    for (int i = 0; i < levels && mine; ++i)
+        mine = mine->parent();
+    for (auto it = down.rbegin(); it != down.rend() && mine; ++it)
+        mine = mine->child(*it);
     if (Rigidbody* copy = mine ? mine->gameObject().getComponent<Rigidbody>() : nullptr) {
         connectedBody_ = copy;
         settingsChanged(true);

@@ -5,8 +5,8 @@
 // anchor is when the joint is made. A joint whose force exceeds `breakForce` breaks: it is
 // removed and every component of its object gets onJointBreak(breakForce).
 #include "platform/core/Math.h"
-#include "platform/scene/Component.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 #include <limits>
@@ -19,7 +19,7 @@ class PhysicsWorld;
 } // namespace physics_detail
 
 class Joint : public Component {
-public:
+  public:
     Joint();
     Joint(const Joint& other);
     ~Joint() override;
@@ -47,12 +47,12 @@ public:
     // A copied joint connects to the copy of its connected body when that body was copied too.
     void onCloned(const Component& original) override;
 
-protected:
+  protected:
     // Rebuilds the joint after a setting changed; `reframe` also measures the rest pose again
     // (anchors and axes changed).
     void settingsChanged(bool reframe = false);
 
-private:
+  private:
     friend class physics_detail::PhysicsWorld;
     struct Link {
         physics_detail::JointLink* joint = nullptr;

@@ -10,7 +10,8 @@ namespace {
 // The triangle mesh shape keeps its triangles alive with it.
 struct OwnedMeshShape : btBvhTriangleMeshShape {
     std::unique_ptr<btTriangleMesh> mesh;
-    explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> m) : btBvhTriangleMeshShape(m.get(), true), mesh(std::move(m)) {}
+    explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> m)
+        : btBvhTriangleMeshShape(m.get(), true), mesh(std::move(m)) {}
 };
 } // namespace
 
@@ -26,7 +27,8 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> indices)
         bool ok = true;
         for (std::size_t k = 0; k < 3; ++k) {
             int index = indices[i + k];
-            if (index < 0 || index >= static_cast<int>(vertices.size()) || !math::isFinite(vertices[std::size_t(index)]))
+            if (index < 0 || index >= static_cast<int>(vertices.size()) ||
+                !math::isFinite(vertices[std::size_t(index)]))
                 ok = false;
         }
         if (ok) {
@@ -52,7 +54,9 @@ btCollisionShape* MeshCollider::createShape(Vec3 scale) const {
     if (indices_.empty()) return new btEmptyShape();
     auto mesh = std::make_unique<btTriangleMesh>();
     for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
-        auto v = [&](std::size_t k) { return physics_detail::bt(vertices_[std::size_t(indices_[i + k])] * scale); };
+        auto v = [&](std::size_t k) {
+            return physics_detail::bt(vertices_[std::size_t(indices_[i + k])] * scale);
+        };
         mesh->addTriangle(v(0), v(1), v(2));
     }
     return new OwnedMeshShape(std::move(mesh));

@@ -10,7 +10,7 @@
 namespace engine {
 
 class MeshCollider : public Cloneable<MeshCollider, Collider> {
-public:
+  public:
     MeshCollider();
     MeshCollider(const MeshCollider& other);
     ~MeshCollider() override;
@@ -22,11 +22,11 @@ public:
     const std::vector<int>& indices() const { return indices_; }
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
-protected:
+  protected:
     btCollisionShape* createShape(Vec3 scale) const override;
     bool staticOnly() const override { return true; }
 
-private:
+  private:
     std::vector<Vec3> vertices_;
     std::vector<int> indices_;
 };

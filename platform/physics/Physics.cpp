@@ -8,18 +8,25 @@ namespace engine {
 
 using physics_detail::PhysicsWorld;
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 namespace {
 bool validLayer(int layer, const char* operation) {
     if (layer >= 0 && layer < Physics::kLayerCount) return true;
-    log::warning(std::string("Physics.") + operation + ": layer " + std::to_string(layer) + " is outside 0..31; ignored");
+    log::warning(std::string("Physics.") + operation + ": layer " + std::to_string(layer) +
+                 " is outside 0..31; ignored");
     return false;
 }
-bool triggersHit(QueryTriggerInteraction q) { return q == QueryTriggerInteraction::Collide; }
+bool triggersHit(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide;
+}
 } // namespace
 
-Vec3 Physics::gravity() { return PhysicsWorld::instance().gravity(); }
+Vec3 Physics::gravity() {
+    return PhysicsWorld::instance().gravity();
+}
 
 void Physics::setGravity(Vec3 gravity) {
     if (!math::isFinite(gravity)) {
@@ -35,43 +42,56 @@ void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
 }
 
 bool Physics::getIgnoreLayerCollision(int layerA, int layerB) {
-    if (!validLayer(layerA, "getIgnoreLayerCollision") || !validLayer(layerB, "getIgnoreLayerCollision")) return false;
+    if (!validLayer(layerA, "getIgnoreLayerCollision") || !validLayer(layerB, "getIgnoreLayerCollision"))
+        return false;
     return !PhysicsWorld::instance().layersCollide(layerA, layerB);
 }
 
-void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) { PhysicsWorld::instance().setIgnore(a, b, ignore); }
+void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    PhysicsWorld::instance().setIgnore(a, b, ignore);
+}
 
-bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) { return PhysicsWorld::instance().ignored(a, b); }
+bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) {
+    return PhysicsWorld::instance().ignored(a, b);
+}
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    return PhysicsWorld::instance().raycast(origin, direction, maxDistance, layerMask, triggersHit(triggers), &hit, nullptr);
+    return PhysicsWorld::instance().raycast(origin, direction, maxDistance, layerMask, triggersHit(triggers),
+                                            &hit, nullptr);
 }
 
-bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    return PhysicsWorld::instance().raycast(origin, direction, maxDistance, layerMask, triggersHit(triggers), nullptr,
-                                            nullptr);
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    return PhysicsWorld::instance().raycast(origin, direction, maxDistance, layerMask, triggersHit(triggers),
+                                            nullptr, nullptr);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    PhysicsWorld::instance().raycast(origin, direction, maxDistance, layerMask, triggersHit(triggers), nullptr, &hits);
+    PhysicsWorld::instance().raycast(origin, direction, maxDistance, layerMask, triggersHit(triggers),
+                                     nullptr, &hits);
     return hits;
 }
 
-bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                         QueryTriggerInteraction triggers) {
-    return PhysicsWorld::instance().sphereCast(origin, radius, direction, maxDistance, layerMask, triggersHit(triggers),
-                                               hit);
+bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::instance().sphereCast(origin, radius, direction, maxDistance, layerMask,
+                                               triggersHit(triggers), hit);
 }
 
-std::vector<Collider*> Physics::overlapSphere(Vec3 centre, float radius, int layerMask, QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::overlapSphere(Vec3 centre, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
     return PhysicsWorld::instance().overlapSphere(centre, radius, layerMask, triggersHit(triggers));
 }
 
-void Physics::syncTransforms() { PhysicsWorld::instance().syncFromTransforms(); }
+void Physics::syncTransforms() {
+    PhysicsWorld::instance().syncFromTransforms();
+}
 
-long long Physics::stepCount() { return PhysicsWorld::instance().stepCount(); }
+long long Physics::stepCount() {
+    return PhysicsWorld::instance().stepCount();
+}
 
 } // namespace engine

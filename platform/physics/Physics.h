@@ -41,11 +41,13 @@ namespace LayerMask {
 inline constexpr int kEverything = -1;
 inline constexpr int kNothing = 0;
 // The mask with only `layer` set (0 for layers outside 0..31).
-constexpr int layer(int layer) { return layer >= 0 && layer < 32 ? int(1u << layer) : 0; }
+constexpr int layer(int layer) {
+    return layer >= 0 && layer < 32 ? int(1u << layer) : 0;
+}
 } // namespace LayerMask
 
 class Physics {
-public:
+  public:
     static constexpr int kLayerCount = 32;
     static constexpr int kDefaultRaycastLayers = LayerMask::kEverything;
 
@@ -65,20 +67,22 @@ public:
     static bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = 1e30f,
                         int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    static bool raycast(Vec3 origin, Vec3 direction, float maxDistance = 1e30f, int layerMask = kDefaultRaycastLayers,
+    static bool raycast(Vec3 origin, Vec3 direction, float maxDistance = 1e30f,
+                        int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Every hit along the ray, nearest first.
-    static std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = 1e30f,
-                                              int layerMask = kDefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<RaycastHit>
+    raycastAll(Vec3 origin, Vec3 direction, float maxDistance = 1e30f, int layerMask = kDefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Sweeps a sphere of `radius` from `origin` along `direction`; the first collider it touches.
     // Colliders that already overlap the sphere at the start are not reported.
-    static bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = 1e30f,
-                           int layerMask = kDefaultRaycastLayers,
+    static bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
+                           float maxDistance = 1e30f, int layerMask = kDefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Every collider touching or inside the sphere, in a stable order (creation order).
-    static std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int layerMask = kDefaultRaycastLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static std::vector<Collider*>
+    overlapSphere(Vec3 centre, float radius, int layerMask = kDefaultRaycastLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     // Moves every body whose transform code has changed, so queries see it before the next step.
     static void syncTransforms();

@@ -28,9 +28,13 @@ constexpr float kTriggerTouchDistance = 0.f;
 constexpr float kRunawayDistance = 1e7f;
 constexpr float kRunawaySpeed = 1e6f;
 
-Proxy* proxyFor(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
+Proxy* proxyFor(const btCollisionObject* o) {
+    return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
+}
 
-bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 
 bool finite(const btTransform& t) {
     const btMatrix3x3& m = t.getBasis();
@@ -38,13 +42,16 @@ bool finite(const btTransform& t) {
 }
 
 bool samePose(const btTransform& a, const btTransform& b) {
-    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && std::abs(a.getRotation().dot(b.getRotation())) > 1.f - 1e-7f;
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::abs(a.getRotation().dot(b.getRotation())) > 1.f - 1e-7f;
 }
 
 bool isKinematic(const Proxy& p) {
     return p.kind == ProxyKind::Body && (p.body->isKinematic() || p.body->isFrozenByError());
 }
-bool isDynamic(const Proxy& p) { return p.kind == ProxyKind::Body && !isKinematic(p); }
+bool isDynamic(const Proxy& p) {
+    return p.kind == ProxyKind::Body && !isKinematic(p);
+}
 
 // Rejects pairs that can never touch before Bullet pairs them up.
 struct OverlapFilter : btOverlapFilterCallback {
@@ -158,7 +165,9 @@ PhysicsWorld& PhysicsWorld::instance() {
     return *g_world;
 }
 
-PhysicsWorld* PhysicsWorld::existing() { return g_world; }
+PhysicsWorld* PhysicsWorld::existing() {
+    return g_world;
+}
 
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -166,7 +175,8 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_->setNearCallback(nearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get());
     filter_ = std::make_unique<OverlapFilter>();
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
     dynamics_->setGravity(bt(gravity_));
@@ -185,8 +195,10 @@ PhysicsWorld::~PhysicsWorld() {
         link->joint->link_ = {};
     }
     joints_.clear();
-    for (Collider* c : colliders_) c->link_ = {};
-    for (Rigidbody* rb : bodies_) rb->link_ = {};
+    for (Collider* c : colliders_)
+        c->link_ = {};
+    for (Rigidbody* rb : bodies_)
+        rb->link_ = {};
     for (Proxy* p : proxies_) {
         removeFromWorld(*p);
         delete p;
@@ -212,7 +224,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     std::erase(colliders_, &c);
     std::erase(dirtyColliders_, &c);
     if (c.isBeingDestroyed()) {
-        std::erase_if(ignoredPairs_, [&](const auto& p) { return p.first == c.serial() || p.second == c.serial(); });
+        std::erase_if(ignoredPairs_,
+                      [&](const auto& p) { return p.first == c.serial() || p.second == c.serial(); });
     }
 }
 
@@ -230,7 +243,8 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     // Colliders below it now move with it (unless a nearer body claims them when rebound).
     for (Collider* c : colliders_)
         if (c->transform().isChildOf(rb.transform())) dirtyColliders_.push_back(c);
-    for (auto& link : joints_) link->dirty = true;
+    for (auto& link : joints_)
+        link->dirty = true;
     jointsDirty_ = true;
 }
 
@@ -319,7 +333,8 @@ Proxy* PhysicsWorld::createProxy(ProxyKind kind, Transform& t) {
     p->kind = kind;
     p->transform = &t;
     p->serial = nextProxySerial_++;
-    for (const Transform* up = t.parent(); up; up = up->parent()) ++p->depth;
+    for (const Transform* up = t.parent(); up; up = up->parent())
+        ++p->depth;
     proxies_.push_back(p);
     writeOrderDirty_ = true;
     return p;
@@ -350,12 +365,14 @@ void PhysicsWorld::bind(Collider& c) {
     Rigidbody* rb = owningBody(c);
     if (!c.isTrigger() && rb) {
         if (c.staticOnly()) {
-            log::warning(c.gameObject().name() + ": a triangle mesh collider cannot move with a Rigidbody; it is left out");
+            log::warning(c.gameObject().name() +
+                         ": a triangle mesh collider cannot move with a Rigidbody; it is left out");
             return;
         }
         Proxy* bp = rb->link_.proxy;
-        auto pos = std::upper_bound(bp->colliders.begin(), bp->colliders.end(), &c,
-                                    [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); });
+        auto pos =
+            std::upper_bound(bp->colliders.begin(), bp->colliders.end(), &c,
+                             [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); });
         bp->colliders.insert(pos, &c);
         bp->shapeDirty = true;
         c.link_.proxy = bp;
@@ -382,7 +399,8 @@ btTransform PhysicsWorld::poseOf(const Proxy& p) const {
 
 std::uint64_t PhysicsWorld::chainSignature(const Transform& t) const {
     std::uint64_t sum = 0;
-    for (const Transform* up = &t; up; up = up->parent()) sum += std::uint64_t(up->version()) + 1;
+    for (const Transform* up = &t; up; up = up->parent())
+        sum += std::uint64_t(up->version()) + 1;
     return sum;
 }
 
@@ -399,15 +417,18 @@ void PhysicsWorld::buildSingle(Proxy& p) {
     } else {
         p.object = std::make_unique<btCollisionObject>();
         p.object->setCollisionShape(p.shape.get());
-        p.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+        p.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
         p.object->setActivationState(DISABLE_DEACTIVATION);
     }
-    p.object->setCollisionFlags(p.object->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    p.object->setCollisionFlags(p.object->getCollisionFlags() |
+                                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     p.object->setFriction(c.friction());
     p.object->setRestitution(c.bounciness());
     btTransform pose = poseOf(p);
     if (!finite(pose)) {
-        log::warning(c.gameObject().name() + ": collider placed at a non-finite position; kept at the origin");
+        log::warning(c.gameObject().name() +
+                     ": collider placed at a non-finite position; kept at the origin");
         pose.setIdentity();
     }
     p.object->setWorldTransform(pose);
@@ -476,7 +497,8 @@ void PhysicsWorld::rebuildBody(Proxy& p) {
         auto body = std::make_unique<btRigidBody>(info);
         btTransform pose = bt(bodyPos, bodyRot);
         if (!finite(pose)) {
-            log::warning(rb.gameObject().name() + ": Rigidbody placed at a non-finite position; kept at the origin");
+            log::warning(rb.gameObject().name() +
+                         ": Rigidbody placed at a non-finite position; kept at the origin");
             pose.setIdentity();
         }
         body->setWorldTransform(pose);
@@ -507,8 +529,8 @@ void PhysicsWorld::rebuildBody(Proxy& p) {
         removeFromWorld(p);
     }
     if (p.inWorld) {
-        dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(p.object->getBroadphaseHandle(),
-                                                                                   dispatcher_.get());
+        dynamics_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+            p.object->getBroadphaseHandle(), dispatcher_.get());
         dynamics_->updateSingleAabb(p.object.get());
     } else {
         addToWorld(p);
@@ -622,7 +644,8 @@ void PhysicsWorld::buildJoint(JointLink& link) {
         if (rb->link_.registered) rbA = rb;
     Proxy* a = rbA ? rbA->link_.proxy : nullptr;
     if (!a || !a->object) {
-        if (!link.warned) log::warning(j.gameObject().name() + ": a joint needs a Rigidbody on the same object");
+        if (!link.warned)
+            log::warning(j.gameObject().name() + ": a joint needs a Rigidbody on the same object");
         link.warned = true;
         return;
     }
@@ -632,7 +655,8 @@ void PhysicsWorld::buildJoint(JointLink& link) {
         if (!rbB || !rbB->link_.registered || !rbB->link_.proxy || !rbB->link_.proxy->object) return; // slack
         b = rbB->link_.proxy;
         if (b == a) {
-            if (!link.warned) log::warning(j.gameObject().name() + ": a joint cannot connect a body to itself");
+            if (!link.warned)
+                log::warning(j.gameObject().name() + ": a joint cannot connect a body to itself");
             link.warned = true;
             return;
         }
@@ -647,10 +671,12 @@ void PhysicsWorld::buildJoint(JointLink& link) {
         Vec3 worldAnchor = j.transform().transformPoint(j.anchor());
         if (j.autoConfigureConnectedAnchor())
             j.connectedAnchor_ = rbB && b ? rbB->transform().inverseTransformPoint(worldAnchor) : worldAnchor;
-        Vec3 worldConnected = rbB && b ? rbB->transform().transformPoint(j.connectedAnchor_) : j.connectedAnchor_;
+        Vec3 worldConnected =
+            rbB && b ? rbB->transform().transformPoint(j.connectedAnchor_) : j.connectedAnchor_;
         btMatrix3x3 basis = btMatrix3x3::getIdentity();
         if (auto* hinge = dynamic_cast<HingeJoint*>(&j)) basis = basisFrom(hinge->axis(), Vec3(1, 0, 0), 2);
-        if (auto* cone = dynamic_cast<ConeTwistJoint*>(&j)) basis = basisFrom(cone->twistAxis(), cone->swingAxis(), 0);
+        if (auto* cone = dynamic_cast<ConeTwistJoint*>(&j))
+            basis = basisFrom(cone->twistAxis(), cone->swingAxis(), 0);
         link.frameA = btTransform(basis, ta.inverse() * bt(worldAnchor));
         btTransform worldFrame = ta * link.frameA;
         link.frameB = tb.inverse() * worldFrame;
@@ -682,7 +708,8 @@ void PhysicsWorld::buildJoint(JointLink& link) {
     link.constraint.reset(c);
     c->enableFeedback(true);
     c->setJointFeedback(&link.feedback);
-    if (std::isfinite(j.breakForce())) c->setBreakingImpulseThreshold(j.breakForce() * Time::fixedDeltaTime());
+    if (std::isfinite(j.breakForce()))
+        c->setBreakingImpulseThreshold(j.breakForce() * Time::fixedDeltaTime());
     dynamics_->addConstraint(c, !j.enableCollision());
     bodyA.activate(true);
     if (b) bodyB.activate(true);
@@ -766,7 +793,8 @@ void PhysicsWorld::syncFromTransforms() {
         p->signature = sig;
         btTransform pose = poseOf(*p);
         if (!finite(pose)) {
-            log::warning(p->transform->gameObject().name() + ": transform set to a non-finite pose; the physics pose is kept");
+            log::warning(p->transform->gameObject().name() +
+                         ": transform set to a non-finite pose; the physics pose is kept");
             if (p->kind == ProxyKind::Body) {
                 const btTransform& t = p->object->getWorldTransform();
                 p->transform->setPositionAndRotation(toVec(t.getOrigin()), toQuat(t.getRotation()));
@@ -831,8 +859,8 @@ bool PhysicsWorld::sane(const btRigidBody& b) {
     const btTransform& t = b.getWorldTransform();
     if (!finite(t) || t.getOrigin().length2() > kRunawayDistance * kRunawayDistance) return false;
     const btVector3 &v = b.getLinearVelocity(), &w = b.getAngularVelocity();
-    return std::isfinite(v.length2()) && std::isfinite(w.length2()) && v.length2() < kRunawaySpeed * kRunawaySpeed &&
-           w.length2() < kRunawaySpeed * kRunawaySpeed;
+    return std::isfinite(v.length2()) && std::isfinite(w.length2()) &&
+           v.length2() < kRunawaySpeed * kRunawaySpeed && w.length2() < kRunawaySpeed * kRunawaySpeed;
 }
 
 void PhysicsWorld::freeze(Proxy& p) {
@@ -925,8 +953,8 @@ void PhysicsWorld::collectContacts() {
             if (!c0 || !c1 || c0 == c1) continue;
             if ((c0->isTrigger() || c1->isTrigger()) && pt.getDistance() > kTriggerTouchDistance) continue;
             const bool aIs0 = c0->serial() < c1->serial();
-            entries_.push_back({aIs0 ? c0->serial() : c1->serial(), aIs0 ? c1->serial() : c0->serial(), aIs0 ? c0 : c1,
-                                aIs0 ? c1 : c0, aIs0, &pt, m});
+            entries_.push_back({aIs0 ? c0->serial() : c1->serial(), aIs0 ? c1->serial() : c0->serial(),
+                                aIs0 ? c0 : c1, aIs0 ? c1 : c0, aIs0, &pt, m});
         }
     }
     std::stable_sort(entries_.begin(), entries_.end(), [](const ContactEntry& x, const ContactEntry& y) {
@@ -938,7 +966,9 @@ void PhysicsWorld::collectContacts() {
     current_.clear();
     for (std::size_t i = 0; i < entries_.size();) {
         std::size_t end = i;
-        while (end < entries_.size() && entries_[end].sa == entries_[i].sa && entries_[end].sb == entries_[i].sb) ++end;
+        while (end < entries_.size() && entries_[end].sa == entries_[i].sa &&
+               entries_[end].sb == entries_[i].sb)
+            ++end;
         PairContact pc;
         pc.a = entries_[i].a;
         pc.b = entries_[i].b;
@@ -973,7 +1003,8 @@ Vec3 PhysicsWorld::pointVelocity(Collider& c, Vec3 point) const {
     return toVec(p->linearBefore + p->angularBefore.cross(bt(point) - b->getCenterOfMassPosition()));
 }
 
-void PhysicsWorld::fillCollision(Collision& out, Collider& own, Collider& other, const PairContact* pc, bool forA) {
+void PhysicsWorld::fillCollision(Collision& out, Collider& own, Collider& other, const PairContact* pc,
+                                 bool forA) {
     out.contacts.clear();
     out.relativeVelocity = Vec3(0);
     out.impulse = Vec3(0);
@@ -998,17 +1029,28 @@ void PhysicsWorld::fillCollision(Collision& out, Collider& own, Collider& other,
     }
 }
 
-void PhysicsWorld::deliverToObject(GameObject& receiver, Collider& other, EventKind kind, const Collision* col) {
+void PhysicsWorld::deliverToObject(GameObject& receiver, Collider& other, EventKind kind,
+                                   const Collision* col) {
     const auto& comps = receiver.components();
     for (std::size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (!c->isActiveAndEnabled() || c->isBeingDestroyed()) continue;
         switch (kind) {
-        case EventKind::Enter: c->onCollisionEnter(*col); break;
-        case EventKind::Stay: c->onCollisionStay(*col); break;
-        case EventKind::Exit: c->onCollisionExit(*col); break;
-        case EventKind::TriggerEnter: c->onTriggerEnter(other); break;
-        case EventKind::TriggerExit: c->onTriggerExit(other); break;
+        case EventKind::Enter:
+            c->onCollisionEnter(*col);
+            break;
+        case EventKind::Stay:
+            c->onCollisionStay(*col);
+            break;
+        case EventKind::Exit:
+            c->onCollisionExit(*col);
+            break;
+        case EventKind::TriggerEnter:
+            c->onTriggerEnter(other);
+            break;
+        case EventKind::TriggerExit:
+            c->onTriggerExit(other);
+            break;
         }
     }
 }
@@ -1079,7 +1121,8 @@ void PhysicsWorld::endPairsOf(const Collider& c) {
         ended.push_back(p);
         return true;
     });
-    for (const TrackedPair& p : ended) deliver(*p.a, *p.b, p.trigger ? EventKind::TriggerExit : EventKind::Exit, nullptr);
+    for (const TrackedPair& p : ended)
+        deliver(*p.a, *p.b, p.trigger ? EventKind::TriggerExit : EventKind::Exit, nullptr);
 }
 
 float PhysicsWorld::interpolationFactor() const {
@@ -1158,8 +1201,8 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 // ---------------------------------------------------------------- queries
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool triggers, RaycastHit* closest,
-                           std::vector<RaycastHit>* all) {
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool triggers,
+                           RaycastHit* closest, std::vector<RaycastHit>* all) {
     struct Callback : btCollisionWorld::RayResultCallback {
         int mask = 0;
         bool triggers = false;
@@ -1167,13 +1210,16 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, b
         float length = 0;
         RaycastHit best;
         std::vector<RaycastHit>* all = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyQueryable(proxy, triggers); }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxyQueryable(proxy, triggers);
+        }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             Collider* c = hitCollider(r.m_collisionObject, r.m_localShapeInfo);
             if (!acceptCollider(c, mask, triggers)) return m_closestHitFraction;
             if (!all && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             RaycastHit hit;
             hit.collider = c;
             hit.rigidbody = c->attachedRigidbody();
@@ -1205,7 +1251,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, b
     dynamics_->rayTest(bt(origin), bt(origin + d * length), cb);
     if (all) {
         std::stable_sort(found.begin(), found.end(), [](const RaycastHit& x, const RaycastHit& y) {
-            return x.distance != y.distance ? x.distance < y.distance : x.collider->serial() < y.collider->serial();
+            return x.distance != y.distance ? x.distance < y.distance
+                                            : x.collider->serial() < y.collider->serial();
         });
         std::unordered_set<Collider*> seen;
         for (const RaycastHit& h : found)
@@ -1225,14 +1272,18 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDist
         float length = 0;
         const std::vector<Collider*>* excluded = nullptr;
         RaycastHit best;
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyQueryable(proxy, triggers); }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxyQueryable(proxy, triggers);
+        }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             Collider* c = hitCollider(r.m_hitCollisionObject, r.m_localShapeInfo);
             if (!acceptCollider(c, mask, triggers)) return m_closestHitFraction;
-            if (std::find(excluded->begin(), excluded->end(), c) != excluded->end()) return m_closestHitFraction;
+            if (std::find(excluded->begin(), excluded->end(), c) != excluded->end())
+                return m_closestHitFraction;
             if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             best.collider = c;
             best.rigidbody = c->attachedRigidbody();
             best.distance = r.m_hitFraction * length;
@@ -1266,7 +1317,9 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, in
         int mask = 0;
         bool triggers = false;
         std::vector<Collider*> found;
-        bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyQueryable(proxy, triggers); }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxyQueryable(proxy, triggers);
+        }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
             const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
@@ -1289,7 +1342,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, in
     cb.mask = mask;
     cb.triggers = triggers;
     dynamics_->contactTest(&object, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); });
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); });
     return cb.found;
 }
 

@@ -17,11 +17,21 @@
 
 namespace engine::physics_detail {
 
-inline btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform bt(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
+inline btVector3 bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 toVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat toQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform bt(Vec3 p, Quat q) {
+    return btTransform(bt(q), bt(p));
+}
 
 // What one Bullet collision object stands for.
 enum class ProxyKind {
@@ -36,32 +46,33 @@ struct Proxy {
     std::vector<Collider*> colliders; // Body: its solid colliders by serial; else the one collider
     Transform* transform = nullptr;   // the transform the pose is read from and written to
     std::unique_ptr<btCollisionObject> object;
-    std::unique_ptr<btCollisionShape> shape;                // the shape in use
+    std::unique_ptr<btCollisionShape> shape;                 // the shape in use
     std::vector<std::unique_ptr<btCollisionShape>> children; // compound children
-    bool compound = false;     // the shape is a compound: contact indices name the collider
-    bool hasShape = false;     // false for a body without colliders: it touches nothing
-    bool shapeDirty = true;    // colliders changed: rebuild before the next step
+    bool compound = false;  // the shape is a compound: contact indices name the collider
+    bool hasShape = false;  // false for a body without colliders: it touches nothing
+    bool shapeDirty = true; // colliders changed: rebuild before the next step
     bool inWorld = false;
-    bool hasIgnores = false;   // one of its colliders is in an ignored pair
+    bool hasIgnores = false;     // one of its colliders is in an ignored pair
     std::uint64_t signature = 0; // transform versions along the parent chain when last synced
     int cachedLayer = 0;         // layer and motion, refreshed before each step for the pair filter
     bool cachedDynamic = false;
-    int depth = 0;               // parents above the transform (parents are written first)
+    int depth = 0; // parents above the transform (parents are written first)
     unsigned long long serial = 0;
-    Vec3 offsetPosition{0};    // Static/Trigger: the collider's centre and shape rotation
+    Vec3 offsetPosition{0}; // Static/Trigger: the collider's centre and shape rotation
     Quat offsetRotation = math::identity();
     Vec3 previousPosition{0}, currentPosition{0}; // for rendering between steps
     Quat previousRotation = math::identity(), currentRotation = math::identity();
-    btTransform lastGood;      // last finite pose
+    btTransform lastGood;                                    // last finite pose
     btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}; // velocities before the step, for contacts
-    bool hasMove = false;      // movePosition / moveRotation pending
+    bool hasMove = false;                                    // movePosition / moveRotation pending
     Vec3 movePosition{0};
     Quat moveRotation = math::identity();
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
     // The collider a contact or hit on child `index` belongs to.
     Collider* colliderAt(int index) const {
         if (colliders.empty()) return nullptr;
-        if (compound && index >= 0 && index < static_cast<int>(colliders.size())) return colliders[std::size_t(index)];
+        if (compound && index >= 0 && index < static_cast<int>(colliders.size()))
+            return colliders[std::size_t(index)];
         return colliders.front();
     }
     int layer() const;
@@ -70,7 +81,7 @@ struct Proxy {
 struct JointLink {
     Joint* joint = nullptr;
     Proxy* a = nullptr;
-    Proxy* b = nullptr; // null: the world
+    Proxy* b = nullptr;                            // null: the world
     std::unique_ptr<btTypedConstraint> constraint; // null for springs (applied as forces)
     btJointFeedback feedback;                      // the constraint's force on body A, each step
     bool collisionOff = false;                     // a spring switched off contacts between its bodies
@@ -112,7 +123,7 @@ struct TrackedPair {
 };
 
 class PhysicsWorld {
-public:
+  public:
     // The world of the current scene, created on first use (and afresh after World::reset()).
     static PhysicsWorld& instance();
     // The world if one exists (never creates one).
@@ -152,7 +163,8 @@ public:
     bool ignored(const Collider& a, const Collider& b) const;
     bool raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool triggers, RaycastHit* closest,
                  std::vector<RaycastHit>* all);
-    bool sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDistance, int mask, bool triggers, RaycastHit& hit);
+    bool sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDistance, int mask, bool triggers,
+                    RaycastHit& hit);
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int mask, bool triggers);
     long long stepCount() const { return steps_; }
     // How far rendering is between the last two steps (0..1).
@@ -163,7 +175,7 @@ public:
     bool pairAllowed(const Proxy& a, const Proxy& b) const;
     static bool broadphaseAllowed(const Proxy& a, const Proxy& b);
 
-private:
+  private:
     void bind(Collider& c);
     void unbind(Collider& c);
     Rigidbody* owningBody(const Collider& c) const;
@@ -200,9 +212,9 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<Proxy*> proxies_;       // creation order
-    std::vector<Collider*> colliders_;  // registered (enabled) colliders, registration order
-    std::vector<Rigidbody*> bodies_;    // registered (enabled) bodies
+    std::vector<Proxy*> proxies_;      // creation order
+    std::vector<Collider*> colliders_; // registered (enabled) colliders, registration order
+    std::vector<Rigidbody*> bodies_;   // registered (enabled) bodies
     std::vector<std::unique_ptr<JointLink>> joints_;
     std::vector<Collider*> dirtyColliders_;
     bool jointsDirty_ = false;
@@ -218,7 +230,7 @@ private:
     std::vector<ContactPoint> points_;  // points of contacts_, as seen from collider a
     std::vector<float> impulses_;       // solver impulse of each point
     std::vector<ContactEntry> entries_;
-    std::vector<Proxy*> writeOrder_;    // bodies, parents before children
+    std::vector<Proxy*> writeOrder_; // bodies, parents before children
     bool writeOrderDirty_ = true;
     const Transform* poseParent_ = nullptr; // parent whose world pose is cached while writing poses
     std::uint64_t poseParentSignature_ = 0;

@@ -27,7 +27,9 @@ Rigidbody::~Rigidbody() {
         if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeBody(*this);
 }
 
-void Rigidbody::onEnable() { PhysicsWorld::instance().addBody(*this); }
+void Rigidbody::onEnable() {
+    PhysicsWorld::instance().addBody(*this);
+}
 
 void Rigidbody::onDisable() {
     if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeBody(*this);
@@ -64,7 +66,8 @@ bool Rigidbody::finiteOrWarn(const char* what, Quat q) const {
 
 void Rigidbody::setMass(float mass) {
     if (!(mass > 0) || !std::isfinite(mass)) {
-        log::warning(gameObject().name() + ": Rigidbody mass " + number(mass) + " is not positive; using 0.001");
+        log::warning(gameObject().name() + ": Rigidbody mass " + number(mass) +
+                     " is not positive; using 0.001");
         mass = 0.001f;
     }
     mass_ = mass;
@@ -82,7 +85,8 @@ void Rigidbody::setDrag(float drag) {
 
 void Rigidbody::setAngularDrag(float drag) {
     if (!(drag >= 0) || !std::isfinite(drag)) {
-        log::warning(gameObject().name() + ": Rigidbody angular drag " + number(drag) + " is not valid; using 0");
+        log::warning(gameObject().name() + ": Rigidbody angular drag " + number(drag) +
+                     " is not valid; using 0");
         drag = 0;
     }
     angularDrag_ = drag;
@@ -210,10 +214,18 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     btRigidBody* b = p->rigid();
     const btVector3 f = bt(force);
     switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor()); break;
+    case ForceMode::Force:
+        b->applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        b->applyCentralForce(f * mass_);
+        break;
+    case ForceMode::Impulse:
+        b->applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor());
+        break;
     }
     b->activate(true);
 }
@@ -231,10 +243,18 @@ void Rigidbody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
     const btVector3 rel = bt(worldPoint) - b->getCenterOfMassPosition();
     const btVector3 f = bt(force);
     switch (mode) {
-    case ForceMode::Force: b->applyForce(f, rel); break;
-    case ForceMode::Acceleration: b->applyForce(f * mass_, rel); break;
-    case ForceMode::Impulse: b->applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(f * mass_, rel); break;
+    case ForceMode::Force:
+        b->applyForce(f, rel);
+        break;
+    case ForceMode::Acceleration:
+        b->applyForce(f * mass_, rel);
+        break;
+    case ForceMode::Impulse:
+        b->applyImpulse(f, rel);
+        break;
+    case ForceMode::VelocityChange:
+        b->applyImpulse(f * mass_, rel);
+        break;
     }
     b->activate(true);
 }
@@ -250,19 +270,29 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
         const btMatrix3x3& basis = b->getWorldTransform().getBasis();
         btVector3 local = basis.transpose() * v;
         btVector3 inv = b->getInvInertiaDiagLocal();
-        for (int i = 0; i < 3; ++i) local[i] = inv[i] != 0 ? local[i] / inv[i] : 0;
+        for (int i = 0; i < 3; ++i)
+            local[i] = inv[i] != 0 ? local[i] / inv[i] : 0;
         return basis * local;
     };
     switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Acceleration: b->applyTorque(timesInertia(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
+    case ForceMode::Force:
+        b->applyTorque(t);
+        break;
+    case ForceMode::Acceleration:
+        b->applyTorque(timesInertia(t));
+        break;
+    case ForceMode::Impulse:
+        b->applyTorqueImpulse(t);
+        break;
+    case ForceMode::VelocityChange:
+        b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+        break;
     }
     b->activate(true);
 }
 
-void Rigidbody::addExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::addExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
         !finiteOrWarn("explosion centre", centre)) {
         log::warning(gameObject().name() + ": Rigidbody ignored an explosion with non-finite values");

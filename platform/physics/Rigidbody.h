@@ -29,7 +29,7 @@ enum RigidbodyConstraints : unsigned {
 };
 
 class Rigidbody : public Cloneable<Rigidbody> {
-public:
+  public:
     Rigidbody();
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
@@ -98,7 +98,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class physics_detail::PhysicsWorld;
     struct Link {
         physics_detail::Proxy* proxy = nullptr;

@@ -5,14 +5,14 @@
 namespace engine {
 
 class SphereCollider : public Cloneable<SphereCollider, Collider> {
-public:
+  public:
     float radius() const { return radius_; }
     void setRadius(float radius);
 
-protected:
+  protected:
     btCollisionShape* createShape(Vec3 scale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

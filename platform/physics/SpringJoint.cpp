@@ -36,11 +36,13 @@ float SpringJoint::currentDistance() const {
     physics_detail::JointLink* link = w ? w->linkOf(*this) : nullptr;
     if (link && link->a && link->framesKnown) {
         btVector3 pa = link->a->rigid()->getWorldTransform() * link->frameA.getOrigin();
-        btVector3 pb = link->b ? link->b->rigid()->getWorldTransform() * link->frameB.getOrigin() : link->frameB.getOrigin();
+        btVector3 pb = link->b ? link->b->rigid()->getWorldTransform() * link->frameB.getOrigin()
+                               : link->frameB.getOrigin();
         return (pb - pa).length();
     }
     Vec3 a = transform().transformPoint(anchor());
-    Vec3 b = connectedBody() ? connectedBody()->transform().transformPoint(connectedAnchor()) : connectedAnchor();
+    Vec3 b =
+        connectedBody() ? connectedBody()->transform().transformPoint(connectedAnchor()) : connectedAnchor();
     return glm::length(b - a);
 }
 

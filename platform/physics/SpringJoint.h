@@ -7,7 +7,7 @@
 namespace engine {
 
 class SpringJoint : public Cloneable<SpringJoint, Joint> {
-public:
+  public:
     float spring() const { return spring_; }
     void setSpring(float spring);
     float damper() const { return damper_; }
@@ -19,7 +19,7 @@ public:
     // Distance between the anchors now.
     float currentDistance() const;
 
-private:
+  private:
     float spring_ = 10.f;
     float damper_ = 0.2f;
     float minDistance_ = 0.f;

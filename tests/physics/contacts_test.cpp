@@ -33,7 +33,8 @@ TEST_F(ContactsTest, TwoBoxesThatTouchAndPartBeginStayAndEnd) {
     auto& b = box("B", Vec3(1, 0, 0));
     a.addComponent<CallbackRecorder>(&events);
     b.addComponent<CallbackRecorder>(&events);
-    for (auto* go : {&a, &b}) go->getComponent<Rigidbody>()->setUseGravity(false);
+    for (auto* go : {&a, &b})
+        go->getComponent<Rigidbody>()->setUseGravity(false);
     a.getComponent<Rigidbody>()->setVelocity(Vec3(2, 0, 0));
     b.getComponent<Rigidbody>()->setVelocity(Vec3(-2, 0, 0));
     steps(40);
@@ -53,7 +54,9 @@ TEST_F(ContactsTest, ACollisionDescribesTheOtherSideFromTheReceiversView) {
     floor();
     auto& ball = sphere("Ball", Vec3(0, 2, 0), 0.5f);
     auto& rec = ball.addComponent<CallbackRecorder>(&events);
-    while (std::find(events.begin(), events.end(), "Ball enter Floor") == events.end() && Time::frameCount() < 200) steps(1);
+    while (std::find(events.begin(), events.end(), "Ball enter Floor") == events.end() &&
+           Time::frameCount() < 200)
+        steps(1);
     ASSERT_EQ(events.front(), "Ball enter Floor");
     const Collision& c = rec.last;
     EXPECT_EQ(c.gameObject->name(), "Floor");
@@ -85,7 +88,8 @@ TEST_F(ContactsTest, CallbacksReachTheBodyOfAChildColliderAndSkipDisabledCompone
     const std::vector<std::string> body_ = {"Body enter Floor", "Body stay Floor"};
     EXPECT_EQ(runs(only(events, "Body ")), body_);
     EXPECT_EQ(std::count(events.begin(), events.end(), "Part enter Floor"), 1);
-    EXPECT_EQ(std::count(events.begin(), events.end(), "Body enter Floor"), 1) << "the disabled recorder stays silent";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Body enter Floor"), 1)
+        << "the disabled recorder stays silent";
     EXPECT_EQ(part.getComponent<SphereCollider>()->attachedRigidbody(), body.getComponent<Rigidbody>());
 }
 
@@ -100,15 +104,15 @@ TEST_F(ContactsTest, TriggersReportEnterAndExitAndDoNotPush) {
     rb->setUseGravity(false);
     rb->setVelocity(Vec3(5, 0, 0));
     steps(60); // 1.2 s: right through the 2 m zone
-    const std::vector<std::string> expected = {"Zone trigger-enter Ball", "Ball trigger-enter Zone", "Zone trigger-exit Ball",
-                                               "Ball trigger-exit Zone"};
+    const std::vector<std::string> expected = {"Zone trigger-enter Ball", "Ball trigger-enter Zone",
+                                               "Zone trigger-exit Ball", "Ball trigger-exit Zone"};
     EXPECT_EQ(events, expected);
     EXPECT_NEAR(rb->velocity().x, 5.f, 1e-4f) << "a trigger never pushes";
 }
 
 // Destroys its own object on the first contact.
 class SelfDestruct : public Component {
-public:
+  public:
     explicit SelfDestruct(int* calls) : calls_(calls) {}
     void onCollisionEnter(const Collision&) override {
         ++*calls_;
@@ -116,7 +120,7 @@ public:
     }
     void onCollisionStay(const Collision&) override { ++*calls_; }
 
-private:
+  private:
     int* calls_;
 };
 
@@ -133,7 +137,8 @@ TEST_F(ContactsTest, DestroyingAnObjectInsideItsOwnCallbackIsSafe) {
     EXPECT_FALSE(ref) << "gone at the end of that frame";
     EXPECT_EQ(calls, 1);
     const std::vector<std::string> expected = {"Floor enter Ball", "Floor exit Ball"};
-    EXPECT_EQ(events, expected) << "the floor hears the end when the ball goes; the ball hears nothing once destroyed";
+    EXPECT_EQ(events, expected)
+        << "the floor hears the end when the ball goes; the ball hears nothing once destroyed";
 }
 
 TEST_F(ContactsTest, SwitchingABodyOffEndsItsContacts) {
@@ -165,17 +170,21 @@ TEST_F(ContactsTest, ColliderShapesRestOnTheFloorAtTheirSize) {
     const Case cases[] = {
         {"box", [](GameObject& g) { g.addComponent<BoxCollider>().setSize(Vec3(1, 0.4f, 1)); }, 0.2f},
         {"sphere", [](GameObject& g) { g.addComponent<SphereCollider>().setRadius(0.3f); }, 0.3f},
-        {"capsule along x", [](GameObject& g) {
+        {"capsule along x",
+         [](GameObject& g) {
              auto& c = g.addComponent<CapsuleCollider>();
              c.setRadius(0.2f);
              c.setHeight(1.f);
              c.setDirection(0);
-         }, 0.2f},
-        {"offset box", [](GameObject& g) {
+         },
+         0.2f},
+        {"offset box",
+         [](GameObject& g) {
              auto& c = g.addComponent<BoxCollider>();
              c.setSize(Vec3(1));
              c.setCenter(Vec3(0, 1, 0));
-         }, -0.5f},
+         },
+         -0.5f},
     };
     for (const Case& c : cases) {
         world().reset();
@@ -196,7 +205,7 @@ namespace {
 TEST_F(ContactsTest, BouncinessAndFrictionShapeTheResponse) {
     struct Case {
         float bounciness, friction;
-        float minApex, maxApex;  // highest point after the first bounce, dropped from 2 m
+        float minApex, maxApex;   // highest point after the first bounce, dropped from 2 m
         float minSlide, maxSlide; // distance slid from 3 m/s along the floor
     };
     const Case cases[] = {
@@ -251,7 +260,9 @@ TEST_F(ContactsTest, ABodyMadeOfChildCollidersNamesThePartThatWasHit) {
     steps(30);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "Left enter Ball");
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("Right", 0) == 0; }), 0);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("Right", 0) == 0; }),
+              0);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ using DeterminismTest = tftest::PhysicsTest;
 
 // Kicks its body with a random impulse every half second and counts its contacts.
 class Kicker : public Component {
-public:
+  public:
     explicit Kicker(int* contacts) : contacts_(contacts) {}
     void fixedUpdate() override {
         if (++steps_ % 25 != 0) return;
@@ -25,7 +25,7 @@ public:
     }
     void onCollisionEnter(const Collision&) override { ++*contacts_; }
 
-private:
+  private:
     int* contacts_;
     int steps_ = 0;
 };
@@ -44,11 +44,16 @@ Snapshot runScene(std::vector<GameObject*>& objects) {
     ground.addComponent<BoxCollider>().setSize(Vec3(20, 1, 20));
     for (int i = 0; i < 12; ++i) {
         auto& go = GameObject::create("Thing" + std::to_string(i));
-        go.transform().setPosition(Vec3(Random::range(-3.f, 3.f), Random::range(0.5f, 4.f), Random::range(-3.f, 3.f)));
+        go.transform().setPosition(
+            Vec3(Random::range(-3.f, 3.f), Random::range(0.5f, 4.f), Random::range(-3.f, 3.f)));
         go.transform().setEulerAngles(Vec3(Random::range(0.f, 90.f), Random::range(0.f, 90.f), 0));
         switch (i % 3) {
-        case 0: go.addComponent<BoxCollider>().setSize(Vec3(0.5f)); break;
-        case 1: go.addComponent<SphereCollider>().setRadius(0.3f); break;
+        case 0:
+            go.addComponent<BoxCollider>().setSize(Vec3(0.5f));
+            break;
+        case 1:
+            go.addComponent<SphereCollider>().setRadius(0.3f);
+            break;
         default: {
             auto& c = go.addComponent<CapsuleCollider>();
             c.setRadius(0.2f);

@@ -61,8 +61,8 @@ TEST_F(ForcesTest, ExplosionFallsOffLinearlyAndStopsAtItsRadius) {
     const Case cases[] = {
         {Vec3(0.5f, 0, 0), 0, Vec3(10 * 0.75f, 0, 0)},
         {Vec3(0, 0, -1.5f), 0, Vec3(0, 0, -10 * 0.25f)},
-        {Vec3(2.5f, 0, 0), 0, Vec3(0)},                  // outside the radius: nothing
-        {Vec3(1, 0, 0), 1, Vec3(5 * k, 5 * k, 0)},       // centre lowered by 1 for the direction only
+        {Vec3(2.5f, 0, 0), 0, Vec3(0)},            // outside the radius: nothing
+        {Vec3(1, 0, 0), 1, Vec3(5 * k, 5 * k, 0)}, // centre lowered by 1 for the direction only
     };
     for (const Case& c : cases) {
         world().reset();
@@ -191,8 +191,12 @@ TEST_F(ForcesTest, ABodyThatBlowsUpIsFrozenInsteadOfPoisoningOthers) {
     wild.getComponent<Rigidbody>()->setVelocity(Vec3(3e38f, 3e38f, 0));
     const Vec3 before = wild.transform().position();
     steps(5);
-    EXPECT_TRUE(log.contains("Wild: Rigidbody reached a non-finite or runaway state; it is frozen at its last finite pose"));
-    EXPECT_EQ(log.count("Calm: Rigidbody reached a non-finite or runaway state; it is frozen at its last finite pose"), 0);
+    EXPECT_TRUE(log.contains(
+        "Wild: Rigidbody reached a non-finite or runaway state; it is frozen at its last finite pose"));
+    EXPECT_EQ(
+        log.count(
+            "Calm: Rigidbody reached a non-finite or runaway state; it is frozen at its last finite pose"),
+        0);
     EXPECT_EQ(wild.transform().position(), before);
     EXPECT_TRUE(wild.getComponent<Rigidbody>()->isFrozenByError());
     EXPECT_TRUE(math::isFinite(wild.transform().position()));

@@ -57,7 +57,8 @@ TEST_F(JointsTest, SpringHoldsBelowItsBreakForceAndBreaksAboveIt) {
 TEST_F(JointsTest, SpringPullsTwoBodiesTogether) {
     auto& a = sphere("A", Vec3(0), 0.1f);
     auto& b = sphere("B", Vec3(1, 0, 0), 0.1f);
-    for (auto* go : {&a, &b}) go->getComponent<Rigidbody>()->setUseGravity(false);
+    for (auto* go : {&a, &b})
+        go->getComponent<Rigidbody>()->setUseGravity(false);
     auto& spring = a.addComponent<SpringJoint>();
     spring.setConnectedBody(b.getComponent<Rigidbody>());
     spring.setAutoConfigureConnectedAnchor(false);
@@ -66,7 +67,8 @@ TEST_F(JointsTest, SpringPullsTwoBodiesTogether) {
     spring.setDamper(5);
     steps(300);
     EXPECT_LT(spring.currentDistance(), 0.05f);
-    EXPECT_NEAR(a.transform().position().x + b.transform().position().x, 1.f, 1e-3f) << "equal and opposite pulls";
+    EXPECT_NEAR(a.transform().position().x + b.transform().position().x, 1.f, 1e-3f)
+        << "equal and opposite pulls";
 }
 
 TEST_F(JointsTest, ConstraintJointsBreakWhenTheLoadExceedsTheirBreakForce) {
@@ -133,7 +135,8 @@ TEST_F(JointsTest, ConeTwistKeepsTheSwingInsideItsCone) {
     Physics::setGravity(Vec3(9.81f, -2.f, 0));
     steps(150);
     EXPECT_NEAR(math::angle(bone.transform().up(), math::kUp), 20.f, 3.f);
-    EXPECT_LT(glm::length(bone.transform().transformPoint(Vec3(0, 0.5f, 0))), 0.02f) << "the top stays on the anchor";
+    EXPECT_LT(glm::length(bone.transform().transformPoint(Vec3(0, 0.5f, 0))), 0.02f)
+        << "the top stays on the anchor";
 }
 
 TEST_F(JointsTest, FixedJointGluesTwoBodiesTogether) {
@@ -144,7 +147,8 @@ TEST_F(JointsTest, FixedJointGluesTwoBodiesTogether) {
     steps(1);
     a.getComponent<Rigidbody>()->addForce(Vec3(0, 5, 1), ForceMode::Impulse);
     steps(50);
-    Vec3 offset = glm::inverse(a.transform().rotation()) * (b.transform().position() - a.transform().position());
+    Vec3 offset =
+        glm::inverse(a.transform().rotation()) * (b.transform().position() - a.transform().position());
     EXPECT_NEAR(offset.x, 0.6f, 0.02f);
     EXPECT_NEAR(offset.y, 0.f, 0.02f);
     EXPECT_GT(b.transform().position().y, 1.f) << "B was carried along";
@@ -203,7 +207,8 @@ TEST_F(JointsTest, ACopiedRagdollJointsItsOwnBones) {
     ASSERT_NE(copiedWrist, nullptr);
     EXPECT_EQ(copiedWrist->connectedBody(), copy.getComponent<Rigidbody>());
     steps(50);
-    EXPECT_NEAR(copy.transform().child(0)->position().y, 4.5f, 0.05f) << "the copied hand hangs from the copied arm";
+    EXPECT_NEAR(copy.transform().child(0)->position().y, 4.5f, 0.05f)
+        << "the copied hand hangs from the copied arm";
     EXPECT_NEAR(copy.transform().child(0)->position().x, 10.f, 0.05f);
 }
 

@@ -9,7 +9,9 @@ namespace {
 
 using QueriesTest = tftest::PhysicsTest;
 
-bool restsOnFloor(GameObject& crate) { return crate.transform().position().y > 0.3f; }
+bool restsOnFloor(GameObject& crate) {
+    return crate.transform().position().y > 0.3f;
+}
 
 TEST_F(QueriesTest, LayerMatrixDecidesWhoTouchesWhom) {
     auto& ground = floor();
@@ -116,10 +118,12 @@ TEST_F(QueriesTest, SphereCastAndOverlapSphere) {
 
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->gameObject().name());
+        for (Collider* c : cs)
+            out.push_back(c->gameObject().name());
         return out;
     };
-    EXPECT_EQ(names(Physics::overlapSphere(Vec3(0.8f, 0, 3.2f), 1.6f)), (std::vector<std::string>{"Wall", "Post"}));
+    EXPECT_EQ(names(Physics::overlapSphere(Vec3(0.8f, 0, 3.2f), 1.6f)),
+              (std::vector<std::string>{"Wall", "Post"}));
     EXPECT_EQ(names(Physics::overlapSphere(Vec3(0.8f, 0, 3.2f), 1.6f, LayerMask::layer(4))),
               (std::vector<std::string>{"Post"}));
     EXPECT_TRUE(Physics::overlapSphere(Vec3(0, 0, -3), 1.f).empty());
@@ -130,8 +134,10 @@ TEST_F(QueriesTest, SphereCastAndOverlapSphere) {
 
 TEST_F(QueriesTest, QueriesSeeObjectsMovedByCodeAndTriangleMeshes) {
     auto& arena = GameObject::create("Arena");
-    arena.addComponent<MeshCollider>().setMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2, 0, 1, 7});
-    EXPECT_TRUE(log.contains("Arena: mesh collider dropped 1 bad triangle(s) (index out of range, non-finite or degenerate)"));
+    arena.addComponent<MeshCollider>().setMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}},
+                                               {0, 2, 1, 0, 3, 2, 0, 1, 7});
+    EXPECT_TRUE(log.contains(
+        "Arena: mesh collider dropped 1 bad triangle(s) (index out of range, non-finite or degenerate)"));
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast(Vec3(1, 3, 1), Vec3(0, -1, 0), hit, 10));
     EXPECT_NEAR(hit.distance, 3.f, 1e-4f);
