@@ -9,6 +9,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/StickFigureRenderer.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Joystick.h"
@@ -38,6 +39,16 @@ PlaygroundFighter& PlaygroundFighter::create(const char* name, Vec3 position, fl
     FighterParts parts = createFighter(position, math::euler(0, yawDegrees, 0), options);
     parts.root->setName(name);
     fighter->parts_ = parts;
+    // Streaks behind the fists while a blow is thrown.
+    for (GameObject* fist : {parts.rightHand, parts.leftHand}) {
+        auto& trail = fist->addComponent<TrailRenderer>();
+        trail.time = 0.18f;
+        trail.startWidth = 0.16f;
+        trail.startColor = Color{1.f, 1.f, 1.f, 0.7f};
+        trail.endColor = Color{color.r, color.g, color.b, 0.f};
+        trail.emitting = false;
+        fighter->trails_.push_back(&trail);
+    }
     return *fighter;
 }
 
@@ -50,6 +61,8 @@ void PlaygroundFighter::update() {
     sinceLastHit_ += dt;
     attackCooldown_ = std::max(0.f, attackCooldown_ - dt);
     if (StickFigureRenderer* fig = parts_.figure) fig->setExpression(isDown() ? 3 : (attacking() ? 2 : 0));
+    for (auto& trail : trails_)
+        if (TrailRenderer* t = trail.get()) t->emitting = attacking() && !isDown();
     if (!isDown()) {
         steer(dt);
         return;

@@ -8,10 +8,13 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
+#include <vector>
+
 namespace engine {
 class AudioSource;
 class Joystick;
 class ParticleSystem;
+class TrailRenderer;
 } // namespace engine
 
 class PlaygroundFighter : public engine::Component {
@@ -47,6 +50,7 @@ private:
     bool attacking() const;
 
     FighterParts parts_;
+    std::vector<engine::Ref<engine::TrailRenderer>> trails_;
     bool attackLanded_ = false;
     float attackCooldown_ = 0;
     float downTime_ = 0; // seconds lying down so far (0: standing)

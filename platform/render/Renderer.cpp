@@ -608,6 +608,22 @@ std::vector<std::uint8_t> Renderer::readScreen(int pixelWidth, int pixelHeight) 
     return pixels;
 }
 
+std::vector<std::uint8_t> Renderer::readTexture(const RenderTexture& texture) {
+    auto* gpu = g_state ? slot<GpuTexture>(texture.gpuHandle()) : nullptr;
+    if (!gpu || !gpu->framebuffer) return {};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const std::size_t row = static_cast<std::size_t>(texture.width()) * 4;
+    for (int y = 0; y < texture.height() / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                         pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+                         pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(texture.height() - 1 - y)));
+    return pixels;
+}
+
 std::uintptr_t Renderer::nativeTexture(const RenderTexture& texture) {
     auto* gpu = slot<GpuTexture>(texture.gpuHandle());
     return gpu ? gpu->texture : 0;

@@ -27,6 +27,8 @@ public:
     static void renderFrame(int pixelWidth, int pixelHeight);
     // The screen's current picture as RGBA8, rows from the top.
     static std::vector<std::uint8_t> readScreen(int pixelWidth, int pixelHeight);
+    // What a camera last drew into a render texture, RGBA8 rows from the top (empty before).
+    static std::vector<std::uint8_t> readTexture(const RenderTexture& texture);
     // The GL texture name of a render texture (for the UI to show it); 0 before it was drawn.
     static std::uintptr_t nativeTexture(const RenderTexture& texture);
 

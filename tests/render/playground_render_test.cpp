@@ -105,4 +105,31 @@ TEST_F(PlaygroundRenderTest, ShowsSkyPlatformAndBothFighters) {
     EXPECT_GT(player.b, 180);
 }
 
+// A preview camera draws the rival into a render texture while the main camera draws the screen.
+TEST_F(PlaygroundRenderTest, PreviewCameraDrawsIntoItsRenderTexture) {
+    scenes::registerPlaygroundScene();
+    ASSERT_TRUE(world().loadSceneNow(scenes::kPlaygroundScene));
+    auto* rival = GameObject::find("Rival")->getComponentInChildren<PlaygroundFighter>();
+    GameObject& previewGo = GameObject::create("Preview");
+    previewGo.transform().setPosition(rival->parts().hip->position() + Vec3(0, 0.3f, -2.2f));
+    previewGo.transform().lookAt(rival->parts().hip->position() + Vec3(0, 0.3f, 0));
+    auto& preview = previewGo.addComponent<Camera>();
+    preview.backgroundColor = Color{0, 1, 0, 1};
+    preview.targetTexture = std::make_shared<RenderTexture>(64, 96);
+    renderFrames(2);
+    std::vector<std::uint8_t> picture = Renderer::readTexture(*preview.targetTexture);
+    ASSERT_EQ(picture.size(), 64u * 96u * 4u);
+    EXPECT_NE(Renderer::nativeTexture(*preview.targetTexture), 0u);
+    auto texel = [&](int x, int y) { // from the top left
+        std::size_t i = (static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4;
+        return Pixel{picture[i], picture[i + 1], picture[i + 2]};
+    };
+    Pixel corner = texel(1, 1), centre = texel(32, 48);
+    EXPECT_EQ(corner.g, 255) << "the preview's own background";
+    EXPECT_GT(centre.r, 150) << "the red rival fills the middle: " << centre.r << "," << centre.g << "," << centre.b;
+    EXPECT_LT(centre.g, 120);
+    // The screen still shows the main camera's sky.
+    EXPECT_NEAR(at({float(w) * 0.5f, float(h) * 0.75f, 0.f}).b, 245, 3);
+}
+
 } // namespace
