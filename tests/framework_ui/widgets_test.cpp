@@ -421,3 +421,61 @@ TEST_F(WidgetTest, RotateTurnsPerSecondAndStopsWhenStill) {
 }
 
 } // namespace
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace {
+
+TEST_F(WidgetTest, IgnoreCollisionsSwitchesOffEveryPair) {
+    std::vector<engine::Collider*> colliders;
+    for (int i = 0; i < 3; ++i) colliders.push_back(&GameObject::create("Box").addComponent<engine::BoxCollider>());
+    world().beginAwakeBatch();
+    GameObject& go = GameObject::create("Exclusions");
+    auto& ignore = go.addComponent<IgnoreCollisions2D>();
+    for (auto* c : colliders) ignore.IgnoreUs.push_back(c);
+    world().endAwakeBatch();
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) EXPECT_TRUE(engine::Physics::getIgnoreCollision(*colliders[a], *colliders[b]));
+    auto& other = GameObject::create("Other").addComponent<engine::BoxCollider>();
+    EXPECT_FALSE(engine::Physics::getIgnoreCollision(*colliders[0], other));
+}
+
+TEST_F(WidgetTest, DisableAfterPlayHidesAfterTheEffectAndItsDelay) {
+    world().beginAwakeBatch();
+    GameObject& go = GameObject::create("Burst");
+    auto& ps = go.addComponent<engine::ParticleSystem>();
+    ps.duration = 0.5f;
+    auto& d = go.addComponent<DisableAfterPlay>();
+    d.PS = &ps;
+    d.Delay = 0.25f;
+    world().endAwakeBatch();
+    frames(5, 0.125f); // 0.625 s
+    EXPECT_TRUE(go.activeSelf());
+    frames(1, 0.125f);
+    EXPECT_FALSE(go.activeSelf());
+    go.setActive(true); // scheduled again on every enable
+    d.Delay = 0.f;
+    go.setActive(false);
+    go.setActive(true);
+    frames(4, 0.125f);
+    EXPECT_FALSE(go.activeSelf());
+}
+
+TEST_F(WidgetTest, FaceToCameraLooksTheWayTheCameraLooks) {
+    GameObject& cam = GameObject::create("Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<engine::Camera>();
+    cam.transform().setRotation(engine::math::euler(20.f, 45.f, 10.f));
+    GameObject& sign = GameObject::create("Sign");
+    sign.transform().setPosition({3.f, 1.f, 2.f});
+    sign.addComponent<FaceToCamera>();
+    frames(1);
+    const engine::Vec3 f = sign.transform().forward(), u = sign.transform().up();
+    const engine::Vec3 cf = cam.transform().forward(), cu = cam.transform().up();
+    EXPECT_NEAR(glm::dot(f, cf), 1.f, 1e-4f);
+    EXPECT_NEAR(glm::dot(u, cu), 1.f, 1e-4f);
+}
+
+} // namespace
