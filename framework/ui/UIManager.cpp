@@ -2,6 +2,7 @@
 
 #include "framework/ui/UISafeArea.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 
@@ -18,6 +19,11 @@ void UIManager::onDestroy() { engine::World::current().sceneLoaded().unsubscribe
 engine::GameObject* UIManager::MainCanvasObject() {
     if (!MCanvas) MCanvas = engine::GameObject::findWithTag("MainCanvas");
     return MCanvas.get();
+}
+
+engine::Canvas* UIManager::MainCanvas() {
+    engine::GameObject* go = MainCanvasObject();
+    return go ? go->getComponent<engine::Canvas>() : nullptr;
 }
 
 std::vector<IPanel*> UIManager::OpenPanels() const {

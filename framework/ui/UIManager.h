@@ -9,6 +9,10 @@
 
 #include <vector>
 
+namespace engine {
+class Canvas;
+}
+
 namespace Vornkit {
 
 class UIManager : public AManager<UIManager> {
@@ -23,6 +27,8 @@ public:
 
     // The object tagged "MainCanvas" (cached); nullptr when there is none.
     engine::GameObject* MainCanvasObject();
+    // The canvas on that object; nullptr when there is none.
+    engine::Canvas* MainCanvas();
     // Registers and shows a panel.
     void ShowPanel(IPanel* P);
     // Closes the newest panel (the argument is kept for callers; back handling is theirs).
