@@ -1,0 +1,8 @@
+#pragma once
+// The game scene's music objects: "bgMusic" (the menu and fight loops, one picked at random)
+// and "LevelSound" (the arena ambience restarted every 2 s).
+class bgMusic;
+class playLevelMusic;
+
+bgMusic& createBackgroundMusic();
+playLevelMusic& createLevelSound();

@@ -1,0 +1,27 @@
+#pragma once
+// The camera of the menu's skin preview: it draws the preview figure into a render texture the
+// size of the UI rectangle that shows it, and draws only while that rectangle is on screen.
+#include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+#include <memory>
+
+class SkinCamera : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> screen; // the UI rectangle that shows the picture
+    engine::Ref<engine::Image> material;       // the UI image whose picture the preview becomes
+
+    engine::Ref<engine::Camera> _camera;                  // the camera on this object
+    std::shared_ptr<engine::RenderTexture> _renderTexture; // what the camera draws into
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    void bindPicture();
+    std::shared_ptr<engine::Sprite> picture_; // the image's sprite, showing the render texture
+};
