@@ -1,6 +1,7 @@
 // Contact and trigger callbacks: the begin / stay / end sequence, what a Collision carries, who
 // gets callbacks, and objects switched off or destroyed while touching.
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CylinderCollider.h"
 #include "tests/physics/PhysicsFixture.h"
 
 #include <algorithm>
@@ -178,6 +179,13 @@ TEST_F(ContactsTest, ColliderShapesRestOnTheFloorAtTheirSize) {
              c.setDirection(0);
          },
          0.2f},
+        {"cylinder standing",
+         [](GameObject& g) {
+             auto& c = g.addComponent<CylinderCollider>();
+             c.setRadius(0.3f);
+             c.setHeight(0.8f);
+         },
+         0.4f},
         {"offset box",
          [](GameObject& g) {
              auto& c = g.addComponent<BoxCollider>();
