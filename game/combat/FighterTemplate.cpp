@@ -142,6 +142,7 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
     rb.setMass(60.f);
     rb.setConstraints(kFreezeRotation);
     rb.setAngularDrag(0.f);
+    rb.setInterpolate(true);
     parts.bodyRb = &rb;
     auto& capsule = body.addComponent<CapsuleCollider>();
     capsule.setRadius(0.22f);
@@ -179,6 +180,7 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
         auto& bone = go.addComponent<Rigidbody>();
         bone.setMass(spec.mass);
         bone.setAngularDrag(0.05f);
+        bone.setInterpolate(true); // smooth between physics steps for whoever draws the bones
         Collider& col = addCollider(go, spec);
         if (spec.parent >= 0) addJoint(go, spec, *bodies[static_cast<std::size_t>(spec.parent)]);
         bodies.push_back(&bone);
