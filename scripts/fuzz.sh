@@ -8,6 +8,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${TF_FUZZ_SECONDS:-2}"
+# libFuzzer reads 0 as "no limit", so only positive whole seconds are accepted.
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "TF_FUZZ_SECONDS must be a positive whole number" >&2; exit 2; }
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
