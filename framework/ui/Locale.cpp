@@ -70,10 +70,14 @@ engine::Task<> Locale::InitRoutine() {
     }
     currentLanguage_ = lang;
     LocaleData data;
-    co_await LoadLanguageData(langName(lang), data);
+    // Awaited tasks are built as named values: GCC 12 destroys temporaries of a co_await
+    // expression twice.
+    engine::Task<> load = LoadLanguageData(langName(lang), data);
+    co_await load;
     if (data.LanguageCode.empty() && lang != Constants::Lang::en) {
         engine::log::info("Can't load locale " + langName(lang) + ". Try to load English");
-        co_await LoadLanguageData("en", data);
+        engine::Task<> fallback = LoadLanguageData("en", data);
+        co_await fallback;
         if (!data.LanguageCode.empty()) currentLanguage_ = Constants::Lang::en;
     }
     bool ok = !data.LanguageCode.empty();
@@ -88,7 +92,8 @@ engine::Task<> Locale::InitRoutine() {
 
 engine::Task<> Locale::ChangeLanguageRoutine(Constants::Lang lang) {
     LocaleData data;
-    co_await LoadLanguageData(langName(lang), data);
+    engine::Task<> load = LoadLanguageData(langName(lang), data);
+    co_await load;
     if (data.LanguageCode.empty()) co_return;
     InitLocaleDictionary(data);
     currentLanguage_ = *parseLang(data.LanguageCode);

@@ -79,9 +79,12 @@ void UILoaderBetween::FinishFades() {
 }
 
 engine::Task<> UILoaderBetween::Overlay(std::function<void()> between) {
-    co_await FadeIn(nullptr);
+    // Named tasks: GCC 12 destroys temporaries of a co_await expression twice.
+    engine::Task<> fadeIn = FadeIn(nullptr);
+    co_await fadeIn;
     if (between) between();
-    co_await FadeOut(nullptr);
+    engine::Task<> fadeOut = FadeOut(nullptr);
+    co_await fadeOut;
 }
 
 } // namespace Vornkit
