@@ -78,7 +78,7 @@ void buildArena() {
     floor.setRadius(kArenaRadius);
     floor.setHeight(0.7f);
     solid("Rim", Mesh::cylinder(kArenaRadius + 0.12f, 0.3f, 48), {0, -0.55f, 0}, Color::rgba8(170, 112, 84), 3.f, a);
-    solid("Underside", Mesh::cylinder(kArenaRadius - 0.6f, 0.9f, 48), {0, -1.1f, 0}, Color::rgba8(128, 98, 86), 3.f, a);
+    solid("Underside", Mesh::cylinder(kArenaRadius - 0.6f, 0.9f, 48), {0, -1.1f, 0}, Color::rgba8(128, 98, 86), 0.f, a);
     // The painted ring lies just above the floor; shadows lie above both.
     solid("Ring", Mesh::cylinder(1.6f, 0.01f, 48), {0, 0.005f, 0}, Color::rgba8(246, 196, 92), 0.f, a);
     solid("Centre", Mesh::cylinder(1.45f, 0.01f, 48), {0, 0.01f, 0}, Color::rgba8(236, 226, 204), 0.f, a);

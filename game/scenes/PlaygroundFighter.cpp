@@ -153,25 +153,27 @@ void PlaygroundFighter::takeHit(GameObject& bone, Vec3 direction, Vec3 point) {
         sound->setPitch(0.9f + 0.05f * float(hits_ % 5));
         sound->play();
     }
-    const Vec3 impulse = (direction + Vec3(0, 0.35f, 0)) * punchImpulse;
+    const Vec3 push = direction + Vec3(0, 0.3f, 0);
     if (hitsInARow_ >= 2) {
         hitsInARow_ = 0;
-        knockDown(bone, impulse * 2.5f);
+        knockDown(bone, push);
         return;
     }
-    // A reel: the active ragdoll takes the blow and springs back to the animation.
-    if (Rigidbody* rb = bone.getComponent<Rigidbody>()) rb->addForce(impulse, ForceMode::Impulse);
+    // A reel: the struck bone and the chest take the blow and the active ragdoll springs back to
+    // the animation. Speeds rather than impulses, so a light hand is not flung off.
+    if (Rigidbody* rb = bone.getComponent<Rigidbody>()) rb->addForce(push * reelSpeed, ForceMode::VelocityChange);
+    if (Rigidbody* chest = parts_.bones[2]->getComponent<Rigidbody>()) chest->addForce(push * reelSpeed * 0.5f, ForceMode::VelocityChange);
 }
 
-void PlaygroundFighter::knockDown(GameObject& bone, Vec3 impulse) {
+void PlaygroundFighter::knockDown(GameObject& bone, Vec3 push) {
     downTime_ = 1e-4f;
     parts_.ragdoll->beginTransitionToState("dead");
     parts_.animator->setBool("dead", true);
     parts_.animator->setApplyRootMotion(false);
     parts_.bodyRb->setIsKinematic(true);
     parts_.bodyCollider->setEnabled(false);
-    if (Rigidbody* rb = bone.getComponent<Rigidbody>()) rb->addForce(impulse, ForceMode::Impulse);
-    parts_.ragdoll->rootBoneRb()->addForce(impulse * 1.5f, ForceMode::Impulse);
+    if (Rigidbody* rb = bone.getComponent<Rigidbody>()) rb->addForce(push * knockSpeed, ForceMode::VelocityChange);
+    parts_.ragdoll->rootBoneRb()->addForce(push * knockSpeed * 0.6f, ForceMode::VelocityChange);
 }
 
 void PlaygroundFighter::standUp() {

@@ -23,7 +23,8 @@ public:
     // The player walks up to the opponent and punches by itself (--autoplay, screenshots).
     bool autopilot = false;
     float arenaRadius = 3.4f;
-    float punchImpulse = 28.f; // on the struck bone
+    float reelSpeed = 2.5f;  // m/s given to the struck bone by a blow
+    float knockSpeed = 5.f;  // m/s given to the struck bone by the knock-down blow
     engine::Ref<PlaygroundFighter> opponent;
     engine::Ref<engine::Joystick> joystick;
     engine::Ref<engine::ParticleSystem> hitSparks;
@@ -44,7 +45,7 @@ public:
 private:
     void steer(float dt);
     void startAttack();
-    void knockDown(engine::GameObject& bone, engine::Vec3 impulse);
+    void knockDown(engine::GameObject& bone, engine::Vec3 push);
     void standUp();
     static engine::Vec3 projectOut(engine::Vec3 move, engine::Vec3 outward);
     bool attacking() const;

@@ -139,7 +139,7 @@ const std::shared_ptr<Mesh>& Mesh::unitSphere() {
 }
 
 const std::shared_ptr<Mesh>& Mesh::unitSphereFine() {
-    static const std::shared_ptr<Mesh> mesh = sphere(1.f, 20, 14);
+    static const std::shared_ptr<Mesh> mesh = sphere(1.f, 18, 12);
     return mesh;
 }
 

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -35,28 +37,33 @@ void StickFigureRenderer::submit(DrawList& list) const {
     const Mesh& sphere = *Mesh::unitSphere();
     const Mesh& cylinder = *Mesh::unitCylinder();
 
-    // Joints shared by two limbs of the same thickness get one sphere.
+    // One sphere per joint, as thick as the thickest limb that meets there.
     std::vector<std::pair<const Transform*, float>> joints;
     auto addJoint = [&](const Transform* t, float r) {
-        for (const auto& j : joints)
-            if (j.first == t && j.second == r) return;
+        for (auto& j : joints)
+            if (j.first == t) {
+                j.second = std::max(j.second, r);
+                return;
+            }
         joints.emplace_back(t, r);
-        body.mesh = &sphere;
-        body.model = sphereAt(t->position(), Vec3(r));
-        list.meshes.push_back(body);
     };
+    body.mesh = &cylinder;
     for (const Limb& limb : limbs) {
         if (!limb.from || !limb.to) continue;
+        addJoint(limb.from.get(), limb.radius);
+        addJoint(limb.to.get(), limb.radius);
         Vec3 a = limb.from->position(), b = limb.to->position();
         Vec3 along = b - a;
         float length = glm::length(along);
-        float r = limb.radius;
-        addJoint(limb.from.get(), r);
-        addJoint(limb.to.get(), r);
         if (length < 1e-4f) continue;
-        body.mesh = &cylinder;
+        float r = limb.radius;
         body.model = glm::translate(Mat4(1.f), a) * glm::mat4_cast(fromUp(along / length)) *
                      glm::scale(Mat4(1.f), Vec3(r, length, r));
+        list.meshes.push_back(body);
+    }
+    body.mesh = &sphere;
+    for (const auto& [t, r] : joints) {
+        body.model = sphereAt(t->position(), Vec3(r));
         list.meshes.push_back(body);
     }
     if (!head) return;
