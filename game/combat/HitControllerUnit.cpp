@@ -103,12 +103,13 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
     push.root = isPlayer ? (1.f - defenceLevel()) * 100.f : skills.additionalAttack + c + up * 300.f;
     push.main = isPlayer ? 10.f : up * 500.f + 50.f;
 
-    if (auto* rb = go->getComponent<engine::Rigidbody>()) rb->addForceAtPosition(n * push.bone, point, engine::ForceMode::Impulse);
+    const float k = isPlayer ? 1.f : pushScale;
+    if (auto* rb = go->getComponent<engine::Rigidbody>()) rb->addForceAtPosition(n * push.bone * k, point, engine::ForceMode::Impulse);
     engine::Rigidbody* root = nullptr;
     if (engine::Transform* parent = go->transform().parent())
         if (engine::Transform* first = parent->child(0)) root = first->gameObject().getComponent<engine::Rigidbody>();
-    if (root) root->addForceAtPosition(n * push.root, point, engine::ForceMode::Impulse);
-    if (engine::Rigidbody* main = mainBone_.get()) main->addForce(h * push.main, engine::ForceMode::Impulse);
+    if (root) root->addForceAtPosition(n * push.root * k, point, engine::ForceMode::Impulse);
+    if (engine::Rigidbody* main = mainBone_.get()) main->addForce(h * push.main * k, engine::ForceMode::Impulse);
 
     if (isPlayer) {
         Haptic::heavy();
@@ -124,7 +125,7 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
         if (special > 0) {
             if (live) live->useOneShot = false;
             engine::Vec3 dir = h + (engine::math::kUp - h) * 0.5f;
-            if (root) root->addForce(dir * special, engine::ForceMode::Impulse);
+            if (root) root->addForce(dir * special * k, engine::ForceMode::Impulse);
             if (FighterController* player = FighterController::Main.get()) player->RemovePunches();
             push.special = special;
         }
@@ -217,10 +218,16 @@ void HitControllerUnit::lateUpdate() {
     }
     if (canRevive) deadTimer -= engine::Time::deltaTime();
     if (r) {
+        // The body's origin is at its feet, the root bone about a metre above: the body follows
+        // the fallen ragdoll along the ground and keeps its own height (gravity takes it down when
+        // the ragdoll has left the arena), so it never lifts itself onto the hip frame by frame.
+        engine::Vec3 p = r->position();
+        engine::Vec3 now = main ? main->position() : transform().position();
+        engine::Vec3 to(p.x, now.y, p.z);
         if (main)
-            main->setPosition(r->position());
+            main->setPosition(to);
         else
-            transform().setPosition(r->position());
+            transform().setPosition(to);
     }
     if (deadTimer <= 0 && !freezing_ && canRevive) Revive();
 }

@@ -73,6 +73,10 @@ public:
         float bone = 0, root = 0, main = 0, special = 0;
     };
     Push lastPush;
+    // Impulse units per push unit of the hits on enemies: the pushes are tuned for light ragdoll
+    // bones; heavier bodies take a proportionally larger impulse ("fighter.pushScale" in
+    // content/tuning.json). The player's own pushes stay as they are.
+    static inline float pushScale = 1.f;
 
 private:
     void fetchParts();

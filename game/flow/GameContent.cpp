@@ -138,8 +138,8 @@ struct PoseName {
     const char* name;
     int index;
 };
-// "none": awake-looking idle; the others are the animator's sleeping poses by "stayId".
-constexpr PoseName kPoses[] = {{"none", -1}, {"idle", 0}, {"sitting", 1}, {"lying", 2}, {"crouching", 3}};
+// "none": asleep standing in the idle pose; the others are the animator's sleeping poses by "stayId".
+constexpr PoseName kPoses[] = {{"none", -1}, {"lying", 0}, {"sitting", 1}, {"kneeling", 2}};
 
 constexpr const char* kPropTypes[] = {"barrel", "deathZone", "water", "punchTutor", "attackTrigger", "loose", "dummy"};
 
@@ -272,10 +272,10 @@ Tuning readTuning(const std::filesystem::path& path) {
     }
 
     const json& fi = r.object(doc, "", "fighter");
-    r.onlyKeys(fi, "fighter.", {"playerMaxHealth", "playerDeadTime", "enemyDeadTime"});
+    r.onlyKeys(fi, "fighter.", {"playerMaxHealth", "playerDeadTime", "pushScale"});
     t.fighter.playerMaxHealth = r.integer(fi, "fighter.", "playerMaxHealth", t.fighter.playerMaxHealth, 1, 100);
     t.fighter.playerDeadTime = r.number(fi, "fighter.", "playerDeadTime", t.fighter.playerDeadTime, 0, 60);
-    t.fighter.enemyDeadTime = r.number(fi, "fighter.", "enemyDeadTime", t.fighter.enemyDeadTime, 0, 60);
+    t.fighter.pushScale = r.number(fi, "fighter.", "pushScale", t.fighter.pushScale, 0.1f, 20);
 
     const json& ar = r.object(doc, "", "arena");
     r.onlyKeys(ar, "arena.", {"midSize", "midCentre", "largeSize", "largeCentre"});

@@ -79,7 +79,7 @@ struct Tuning {
     struct Fighter {
         int playerMaxHealth = 3;
         float playerDeadTime = 1.5f;
-        float enemyDeadTime = 1.5f;
+        float pushScale = 1.f; // impulse units per push unit of the hit reaction
     } fighter;
     struct Arena {
         engine::Vec3 midSize{7, 1, 7}, midCentre{0, -0.5f, 2.5f};

@@ -7,7 +7,9 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "platform/core/Log.h"
+#include "game/scenes/FightCharacters.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
@@ -42,7 +44,7 @@ Redirector* AutoplayBot::nearestOpponent() const {
         auto* red = t->gameObject().getComponent<Redirector>();
         if (!red || (level->type == LevelType::Command && red->idCommand == level->playerCommandId)) continue;
         engine::Transform* body = red->bodyTransform();
-        if (!body) continue;
+        if (!body || !floorAt(body->position())) continue; // flying off: not worth following
         float d = glm::length(body->position() - me);
         if (d < bestDist) {
             bestDist = d;
@@ -50,6 +52,10 @@ Redirector* AutoplayBot::nearestOpponent() const {
         }
     }
     return best;
+}
+
+bool AutoplayBot::floorAt(engine::Vec3 p) {
+    return engine::Physics::raycast(p + engine::Vec3(0, 1, 0), -engine::math::kUp, 2.f, floorMask());
 }
 
 void AutoplayBot::fight() {
@@ -72,6 +78,8 @@ void AutoplayBot::fight() {
     engine::Vec3 steer = glm::length(toSpot) > 0.35f ? toSpot : toThem * 0.2f;
     engine::Vec3 dir = engine::math::normalizedOrZero(steer);
     float speed = glm::length(toSpot) > 0.35f ? 1.f : 0.25f;
+    // Never walk off: only step where there is floor a little ahead.
+    if (!floorAt(me + dir * 0.7f)) speed = 0;
     engine::Input::feedGamepadStick({dir.x * speed, dir.z * speed});
     // Punch: hold the button for a few frames and let go (the release starts the attack).
     bool close = dist < 1.6f;

@@ -25,6 +25,7 @@ private:
     Redirector* nearestOpponent() const;
     void fight();
     void release();
+    static bool floorAt(engine::Vec3 p);
     int punchPhase_ = 0;
     bool counted_ = false;
     float skipDelay_ = 0;

@@ -56,7 +56,8 @@ engine::GameObject& glove(engine::GameObject* hand) {
 
 int floorMask() { return engine::LayerMask::layer(kFloorLayer) | engine::LayerMask::layer(kCustomFloorLayer); }
 
-Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle, const FightEffects& effects) {
+Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle, const FightEffects& effects,
+                         const Tuning::Fighter& tuning) {
     FighterOptions options;
     options.name = "Player";
     options.bodyColor = {1, 1, 1, 1};
@@ -69,6 +70,8 @@ Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandl
         FighterController& f = parts.body->addComponent<FighterController>();
         HitControllerUnit& hit = parts.body->addComponent<HitControllerUnit>();
         hit.isPlayer = true;
+        hit.maxHealth = tuning.playerMaxHealth;
+        hit.deadTime = tuning.playerDeadTime;
         wireHitController(hit, parts, effects);
         wireFaces(parts.body->addComponent<FaceCOntroller>(), parts);
         f.redirector = &red;

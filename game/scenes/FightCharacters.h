@@ -18,7 +18,8 @@ struct FightEffects {
 };
 
 // The player's fighter at `position`, reading the stick from `joystickHandle`.
-Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle, const FightEffects& effects);
+Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle, const FightEffects& effects,
+                         const Tuning::Fighter& tuning);
 // One character of a level under `parent`; team mates are built the same way (the level marks them).
 Redirector& createLevelCharacter(const EnemySpec& spec, const std::string& name, engine::Transform& parent,
                                  const FightEffects& effects);

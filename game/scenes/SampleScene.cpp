@@ -1,6 +1,7 @@
 #include "adapters/AdsManager.h"
 #include "game/combat/CameraFollow.h"
 #include "game/combat/FighterController.h"
+#include "game/combat/HitControllerUnit.h"
 #include "game/combat/ParticlesAutoDestroy.h"
 #include "game/combat/Redirector.h"
 #include "game/combat/slowmoController.h"
@@ -42,8 +43,10 @@ engine::Prefab burst(const char* name, engine::Color from, engine::Color to, int
 }
 
 // The physics layers with meaning in the fight: 11 the fighters' bones, 12 a standing character's
-// body, 15 a knocked-down enemy's body, which no longer pushes anyone.
+// body, 15 a knocked-down enemy's body. The bodies only walk (they meet the floor and each other);
+// the bones do the fighting, so fists pass through the walking capsules onto the bones.
 void setUpLayers() {
+    engine::Physics::ignoreLayerCollision(11, 12, true);
     for (int other : {11, 12, 15}) engine::Physics::ignoreLayerCollision(15, other, true);
 }
 
@@ -59,6 +62,7 @@ void buildSampleScene() {
     const Tuning& tuning = GameContent::tuning();
     AdsManager::setBreakSeconds(tuning.ads.rewardedSeconds, tuning.ads.interstitialSeconds);
     setUpLayers();
+    HitControllerUnit::pushScale = tuning.fighter.pushScale;
     engine::World& world = engine::World::current();
     world.beginAwakeBatch();
 
@@ -99,9 +103,10 @@ void buildSampleScene() {
     FightScreens screens = buildFightUI(manager, claim, menu, tuning.roulette.sectors);
     claim.roulette->speed = tuning.roulette.speed;
 
-    Redirector& player = createPlayer({0, 0, 1}, screens.joystickHandle, effects);
+    Redirector& player = createPlayer({0, 0, 1}, screens.joystickHandle, effects, tuning.fighter);
 
     engine::GameObject& camGo = engine::GameObject::create("Main Camera");
+    camGo.setTag("MainCamera");
     camGo.addComponent<engine::Camera>();
     auto& follow = camGo.addComponent<CameraFollow>();
     follow.target = player.bodyTransform();

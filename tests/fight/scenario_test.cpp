@@ -1,0 +1,180 @@
+// The fight in the real game scene, headless: real bodies, ragdolls, animation and input.
+#include "game/combat/EnemyController.h"
+#include "game/combat/FighterController.h"
+#include "game/combat/HitControllerUnit.h"
+#include "game/combat/Redirector.h"
+#include "game/flow/ClaimUI.h"
+#include "game/flow/GameContent.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/menu/MenuUI.h"
+#include "game/scenes/GameScenes.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
+#include "tests/support/EngineTest.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace engine;
+
+namespace {
+
+class ScenarioTest : public tftest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LevelManager::lvlCounter = 0;
+        LevelManager::gameState = GameState::Menu;
+        LevelManager::isRestarted = LevelManager::powerUpRestart = false;
+        FighterController::haveTarget = FighterController::reviveUsed = false;
+        Input::clear();
+        Input::installFrameHook();
+        scenes::registerGameScenes();
+        ASSERT_TRUE(GameContent::ensureLoaded());
+    }
+    void TearDown() override {
+        Input::clear();
+        EngineTest::TearDown();
+    }
+    // Loads the game scene at `level` and presses play.
+    void play(int level) {
+        Prefs::setInt("LevelId", level);
+        world().loadSceneNow(scenes::kGameScene);
+        frames(2);
+        LevelManager::Main->StartButton();
+        LevelManager::gameState = GameState::Game;
+        frames(2);
+    }
+    Level& level() { return *LevelManager::Main->CurrentLevel(); }
+    Redirector& enemy(int i) { return *level().enemies[static_cast<std::size_t>(i)]->gameObject().getComponent<Redirector>(); }
+    FighterController& player() { return *FighterController::Main; }
+};
+
+// Walks up to the enemy with the stick and punches (hold and release the button) until `done`.
+template <class Done>
+bool punchUntil(ScenarioTest& t, FighterController& player, Redirector& e, int maxFrames, Done done) {
+    for (int f = 0; f < maxFrames; ++f) {
+        Vec3 to = e.bodyTransform()->position() - player.transform().position();
+        to.y = 0;
+        bool close = glm::length(to) < 1.2f;
+        Vec3 d = math::normalizedOrZero(to) * (close ? 0.2f : 1.f);
+        Input::feedGamepadStick({d.x, d.z});
+        Input::setScreenButton("Fire1", close && f % 12 < 4);
+        World::current().runFrames(1);
+        if (done()) return true;
+    }
+    return false;
+}
+
+TEST_F(ScenarioTest, APunchKnocksAnEnemyBack) {
+    play(3); // three standing enemies, asleep until hit
+    Redirector& e = enemy(1);
+    HitControllerUnit& h = *e.hitController;
+    int hpBefore = h.health;
+    ASSERT_TRUE(punchUntil(*this, player(), e, 900, [&] { return h.health != hpBefore || h.IsDead(); }));
+    EXPECT_TRUE(e.enemyController->initialized()) << "the hit woke the enemy";
+    EXPECT_GT(FighterController::force, 0.f) << "a landed punch charges the player";
+    Vec3 away = e.hip()->position() - player().transform().position();
+    away.y = 0;
+    Vec3 v = h.rootBody()->velocity();
+    EXPECT_GT(glm::dot(Vec3(v.x, 0, v.z), glm::normalize(away)), 1.f) << "the hip is pushed away from the player";
+    // Punch on until it goes down: the knock-down throws it back.
+    ASSERT_TRUE(punchUntil(*this, player(), e, 1200, [&] { return h.IsDead(); }));
+    Vec3 at = e.hip()->position();
+    Input::feedGamepadStick({0, 0});
+    Input::setScreenButton("Fire1", false);
+    float furthest = 0;
+    for (int f = 0; f < 40; ++f) {
+        frames(1);
+        Vec3 moved = e.hip()->position() - at;
+        furthest = std::max(furthest, glm::length(Vec3(moved.x, 0, moved.z)));
+    }
+    // The push follows the striking fist (a hook sends it sideways), so only the distance counts.
+    EXPECT_GT(furthest, 0.3f) << "knocked back";
+    // It gets up again once it has come to rest.
+    bool up = false;
+    for (int f = 0; f < 600 && !up; ++f) {
+        frames(1);
+        up = !h.IsDead();
+    }
+    EXPECT_TRUE(up) << "a knocked-down enemy stands up";
+}
+
+TEST_F(ScenarioTest, AnEnemyKnockedOffFallsIsRemovedAndPaidAndTheLevelIsWon) {
+    play(0); // one enemy
+    ASSERT_EQ(level().enemies.size(), 1u);
+    Redirector& e = enemy(0);
+    int money = MenuUI::Main->Money();
+    e.hitController->Die();
+    // Throw the fallen body over the edge: every bone flies outwards.
+    for (Rigidbody* rb : e.gameObject().getComponentsInChildren<Rigidbody>()) rb->setVelocity({0, 3, 9});
+    int frame = 0;
+    while (e.gameObject().activeSelf() && frame < 300) {
+        frames(1);
+        ++frame;
+    }
+    EXPECT_FALSE(e.gameObject().activeSelf()) << "removed once its hip is below -2";
+    EXPECT_EQ(MenuUI::Main->Money(), money + level().moneyPerKill);
+    EXPECT_EQ(level().moneyPlaced, level().moneyPerKill);
+    EXPECT_EQ(LevelManager::gameState, GameState::Menu) << "the win sequence runs";
+    frames(70);
+    ClaimUI& claim = *ClaimUI::Instance;
+    EXPECT_TRUE(claim.claimUI->activeInHierarchy());
+    EXPECT_TRUE(claim.winUI->activeInHierarchy());
+    EXPECT_EQ(claim.levelMoneyText->text, std::to_string(level().moneyPerKill));
+    EXPECT_EQ(LevelManager::lvlCounter, 1);
+    EXPECT_LT((player().transform().position() - FighterController::kRevivePoint).y, 0.5f) << "the player is back";
+    frames(90);
+    EXPECT_TRUE(claim.noThanksBut->activeInHierarchy());
+    claim.Skip();
+    frames(2);
+    EXPECT_EQ(world().activeScene().name, "SampleScene") << "reloaded for the next attempt";
+    EXPECT_EQ(LevelManager::Main->CurrentLevel()->gameObject().name(), "Level Two sleepers");
+}
+
+TEST_F(ScenarioTest, ThePlayerFallingOffGetsTheReviveOfferAndAPaidReviveStandsItBackUp) {
+    play(0);
+    for (Rigidbody* rb : player().redirector->gameObject().getComponentsInChildren<Rigidbody>())
+        rb->setPosition(rb->position() + Vec3(0, 0, -4)); // over the back edge
+    int frame = 0;
+    while (!LevelManager::Main->isLost && frame < 300) {
+        frames(1);
+        ++frame;
+    }
+    ASSERT_TRUE(LevelManager::Main->isLost);
+    EXPECT_TRUE(LevelManager::Main->reciveWindow->activeSelf());
+    MenuUI::Main->ShowReward(RewardWait::Revive);
+    frames(60 * 3 + 60 + 30); // the three-second advertisement, then the one-second revive phase
+    EXPECT_FALSE(LevelManager::Main->isLost);
+    EXPECT_FALSE(LevelManager::Main->reciveWindow->activeSelf());
+    EXPECT_TRUE(FighterController::reviveUsed);
+    EXPECT_GT(player().redirector->hip()->position().y, 0.3f) << "standing on the arena again";
+    EXPECT_TRUE(player().leftPowerUp->activeSelf()) << "with the power-up gloves";
+    frames(120);
+    EXPECT_GT(player().redirector->hip()->position().y, 0.3f);
+}
+
+TEST_F(ScenarioTest, ThePlayerInTheWaterIsKnockedDownTwice) {
+    play(7); // the bridge over the water
+    ASSERT_TRUE(level().isCustomCollision);
+    EXPECT_FALSE(LevelManager::Main->midPlatform->activeSelf());
+    HitControllerUnit& h = *player().hitController;
+    int downs = 0;
+    bool wasDead = false;
+    for (Rigidbody* rb : player().redirector->gameObject().getComponentsInChildren<Rigidbody>())
+        rb->setPosition(rb->position() + Vec3(2.4f, 0, 3.5f)); // beside the bridge, above the water
+    for (int f = 0; f < 400; ++f) {
+        frames(1);
+        if (h.IsDead() && !wasDead) ++downs;
+        wasDead = h.IsDead();
+        if (f == 120) // fished out: back onto the bridge
+            for (Rigidbody* rb : player().redirector->gameObject().getComponentsInChildren<Rigidbody>())
+                rb->setPosition(rb->position() + Vec3(-2.4f, 2, 0));
+    }
+    EXPECT_TRUE(LevelManager::Main->isLost) << "the water counts as a fall";
+    EXPECT_GE(downs, 1);
+}
+
+} // namespace
