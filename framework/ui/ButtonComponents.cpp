@@ -27,7 +27,7 @@ void NeedClickButton::OnButtonDown(engine::PointerEventData&) {
 
 void NeedClickButton::OnButtonUp(engine::PointerEventData&) {
     if (!bIsOn) return;
-    const float delay = ButtonAnimationRef ? ButtonAnimationRef->releaseDurationSec : 0.f;
+    const float delay = ButtonAnimation ? ButtonAnimation->releaseDurationSec : 0.f;
     pending_ = startCoroutine(EnableAnimatorAfter(delay));
 }
 

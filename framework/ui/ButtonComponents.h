@@ -18,7 +18,7 @@ class ButtonAnimation;
 class NeedClickButton : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
 public:
     engine::Ref<engine::Animator> ButtonAnimator;
-    engine::Ref<ButtonAnimation> ButtonAnimationRef;
+    engine::Ref<Vornkit::ButtonAnimation> ButtonAnimation;
     bool bIsOn = true;
 
     void TurnOn();

@@ -145,7 +145,7 @@ void buildPopupMessage(GameObject& root) {
     she.bScale = true;
     she.HiddenScale = engine::Vec3(0.8f, 0.8f, 1.f);
     she.ShownScale = engine::Vec3(1.f);
-    she.ease = engine::Ease::OutBack;
+    she.Ease = engine::Ease::OutBack;
     auto& message = root.addComponent<UIPopupMessage>();
     message.Description = &t;
     message.SHE = &she;

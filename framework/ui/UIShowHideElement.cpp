@@ -26,7 +26,7 @@ void UIShowHideElement::Show(bool bFromHidden) {
     StopAnimations();
     gameObject().setActive(true);
     if (!r) return;
-    const TweenOptions o = TweenOptions().after(Delay).easing(ease).realtime();
+    const TweenOptions o = TweenOptions().after(Delay).easing(Ease).realtime();
     if (bMove) {
         if (bFromHidden) r->setAnchoredPosition(HiddenPosition);
         anim::anchorTo(*r, ShownPosition, Duration, o);
@@ -37,7 +37,7 @@ void UIShowHideElement::Show(bool bFromHidden) {
 void UIShowHideElement::Hide(bool bFromShown) {
     engine::RectTransform* r = Rect();
     if (!r) return;
-    TweenOptions o = TweenOptions().after(Delay).easing(ease).realtime();
+    TweenOptions o = TweenOptions().after(Delay).easing(Ease).realtime();
     o.onComplete = [ref = engine::Ref<UIShowHideElement>(this)] {
         if (ref && ref->DisableAfterHide) ref->gameObject().setActive(false);
     };

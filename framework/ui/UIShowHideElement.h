@@ -20,7 +20,7 @@ public:
     engine::Vec3 HiddenScale{0.f}, ShownScale{1.f};
     float Duration = 0.3f;
     float Delay = 0.f;
-    Ease ease = Ease::Unset;
+    engine::Ease Ease = engine::Ease::Unset;
     bool DisableAfterHide = true;
 
     void Show(bool bFromHidden);

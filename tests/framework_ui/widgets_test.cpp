@@ -479,3 +479,36 @@ TEST_F(WidgetTest, FaceToCameraLooksTheWayTheCameraLooks) {
 }
 
 } // namespace
+
+#include "platform/animation/Animator.h"
+
+namespace {
+
+TEST_F(WidgetTest, AttentionAnimationPausesWhileTheButtonIsHeld) {
+    GameObject& go = GameObject::create("Play");
+    auto& animator = go.addComponent<engine::Animator>();
+    auto& press = go.addComponent<ButtonAnimation>();
+    auto& need = go.addComponent<NeedClickButton>();
+    need.ButtonAnimator = &animator;
+    need.ButtonAnimation = &press;
+    need.onPointerDown(ev());
+    EXPECT_FALSE(animator.enabled());
+    need.onPointerUp(ev());
+    frames(2, 0.125f); // 0.25 s of the 0.3 s release
+    EXPECT_FALSE(animator.enabled());
+    frames(1, 0.125f);
+    EXPECT_TRUE(animator.enabled());
+
+    need.onPointerDown(ev());
+    need.onPointerUp(ev());
+    need.TurnOffForever(); // also drops the pending re-enable
+    frames(4, 0.125f);
+    EXPECT_FALSE(animator.enabled());
+    need.onPointerUp(ev());
+    frames(4, 0.125f);
+    EXPECT_FALSE(animator.enabled());
+    need.TurnOn();
+    EXPECT_TRUE(animator.enabled());
+}
+
+} // namespace
