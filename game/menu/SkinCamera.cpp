@@ -12,16 +12,27 @@ void SkinCamera::awake() {
     const engine::Vec2 size = rect->rectSize();
     _renderTexture = std::make_shared<engine::RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y));
     cam->targetTexture = _renderTexture;
-    if (engine::Image* image = material.get()) {
-        picture_ = std::make_shared<engine::Sprite>(
-            "SkinPreview", _renderTexture->width(), _renderTexture->height(),
-            std::vector<std::uint8_t>(static_cast<std::size_t>(_renderTexture->width()) *
-                                          static_cast<std::size_t>(_renderTexture->height()) * 4,
-                                      0));
-        // A render texture's rows start at the bottom, a sprite's at the top: show it flipped.
-        engine::Vec3 s = image->transform().localScale();
-        image->transform().setLocalScale({s.x, -std::abs(s.y), s.z});
-    }
+    engine::Image* frame = material.get();
+    if (!frame) return;
+    picture_ = std::make_shared<engine::Sprite>(
+        "SkinPreview", _renderTexture->width(), _renderTexture->height(),
+        std::vector<std::uint8_t>(static_cast<std::size_t>(_renderTexture->width()) *
+                                      static_cast<std::size_t>(_renderTexture->height()) * 4,
+                                  0));
+    // The picture fills the frame image from a child of its own, so that whatever the menu puts
+    // on the frame (a lock, a badge) draws above it. A render texture's rows start at the
+    // bottom and a sprite's at the top, so the child is flipped about its centre.
+    engine::GameObject& child = engine::GameObject::create("SkinPicture", &frame->transform());
+    child.transform().setAsFirstSibling();
+    child.setLayer(frame->gameObject().layer());
+    auto& childRect = child.addComponent<engine::RectTransform>();
+    childRect.stretchToParent();
+    childRect.setPivot({0.5f, 0.5f});
+    child.transform().setLocalScale({1, -1, 1});
+    auto& image = child.addComponent<engine::Image>();
+    image.raycastTarget = false;
+    image.setEnabled(false); // until there is a picture to show
+    pictureImage_ = &image;
 }
 
 void SkinCamera::update() {
@@ -39,7 +50,10 @@ void SkinCamera::bindPicture() {
     std::uintptr_t native = engine::Renderer::nativeTexture(*_renderTexture);
     if (!native || picture_->texture() == native) return;
     picture_->setTexture(native);
-    if (engine::Image* image = material.get()) image->sprite = picture_;
+    if (engine::Image* image = pictureImage_.get()) {
+        image->sprite = picture_;
+        image->setEnabled(true);
+    }
 }
 
 void SkinCamera::onDestroy() {

@@ -12,10 +12,13 @@
 class SkinCamera : public engine::Component {
 public:
     engine::Ref<engine::RectTransform> screen; // the UI rectangle that shows the picture
-    engine::Ref<engine::Image> material;       // the UI image whose picture the preview becomes
+    engine::Ref<engine::Image> material;       // the UI image (frame) the preview picture fills
 
     engine::Ref<engine::Camera> _camera;                  // the camera on this object
     std::shared_ptr<engine::RenderTexture> _renderTexture; // what the camera draws into
+
+    // The image that shows the picture: a child of `material`, flipped, filling it.
+    engine::Image* pictureImage() const { return pictureImage_.get(); }
 
     void awake() override;
     void update() override;
@@ -23,5 +26,6 @@ public:
 
 private:
     void bindPicture();
-    std::shared_ptr<engine::Sprite> picture_; // the image's sprite, showing the render texture
+    std::shared_ptr<engine::Sprite> picture_;  // shows the render texture
+    engine::Ref<engine::Image> pictureImage_;  // the child of `material` that draws picture_
 };

@@ -1,0 +1,152 @@
+// The skins as a player sees them: every skin side by side in a real window (under Xvfb), and
+// the menu's preview figure shown through its render texture in a corner of the UI.
+#include "game/combat/FighterTemplate.h"
+#include "game/menu/SkinDressing.h"
+#include "game/menu/SkinLibrary.h"
+#include "platform/app/Window.h"
+#include "platform/core/Screen.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRenderer.h"
+
+#include "tests/support/EngineTest.h"
+
+#include <cstdlib>
+
+using namespace engine;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+    int distance(Pixel o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+class SkinsRenderTest : public tftest::EngineTest {
+protected:
+    static constexpr int kWidth = 1280, kHeight = 460;
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+        window = sharedWindow();
+        if (!window) GTEST_SKIP() << "no window could be opened";
+        Renderer::init();
+        UiRenderer::init();
+    }
+    static Window* sharedWindow() {
+        static Window* window = [] {
+            std::string error;
+            return Window::open("skins test", kWidth, kHeight, error).release();
+        }();
+        return window;
+    }
+    void TearDown() override {
+        if (window) {
+            world().reset();
+            UiRenderer::shutdown();
+            Renderer::shutdown();
+        }
+        Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        EngineTest::TearDown();
+    }
+    void renderFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            w = window->pixelWidth(), h = window->pixelHeight();
+            Renderer::renderFrame(w, h);
+            UiRenderer::draw(w, h);
+        }
+        pixels = Renderer::readScreen(w, h);
+    }
+    Pixel at(Vec3 screen) const {
+        int x = std::clamp(static_cast<int>(screen.x), 0, w - 1), y = std::clamp(static_cast<int>(screen.y), 0, h - 1);
+        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    Window* window = nullptr;
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+};
+
+TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {
+    ASSERT_TRUE(SkinLibrary::load(SkinLibrary::defaultFile()));
+    const auto& skins = SkinLibrary::skins();
+    const float spacing = 0.95f;
+    const float middle = spacing * static_cast<float>(skins.size() - 1) * 0.5f;
+
+    GameObject& floor = GameObject::create("Floor");
+    floor.transform().setPosition({middle, -0.5f, 0});
+    floor.addComponent<BoxCollider>().setSize({spacing * static_cast<float>(skins.size()) + 2, 1, 9});
+    auto& floorMesh = floor.addComponent<MeshRenderer>();
+    floorMesh.mesh = Mesh::box({spacing * static_cast<float>(skins.size()) + 2, 1, 9});
+    floorMesh.setSharedMaterial(Material::toon(Color{0.86f, 0.8f, 0.7f, 1}));
+
+    std::vector<FighterParts> figures;
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        FighterOptions options;
+        options.name = skins[i]->name;
+        figures.push_back(createFighter({spacing * static_cast<float>(i), 0, 0}, math::angleAxis(180.f, {0, 1, 0}), options));
+        addSkinChanger(figures.back(), SkinRole::Other).SwitchSkin(skins[i]);
+    }
+
+    GameObject& camGo = GameObject::create("Main Camera");
+    camGo.setTag("MainCamera");
+    auto& cam = camGo.addComponent<Camera>();
+    cam.fieldOfView = 30.f;
+    // A little to the right of the row's middle: the preview has the top right corner.
+    camGo.transform().setPosition({middle + 0.75f, 1.2f, -6.6f});
+    camGo.transform().lookAt({middle + 0.75f, 0.85f, 0});
+
+    // The menu's preview in the top right corner, wearing the stored skin.
+    Prefs::setInt("SkinId", 3);
+    GameObject& canvasGo = GameObject::create("Canvas");
+    auto& canvas = canvasGo.addComponent<Canvas>();
+    canvas.referenceResolution = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    GameObject& screenGo = GameObject::create("Preview", &canvasGo.transform());
+    auto& rect = screenGo.addComponent<RectTransform>();
+    rect.setAnchors({1, 1}, {1, 1});
+    rect.setPivot({1, 1});
+    rect.setSizeDelta({150, 210});
+    rect.setAnchoredPosition({-10, -10});
+    auto& image = screenGo.addComponent<Image>();
+    SkinPreview preview = createSkinPreview(rect, image);
+
+    renderFrames(40);
+    writePng(std::string(TF_BINARY_DIR) + "/skins_test.png", w, h, pixels);
+
+    // Each figure's thigh shows its body colour: all different, none the sky.
+    const Pixel sky = at({5, static_cast<float>(h) * 0.5f, 0});
+    std::vector<Pixel> thighs;
+    for (const FighterParts& f : figures) {
+        Vec3 thigh = (f.bones[10]->transform().position() + f.bones[11]->transform().position()) * 0.5f;
+        thighs.push_back(at(cam.worldToScreenPoint(thigh)));
+        EXPECT_GT(thighs.back().distance(sky), 60) << f.root->name() << " is not where it should stand";
+    }
+    for (std::size_t i = 0; i < thighs.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GT(thighs[i].distance(thighs[j]), 40) << skins[i]->name << " looks like " << skins[j]->name;
+
+    // The preview shows a figure standing on its own background.
+    std::vector<std::uint8_t> picture = Renderer::readTexture(*preview.camera->_renderTexture);
+    ASSERT_FALSE(picture.empty());
+    ASSERT_NE(preview.camera->pictureImage(), nullptr);
+    EXPECT_NE(preview.camera->pictureImage()->sprite, nullptr) << "the image shows the render texture once it was drawn";
+    const ScreenRect shown = rect.screenRect();
+    const Pixel background = at({shown.x + 3, shown.y + 3, 0});
+    int figureTop = 0, figureBottom = 0;
+    for (int y = 0; y < static_cast<int>(shown.height); ++y) {
+        Pixel p = at({shown.x + shown.width * 0.5f, shown.y + static_cast<float>(y), 0});
+        if (p.distance(background) > 60) {
+            if (!figureBottom) figureBottom = y;
+            figureTop = y;
+        }
+    }
+    EXPECT_GT(figureTop - figureBottom, static_cast<int>(shown.height * 0.4f)) << "the preview figure fills the picture";
+}
+
+} // namespace
