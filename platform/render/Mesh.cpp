@@ -134,12 +134,20 @@ std::shared_ptr<Mesh> Mesh::plane(float size) {
 }
 
 const std::shared_ptr<Mesh>& Mesh::unitSphere() {
-    static const std::shared_ptr<Mesh> mesh = sphere(1.f, 12, 8);
+    static const std::shared_ptr<Mesh> mesh = [] {
+        auto m = sphere(1.f, 12, 8);
+        m->outlineProxy = sphere(1.f, 8, 6);
+        return m;
+    }();
     return mesh;
 }
 
 const std::shared_ptr<Mesh>& Mesh::unitSphereFine() {
-    static const std::shared_ptr<Mesh> mesh = sphere(1.f, 18, 12);
+    static const std::shared_ptr<Mesh> mesh = [] {
+        auto m = sphere(1.f, 18, 12);
+        m->outlineProxy = sphere(1.f, 12, 8);
+        return m;
+    }();
     return mesh;
 }
 

@@ -21,6 +21,10 @@ public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices; // three per triangle, counter-clockwise seen from outside
 
+    // A coarser copy of the shape the outline pass may draw instead (its silhouette is thin and
+    // dark, so fewer vertices do); null draws the mesh itself.
+    std::shared_ptr<Mesh> outlineProxy;
+
     // Call after editing vertices or indices so the GPU copy is refreshed.
     void markChanged() { ++version_; }
     std::uint64_t version() const { return version_; }

@@ -364,7 +364,8 @@ void drawBatch(const Batch& b, bool outlinePass) {
     const bool textured = !outlinePass && b.first->texture;
     glUniform1i(s.mesh.hasTexture, textured ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, textured ? textureName(*b.first->texture) : s.whiteTexture);
-    GLsizei count = bindMesh(*b.first->mesh);
+    const Mesh& mesh = outlinePass && b.first->mesh->outlineProxy ? *b.first->mesh->outlineProxy : *b.first->mesh;
+    GLsizei count = bindMesh(mesh);
     bindInstances(b.offset);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++s.stats.drawCalls;
