@@ -60,7 +60,9 @@ protected:
     virtual void Init() {}
 
     void SingletonStart() {
-        if (!Exist()) {
+        // Create() names the instance before its awake runs when objects are awoken in a batch;
+        // that instance still has to be initialised.
+        if (!Exist() || Instance.get() == this) {
             if (!bInitialized) Initialise();
             Instance = static_cast<T*>(this);
         } else if (Instance.get() != this) {

@@ -1,7 +1,7 @@
 #pragma once
 // The result of an asynchronous load: finishes on a later frame with success or failure.
 // Callers poll isDone(), add a completion callback, or wait in a routine with
-// co_await engine::until([op] { return op.isDone(); }).
+// co_await engine::until([&op] { return op.isDone(); }) (capture by reference: see Coroutine.h).
 #include <functional>
 #include <memory>
 #include <vector>

@@ -5,6 +5,11 @@
 // A routine started by a component stops when that component is destroyed or its object is
 // deactivated; a free routine stops only through its cancellation token. Every wait but until()
 // lasts at least one frame.
+//
+// GCC 12 destroys the temporaries of a co_await expression twice when the routine suspends
+// there. Keep such temporaries trivial: pass until() a named callable or a lambda that captures
+// only references and plain values, and give a task whose arguments are temporaries a name
+// before awaiting it (auto t = fadeOut(std::string("x")); co_await t;).
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -204,12 +209,14 @@ struct TimedWait {
     void await_suspend(std::coroutine_handle<P> h);
     void await_resume() const noexcept {}
 };
+template <class F>
 struct ConditionWait {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
+    F condition;
+    bool await_ready() { return static_cast<bool>(condition()); }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        scheduler().wait(h, h.promise().state, CoroutineScheduler::WaitKind::Condition, 0, condition);
+        scheduler().wait(h, h.promise().state, CoroutineScheduler::WaitKind::Condition, 0,
+                         [this] { return static_cast<bool>(condition()); });
     }
     void await_resume() const noexcept {}
 };
@@ -227,6 +234,9 @@ inline auto waitSeconds(double seconds) { return detail::TimedWait<CoroutineSche
 inline auto waitRealtime(double seconds) { return detail::TimedWait<CoroutineScheduler::WaitKind::RealSeconds>{seconds}; }
 inline auto waitMilliseconds(int ms) { return waitRealtime(ms / 1000.0); }
 // Resumes on the first frame (checked now, then once per frame) that the condition holds.
-inline auto until(std::function<bool()> condition) { return detail::ConditionWait{std::move(condition)}; }
+template <class F>
+auto until(const F& condition) {
+    return detail::ConditionWait<F>{condition};
+}
 
 } // namespace engine

@@ -72,6 +72,14 @@ TEST_F(BootTest, FirstUseCreatesAnObjectNamedAfterTheType) {
     EXPECT_EQ(GameObject::find("CounterManager"), nullptr);
 }
 
+TEST_F(BootTest, ManagerCreatedInsideASceneBuildIsInitialised) {
+    world().registerScene("S", 1, [] { CounterManager::Create(); });
+    world().loadSceneNow("S");
+    ASSERT_TRUE(CounterManager::Exist());
+    EXPECT_TRUE(CounterManager::Instance->bInitialized);
+    EXPECT_EQ(CounterManager::Instance->inits, 1);
+}
+
 TEST_F(BootTest, SurvivingManagerIsTheSameAcrossSceneLoadsAndTheNewCopyLeaves) {
     world().registerScene("S", 1, [] { GameObject::create("Kept").addComponent<KeptManager>(); });
     world().loadSceneNow("S");

@@ -109,6 +109,22 @@ TEST_F(CoroutineTest, WaitUntilChecksOncePerFrame) {
     EXPECT_EQ(done, 1);
 }
 
+Task<> waitForLabel(int& flag, std::string label, int& done) {
+    // A condition that owns heap memory, named before it is awaited.
+    auto ready = [&flag, label] { return flag > 0 && !label.empty(); };
+    co_await until(ready);
+    ++done;
+}
+
+TEST_F(CoroutineTest, WaitUntilWithAConditionThatOwnsMemory) {
+    int flag = 0, done = 0;
+    startFree(waitForLabel(flag, std::string(64, 'x'), done));
+    frames(3);
+    flag = 1;
+    frames(1);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(CoroutineTest, DelayedCallsFireOnScaledTimeAndCancel) {
     GameObject& go = GameObject::create("Timer");
     Component& c = go.addComponent<Component>();
