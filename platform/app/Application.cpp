@@ -4,7 +4,6 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
