@@ -1,5 +1,6 @@
 #include "game/menu/GameMusic.h"
 
+#include "game/menu/SoundManager.h"
 #include "game/menu/bgMusic.h"
 #include "game/menu/playLevelMusic.h"
 #include "platform/audio/AudioSource.h"
@@ -30,4 +31,10 @@ playLevelMusic& createLevelSound() {
     level.mysou = &source;
     world.endAwakeBatch();
     return level;
+}
+
+void createGameSound() {
+    createSoundManager();
+    createBackgroundMusic();
+    createLevelSound();
 }

@@ -6,3 +6,6 @@ class playLevelMusic;
 
 bgMusic& createBackgroundMusic();
 playLevelMusic& createLevelSound();
+// Everything the game scene plays: the sound manager (SoundManager.h), the music and the level
+// sound.
+void createGameSound();

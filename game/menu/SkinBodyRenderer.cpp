@@ -105,31 +105,42 @@ void SkinBodyRenderer::buildParts() {
 }
 
 void SkinBodyRenderer::refresh() {
-    engine::StickFigureRenderer* fig = target();
+    const engine::Material* body = bodyMaterial();
+    if (!body) return;
+    if (engine::MeshRenderer* h = head_.get()) h->material() = *body;
+    for (std::size_t i = 0; i < accessories_.size(); ++i) {
+        engine::MeshRenderer* a = accessories_[i].get();
+        if (!a) continue;
+        const auto index = static_cast<std::size_t>(accessoryMaterials_[i]);
+        const bool own = index > 0 && index < materials_.size() && materials_[index];
+        a->material() = own ? *materials_[index] : *body;
+    }
+    syncFromBody(); // the body's outline on every part
+}
+
+// Every frame: whatever was changed on the own material since reaches the figure, the head and
+// the accessories (only values that already exist are set, so nothing is allocated).
+void SkinBodyRenderer::syncFromBody() {
     const engine::Material* body = bodyMaterial();
     if (!body) return;
     const float outWidth = body->getFloat("_OutWidth");
     const int stencil = body->getInt("_Stencil");
     const engine::Color outline = body->hasProperty("_OutlineColor") ? body->getColor("_OutlineColor") : engine::Color{0, 0, 0, 1};
-    if (fig) {
+    if (engine::StickFigureRenderer* fig = target()) {
         fig->bodyColor = body->color();
         fig->outlineColor = outline;
         fig->outlineWidth = outWidth * 0.01f;
         fig->stencil = stencil;
     }
-    if (engine::MeshRenderer* h = head_.get()) {
-        h->material() = *body;
-    }
-    for (std::size_t i = 0; i < accessories_.size(); ++i) {
-        engine::MeshRenderer* a = accessories_[i].get();
-        if (!a) continue;
-        const auto index = static_cast<std::size_t>(accessoryMaterials_[i]);
-        const engine::Material* source = index < materials_.size() && materials_[index] ? materials_[index].get() : body;
-        if (index == 0) source = body;
-        engine::Material& m = a->material();
-        m = *source;
+    auto outlineOf = [&](engine::Material& m) {
         m.setFloat("_OutWidth", outWidth);
         m.setInt("_Stencil", stencil);
         m.setColor("_OutlineColor", outline);
+    };
+    if (engine::MeshRenderer* h = head_.get()) {
+        outlineOf(h->material());
+        h->material().setColor(body->color());
     }
+    for (const auto& a : accessories_)
+        if (engine::MeshRenderer* m = a.get()) outlineOf(m->material());
 }

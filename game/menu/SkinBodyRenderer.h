@@ -30,7 +30,8 @@ public:
     // The material the body draws with: the own instance, else the first shared one (or null).
     const engine::Material* bodyMaterial() const;
 
-    // Pushes the current materials to the figure, the head and the accessories.
+    // Pushes the current materials to the figure, the head and the accessories. Changes to the
+    // own material's values also reach them at the end of every frame.
     void refresh();
 
     // The head and accessory renderers made for the current body (tests, previews).
@@ -38,12 +39,13 @@ public:
     const std::vector<engine::Ref<engine::MeshRenderer>>& accessoryRenderers() const { return accessories_; }
 
     void awake() override;
-    void lateUpdate() override { refresh(); }
+    void lateUpdate() override { syncFromBody(); }
     void onDestroy() override;
 
 private:
     engine::StickFigureRenderer* target();
     engine::Transform* bone(const std::string& name) const;
+    void syncFromBody();
     void rememberTemplate();
     void removeParts();
     void buildParts();

@@ -125,17 +125,31 @@ TEST_F(SoundManagerTest, UnknownIdsAreIgnored) {
     EXPECT_EQ(m.soundsPool[0].size() + m.soundsPool[1].size(), 40u);
 }
 
-TEST_F(SoundManagerTest, GameSceneManagerHasATemplateForEveryIdWithTheGeneratedClips) {
-    SoundManager& m = createSoundManager();
+TEST_F(SoundManagerTest, GameSceneSoundUsesTheGeneratedClips) {
+    createGameSound();
     frames(1);
+    SoundManager& m = *SoundManager::instance;
     ASSERT_EQ(m.sounds.size(), 9u);
     const char* names[] = {"sfx_punch", "sfx_kick", "sfx_knockdown", "sfx_swing", "sfx_upgrade",
                            "sfx_unlock", "sfx_skill_unlock", "sfx_win", "sfx_explosion"};
     for (std::size_t i = 0; i < 9; ++i) {
         ASSERT_TRUE(m.sounds[i]->clip());
         EXPECT_EQ(m.sounds[i]->clip()->name(), names[i]);
+        EXPECT_FALSE(m.sounds[i]->clip()->isPlaceholder()) << names[i];
         EXPECT_EQ(m.soundsPool[i].size(), 20u);
     }
+    auto* music = findObjectOfType<bgMusic>();
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->sounds.size(), 2u);
+    for (const auto& c : music->sounds) EXPECT_FALSE(c->isPlaceholder()) << c->name();
+    auto* source = music->getComponent<AudioSource>();
+    EXPECT_TRUE(source->isPlaying() && source->loop());
+    auto* level = findObjectOfType<playLevelMusic>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->mysou->clip()->name(), "arena_ambience");
+    EXPECT_FALSE(level->mysou->clip()->isPlaceholder());
+    EXPECT_TRUE(level->mysou->isPlaying());
+    EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
 }
 
 TEST_F(SoundManagerTest, ListenerVolumeFollowsTheSoundSwitch) {
