@@ -1,6 +1,7 @@
 #include "game/menu/NewSkinChanger.h"
 
 #include "game/menu/SkinEvents.h"
+#include "game/menu/SkinLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Material.h"
@@ -25,8 +26,9 @@ void NewSkinChanger::onDestroy() {
 }
 
 int NewSkinChanger::SkinCount() {
-    NewSkinChanger* player = Instance.get();
-    return player ? static_cast<int>(player->skins.size()) : 0;
+    if (NewSkinChanger* player = Instance.get()) return static_cast<int>(player->skins.size());
+    SkinLibrary::ensureLoaded();
+    return static_cast<int>(SkinLibrary::skins().size());
 }
 
 void NewSkinChanger::SwitchSkin(int id) {

@@ -24,7 +24,8 @@ public:
     // Face slots; at least as many as the longest face list of any skin.
     std::vector<engine::Ref<engine::MeshRenderer>> facesRenderers;
 
-    // Number of skins of the player's changer (0 while there is no player).
+    // Number of skins of the player's changer; while there is no player, of the loaded skins
+    // (the menu wraps its browsing with it and must never divide by 0).
     static int SkinCount();
     // Wears skin `id` and stores it under "SkinId". An id outside `skins` wears skin 0 with a
     // warning (a profile from a build with more skins must not crash the game).
