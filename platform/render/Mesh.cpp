@@ -61,7 +61,7 @@ std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
     addBoxFace(*m, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, h);
     addBoxFace(*m, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}, h);
     addBoxFace(*m, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, h);
-    addBoxFace(*m, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, h);
+    addBoxFace(*m, {0, 0, -1}, {1, 0, 0}, {0, -1, 0}, h);
     return m;
 }
 
