@@ -79,6 +79,13 @@ int pointerButton(Uint8 sdlButton) {
 } // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // On a desktop without X11 or Wayland, say so before SDL tries (and prints its own noise).
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no X11 or Wayland display found";
+        return nullptr;
+    }
+#endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // touches arrive as the primary pointer
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
