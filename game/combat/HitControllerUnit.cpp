@@ -160,6 +160,8 @@ void HitControllerUnit::Die() {
         if (engine::Collider* c = col.get()) c->setEnabled(false);
     } else {
         gameObject().setLayer(kDownLayer);
+        // Held still while down, so that it cannot fall away from (and tug at) its ragdoll.
+        if (engine::Rigidbody* main = mainBone_.get()) main->setIsKinematic(true);
     }
     if (CharController* c = charController.get()) c->Die();
     health += 1;
@@ -188,6 +190,7 @@ void HitControllerUnit::Revive() {
             }
         }
     }
+    if (!revivePhase) bringBodyToRagdoll();
     if (a) {
         a->setTrigger("reviveUp");
         a->setBool("dead", false);
@@ -202,34 +205,26 @@ void HitControllerUnit::Revive() {
 }
 
 void HitControllerUnit::lateUpdate() {
-    if (!dead) return;
-    engine::Transform* r = rootBone();
-    engine::Rigidbody* main = mainBone_.get();
-    if (isPlayer) {
-        if (FighterController::revievCostyl || !r) return;
-        engine::Vec3 p = r->position();
-        engine::Vec3 now = main ? main->position() : transform().position();
-        engine::Vec3 to(p.x, now.y, p.z);
-        if (main)
-            main->setPosition(to);
-        else
-            transform().setPosition(to);
-        return;
-    }
+    if (!dead || isPlayer) return;
     if (canRevive) deadTimer -= engine::Time::deltaTime();
-    if (r) {
-        // The body's origin is at its feet, the root bone about a metre above: the body follows
-        // the fallen ragdoll along the ground and keeps its own height (gravity takes it down when
-        // the ragdoll has left the arena), so it never lifts itself onto the hip frame by frame.
-        engine::Vec3 p = r->position();
-        engine::Vec3 now = main ? main->position() : transform().position();
-        engine::Vec3 to(p.x, now.y, p.z);
-        if (main)
-            main->setPosition(to);
-        else
-            transform().setPosition(to);
-    }
     if (deadTimer <= 0 && !freezing_ && canRevive) Revive();
+}
+
+// The body's origin stands on the ground under the hip; the ragdoll's root bone is about a metre
+// above it. While a character is down its body waits, held still, and is brought under the
+// ragdoll's hip only when it stands up: moving the walking body every frame would drag the
+// physical bones that hang below it.
+void HitControllerUnit::bringBodyToRagdoll() {
+    engine::Transform* r = rootBone();
+    if (!r) return;
+    engine::Vec3 p = r->position();
+    engine::Rigidbody* main = mainBone_.get();
+    engine::Vec3 now = main ? main->position() : transform().position();
+    engine::Vec3 to(p.x, now.y, p.z);
+    if (main)
+        main->setPosition(to);
+    else
+        transform().setPosition(to);
 }
 
 void HitControllerUnit::fixedUpdate() {

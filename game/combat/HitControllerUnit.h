@@ -82,7 +82,7 @@ private:
     void fetchParts();
     bool isPlayerRoot(const Redirector* r) const;
     engine::Task<> zeroGravityRoutine();
-    void setLayerOfBody(int layer);
+    void bringBodyToRagdoll();
     engine::Ref<engine::Rigidbody> mainBone_;
     engine::Event<> onDeFreeze_;
     bool freezing_ = false;
