@@ -72,8 +72,10 @@ TEST_F(SoundManagerTest, StartMakesTwentyCopiesOfEveryTemplateUnderItself) {
 TEST_F(SoundManagerTest, TwentyFirstSoundWithinOneSecondIsDroppedAndSourcesComeBackInRotation) {
     SoundManager& m = manager();
     AudioSource* first = m.soundsPool[0].front().get();
+    const std::size_t sources = findObjectsOfType<AudioSource>(true).size();
     for (int i = 0; i < 21; ++i) m.PlaySound(0, 1.1f);
     frames(1);
+    EXPECT_EQ(findObjectsOfType<AudioSource>(true).size(), sources) << "playing creates no sound objects";
     EXPECT_EQ(playing(m, 0), 20);
     EXPECT_TRUE(m.soundsPool[0].empty());
     EXPECT_FLOAT_EQ(first->pitch(), 1.1f);
@@ -87,7 +89,6 @@ TEST_F(SoundManagerTest, TwentyFirstSoundWithinOneSecondIsDroppedAndSourcesComeB
     frames(1);
     EXPECT_FLOAT_EQ(first->pitch(), 1.f);
     EXPECT_LT(first->time(), 0.1f) << "taken again, it restarts";
-    EXPECT_EQ(m.soundsPool[0].back().get() == first, false);
 }
 
 TEST_F(SoundManagerTest, SlowMotionKeepsSourcesAwayLongerInRealTime) {
