@@ -12,7 +12,6 @@
 #include "platform/ui/UiRenderer.h"
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,7 +62,7 @@ void measureFrames(benchmark::State& state, void (*build)()) {
         if (engine::Camera* cam = engine::Camera::main()) engine::Renderer::collect(*cam, list);
         gather.push_back(millisecondsSince(gatherStart));
         window->present();
-        glFinish(); // the frame is only done once the picture is
+        engine::Renderer::finish(); // the frame is only done once the picture is
         frame.push_back(millisecondsSince(start));
     }
     const double medianFrame = median(frame);

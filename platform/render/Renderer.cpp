@@ -593,6 +593,10 @@ void Renderer::renderFrame(int pixelWidth, int pixelHeight) {
     s.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
+void Renderer::finish() {
+    if (g_state) glFinish();
+}
+
 std::vector<std::uint8_t> Renderer::readScreen(int pixelWidth, int pixelHeight) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) * 4);
     if (!g_state || pixels.empty()) return {};

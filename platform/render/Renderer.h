@@ -25,6 +25,8 @@ public:
     // Draws one frame into the screen of the given drawable size. Without any camera the
     // screen is cleared to the sky colour.
     static void renderFrame(int pixelWidth, int pixelHeight);
+    // Waits until everything drawn so far is on its target (benchmarks).
+    static void finish();
     // The screen's current picture as RGBA8, rows from the top.
     static std::vector<std::uint8_t> readScreen(int pixelWidth, int pixelHeight);
     // What a camera last drew into a render texture, RGBA8 rows from the top (empty before).
