@@ -1,6 +1,10 @@
 #include "game/skills/SkillController.h"
 
+#include "game/flow/LevelManager.h"
 #include "game/menu/MenuUI.h"
+#include "game/menu/SoundManager.h"
+#include "game/skills/SkillUI.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/prefs/Prefs.h"
 
 #include <string>
@@ -19,14 +23,26 @@ Skill* SkillController::currentSkill() const {
 }
 
 void SkillController::StartSkill(Skill::Callback callback) {
+    if (engine::AudioSource* a = audio.get()) a->play();
     if (Skill* s = currentSkill())
         s->StartSkill(std::move(callback));
     else if (callback)
-        callback(false, 0);
+        callback(false, 0); // a skin without a skill: the button just cools down again
 }
 
 bool SkillController::CheckSkill(int id) {
     return id == 0 || engine::Prefs::getInt("SkinSkill" + std::to_string(id), 0) == 1;
+}
+
+void SkillController::UnlockSkill(int id) {
+    engine::Prefs::setInt("SkinSkill" + std::to_string(id), 1);
+    bool inFight = LevelManager::gameState == GameState::Game;
+    if (SkillUI* ui = SkillUI::Instance.get()) {
+        ui->Change(inFight);
+        ui->CloseNeedReaward();
+        if (inFight) ui->CompleteTimer();
+    }
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(6, 1.f);
 }
 
 const SkillController& SkillController::flags() {

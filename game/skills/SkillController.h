@@ -6,6 +6,10 @@
 #include <functional>
 #include <vector>
 
+namespace engine {
+class AudioSource;
+}
+
 // Base of the special skills. A skill reports exactly once per activation through the callback:
 // (true, d) while it stays active for d seconds, (false, 0) when it acted at once or has ended.
 class Skill : public engine::Component {
@@ -22,6 +26,7 @@ public:
     static inline engine::Ref<SkillController> Instance;
 
     std::vector<engine::Ref<Skill>> skills; // indexed by skin id
+    engine::Ref<engine::AudioSource> audio;  // played whenever a skill starts
 
     // --- flags set and cleared by running skills, read by the combat ---
     bool noDamage = false;     // hits on the player are ignored
@@ -35,13 +40,19 @@ public:
 
     // skills[skinId] of the menu's worn skin, or nullptr.
     Skill* currentSkill() const;
+    // Plays `audio`, then starts the worn skin's skill.
     void StartSkill(Skill::Callback callback);
     // True for skin 0 and for skins whose "SkinSkill"+id holds 1.
     static bool CheckSkill(int id);
+    // Stores the unlock of skin `id`'s skill and, in a fight, makes the button ready and starts it.
+    void UnlockSkill(int id);
 
     void awake() override;
     void onDestroy() override;
 
     // The flags of the scene's controller, or all cleared when there is none.
     static const SkillController& flags();
+    // The scene's controller, for the end steps of skill routines that outlive their scene
+    // (nullptr between scenes: there are no flags to clear then).
+    static SkillController* live() { return Instance.get(); }
 };

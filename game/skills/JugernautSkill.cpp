@@ -1,0 +1,37 @@
+#include "game/skills/JugernautSkill.h"
+
+#include "game/skills/SkillWait.h"
+#include "platform/core/Math.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (engine::GameObject* g = go.get()) g->setActive(shown);
+}
+} // namespace
+
+void JugernautSkill::StartSkill(Callback callback) {
+    if (callback) callback(true, duration);
+    show(leftAxe, true);
+    show(rightAxe, true);
+    spin = true;
+    if (SkillController* c = SkillController::live()) c->alwaysAttack = c->noDamage = c->powerUp = true;
+    engine::startFree(run(this, duration));
+}
+
+engine::Task<> JugernautSkill::run(engine::Ref<JugernautSkill> self, float d) {
+    co_await waitSkillSeconds(d);
+    if (SkillController* c = SkillController::live()) c->alwaysAttack = c->noDamage = c->powerUp = false;
+    if (JugernautSkill* s = self.get()) {
+        s->spin = false;
+        show(s->leftAxe, false);
+        show(s->rightAxe, false);
+    }
+}
+
+void JugernautSkill::update() {
+    if (!spin) return;
+    float yaw = transform().eulerAngles().y + speed * engine::Time::deltaTime();
+    transform().setRotation(engine::math::euler(0, yaw, 0));
+}

@@ -1,0 +1,306 @@
+#include "game/skills/SkillSetup.h"
+
+#include "framework/ui/Locale.h"
+#include "game/combat/FighterController.h"
+#include "game/combat/Hand.h"
+#include "game/combat/Redirector.h"
+#include "game/flow/LevelManager.h"
+#include "game/skills/FlashSkill.h"
+#include "game/skills/HulkSkill.h"
+#include "game/skills/JugernautSkill.h"
+#include "game/skills/RageUI.h"
+#include "game/skills/SkillAttention.h"
+#include "game/skills/SkillController.h"
+#include "game/skills/SkillUI.h"
+#include "game/skills/TimedSkills.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject& go = GameObject::create(name, &parent);
+    auto& r = go.addComponent<engine::RectTransform>();
+    r.setAnchors(anchor, anchor);
+    r.setAnchoredPosition(pos);
+    r.setSizeDelta(size);
+    return go;
+}
+
+engine::Image& disc(engine::Transform& parent, const std::string& name, float size, Color color) {
+    GameObject& go = rect(parent, name, {0.5f, 0.5f}, {0, 0}, {size, size});
+    auto& img = go.addComponent<engine::Image>();
+    img.color = color;
+    img.cornerRadius = size * 0.5f;
+    return img;
+}
+
+engine::Text& label(engine::Transform& parent, const std::string& text, Vec2 size, float fontSize) {
+    GameObject& go = rect(parent, "Label", {0.5f, 0.5f}, {0, 0}, size);
+    auto& t = go.addComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.style = engine::FontStyle::Bold;
+    t.outline = true;
+    return t;
+}
+
+engine::Image& radialFill(engine::Transform& parent, const std::string& name, float size, Color color) {
+    engine::Image& img = disc(parent, name, size, color);
+    img.type = engine::ImageType::Filled;
+    img.fillMethod = engine::FillMethod::Radial360;
+    img.fillOrigin = engine::fill_origin::RadialTop;
+    img.raycastTarget = false;
+    img.setFillAmount(0.f);
+    return img;
+}
+
+std::string hintText(const SkillLook& look) {
+    std::string t = Vornkit::Locale::GetText(look.hintSid);
+    return t == look.hintSid ? look.hintFallback : t;
+}
+
+GameObject& part(engine::Transform& parent, const std::string& name, Vec3 at, std::shared_ptr<engine::Mesh> mesh,
+                 Color color) {
+    GameObject& go = GameObject::create(name, &parent);
+    go.transform().setLocalPosition(at);
+    auto& r = go.addComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.setSharedMaterial(engine::Material::toon(color));
+    return go;
+}
+
+engine::TrailRenderer& trail(GameObject& limb, Color color) {
+    auto& t = limb.addComponent<engine::TrailRenderer>();
+    t.time = 0.35f;
+    t.startWidth = 0.12f;
+    t.startColor = color;
+    t.endColor = {color.r, color.g, color.b, 0};
+    t.emitting = false;
+    return t;
+}
+
+template <class T>
+T& addSkill(SkillController& controller, GameObject& holder, float coolDown) {
+    T& s = holder.addComponent<T>();
+    s.coolDown = coolDown;
+    controller.skills.emplace_back(&s);
+    return s;
+}
+
+} // namespace
+
+const std::vector<SkillLook>& skillLooks() {
+    static const std::vector<SkillLook> looks{
+        {"SID_SKILL_BOXER", "Power gloves!", 0.9f, 0.2f, 0.2f},
+        {"SID_SKILL_KILLER", "One deadly punch!", 0.4f, 0.05f, 0.05f},
+        {"SID_SKILL_HULK", "Grow and smash!", 0.2f, 0.7f, 0.2f},
+        {"SID_SKILL_JUGERNAUT", "Spin with the axes!", 0.55f, 0.55f, 0.6f},
+        {"SID_SKILL_WRESTLER", "Nothing can hurt you!", 0.95f, 0.6f, 0.1f},
+        {"SID_SKILL_CYBORG", "Laser!", 0.1f, 0.8f, 0.95f},
+        {"SID_SKILL_ASTRONAUTH", "Zero gravity punches!", 0.3f, 0.3f, 0.9f},
+        {"SID_SKILL_FLASH", "Faster than time!", 1.f, 0.85f, 0.1f},
+        {"SID_SKILL_NINJA", "Strike them all!", 0.15f, 0.15f, 0.2f},
+        {"SID_SKILL_NARUTO", "A friend joins the fight!", 1.f, 0.5f, 0.1f},
+        {"SID_SKILL_ARROW", "Arrows from the sky!", 0.35f, 0.6f, 0.25f},
+        {"SID_SKILL_ZESUS", "Lightning!", 0.6f, 0.8f, 1.f},
+        {"SID_SKILL_WIZARD", "Magic blast!", 0.6f, 0.2f, 0.9f},
+        {"SID_SKILL_FREEZE", "Freeze them all!", 0.5f, 0.9f, 1.f},
+        {"SID_SKILL_WATERMAN", "Flood!", 0.1f, 0.4f, 0.9f},
+        {"SID_SKILL_MUSICIAN", "Everybody dance!", 0.95f, 0.3f, 0.7f},
+    };
+    return looks;
+}
+
+SkillUI& buildSkillButton(engine::Transform& canvas) {
+    GameObject& holder = rect(canvas, "SkillUI", {1.f, 0.f}, {-150, 420}, {220, 220});
+    SkillUI& ui = holder.addComponent<SkillUI>();
+    GameObject& root = rect(holder.transform(), "SkillButton", {0.5f, 0.5f}, {0, 0}, {220, 220});
+    ui.skillUI = &root;
+    ui.anim = &root.addComponent<SkillAttention>();
+    disc(root.transform(), "Back", 220, {0.1f, 0.1f, 0.15f, 0.8f});
+    const auto& looks = skillLooks();
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const SkillLook& look = looks[i];
+        Color c{look.r, look.g, look.b, 1};
+        SKillUIP p;
+        p.text = hintText(look);
+        p.color = c;
+        p.fill2 = &radialFill(root.transform(), "Ring" + std::to_string(i), 220, {1, 1, 1, 0.9f});
+        p.fill1 = &radialFill(root.transform(), "Icon" + std::to_string(i), 170, c);
+        p.fill1->gameObject().setActive(false);
+        ui.skillsF.push_back(p);
+    }
+    // The whole button is the tap target.
+    auto& hit = root.addComponent<engine::Image>();
+    hit.color = {0, 0, 0, 0};
+    hit.cornerRadius = 110;
+    root.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.StartSkill(); });
+
+    GameObject& block = rect(holder.transform(), "Block", {0.5f, 0.5f}, {0, 0}, {230, 230});
+    auto& blockImg = block.addComponent<engine::Image>();
+    blockImg.color = {0, 0, 0, 0.7f};
+    blockImg.cornerRadius = 115;
+    label(block.transform(), "AD", {200, 120}, 70);
+    block.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.ShowNeedRewad(); });
+    block.setActive(false);
+    ui.block = &block;
+
+    GameObject& hint = rect(holder.transform(), "SkillHint", {0.5f, 1.f}, {-160, 90}, {520, 110});
+    auto& bg = hint.addComponent<engine::Image>();
+    bg.cornerRadius = 40;
+    bg.raycastTarget = false;
+    ui.bgHint = &bg;
+    ui.hintText = &label(hint.transform(), "", {500, 100}, 46);
+    hint.setActive(false);
+    ui.skillHint = &hint;
+
+    GameObject& win = GameObject::create("SkillUnlocked", &canvas);
+    win.addComponent<engine::RectTransform>().stretchToParent();
+    win.addComponent<engine::Image>().color = {0, 0, 0, 0.75f};
+    label(win.transform(), "SKILL UNLOCKED!", {900, 200}, 90);
+    GameObject& ok = rect(win.transform(), "Close", {0.5f, 0.35f}, {0, 0}, {420, 150});
+    auto& okImg = ok.addComponent<engine::Image>();
+    okImg.color = {0.2f, 0.75f, 0.3f, 1};
+    okImg.cornerRadius = 45;
+    label(ok.transform(), "USE IT", {400, 140}, 60);
+    ok.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.CloseNeedReaward(); });
+    win.setActive(false);
+    ui.blockWin = &win;
+    root.setActive(false);
+    return ui;
+}
+
+RageUI& buildRageGauge(engine::Transform& canvas) {
+    GameObject& bar = rect(canvas, "Rage", {0.f, 0.5f}, {70, 0}, {40, 460});
+    auto& back = bar.addComponent<engine::Image>();
+    back.color = {0.1f, 0.1f, 0.15f, 0.6f};
+    back.cornerRadius = 20;
+    back.raycastTarget = false;
+    RageUI& rage = bar.addComponent<RageUI>();
+    GameObject& marker = rect(bar.transform(), "Marker", {0.5f, 0.5f}, {0, -205}, {70, 24});
+    auto& m = marker.addComponent<engine::Image>();
+    m.color = {1, 0.3f, 0.1f, 1};
+    m.cornerRadius = 12;
+    m.raycastTarget = false;
+    rage.range = marker.getComponent<engine::RectTransform>();
+    rage.minMaxPos = {-205, 205};
+    return rage;
+}
+
+void installSkills(SkillController& controller, Redirector& player) {
+    engine::Transform* body = player.bodyTransform();
+    FighterController* fighter = player.fighterController.get();
+    if (!body || !fighter) return;
+    GameObject& holder = GameObject::create("Skills", body);
+    holder.transform().setLocalPosition({0, 0, 0});
+    controller.skills.clear();
+
+    addSkill<BoxerSkill>(controller, holder, 8.f).durationTime = 6.f;
+    addSkill<KillerSkill>(controller, holder, 6.f);
+
+    HulkSkill& hulk = addSkill<HulkSkill>(controller, holder, 12.f);
+    hulk.ragDoll = player.hip() ? player.hip()->parent() : nullptr;
+    hulk.skinTr = player.mesh ? &player.mesh->transform() : nullptr;
+    hulk.scaleFactor = 1.6f;
+    hulk.durationTime = 6.f;
+    hulk.damageFactor = 6.f;
+
+    // The axes turn on their own object about the player's middle.
+    GameObject& spinner = GameObject::create("AxeSpin", body);
+    spinner.transform().setLocalPosition({0, 0, 0});
+    JugernautSkill& jug = spinner.addComponent<JugernautSkill>();
+    jug.coolDown = 12.f;
+    controller.skills.emplace_back(&jug);
+    jug.duration = 4.f;
+    jug.speed = 720.f;
+    for (float side : {-1.f, 1.f}) {
+        GameObject& axe = GameObject::create(side < 0 ? "LeftAxe" : "RightAxe", &spinner.transform());
+        axe.transform().setLocalPosition({side * 0.7f, 1.0f, 0});
+        part(axe.transform(), "Handle", {0, 0, 0}, engine::Mesh::box({0.6f, 0.06f, 0.06f}), {0.45f, 0.3f, 0.15f, 1});
+        part(axe.transform(), "Blade", {side * 0.3f, 0.1f, 0}, engine::Mesh::box({0.12f, 0.35f, 0.04f}),
+             {0.75f, 0.75f, 0.8f, 1});
+        axe.setActive(false);
+        (side < 0 ? jug.leftAxe : jug.rightAxe) = &axe;
+    }
+
+    addSkill<WrestlerSkill>(controller, holder, 10.f).durationTime = 5.f;
+
+    CyborgSkill& cyborg = addSkill<CyborgSkill>(controller, holder, 10.f);
+    GameObject& laser = GameObject::create("Laser", body);
+    laser.transform().setLocalPosition({0, 1.2f, 0.2f});
+    auto& line = laser.addComponent<engine::LineRenderer>();
+    line.useWorldSpace = false;
+    line.positions = {{0, 0, 0}, {0, 0, 6}};
+    line.startWidth = 0.12f;
+    line.endWidth = 0.05f;
+    line.startColor = {1, 0.1f, 0.1f, 1};
+    line.endColor = {1, 0.5f, 0.4f, 0.6f};
+    laser.setActive(false);
+    cyborg.line = &line;
+    cyborg.duration = 4.f;
+
+    addSkill<AstronauthSkill>(controller, holder, 10.f).duration = 6.f;
+
+    FlashSkill& flash = addSkill<FlashSkill>(controller, holder, 12.f);
+    flash.duration = 4.f;
+    flash.timeScale = 0.3f;
+    flash.addDamage = 8.f;
+    flash.playerAnim = fighter->animator ? fighter->animator : engine::Ref<engine::Animator>(
+                                                                   body->gameObject().getComponent<engine::Animator>());
+    for (const engine::Ref<Hand>* h : {&fighter->lHand, &fighter->rHand, &fighter->lFoot, &fighter->rFoot})
+        if (Hand* hand = h->get()) flash.renderers.emplace_back(&trail(hand->gameObject(), {1, 0.9f, 0.2f, 0.9f}));
+
+    for (int i = 0; i < 7; ++i) controller.skills.emplace_back(nullptr); // 8..14: later skills
+
+    MusicianSkill& music = addSkill<MusicianSkill>(controller, holder, 12.f);
+    music.duration = 5.f;
+    GameObject& guitar = part(*body, "Guitar", {0.25f, 1.0f, 0.25f}, engine::Mesh::box({0.3f, 0.12f, 0.7f}),
+                              {0.8f, 0.25f, 0.1f, 1});
+    guitar.transform().setLocalRotation(engine::math::euler(0, 0, 35));
+    part(guitar.transform(), "Neck", {0, 0, 0.6f}, engine::Mesh::box({0.06f, 0.05f, 0.6f}), {0.3f, 0.2f, 0.1f, 1});
+    guitar.setActive(false);
+    music.guitar = &guitar;
+    GameObject& notesGo = GameObject::create("Notes", body);
+    notesGo.transform().setLocalPosition({0, 1.6f, 0});
+    auto& notes = notesGo.addComponent<engine::ParticleSystem>();
+    notes.playOnAwake = false;
+    notes.loop = true;
+    notes.rateOverTime = 8;
+    notes.startSpeed = 1.2f;
+    notes.startSize = 0.12f;
+    notes.endSize = 0.06f;
+    notes.startLifetime = 1.5f;
+    notes.gravityModifier = -0.1f;
+    notes.coneAngle = 40;
+    notes.startColor = {1, 0.3f, 0.8f, 1};
+    notes.endColor = {0.4f, 0.3f, 1, 0};
+    music.notes = &notes;
+}
+
+void setUpSkills(engine::Transform& canvas, Redirector& player) {
+    buildSkillButton(canvas);
+    buildRageGauge(canvas);
+    if (SkillController* c = SkillController::Instance.get()) installSkills(*c, player);
+}
+
+void grantSkillReward(int skinId) {
+    if (SkillController* c = SkillController::Instance.get()) c->UnlockSkill(skinId);
+    if (LevelManager::gameState == GameState::Game)
+        if (SkillUI* ui = SkillUI::Instance.get()) ui->ShowPopUp();
+}

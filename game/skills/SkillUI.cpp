@@ -1,0 +1,152 @@
+#include "game/skills/SkillUI.h"
+
+#include "game/flow/LevelManager.h"
+#include "game/menu/MenuUI.h"
+#include "game/skills/SkillAttention.h"
+#include "game/skills/SkillController.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (engine::GameObject* g = go.get()) g->setActive(shown);
+}
+void show(const engine::Ref<engine::Image>& image, bool shown) {
+    if (engine::Image* i = image.get()) i->gameObject().setActive(shown);
+}
+} // namespace
+
+void SkillUI::awake() {
+    Instance = this;
+    // The level manager switches the button off when a level ends or the revive offer opens,
+    // and on again after a paid revive.
+    switchHandle_ = LevelManager::skillButtonSwitch.subscribe([this](bool on) { Change(on); });
+}
+
+void SkillUI::onDestroy() {
+    LevelManager::skillButtonSwitch.unsubscribe(switchHandle_);
+    if (Instance.get() == this) Instance.reset();
+}
+
+SKillUIP* SkillUI::currentSkill() {
+    MenuUI* menu = MenuUI::Main.get();
+    int id = menu ? menu->skinId : 0;
+    if (id < 0 || id >= static_cast<int>(skillsF.size())) return nullptr;
+    return &skillsF[static_cast<std::size_t>(id)];
+}
+
+void SkillUI::setFills(float amount) {
+    if (SKillUIP* p = currentSkill()) {
+        if (engine::Image* f = p->fill1.get()) f->setFillAmount(amount);
+        if (engine::Image* f = p->fill2.get()) f->setFillAmount(amount);
+    }
+}
+
+void SkillUI::Change(bool isActiveIn) {
+    SKillUIP* worn = currentSkill();
+    for (SKillUIP& p : skillsF) show(p.fill1, isActiveIn && &p == worn);
+    show(skillUI, isActiveIn);
+    show(block, false);
+    isActive = isActiveIn;
+    if (isActiveIn) {
+        Skill* skill = SkillController::Instance ? SkillController::Instance->currentSkill() : nullptr;
+        maxTime = time = skill ? skill->coolDown : 0.f;
+    }
+}
+
+void SkillUI::update() {
+    if (!isActive || waitRestart) return;
+    if (time > 0) {
+        time -= engine::Time::unscaledDeltaTime();
+        setFills(maxTime > 0 ? 1.f - time / maxTime : 1.f);
+        return;
+    }
+    if (canUseSkill) {
+        if (SkillAttention* a = anim.get()) a->Play();
+        return;
+    }
+    MenuUI* menu = MenuUI::Main.get();
+    if (!SkillController::CheckSkill(menu ? menu->skinId : 0)) show(block, true);
+    setFills(1.f);
+    canUseSkill = true;
+}
+
+void SkillUI::StartSkill() {
+    if (!canUseSkill) return;
+    canUseSkill = false;
+    waitRestart = true;
+    setFills(0.f);
+    engine::Ref<SkillUI> self(this);
+    auto report = [self](bool isRewers, float duration) {
+        if (SkillUI* ui = self.get()) ui->RestartSkill(isRewers, duration);
+    };
+    if (SkillController* c = SkillController::Instance.get())
+        c->StartSkill(report);
+    else
+        report(false, 0);
+}
+
+void SkillUI::RestartSkill(bool isRewers, float duration) {
+    if (SKillUIP* p = currentSkill()) {
+        if (engine::Text* t = hintText.get()) t->text = p->text;
+        if (engine::Image* bg = bgHint.get()) bg->color = p->color;
+    }
+    show(skillHint, true);
+    if (SkillAttention* a = anim.get()) a->Stop();
+    if (!isRewers) {
+        HintHide();
+        waitRestart = false;
+        time = maxTime;
+        return;
+    }
+    engine::startFree(drainRoutine(engine::Ref<SkillUI>(this), duration));
+}
+
+// Drains the button over the skill's active time (real time), then starts the cool-down. Not
+// cancelled by a scene reload: when the button is gone there is nothing left to drain.
+engine::Task<> SkillUI::drainRoutine(engine::Ref<SkillUI> ui, float duration) {
+    float t = 0;
+    while (t < duration) {
+        SkillUI* u = ui.get();
+        if (!u) co_return;
+        u->setFills(1.f - t / duration);
+        co_await engine::nextFrame();
+        t += engine::Time::unscaledDeltaTime();
+    }
+    SkillUI* u = ui.get();
+    if (!u) co_return;
+    show(u->skillHint, false);
+    u->waitRestart = false;
+    u->time = u->maxTime;
+}
+
+void SkillUI::HintHide() { engine::startFree(hintHideRoutine(skillHint)); }
+
+engine::Task<> SkillUI::hintHideRoutine(engine::Ref<engine::GameObject> hint) {
+    co_await engine::waitMilliseconds(2000);
+    show(hint, false);
+}
+
+void SkillUI::CompleteTimer() {
+    time = 0;
+    if (SKillUIP* p = currentSkill())
+        if (engine::Image* f = p->fill1.get()) f->setFillAmount(1.f);
+    canUseSkill = true;
+}
+
+void SkillUI::ShowNeedRewad() {
+    if (MenuUI* menu = MenuUI::Main.get()) menu->ShowReward(RewardWait::Skill);
+}
+
+void SkillUI::ShowPopUp() {
+    engine::Time::setTimeScale(0.f);
+    show(blockWin, true);
+}
+
+void SkillUI::CloseNeedReaward() {
+    engine::Time::setTimeScale(1.f);
+    show(blockWin, false);
+    StartSkill();
+}

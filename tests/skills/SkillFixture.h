@@ -1,0 +1,96 @@
+#pragma once
+// The game scene at a level, with the skill button and gauge on a canvas of their own and the
+// skills on the player, as the game scene puts them.
+#include "game/combat/FighterController.h"
+#include "game/combat/HitControllerUnit.h"
+#include "game/combat/Redirector.h"
+#include "game/combat/slowmoController.h"
+#include "game/flow/GameContent.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/menu/MenuUI.h"
+#include "game/scenes/GameScenes.h"
+#include "game/skills/SkillController.h"
+#include "game/skills/SkillSetup.h"
+#include "game/skills/SkillUI.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/support/EngineTest.h"
+
+#include <string>
+
+class SkillTest : public tftest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LevelManager::lvlCounter = 0;
+        LevelManager::gameState = GameState::Menu;
+        LevelManager::isRestarted = LevelManager::powerUpRestart = false;
+        FighterController::haveTarget = FighterController::reviveUsed = false;
+        FighterController::force = 0;
+        slowmoController::isDisable = false;
+        engine::Input::clear();
+        engine::Input::installFrameHook();
+        scenes::registerGameScenes();
+        ASSERT_TRUE(GameContent::ensureLoaded());
+    }
+    void TearDown() override {
+        engine::Input::clear();
+        engine::Time::setTimeScale(1.f);
+        slowmoController::isDisable = false;
+        EngineTest::TearDown();
+    }
+    // Loads the game scene at `level`, wearing `skin`, adds the skills and presses play.
+    void play(int level, int skin = 0) {
+        engine::Prefs::setInt("LevelId", level);
+        world().loadSceneNow(scenes::kGameScene);
+        addSkills();
+        frames(2);
+        MenuUI::Main->skinId = skin;
+        LevelManager::Main->StartButton();
+        LevelManager::gameState = GameState::Game;
+        SkillUI::Instance->Change(true);
+        frames(2);
+    }
+    // Reloads the scene (a level ended) with the skills added again.
+    void reload() {
+        world().loadSceneNow(scenes::kGameScene);
+        addSkills();
+        frames(2);
+    }
+    void addSkills() {
+        engine::GameObject& canvas = engine::GameObject::create("SkillCanvas");
+        canvas.addComponent<engine::RectTransform>();
+        canvas.addComponent<engine::Canvas>();
+        setUpSkills(canvas.transform(), *FighterController::Main->redirector);
+    }
+    SkillUI& ui() { return *SkillUI::Instance; }
+    SkillController& skills() { return *SkillController::Instance; }
+    // Makes the button ready and taps it.
+    void tapWhenReady() {
+        ui().CompleteTimer();
+        tap();
+    }
+    void tap() { ui().skillUI->getComponent<engine::Button>()->onClick.invoke(); }
+    // Runs frames until `seconds` of real time have passed.
+    void realSeconds(float seconds) {
+        double until = engine::Time::unscaledTime() + seconds;
+        while (engine::Time::unscaledTime() < until) frames(1);
+    }
+    Level& level() { return *LevelManager::Main->CurrentLevel(); }
+    Redirector& enemy(int i) {
+        return *level().enemies[static_cast<std::size_t>(i)]->gameObject().getComponent<Redirector>();
+    }
+    Redirector& player() { return *FighterController::Main->redirector; }
+    // A punch of the player's right hand landing on enemy i's first body part.
+    bool punchEnemy(int i) {
+        HitControllerUnit& h = *enemy(i).hitController;
+        engine::GameObject* part = h.hitBodyParts.front().get();
+        return h.TakeHit(part, part->transform().position(), {0, 0, 5}, false, &player());
+    }
+};
