@@ -1,6 +1,7 @@
 #include "game/scenes/Playground.h"
 #include "game/scenes/PlaygroundFighter.h"
 #include "platform/app/CommandLine.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 
 #include "tests/support/EngineTest.h"
@@ -49,6 +50,30 @@ TEST_F(PlaygroundFightTest, PunchesLandAndKnockTheRivalDown) {
     fighter("Player").autopilot = false; // hands off, so the rival can get up in peace
     frames(180);
     EXPECT_GT(rival.parts().hip->position().y, 0.6f) << "standing again";
+}
+
+// Knocked off the platform, the rival falls, comes back in the middle and stands up.
+TEST_F(PlaygroundFightTest, KnockedOffTheEdgeComesBackInTheMiddle) {
+    scenes::registerPlaygroundScene();
+    ASSERT_TRUE(world().loadSceneNow(scenes::kPlaygroundScene));
+    PlaygroundFighter& rival = fighter("Rival");
+    rival.parts().bodyRb->setPosition({0.f, 0.f, 3.1f});
+    frames(30);
+    rival.knockSpeed = 9.f;
+    rival.takeHit(*rival.parts().bones[2], {0, 0, 1}, rival.parts().hip->position());
+    rival.takeHit(*rival.parts().bones[2], {0, 0, 1}, rival.parts().hip->position());
+    ASSERT_TRUE(rival.isDown());
+    float lowest = 10.f;
+    for (int frame = 0; frame < 60 * 6 && rival.isDown(); ++frame) {
+        frames(1);
+        lowest = std::min(lowest, rival.parts().hip->position().y);
+    }
+    EXPECT_LT(lowest, -5.f) << "fell off the platform";
+    EXPECT_FALSE(rival.isDown());
+    frames(180);
+    Vec3 hip = rival.parts().hip->position();
+    EXPECT_LT(glm::length(Vec3(hip.x, 0, hip.z)), 1.5f) << "back in the middle";
+    EXPECT_GT(hip.y, 0.6f) << "standing";
 }
 
 } // namespace
