@@ -1,5 +1,7 @@
 #include "platform/app/Window.h"
 
+#include "platform/app/PointerMapping.h"
+
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
@@ -204,12 +206,10 @@ void Window::handleKey(int scancode, bool down, bool repeat) {
 }
 
 Vec2 Window::toScreen(int windowX, int windowY) const {
-    // Window coordinates (points, origin top left) to drawable pixels with the origin bottom left.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(impl_->window, &ww, &wh);
-    const float sx = float(pixelWidth()) / float(std::max(ww, 1));
-    const float sy = float(pixelHeight()) / float(std::max(wh, 1));
-    return {float(windowX) * sx, float(pixelHeight()) - float(windowY) * sy};
+    return windowToScreen({float(windowX), float(windowY)}, {float(ww), float(wh)},
+                          {float(pixelWidth()), float(pixelHeight())});
 }
 
 void Window::updateScreenSize() {

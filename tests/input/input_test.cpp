@@ -154,3 +154,26 @@ TEST_F(InputTest, FrameHookReadsInputAtTheStartOfEachFrame) {
 }
 
 } // namespace
+
+#include "platform/app/PointerMapping.h"
+
+namespace {
+
+TEST(PointerMappingTest, WindowPointsBecomeScreenPixelsFromTheBottomLeft) {
+    struct Case {
+        engine::Vec2 point, window, drawable, expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {540, 960}, {540, 960}, {0, 960}},        // top left of the window
+        {{540, 960}, {540, 960}, {540, 960}, {540, 0}},    // bottom right
+        {{100, 200}, {540, 960}, {540, 960}, {100, 760}},
+        {{100, 200}, {540, 960}, {1080, 1920}, {200, 1520}}, // high DPI: two pixels a point
+    };
+    for (const Case& c : cases) {
+        engine::Vec2 p = engine::windowToScreen(c.point, c.window, c.drawable);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.point.x << "," << c.point.y;
+        EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.point.x << "," << c.point.y;
+    }
+}
+
+} // namespace
