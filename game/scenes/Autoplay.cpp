@@ -76,13 +76,21 @@ void AutoplayBot::fight() {
     engine::Vec3 toThem(them.x - me.x, 0, them.z - me.z);
     float dist = glm::length(toThem);
     engine::Vec3 steer = glm::length(toSpot) > 0.35f ? toSpot : toThem * 0.2f;
+    // On the wrong side (between the opponent and the edge): walk around it, not through it.
+    engine::Vec3 fromThem(me.x - them.x, 0, me.z - them.z);
+    if (glm::dot(fromThem, out) > -0.3f && dist < 1.5f) {
+        engine::Vec3 side = engine::math::normalizedOrZero(glm::cross(engine::math::kUp, toThem));
+        if (glm::dot(side, toSpot) < 0) side = -side;
+        steer = engine::math::normalizedOrZero(toSpot) + side * 1.5f;
+    }
+    bool wellPlaced = glm::dot(fromThem, out) < -0.4f;
     engine::Vec3 dir = engine::math::normalizedOrZero(steer);
     float speed = glm::length(toSpot) > 0.35f ? 1.f : 0.25f;
     // Never walk off: only step where there is floor a little ahead.
     if (!floorAt(me + dir * 0.7f)) speed = 0;
     engine::Input::feedGamepadStick({dir.x * speed, dir.z * speed});
     // Punch: hold the button for a few frames and let go (the release starts the attack).
-    bool close = dist < 1.6f;
+    bool close = dist < 1.6f && (wellPlaced || dist < 0.9f);
     punchPhase_ = close ? (punchPhase_ + 1) % 12 : 0;
     engine::Input::setScreenButton("Fire1", close && punchPhase_ < 4);
 }
