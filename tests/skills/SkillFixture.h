@@ -9,6 +9,8 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/menu/MenuUI.h"
+#include "game/menu/NewSkinChanger.h"
+#include "game/menu/SkinBodyRenderer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillSetup.h"
@@ -67,7 +69,17 @@ protected:
         engine::GameObject& canvas = engine::GameObject::create("SkillCanvas");
         canvas.addComponent<engine::RectTransform>();
         canvas.addComponent<engine::Canvas>();
-        setUpSkills(canvas.transform(), *FighterController::Main->redirector);
+        Redirector& red = *FighterController::Main->redirector;
+        setUpSkills(canvas.transform(), red);
+        // The player's skin changer, where the scene does not dress the player yet.
+        if (!NewSkinChanger::Instance && red.mesh) {
+            engine::GameObject& figure = red.mesh->gameObject();
+            SkinBodyRenderer* body = figure.getComponent<SkinBodyRenderer>();
+            if (!body) body = &figure.addComponent<SkinBodyRenderer>();
+            NewSkinChanger& changer = figure.addComponent<NewSkinChanger>();
+            changer.bodyRender = body;
+            NewSkinChanger::Instance = &changer;
+        }
     }
     SkillUI& ui() { return *SkillUI::Instance; }
     SkillController& skills() { return *SkillController::Instance; }

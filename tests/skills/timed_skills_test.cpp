@@ -1,0 +1,185 @@
+// The timed close-combat skills and the musician, each started from the button on a real level:
+// what they switch on, that it lasts, and that their end restores the shared state, also when the
+// scene was reloaded meanwhile.
+#include "SkillFixture.h"
+
+#include "game/combat/EnemyController.h"
+#include "game/menu/NewSkinChanger.h"
+#include "game/menu/SkinBodyRenderer.h"
+#include "game/skills/FlashSkill.h"
+#include "game/skills/HulkSkill.h"
+#include "game/skills/JugernautSkill.h"
+#include "game/skills/TimedSkills.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace {
+
+enum Skin { Boxer = 0, Killer, Hulk, Jugernaut, Wrestler, Cyborg, Astronauth, Flash, Musician = 15 };
+
+class TimedSkillTest : public SkillTest {
+protected:
+    void start(int level, int skin) {
+        engine::Prefs::setInt("SkinSkill" + std::to_string(skin), 1);
+        play(level, skin);
+        tapWhenReady();
+    }
+    template <class T>
+    T& skill(int skin) {
+        return *dynamic_cast<T*>(skills().skills[static_cast<std::size_t>(skin)].get());
+    }
+    bool gloves() { return FighterController::Main->leftPowerUp->activeSelf() && FighterController::Main->rightPowerUp->activeSelf(); }
+    bool noFlags() {
+        const SkillController& c = skills();
+        return !c.noDamage && !c.useOneShot && !c.alwaysAttack && !c.dance && !c.zeroGPunch && !c.powerUp &&
+               !c.boxerSkill && c.additionalAttack == 0;
+    }
+};
+
+TEST_F(TimedSkillTest, BoxerGlovesAddFourHundredToEveryLandedHitForItsTime) {
+    start(3, Boxer);
+    EXPECT_TRUE(gloves());
+    EXPECT_TRUE(ui().waitRestart) << "the button drains over the skill's time";
+    ASSERT_TRUE(punchEnemy(0));
+    EXPECT_FLOAT_EQ(enemy(0).hitController->lastPush.special, 400.f);
+    FighterController::Main->AddPunches(); // the hit hid them; the skill still runs
+    realSeconds(6.1f);
+    EXPECT_TRUE(noFlags());
+    EXPECT_FALSE(gloves());
+    ASSERT_TRUE(punchEnemy(1));
+    EXPECT_FLOAT_EQ(enemy(1).hitController->lastPush.special, 0.f);
+}
+
+TEST_F(TimedSkillTest, KillerOneShotWaitsForItsHitAndIsSpentByIt) {
+    start(3, Killer);
+    EXPECT_FALSE(ui().waitRestart) << "acts at once";
+    realSeconds(8.f);
+    EXPECT_TRUE(skills().useOneShot) << "no time limit";
+    EXPECT_TRUE(gloves());
+    ASSERT_TRUE(punchEnemy(0));
+    EXPECT_FLOAT_EQ(enemy(0).hitController->lastPush.special, 600.f);
+    EXPECT_FALSE(skills().useOneShot);
+    EXPECT_FALSE(gloves());
+}
+
+TEST_F(TimedSkillTest, HulkGrowsOverAQuarterSecondAndShrinksBackAtItsEnd) {
+    play(3, Hulk);
+    HulkSkill& hulk = skill<HulkSkill>(Hulk);
+    hulk.durationTime = 3.f;
+    engine::Prefs::setInt("SkinSkill2", 1);
+    tapWhenReady();
+    engine::Transform& rag = *hulk.ragDoll;
+    EXPECT_FLOAT_EQ(skills().additionalAttack, hulk.damageFactor);
+    struct Case {
+        float at, scale;
+    };
+    float t = 0;
+    for (Case c : {Case{0.125f, 1.3f}, Case{0.5f, 1.6f}, Case{2.7f, 1.6f}, Case{2.875f, 1.3f}, Case{3.05f, 1.f}}) {
+        frames(static_cast<int>(std::lround((c.at - t) * 100)), 0.01f);
+        t = c.at;
+        EXPECT_NEAR(rag.localScale().x, c.scale, 0.04f) << "at " << c.at;
+        EXPECT_FLOAT_EQ(hulk.skinTr->localScale().y, rag.localScale().y);
+    }
+    EXPECT_TRUE(noFlags());
+    ASSERT_TRUE(punchEnemy(0));
+    EXPECT_LT(enemy(0).hitController->lastPush.root, 300.f);
+}
+
+TEST_F(TimedSkillTest, JugernautSpinsWithItsAxesUntouchableAndAlwaysAttacking) {
+    start(3, Jugernaut);
+    JugernautSkill& jug = skill<JugernautSkill>(Jugernaut);
+    EXPECT_TRUE(jug.leftAxe->activeSelf() && jug.rightAxe->activeSelf());
+    EXPECT_TRUE(skills().alwaysAttack && skills().noDamage && skills().powerUp);
+    float yaw = jug.transform().eulerAngles().y;
+    frames(5);
+    EXPECT_GT(std::abs(jug.transform().eulerAngles().y - yaw), 10.f) << "spinning";
+    EXPECT_TRUE(player().hitController->CanHitThisTarget(enemy(0).hitController.get()));
+    ASSERT_TRUE(punchEnemy(0));
+    EXPECT_FLOAT_EQ(enemy(0).hitController->lastPush.special, 100.f);
+    HitControllerUnit& me = *player().hitController;
+    EXPECT_FALSE(me.TakeHit(me.hitBodyParts.front().get(), {}, {0, 0, 1}, false, &enemy(1))) << "immune";
+    realSeconds(4.1f);
+    EXPECT_TRUE(noFlags());
+    EXPECT_FALSE(jug.leftAxe->activeSelf() || jug.rightAxe->activeSelf());
+    EXPECT_FALSE(jug.spin);
+}
+
+TEST_F(TimedSkillTest, WrestlerOutlineReturnsToNormalAlsoAfterTheLevelEnded) {
+    start(3, Wrestler);
+    engine::Material& body = NewSkinChanger::Instance->bodyRender->material();
+    EXPECT_EQ(body.getInt("_Stencil"), 6);
+    EXPECT_FLOAT_EQ(body.getFloat("_OutWidth"), 6.f);
+    EXPECT_TRUE(skills().noDamage);
+    LevelManager::skillButtonSwitch.invoke(false); // the level ends
+    realSeconds(5.1f);
+    EXPECT_EQ(body.getInt("_Stencil"), 5);
+    EXPECT_FLOAT_EQ(body.getFloat("_OutWidth"), 3.f);
+    EXPECT_TRUE(noFlags());
+}
+
+TEST_F(TimedSkillTest, CyborgLaserShowsForItsDuration) {
+    start(3, Cyborg);
+    engine::GameObject& laser = skill<CyborgSkill>(Cyborg).line->gameObject();
+    EXPECT_TRUE(laser.activeInHierarchy());
+    realSeconds(3.9f);
+    EXPECT_TRUE(laser.activeInHierarchy());
+    realSeconds(0.2f);
+    EXPECT_FALSE(laser.activeInHierarchy());
+}
+
+TEST_F(TimedSkillTest, MusicianMakesEveryLivingEnemyDance) {
+    start(3, Musician);
+    MusicianSkill& m = skill<MusicianSkill>(Musician);
+    EXPECT_TRUE(m.guitar->activeSelf());
+    EXPECT_TRUE(m.notes->isPlaying());
+    frames(3);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(enemy(i).enemyController->danceState, 0) << "enemy " << i;
+    realSeconds(5.1f);
+    EXPECT_FALSE(skills().dance);
+    EXPECT_FALSE(m.guitar->activeSelf());
+    EXPECT_FALSE(m.notes->isPlaying());
+    frames(2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(enemy(i).enemyController->danceState, 0);
+}
+
+TEST_F(TimedSkillTest, FlashSlowsTheWorldNotThePlayerAndEndsAtTimeScaleOne) {
+    start(3, Flash);
+    FlashSkill& flash = skill<FlashSkill>(Flash);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), flash.timeScale);
+    EXPECT_TRUE(slowmoController::isDisable);
+    EXPECT_EQ(flash.playerAnim->updateMode(), engine::AnimatorUpdateMode::UnscaledTime);
+    ASSERT_FALSE(flash.renderers.empty());
+    for (auto& r : flash.renderers) EXPECT_TRUE(r->emitting);
+    EXPECT_TRUE(skills().noDamage);
+    slowmoController::main->MakeSlowmo(); // blocked: the skill owns the time scale
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), flash.timeScale);
+    ASSERT_TRUE(punchEnemy(0));
+    EXPECT_GT(enemy(0).hitController->lastPush.root, flash.addDamage);
+    realSeconds(4.1f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(slowmoController::isDisable);
+    EXPECT_EQ(flash.playerAnim->updateMode(), engine::AnimatorUpdateMode::Normal);
+    for (auto& r : flash.renderers) EXPECT_FALSE(r->emitting);
+    EXPECT_TRUE(noFlags());
+}
+
+// A reload in the middle of any timed skill: the new scene starts clear, and the old routine's
+// end leaves the flags clear, the time scale at 1 and slow motion free.
+TEST_F(TimedSkillTest, AReloadMidSkillLeavesTheSharedStateRestored) {
+    for (int skin : {Boxer, Hulk, Jugernaut, Wrestler, Cyborg, Astronauth, Flash, Musician}) {
+        SCOPED_TRACE(skin);
+        start(3, skin);
+        realSeconds(0.5f);
+        reload();
+        MenuUI::Main->skinId = skin;
+        EXPECT_TRUE(noFlags());
+        realSeconds(6.6f);
+        EXPECT_TRUE(noFlags());
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+        EXPECT_FALSE(slowmoController::isDisable);
+    }
+}
+
+} // namespace
