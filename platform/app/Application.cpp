@@ -8,6 +8,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/services/ServiceMode.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
@@ -126,6 +127,8 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
 
     // Sound: the real device in a window, OpenAL's null output headless (the game runs either way).
     audio::open(window ? audio::Output::Device : audio::Output::Null);
+    // Services reach the desktop (rumble, browser, notifications) only from a window.
+    services::setHeadless(!window);
 
     World& world = World::current();
     // Input is read first in each frame, before the UI routes the pointer.
@@ -148,6 +151,8 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         runHeadless(o);
     }
 
+    // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
+    world.notifyPause(true);
     log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
     world.reset();
     if (window) {

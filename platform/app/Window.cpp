@@ -5,6 +5,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
+#include "platform/services/SocialSdk.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -171,9 +172,11 @@ bool Window::pollEvents() {
                 Input::clear(); // keys let go while away must not stay held
                 World::current().notifyFocus(false);
                 World::current().notifyPause(true);
+                SocialSdk::notifyGameShown(false);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 World::current().notifyFocus(true);
                 World::current().notifyPause(false);
+                SocialSdk::notifyGameShown(true);
             }
             break;
         default: break;
