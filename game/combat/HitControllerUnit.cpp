@@ -24,6 +24,7 @@
 namespace {
 constexpr int kStandingLayer = 12;
 constexpr int kDownLayer = 15;
+constexpr float kMaxBoneKick = 30.f; // m/s
 
 float upgradeLevel() { return MenuUI::Main ? MenuUI::Main->upgrade : 0.f; }
 float defenceLevel() { return MenuUI::Main ? MenuUI::Main->defenceUpgrade : 0.f; }
@@ -104,7 +105,12 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
     push.main = isPlayer ? 10.f : up * 500.f + 50.f;
 
     const float k = isPlayer ? 1.f : pushScale;
-    if (auto* rb = go->getComponent<engine::Rigidbody>()) rb->addForceAtPosition(n * push.bone * k, point, engine::ForceMode::Impulse);
+    if (auto* rb = go->getComponent<engine::Rigidbody>()) {
+        // A light bone (a hand weighs half a kilo) would be flung off its joints by the full
+        // push; its change of speed is capped, the heavy root bone below carries the knock-back.
+        float dv = std::min(push.bone * k / std::max(rb->mass(), 0.1f), kMaxBoneKick);
+        rb->addForce(n * dv, engine::ForceMode::VelocityChange);
+    }
     engine::Rigidbody* root = nullptr;
     if (engine::Transform* parent = go->transform().parent())
         if (engine::Transform* first = parent->child(0)) root = first->gameObject().getComponent<engine::Rigidbody>();

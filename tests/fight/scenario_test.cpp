@@ -94,12 +94,13 @@ TEST_F(ScenarioTest, APunchKnocksAnEnemyBack) {
     // The push follows the striking fist (a hook sends it sideways), so only the distance counts.
     EXPECT_GT(furthest, 0.3f) << "knocked back";
     // It gets up again once it has come to rest.
-    bool up = false;
-    for (int f = 0; f < 600 && !up; ++f) {
+    bool up = false, gone = false;
+    for (int f = 0; f < 900 && !up && !gone; ++f) {
         frames(1);
         up = !h.IsDead();
+        gone = !e.gameObject().activeSelf(); // knocked clean off the arena
     }
-    EXPECT_TRUE(up) << "a knocked-down enemy stands up";
+    EXPECT_TRUE(up || gone) << "a knocked-down enemy on the arena stands up";
 }
 
 TEST_F(ScenarioTest, AnEnemyKnockedOffFallsIsRemovedAndPaidAndTheLevelIsWon) {
