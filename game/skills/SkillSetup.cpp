@@ -5,7 +5,17 @@
 #include "game/combat/Hand.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/LevelManager.h"
+#include "game/skills/ArrowController.h"
+#include "game/skills/ArrowSkill.h"
+#include "game/skills/Crystal.h"
 #include "game/skills/FlashSkill.h"
+#include "game/skills/ForceRay.h"
+#include "game/skills/FreezeSkill.h"
+#include "game/skills/NinjaSkill.h"
+#include "game/skills/Water.h"
+#include "game/skills/WaterMan.h"
+#include "game/skills/WizardSkill.h"
+#include "game/skills/ZesusSkill.h"
 #include "game/skills/HulkSkill.h"
 #include "game/skills/JugernautSkill.h"
 #include "game/skills/RageUI.h"
@@ -14,6 +24,10 @@
 #include "game/skills/SkillUI.h"
 #include "game/skills/TimedSkills.h"
 #include "platform/animation/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -93,6 +107,82 @@ engine::TrailRenderer& trail(GameObject& limb, Color color) {
     t.endColor = {color.r, color.g, color.b, 0};
     t.emitting = false;
     return t;
+}
+
+// A trigger volume that moves with its object.
+void movingTrigger(GameObject& go, Vec3 size, Vec3 centre) {
+    auto& rb = go.addComponent<engine::Rigidbody>();
+    rb.setIsKinematic(true);
+    rb.setUseGravity(false);
+    auto& box = go.addComponent<engine::BoxCollider>();
+    box.setSize(size);
+    box.setCenter(centre);
+    box.setIsTrigger(true);
+}
+
+engine::ParticleSystem& burstOn(GameObject& go, Color from, Color to, int count, float speed, float size, float life) {
+    auto& ps = go.addComponent<engine::ParticleSystem>();
+    ps.duration = 0.2f;
+    ps.startColor = from;
+    ps.endColor = to;
+    ps.startSpeed = speed;
+    ps.startSize = size;
+    ps.startLifetime = life;
+    ps.gravityModifier = 0.f;
+    ps.bursts = {{0.f, count}};
+    return ps;
+}
+
+// An arrow: a shaft with a head and a trail, homing on its target.
+engine::Prefab arrowPrefab() {
+    return engine::Prefab("Arrow", [](GameObject& go) {
+        go.setLayer(11); // meets the fighters' bones and the floor, not the walking capsules
+        auto& rb = go.addComponent<engine::Rigidbody>();
+        rb.setUseGravity(false);
+        rb.setMass(0.2f);
+        auto& col = go.addComponent<engine::CapsuleCollider>();
+        auto& line = go.addComponent<engine::TrailRenderer>();
+        line.time = 0.4f;
+        line.startWidth = 0.08f;
+        line.startColor = {1, 1, 1, 0.8f};
+        part(go.transform(), "Shaft", {0, 0, 0}, engine::Mesh::cylinder(0.025f, 0.9f, 8), {0.55f, 0.35f, 0.15f, 1});
+        part(go.transform(), "Head", {0, -0.45f, 0}, engine::Mesh::box({0.08f, 0.15f, 0.08f}), {0.7f, 0.7f, 0.75f, 1});
+        auto& a = go.addComponent<Scrips::Skills::other::ArrowController>();
+        a.col = &col;
+        a.body = &rb;
+        a.line = &line;
+    });
+}
+
+// A lightning strike: a bright column and a flash of sparks that remove themselves.
+engine::Prefab lightningPrefab() {
+    return engine::Prefab("Lightning", [](GameObject& go) {
+        auto& bolt = go.addComponent<engine::LineRenderer>();
+        bolt.useWorldSpace = false;
+        // Zig-zag from high above down to the body (the object is turned so its +Z points down).
+        bolt.positions = {{0, 0, -12}, {0.4f, 0, -9}, {-0.3f, 0, -6}, {0.35f, 0, -3}, {-0.2f, 0, -1}, {0, 0, 0}};
+        bolt.startWidth = 0.25f;
+        bolt.endWidth = 0.12f;
+        bolt.startColor = {0.8f, 0.9f, 1, 1};
+        bolt.endColor = {1, 1, 1, 1};
+        burstOn(go, {0.8f, 0.9f, 1, 1}, {0.4f, 0.6f, 1, 0}, 40, 5.f, 0.12f, 0.5f);
+        engine::destroy(&go, 0.6f);
+    });
+}
+
+// An ice crystal: a cluster of pale blue blocks around a frozen enemy.
+engine::Prefab crystalPrefab() {
+    return engine::Prefab("IceCrystal", [](GameObject& go) {
+        Color ice{0.6f, 0.9f, 1.f, 0.6f};
+        part(go.transform(), "Core", {0, 1.0f, 0}, engine::Mesh::box({0.9f, 2.1f, 0.9f}), ice);
+        part(go.transform(), "ShardL", {-0.45f, 0.7f, 0.1f}, engine::Mesh::box({0.35f, 1.3f, 0.35f}), ice)
+            .transform()
+            .setLocalRotation(engine::math::euler(0, 0, 20));
+        part(go.transform(), "ShardR", {0.45f, 0.8f, -0.1f}, engine::Mesh::box({0.35f, 1.5f, 0.35f}), ice)
+            .transform()
+            .setLocalRotation(engine::math::euler(0, 0, -18));
+        go.addComponent<Scrips::Skills::other::Crystal>();
+    });
 }
 
 template <class T>
@@ -251,6 +341,8 @@ void installSkills(SkillController& controller, Redirector& player) {
     line.endWidth = 0.05f;
     line.startColor = {1, 0.1f, 0.1f, 1};
     line.endColor = {1, 0.5f, 0.4f, 0.6f};
+    movingTrigger(laser, {0.3f, 0.4f, 5.4f}, {0, 0, 3.3f});
+    laser.addComponent<Scrips::Skills::other::ForceRay>();
     laser.setActive(false);
     cyborg.line = &line;
     cyborg.duration = 4.f;
@@ -266,7 +358,54 @@ void installSkills(SkillController& controller, Redirector& player) {
     for (const engine::Ref<Hand>* h : {&fighter->lHand, &fighter->rHand, &fighter->lFoot, &fighter->rFoot})
         if (Hand* hand = h->get()) flash.renderers.emplace_back(&trail(hand->gameObject(), {1, 0.9f, 0.2f, 0.9f}));
 
-    for (int i = 0; i < 7; ++i) controller.skills.emplace_back(nullptr); // 8..14: later skills
+    NinjaSkill& ninja = addSkill<NinjaSkill>(controller, holder, 12.f);
+    if (Hand* hand = fighter->rHand.get()) {
+        engine::TrailRenderer& t = trail(hand->gameObject(), {0.2f, 0.2f, 0.3f, 0.9f});
+        t.time = 0.6f;
+        t.startWidth = 0.3f;
+        t.setEnabled(false);
+        ninja.line = &t;
+    }
+
+    controller.skills.emplace_back(nullptr); // 9: the ally is not made yet
+
+    addSkill<ArrowSkill>(controller, holder, 10.f).arrowPref = arrowPrefab();
+
+    ZesusSkill& zeus = addSkill<ZesusSkill>(controller, holder, 12.f);
+    zeus.system = lightningPrefab();
+    zeus.force = 30000.f;
+    zeus.radius = 3.f;
+
+    WizardSkill& wizard = addSkill<WizardSkill>(controller, holder, 10.f);
+    GameObject& stick = part(*body, "MagicStick", {0.3f, 1.2f, 0.3f}, engine::Mesh::cylinder(0.03f, 1.1f, 8),
+                             {0.5f, 0.3f, 0.15f, 1});
+    part(stick.transform(), "Star", {0, 0.6f, 0}, engine::Mesh::sphere(0.1f, 12, 8), {1, 0.85f, 0.2f, 1});
+    stick.setActive(false);
+    wizard.magicStick = &stick;
+    wizard.mask = engine::LayerMask::layer(11) | engine::LayerMask::layer(12);
+    wizard.radius = 4.f;
+    GameObject& blastGo = GameObject::create("Blast", body);
+    blastGo.transform().setLocalPosition({0, 1.f, 0});
+    engine::ParticleSystem& blast = burstOn(blastGo, {0.8f, 0.4f, 1, 1}, {0.4f, 0.1f, 1, 0}, 120, 8.f, 0.2f, 0.6f);
+    blast.playOnAwake = false;
+    wizard.effect = &blast;
+
+    FreezeSkill& freeze = addSkill<FreezeSkill>(controller, holder, 12.f);
+    freeze.crystal = crystalPrefab();
+    freeze.duration = 5.f;
+
+    WaterMan& flood = addSkill<WaterMan>(controller, holder, 12.f);
+    flood.time = 5.f;
+    flood.speed = 2.5f;
+    GameObject& water = GameObject::create("Flood");
+    water.transform().setPosition(WaterMan::kSunk);
+    auto& waterMesh = water.addComponent<engine::MeshRenderer>();
+    waterMesh.mesh = engine::Mesh::box({40.f, 4.4f, 40.f});
+    waterMesh.setSharedMaterial(engine::Material::toon({0.15f, 0.45f, 0.95f, 0.45f}, 0.f));
+    movingTrigger(water, {40.f, 4.4f, 40.f}, {0, 0, 0});
+    water.addComponent<Scrips::Skills::other::Water>();
+    water.setActive(false);
+    flood.water = &water.transform();
 
     MusicianSkill& music = addSkill<MusicianSkill>(controller, holder, 12.f);
     music.duration = 5.f;

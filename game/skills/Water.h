@@ -1,0 +1,14 @@
+#pragma once
+// The flood's volume: an enemy body that enters floats, knocked out and unable to get up; on
+// leaving it falls again, knocked out once more, and may get up later. The player is ignored.
+#include "platform/scene/Component.h"
+
+namespace Scrips::Skills::other {
+
+class Water : public engine::Component {
+public:
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+};
+
+} // namespace Scrips::Skills::other
