@@ -1,34 +1,174 @@
 #include "game/menu/MenuUI.h"
 
 #include "adapters/AdsManager.h"
+#include "framework/core/Utils.h"
+#include "game/combat/FighterController.h"
 #include "game/flow/ClaimUI.h"
+#include "game/flow/GameSound.h"
+#include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RateUsClock.h"
-#include "platform/services/Haptics.h"
+#include "game/menu/MenuTexts.h"
+#include "game/menu/NewSkinChanger.h"
+#include "game/skills/SkillController.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Text.h"
+#include "platform/scene/Time.h"
+#include "platform/services/Haptics.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+
+namespace {
+
+void setShown(const engine::Ref<engine::GameObject>& go, bool shown) {
+    if (engine::GameObject* g = go.get()) g->setActive(shown);
+}
+
+void setText(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.get()) t->setText(text);
+}
+
+void setFill(const engine::Ref<engine::Image>& image, float amount) {
+    if (engine::Image* i = image.get()) i->setFillAmount(amount);
+}
+
+std::string skinKey(const char* prefix, int skin) { return prefix + std::to_string(skin); }
+
+// The local-kind bits of a stored date (the ticks are those of the UTC instant).
+constexpr unsigned long long kLocalKind = 2ULL << 62;
+constexpr long long kTicksPerSecond = 10000000LL;
+
+// Stores a date, `seconds` from now, in the binary form with the local kind (negative text).
+void storeLocalDateFromNow(const char* key, long long seconds) {
+    unsigned long long ticks = static_cast<unsigned long long>(RateUsClock::nowTicks() + seconds * kTicksPerSecond);
+    engine::Prefs::setString(key, std::to_string(static_cast<long long>(ticks | kLocalKind)));
+}
+
+// A first touch or click, or the punch button on the keyboard or gamepad.
+bool tappedThisFrame() { return engine::Input::getMouseButtonDown(0) || engine::Input::getButtonDown("Fire1"); }
+
+} // namespace
+
+// ---------------------------------------------------------------- creation
 
 void MenuUI::awake() {
     Main = this;
     skinId = engine::Prefs::getInt("SkinId", 0);
     upgrade = engine::Prefs::getFloat("PowerMultiple", 0.f);
     defenceUpgrade = engine::Prefs::getFloat("DefenceMultiple", 0.f);
+    setText(powerLevelText, std::to_string(levelFor(upgrade)) + menu_text::tr(menu_text::kLvl));
+    setText(defLvlvText, std::to_string(levelFor(defenceUpgrade)) + menu_text::tr(menu_text::kLvl));
+    needMoney = priceFor(upgrade);
+    needmoneyDefence = priceFor(defenceUpgrade);
+    showPrice(textMoneyPower.get(), powerAdsText.get(), upgrade, needMoney);
+    showPrice(textMoneyDefence.get(), defAdsText.get(), defenceUpgrade, needmoneyDefence);
+    InitPunch();
     setMoney(engine::Prefs::getInt("Money", 0));
-    engine::Haptics::setEnabled(engine::Prefs::getInt("vibro", 0) == 0);
+    RenewSoundAndVobro();
+}
+
+void MenuUI::start() {
+    if (LevelManager::showProgress)
+        ShowProgress();
+    else
+        Move(false, true);
+    LevelManager* manager = LevelManager::Main.get();
+    Level* level = manager ? manager->CurrentLevel() : nullptr;
+    setShown(bossLevel, level && level->isBossLevel);
 }
 
 void MenuUI::onDestroy() {
     if (Main.get() == this) Main.reset();
 }
 
+// ---------------------------------------------------------------- money and upgrades
+
 void MenuUI::setMoney(std::int32_t value) {
     moneys_ = value;
-    if (engine::Text* t = TextMoney.get()) t->setText(std::to_string(value));
+    UpdateUpgradeButtons();
+    setText(TextMoney, std::to_string(value));
     engine::Prefs::setInt("Money", value);
 }
+
+std::int32_t MenuUI::priceFor(float m) {
+    return static_cast<std::int32_t>(std::nearbyint((2.f * m + 0.1f) * 100.f));
+}
+
+std::int32_t MenuUI::levelFor(float m) { return static_cast<std::int32_t>(std::nearbyint(m * 10.f)); }
+
+void MenuUI::showPrice(engine::Text* priceText, engine::Text* adsText, float multiplier, std::int32_t price) {
+    std::string shown = atCap(multiplier) ? menu_text::tr(menu_text::kMax) : std::to_string(price);
+    if (priceText) priceText->setText(shown);
+    if (adsText) adsText->setText(shown);
+}
+
+void MenuUI::UpdateUpgradeButtons() {
+    // A maxed upgrade sells nothing: no advertisement badge and no "buy me" jump.
+    bool powerShort = moneys_ < needMoney && !atCap(upgrade);
+    bool defenceShort = moneys_ < needmoneyDefence && !atCap(defenceUpgrade);
+    setShown(powerAdsBut, powerShort);
+    setShown(defAdsBut, defenceShort);
+    auto animate = [](const engine::Ref<engine::LegacyAnimation>& anim, bool jump) {
+        engine::LegacyAnimation* a = anim.get();
+        if (!a) return;
+        if (!jump)
+            a->stop();
+        else if (!a->isPlaying("jumpButton"))
+            a->play("jumpButton");
+    };
+    animate(powerAnim, moneys_ >= needMoney && !atCap(upgrade));
+    animate(defAnim, moneys_ >= needmoneyDefence && !atCap(defenceUpgrade));
+    showPrice(nullptr, powerAdsText.get(), upgrade, needMoney);
+    showPrice(nullptr, defAdsText.get(), defenceUpgrade, needmoneyDefence);
+}
+
+void MenuUI::Upgrade() {
+    if (atCap(upgrade)) return; // nothing left to buy: neither money nor an advertisement is taken
+    if (moneys_ < needMoney) {
+        ShowReward(RewardWait::PowerUpgrade);
+        return;
+    }
+    setMoney(moneys_ - needMoney);
+    UpgradePower();
+}
+
+void MenuUI::UpgradeDefence() {
+    if (atCap(defenceUpgrade)) return;
+    if (moneys_ < needmoneyDefence) {
+        ShowReward(RewardWait::DefenceUpgrade);
+        return;
+    }
+    setMoney(moneys_ - needmoneyDefence);
+    DefenceUpgrade();
+}
+
+void MenuUI::applyUpgradeStep(float& multiplier, const char* key, std::int32_t& price, engine::Text* priceText,
+                              engine::Text* adsText, engine::Text* levelText) {
+    newUpgrade = multiplier + 0.1f;
+    multiplier = std::clamp(newUpgrade, 0.f, 1.f);
+    engine::Prefs::setFloat(key, multiplier);
+    price = priceFor(multiplier);
+    showPrice(priceText, adsText, multiplier, price);
+    if (levelText) levelText->setText(std::to_string(levelFor(multiplier)) + menu_text::tr(menu_text::kLvl));
+    setMoney(moneys_);
+    GameSound::play(4, 1.f);
+}
+
+void MenuUI::UpgradePower() {
+    applyUpgradeStep(upgrade, "PowerMultiple", needMoney, textMoneyPower.get(), powerAdsText.get(),
+                     powerLevelText.get());
+}
+
+void MenuUI::DefenceUpgrade() {
+    applyUpgradeStep(defenceUpgrade, "DefenceMultiple", needmoneyDefence, textMoneyDefence.get(), defAdsText.get(),
+                     defLvlvText.get());
+}
+
+// ---------------------------------------------------------------- rewarded advertisements
 
 void MenuUI::ShowReward(RewardWait waiter) {
     waitReward = waiter;
@@ -45,21 +185,110 @@ void MenuUI::OnRewardADResult(bool a_result) {
 
 void MenuUI::GetReward() {
     switch (waitReward) {
+    case RewardWait::Punch: AddPucnhes(); break;
     case RewardWait::Revive:
         if (LevelManager* m = LevelManager::Main.get()) m->RestartWithPowerUp();
         break;
+    case RewardWait::Unlock: UnlockSkin(); break;
     case RewardWait::xMoney:
         if (ClaimUI* c = ClaimUI::Instance.get()) c->GetReward();
         break;
-    default: break; // the menu's own rewards
+    case RewardWait::Skill:
+        if (SkillController* s = SkillController::Instance.get())
+            s->UnlockSkill(skinId);
+        else
+            engine::Prefs::setInt(skinKey("SkinSkill", skinId), 1);
+        ChangeSuperPower();
+        closeWindowSkill.invoke();
+        if (LevelManager::gameState == GameState::Game) skillPopUpRequested.invoke();
+        break;
+    case RewardWait::PowerUpgrade: UpgradePower(); break;
+    case RewardWait::DefenceUpgrade: DefenceUpgrade(); break;
     }
 }
 
+void MenuUI::RewardLoaded() {
+    if (engine::Button* b = unlockBut.get()) b->interactable = true;
+}
+
+// ---------------------------------------------------------------- punch boost
+
+int MenuUI::GetCountPunch() {
+    int ignored = LevelManager::punchIgnoreCount;
+    if (ignored == 1) return 5;
+    if (ignored < 2) return 3;
+    return 7;
+}
+
+void MenuUI::InitPunch() {
+    int remaining = engine::Prefs::getInt("PunchCount", 0);
+    if (remaining <= 0) {
+        if (engine::Button* b = powerBut.get()) b->interactable = true;
+        setText(punchCount, menu_text::tr(menu_text::kForRounds, GetCountPunch()));
+        setShown(punchAddBut, true);
+    } else {
+        setShown(punchAddBut, false);
+        setText(punchCount, menu_text::tr(menu_text::kRemaining, remaining));
+        if (engine::Button* b = powerBut.get()) b->interactable = false;
+    }
+}
+
+void MenuUI::AddPucnhes() {
+    if (engine::Button* b = powerBut.get()) b->interactable = false;
+    int count = GetCountPunch();
+    engine::Prefs::setInt("PunchCount", count);
+    setText(punchCount, menu_text::tr(menu_text::kRemaining, count));
+    LevelManager::powerUpRestart = true;
+    setShown(punchAddBut, false);
+    if (FighterController* f = FighterController::Main.get()) f->AddPunches();
+    LevelManager::punchIgnoreCount = 0;
+}
+
+// ---------------------------------------------------------------- skin progress
+
+float MenuUI::skinProgress(int skin) { return engine::Prefs::getFloat(skinKey("Skin", skin), 0.f); }
+
+void MenuUI::StepProgress() {
+    int count = NewSkinChanger::SkinCount();
+    for (int i = 1; i < count; ++i) {
+        float value = skinProgress(i);
+        if (value == 1.f) continue;
+        showSkinProg = i;
+        LevelManager::showProgress = true;
+        float step = i == 1 ? 0.5f : 0.34f;
+        engine::Prefs::setFloat(skinKey("Skin", i), std::clamp(value + step, 0.f, 1.f));
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- switches, rate-us, privacy
+
+void MenuUI::RenewSoundAndVobro() {
+    int vibro = engine::Prefs::getInt("vibro", 0);
+    int muted = engine::Prefs::getInt("soundOn", 0);
+    engine::Haptics::setEnabled(vibro == 0);
+    setShown(vibroCross, vibro == 1);
+    engine::AudioListener::setVolume(static_cast<float>(1 - muted));
+    setShown(soundCross, muted == 1);
+}
+
+void MenuUI::ToggleVibro() {
+    engine::Prefs::setInt("vibro", engine::Prefs::getInt("vibro", 0) == 0 ? 1 : 0);
+    RenewSoundAndVobro();
+}
+
+void MenuUI::ToggleSound() {
+    engine::Prefs::setInt("soundOn", engine::Prefs::getInt("soundOn", 0) == 0 ? 1 : 0);
+    RenewSoundAndVobro();
+}
+
 void MenuUI::RateUs(int type) {
-    engine::Prefs::setInt("RateUs", type == 1 ? 1 : -1);
-    if (type != 1) {
-        constexpr long long kTicksPerDay = 864000000000LL;
-        engine::Prefs::setString("RateUsNext", std::to_string(RateUsClock::nowTicks() + kTicksPerDay));
+    if (type == 1) {
+        engine::Prefs::setInt("RateUs", 1);
+        Vornkit::Utils::OpenURL(kStoreUrl);
+    } else {
+        storeLocalDateFromNow("RateUsNext", kRateUsDelaySeconds);
+        engine::Prefs::setInt("RateUs", -1);
     }
     LevelManager* m = LevelManager::Main.get();
     if (!m) return;
@@ -67,4 +296,154 @@ void MenuUI::RateUs(int type) {
     m->NextFinish();
 }
 
-void MenuUI::StepProgress() { LevelManager::showProgress = true; }
+void MenuUI::OnPrivacyClick() { Vornkit::Utils::OpenURL(privacyUrl); }
+
+// ---------------------------------------------------------------- panel switching
+
+void MenuUI::Move(bool /*right*/, bool skipAnim) {
+    stopMove = true;
+    if (!skipAnim) OnSwitchSkin.invoke(skinId);
+    for (auto* go : {&powerUpObj, &defenceUpObj, &progressBar, &startButtonObj, &skillObj, &upgradeButtonObj,
+                     &skipBut, &punchButton, &lockedButton})
+        setShown(*go, false);
+    if (!skinUnlocked(skinId)) {
+        setShown(progressBar, true);
+        setShown(upgradeButtonObj, true);
+        if (engine::Button* b = unlockBut.get()) b->interactable = true;
+        ChangeSuperPower();
+        setFill(progressFill, skinProgress(skinId));
+    } else {
+        setShown(powerUpObj, true);
+        setShown(defenceUpObj, true);
+        setShown(punchButton, true);
+        ChangeSuperPower();
+        setShown(startButtonObj, true);
+    }
+    stopMove = false;
+    UpdateUpgradeButtons();
+}
+
+void MenuUI::Right() {
+    if (stopMove) return;
+    int count = std::max(1, NewSkinChanger::SkinCount());
+    skinId = skinId + 1 >= count ? 0 : skinId + 1;
+    showSkinProg = skinId;
+    Move(false, false);
+}
+
+void MenuUI::Left() {
+    if (stopMove) return;
+    int count = std::max(1, NewSkinChanger::SkinCount());
+    skinId = skinId <= 0 ? count - 1 : skinId - 1;
+    showSkinProg = skinId;
+    Move(false, false);
+}
+
+void MenuUI::SkipSkin() {
+    LevelManager::showProgress = false;
+    setShown(leftBut, true);
+    setShown(rightBut, true);
+    Move(false, false);
+}
+
+void MenuUI::ChangeSuperPower() {
+    for (const auto& obj : skillsObj) setShown(obj, false);
+    if (engine::LegacyAnimation* a = superPowerAnim.get()) a->stop();
+    bool skillOpen = SkillController::CheckSkill(skinId);
+    if (skinProgress(skinId) != 1.f) {
+        setShown(closeAddBut, true);
+    } else {
+        setShown(unlockSkillObj, !skillOpen);
+        setShown(closeAddBut, skillOpen);
+        if (!skillOpen)
+            if (engine::LegacyAnimation* a = superPowerAnim.get()) a->play();
+    }
+    int k = LevelManager::showProgress ? showSkinProg : skinId;
+    if (k >= 0 && k < static_cast<int>(skillsObj.size())) setShown(skillsObj[static_cast<std::size_t>(k)], true);
+    if (k >= 0 && k < static_cast<int>(skillTexts.size())) setText(hintText, skillTexts[static_cast<std::size_t>(k)]);
+    setShown(skillObj, true);
+}
+
+void MenuUI::showUnlockedSet() {
+    for (auto* go : {&powerUpObj, &defenceUpObj, &punchButton, &startButtonObj, &leftBut, &rightBut})
+        setShown(*go, true);
+}
+
+// ---------------------------------------------------------------- timed flows
+
+void MenuUI::ShowProgress() { startCoroutine(showProgressRoutine()); }
+
+engine::Task<> MenuUI::showProgressRoutine() {
+    OnSwitchSkin.invoke(showSkinProg);
+    for (auto* go : {&powerUpObj, &defenceUpObj, &progressBar, &startButtonObj, &upgradeButtonObj, &punchButton,
+                     &skillObj, &leftBut, &rightBut})
+        setShown(*go, false);
+    setShown(progressBar, true);
+    setShown(upgradeButtonObj, true);
+    ChangeSuperPower();
+    setShown(skipBut, false);
+    float p = skinProgress(showSkinProg);
+    float timer = 1.f;
+    while (timer > 0.f) {
+        timer -= 2.f * engine::Time::deltaTime();
+        setFill(progressFill, (p - 0.25f) + std::clamp(1.f - timer, 0.f, 1.f) * 0.25f);
+        co_await engine::nextFrame();
+    }
+    if (p != 1.f) {
+        co_await engine::waitMilliseconds(1500);
+        setShown(skipBut, true);
+        co_return;
+    }
+    skinId = showSkinProg;
+    for (auto* go : {&upgradeButtonObj, &progressBar, &skipBut}) setShown(*go, false);
+    showUnlockedSet();
+    ChangeSuperPower();
+    GameSound::play(5, 1.f);
+}
+
+void MenuUI::UnlockSkin() { startCoroutine(unlockSkinRoutine()); }
+
+engine::Task<> MenuUI::unlockSkinRoutine() {
+    float p = progressFill ? progressFill->fillAmount() : 0.f;
+    if (LevelManager::showProgress) skinId = showSkinProg;
+    engine::Prefs::setFloat(skinKey("Skin", skinId), 1.f);
+    engine::Prefs::setInt(skinKey("SkinRew", skinId), 1);
+    float timer = 1.f;
+    do {
+        setFill(progressFill, p + std::clamp(1.f - timer, 0.f, 1.f) * (1.f - p));
+        timer -= engine::Time::deltaTime();
+        co_await engine::nextFrame();
+    } while (timer > 0.f);
+    setFill(progressFill, 1.f);
+    for (auto* go : {&skipBut, &progressBar, &upgradeButtonObj, &skillObj}) setShown(*go, false);
+    showUnlockedSet();
+    ChangeSuperPower();
+    GameSound::play(5, 1.f);
+}
+
+void MenuUI::Play() { startCoroutine(playRoutine()); }
+
+engine::Task<> MenuUI::playRoutine() {
+    if (LevelManager* m = LevelManager::Main.get()) m->StartButton();
+    OnSwitchSkin.invoke(skinId);
+    setShown(tutorUI, true);
+    co_await engine::waitMilliseconds(10);
+    LevelManager::gameState = GameState::Game;
+    co_await engine::nextFrame();
+    while (!tappedThisFrame()) co_await engine::nextFrame();
+    setShown(tutorUI, false);
+    LevelManager::skillButtonSwitch.invoke(true);
+    if (LevelManager* m = LevelManager::Main.get())
+        if (Level* level = m->CurrentLevel(); level && level->awakeInit) level->InitEnemies();
+}
+
+void MenuUI::ShowPunchTutor() { startCoroutine(punchTutorRoutine()); }
+
+engine::Task<> MenuUI::punchTutorRoutine() {
+    setShown(tutPunch, true);
+    engine::Time::setTimeScale(0.f);
+    co_await engine::nextFrame();
+    while (!tappedThisFrame()) co_await engine::nextFrame();
+    engine::Time::setTimeScale(1.f);
+    setShown(tutPunch, false);
+}

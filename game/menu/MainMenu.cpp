@@ -1,0 +1,290 @@
+#include "game/menu/MainMenu.h"
+
+#include "game/flow/LevelManager.h"
+#include "game/menu/EnergyUI.h"
+#include "game/menu/MenuTexts.h"
+#include "game/menu/MenuUI.h"
+#include "game/menu/Selector.h"
+#include "game/menu/SkinDressing.h"
+#include "platform/animation/LegacyAnimation.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+namespace t = menu_text;
+
+const Color kGold{1, 0.85f, 0.2f, 1};
+const Color kGreen{0.2f, 0.75f, 0.3f, 1};
+const Color kBlue{0.2f, 0.55f, 0.95f, 1};
+const Color kRed{0.9f, 0.25f, 0.25f, 1};
+const Color kGrey{0.3f, 0.3f, 0.36f, 0.92f};
+const Color kPanel{0.1f, 0.1f, 0.16f, 0.78f};
+
+engine::GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    engine::GameObject& go = engine::GameObject::create(name, &parent);
+    auto& r = go.addComponent<engine::RectTransform>();
+    r.setAnchors(anchor, anchor);
+    r.setAnchoredPosition(pos);
+    r.setSizeDelta(size);
+    return go;
+}
+
+engine::Image& box(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
+                   float radius = 0) {
+    auto& img = rect(parent, name, anchor, pos, size).addComponent<engine::Image>();
+    img.color = color;
+    img.cornerRadius = radius;
+    img.raycastTarget = false;
+    return img;
+}
+
+engine::Text& label(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
+                    Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
+    auto& l = rect(parent, name, anchor, pos, size).addComponent<engine::Text>();
+    l.text = text;
+    l.fontSize = fontSize;
+    l.style = engine::FontStyle::Bold;
+    l.outline = true;
+    l.color = color;
+    return l;
+}
+
+engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
+                       Vec2 pos, Vec2 size, Color color) {
+    engine::GameObject& go = rect(parent, name, anchor, pos, size);
+    auto& img = go.addComponent<engine::Image>();
+    img.color = color;
+    img.cornerRadius = size.y * 0.3f;
+    if (!text.empty()) label(go.transform(), "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.4f);
+    auto& b = go.addComponent<engine::Button>();
+    b.targetGraphic = &img;
+    return b;
+}
+
+// The "watch an advertisement" badge in a button's corner, with a price label.
+engine::GameObject& adBadge(engine::Transform& parent, engine::Ref<engine::Text>* priceText) {
+    engine::Image& badge = box(parent, "AdsBadge", {1, 1}, {-20, -10}, {120, 64}, {0.95f, 0.3f, 0.55f, 1}, 24);
+    label(badge.transform(), "AD", "AD", {0.5f, 0.5f}, {0, 0}, {120, 64}, 36);
+    if (priceText)
+        *priceText = &label(badge.transform(), "Price", "", {0.5f, 0.f}, {0, -24}, {120, 40}, 26, kGold);
+    return badge.gameObject();
+}
+
+engine::GameObject& coin(engine::Transform& parent, Vec2 anchor, Vec2 pos, float size) {
+    engine::Image& c = box(parent, "Coin", anchor, pos, {size, size}, kGold, size / 2);
+    label(c.transform(), "C", "$", {0.5f, 0.5f}, {0, 0}, {size, size}, size * 0.7f, {0.6f, 0.4f, 0.05f, 1});
+    return c.gameObject();
+}
+
+engine::LegacyAnimation& jumpAnimation(engine::GameObject& go) {
+    auto& anim = go.addComponent<engine::LegacyAnimation>();
+    anim.clips = {"jumpButton"};
+    return anim;
+}
+
+// One upgrade button: title, level, price with a coin, and the advertisement badge.
+engine::Button& upgradeButton(engine::Transform& parent, const std::string& name, const std::string& title,
+                              Vec2 anchor, Color color, engine::Ref<engine::Text>& levelText,
+                              engine::Ref<engine::Text>& priceText, engine::Ref<engine::GameObject>& adsBut,
+                              engine::Ref<engine::Text>& adsText, engine::Ref<engine::LegacyAnimation>& anim,
+                              engine::Ref<engine::GameObject>& holder) {
+    engine::Button& b = button(parent, name, "", anchor, {0, 0}, {420, 230}, color);
+    engine::Transform& tr = b.transform();
+    label(tr, "Title", title, {0.5f, 1}, {0, -40}, {400, 60}, 48);
+    levelText = &label(tr, "Level", "0" + t::tr(t::kLvl), {0.5f, 0.5f}, {0, -5}, {400, 56}, 44, {0.85f, 1, 0.85f, 1});
+    coin(tr, {0.5f, 0}, {-70, 45}, 50);
+    priceText = &label(tr, "Price", "10", {0.5f, 0}, {30, 45}, {180, 60}, 50, kGold);
+    adsBut = &adBadge(tr, &adsText);
+    anim = &jumpAnimation(b.gameObject());
+    holder = &b.gameObject();
+    return b;
+}
+
+engine::Button& toggle(engine::Transform& parent, const std::string& name, const std::string& icon, Vec2 pos,
+                       engine::Ref<engine::GameObject>& cross) {
+    engine::Button& b = button(parent, name, icon, {0, 1}, pos, {120, 120}, kGrey);
+    cross = &label(b.transform(), "Cross", "X", {0.5f, 0.5f}, {0, 0}, {120, 120}, 110, kRed).gameObject();
+    return b;
+}
+
+// A skin's skill picture: a coloured disc with the skill's number.
+engine::GameObject& skillPicture(engine::Transform& parent, int skin) {
+    static const Color colours[] = {{0.95f, 0.6f, 0.2f, 1}, {0.9f, 0.2f, 0.2f, 1}, {0.4f, 0.7f, 0.95f, 1},
+                                    {0.6f, 0.3f, 0.9f, 1},  {0.7f, 0.5f, 0.3f, 1}, {1, 0.8f, 0.2f, 1},
+                                    {0.3f, 0.9f, 0.4f, 1},  {0.95f, 0.4f, 0.75f, 1}};
+    engine::Image& disc = box(parent, "Skill" + std::to_string(skin), {0, 0.5f}, {80, 0}, {120, 120},
+                              colours[static_cast<std::size_t>(skin) % std::size(colours)], 60);
+    label(disc.transform(), "Star", "*", {0.5f, 0.5f}, {0, -10}, {120, 120}, 110);
+    return disc.gameObject();
+}
+
+void onClick(engine::Button& b, void (MenuUI::*action)(), MenuUI& menu) {
+    b.onClick.subscribe([ref = engine::Ref<MenuUI>(menu), action] {
+        if (MenuUI* m = ref.get()) (m->*action)();
+    });
+}
+
+std::string skillHint(const MainMenuOptions& options, int skin) {
+    if (skin < static_cast<int>(options.skillHints.size())) return options.skillHints[static_cast<std::size_t>(skin)];
+    return "SUPER SKILL";
+}
+
+} // namespace
+
+MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Transform& canvas,
+                              const MainMenuOptions& options) {
+    MainMenuScreens out;
+    engine::GameObject& root = engine::GameObject::create("MainMenu", &canvas);
+    root.addComponent<engine::RectTransform>().stretchToParent();
+    engine::Transform& r = root.transform();
+    out.root = &root;
+    manager.startUI = &root;
+
+    if (!menu.TextMoney) {
+        coin(r, {1, 1}, {-330, -90}, 70);
+        menu.TextMoney = &label(r, "Money", "0", {1, 1}, {-170, -90}, {240, 90}, 64, kGold);
+    }
+
+    // Switches and the privacy link, top left.
+    out.sound = &toggle(r, "Sound", "SND", {90, -90}, menu.soundCross);
+    out.vibration = &toggle(r, "Vibration", "VIB", {230, -90}, menu.vibroCross);
+    onClick(*out.sound, &MenuUI::ToggleSound, menu);
+    onClick(*out.vibration, &MenuUI::ToggleVibro, menu);
+    out.privacy = &button(r, "Privacy", t::tr(t::kPrivacy), {0, 0}, {120, 50}, {200, 60}, {0.2f, 0.2f, 0.25f, 0.6f});
+    onClick(*out.privacy, &MenuUI::OnPrivacyClick, menu);
+
+    // Boss banner.
+    engine::Image& boss = box(r, "BossLevel", {0.5f, 1}, {0, -230}, {640, 110}, kRed, 30);
+    label(boss.transform(), "Text", t::tr(t::kBoss), {0.5f, 0.5f}, {0, 0}, {640, 110}, 70);
+    menu.bossLevel = &boss.gameObject();
+    boss.gameObject().setActive(false);
+
+    // Skin preview with arrows and the lock.
+    engine::Image& frame = box(r, "SkinFrame", {0.5f, 0.62f}, {0, 0}, {560, 700}, {0.93f, 0.9f, 0.98f, 1}, 40);
+    if (options.preview) createSkinPreview(*frame.gameObject().getComponent<engine::RectTransform>(), frame);
+    out.left = &button(r, "Left", "<", {0.5f, 0.62f}, {-380, 0}, {140, 200}, kBlue);
+    out.right = &button(r, "Right", ">", {0.5f, 0.62f}, {380, 0}, {140, 200}, kBlue);
+    onClick(*out.left, &MenuUI::Left, menu);
+    onClick(*out.right, &MenuUI::Right, menu);
+    menu.leftBut = &out.left->gameObject();
+    menu.rightBut = &out.right->gameObject();
+    engine::Image& lock = box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {560, 700}, {0, 0, 0, 0.45f}, 40);
+    label(lock.transform(), "Text", t::tr(t::kLocked), {0.5f, 0.5f}, {0, 0}, {560, 120}, 80);
+    menu.lockedButton = &lock.gameObject();
+
+    // Skill panel under the preview.
+    engine::Image& skill = box(r, "SkillPanel", {0.5f, 0.62f}, {0, -440}, {760, 150}, kPanel, 30);
+    engine::Transform& s = skill.transform();
+    for (int i = 0; i < options.skinCount; ++i) {
+        menu.skillsObj.push_back(&skillPicture(s, i));
+        menu.skillTexts.push_back(skillHint(options, i));
+    }
+    menu.hintText = &label(s, "Hint", "", {0.5f, 0.5f}, {40, 0}, {440, 130}, 38);
+    out.unlockSkill = &button(s, "UnlockSkill", t::tr(t::kUnlockSkill), {1, 0.5f}, {-110, 0}, {200, 110}, kGreen);
+    adBadge(out.unlockSkill->transform(), nullptr);
+    onClick(*out.unlockSkill, &MenuUI::SkillReward, menu);
+    auto& skillPulse = out.unlockSkill->gameObject().addComponent<engine::LegacyAnimation>();
+    skillPulse.clips = {"jumpButton"};
+    menu.superPowerAnim = &skillPulse;
+    menu.unlockSkillObj = &out.unlockSkill->gameObject();
+    menu.closeAddBut = &box(s, "SkillFrame", {0, 0.5f}, {80, 0}, {140, 140}, {1, 1, 1, 0.25f}, 70).gameObject();
+    menu.skillObj = &skill.gameObject();
+
+    // Upgrades, the punch boost and the start button (shown for an unlocked skin).
+    upgradeButton(r, "PowerUp", t::tr(t::kPower), {0.27f, 0.25f}, {0.85f, 0.35f, 0.2f, 1}, menu.powerLevelText,
+                  menu.textMoneyPower, menu.powerAdsBut, menu.powerAdsText, menu.powerAnim, menu.powerUpObj);
+    upgradeButton(r, "DefenceUp", t::tr(t::kDefence), {0.73f, 0.25f}, {0.25f, 0.45f, 0.85f, 1}, menu.defLvlvText,
+                  menu.textMoneyDefence, menu.defAdsBut, menu.defAdsText, menu.defAnim, menu.defenceUpObj);
+    out.powerUpgrade = menu.powerUpObj->getComponent<engine::Button>();
+    out.defenceUpgrade = menu.defenceUpObj->getComponent<engine::Button>();
+    onClick(*out.powerUpgrade, &MenuUI::Upgrade, menu);
+    onClick(*out.defenceUpgrade, &MenuUI::UpgradeDefence, menu);
+
+    out.punchBoost = &button(r, "PunchBoost", "", {0.5f, 0.355f}, {0, 0}, {700, 120}, {0.55f, 0.25f, 0.8f, 1});
+    label(out.punchBoost->transform(), "Title", t::tr(t::kPunchBoost), {0.5f, 0.5f}, {0, 22}, {600, 60}, 44);
+    menu.punchCount = &label(out.punchBoost->transform(), "Count", "", {0.5f, 0.5f}, {0, -28}, {600, 50}, 36, kGold);
+    menu.punchAddBut = &adBadge(out.punchBoost->transform(), nullptr);
+    menu.powerBut = out.punchBoost;
+    menu.punchButton = &out.punchBoost->gameObject();
+    onClick(*out.punchBoost, &MenuUI::PunchReward, menu);
+
+    out.play = &button(r, "Play", t::tr(t::kPlay), {0.5f, 0.1f}, {0, 0}, {560, 190}, kGreen);
+    jumpAnimation(out.play->gameObject()).playAutomatically = "jumpButton";
+    onClick(*out.play, &MenuUI::Play, menu);
+    menu.startButtonObj = &out.play->gameObject();
+
+    // Unlock set (shown for a locked skin and for the progress display).
+    engine::Image& bar = box(r, "ProgressBar", {0.5f, 0.27f}, {0, 0}, {700, 70}, {0.15f, 0.15f, 0.2f, 0.9f}, 30);
+    engine::Image& fill = box(bar.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {680, 54}, kGold, 24);
+    fill.type = engine::ImageType::Filled;
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.fillOrigin = engine::fill_origin::Left;
+    menu.progressBar = &bar.gameObject();
+    menu.progressFill = &fill;
+    out.unlock = &button(r, "Unlock", t::tr(t::kUnlock), {0.5f, 0.17f}, {0, 0}, {520, 160}, kGreen);
+    adBadge(out.unlock->transform(), nullptr);
+    jumpAnimation(out.unlock->gameObject()).playAutomatically = "jumpButton";
+    onClick(*out.unlock, &MenuUI::UnlockButtonUI, menu);
+    menu.unlockBut = out.unlock;
+    menu.upgradeButtonObj = &out.unlock->gameObject();
+    out.skip = &button(r, "Skip", t::tr(t::kSkip), {0.5f, 0.06f}, {0, 0}, {300, 100}, kGrey);
+    onClick(*out.skip, &MenuUI::SkipSkin, menu);
+    menu.skipBut = &out.skip->gameObject();
+    for (auto* go : {&menu.progressBar, &menu.upgradeButtonObj, &menu.skipBut})
+        if (engine::GameObject* g = go->get()) g->setActive(false);
+
+    // Over the level: the tap-to-start hint and the punch tutorial.
+    engine::Text& tap = label(canvas, "TapToStart", t::tr(t::kTapToStart), {0.5f, 0.3f}, {0, 0}, {900, 140}, 90);
+    jumpAnimation(tap.gameObject()).playAutomatically = "jumpButton";
+    menu.tutorUI = &tap.gameObject();
+    tap.gameObject().setActive(false);
+    engine::GameObject& tutor = engine::GameObject::create("PunchTutor", &canvas);
+    tutor.addComponent<engine::RectTransform>().stretchToParent();
+    tutor.addComponent<engine::Image>().color = {0, 0, 0, 0.55f};
+    label(tutor.transform(), "Text", t::tr(t::kPunchTutor), {0.5f, 0.55f}, {0, 0}, {950, 300}, 60);
+    menu.tutPunch = &tutor;
+    tutor.setActive(false);
+
+    // Punch-energy bar of the fight, under the level number.
+    engine::Image& energyBack = box(canvas, "EnergyBar", {0.5f, 1}, {0, -200}, {400, 36}, {0.1f, 0.1f, 0.15f, 0.8f}, 18);
+    engine::Image& energyFill = box(energyBack.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {400, 36}, {0.3f, 0.85f, 1, 1}, 18);
+    energyFill.type = engine::ImageType::Filled;
+    energyFill.fillMethod = engine::FillMethod::Horizontal;
+    engine::GameObject& bolt = rect(energyBack.transform(), "Lightning", {0, 0.5f}, {0, 0}, {50, 60});
+    label(bolt.transform(), "Bolt", "!", {0.5f, 0.5f}, {0, 0}, {50, 60}, 54, kGold);
+    auto& energy = energyBack.gameObject().addComponent<EnergyUI>();
+    energy.energyBar = &energyFill;
+    energy.lightning = bolt.getComponent<engine::RectTransform>();
+    energy.travel = 400.f;
+    out.energy = &energy;
+
+    // Debug level selector.
+    engine::Image& list = box(canvas, "LevelSelector", {0, 0.5f}, {110, 0}, {200, 1400}, kPanel, 20);
+    auto& selector = list.gameObject().addComponent<Selector>();
+    selector.enabled = options.levelSelector;
+    selector.content = &list.transform();
+    selector.sel = [count = 0](engine::Transform& content) mutable -> ButtonSel& {
+        engine::Button& b = button(content, "Entry", "", {0.5f, 1}, {0, -60.f - 95.f * static_cast<float>(count++)},
+                                   {170, 80}, kBlue);
+        auto& entry = b.gameObject().addComponent<ButtonSel>();
+        entry.label = &label(b.transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, {170, 80}, 40);
+        b.onClick.subscribe([ref = engine::Ref<ButtonSel>(entry)] {
+            if (ButtonSel* e = ref.get()) e->Key();
+        });
+        return entry;
+    };
+    manager.selector = &list.gameObject();
+    manager.selectorEnabled = options.levelSelector;
+    list.gameObject().setActive(false);
+    selector.Init(static_cast<int>(manager.levels.size()));
+    out.selector = &selector;
+    return out;
+}
