@@ -6,6 +6,8 @@
 #include "platform/prefs/Prefs.h"
 #include "tests/support/EngineTest.h"
 
+#include <limits>
+
 using namespace engine;
 using namespace stubfight;
 
@@ -151,6 +153,19 @@ TEST_F(LevelFlowTest, RemovingTheEnemyThatHadThePlayerFreesThePlayerForTheNext) 
     // One of a pair is removed: the survivor is given a new target at once (the player is free).
     f.levels[0]->KillEnemy(b);
     EXPECT_EQ(c->enemyController->target.get(), f.player);
+}
+
+TEST_F(LevelFlowTest, ABodyWithANonFiniteStateLeavesTheFightAsIfItHadFallen) {
+    Flow f = start({{LevelType::Simple, {2}}});
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    f.teams[0][0]->hip()->setLocalPosition({nan, nan, nan});
+    frames(1);
+    EXPECT_FALSE(f.teams[0][0]->gameObject().activeSelf());
+    EXPECT_EQ(f.levels[0]->moneyPlaced, 10) << "removed like a fallen enemy";
+    EXPECT_TRUE(log.contains("Character 'E0_0' has a non-finite body state and leaves the fight"));
+    f.player->hip()->setLocalPosition({nan, 0, 0});
+    frames(1);
+    EXPECT_TRUE(f.manager->isLost) << "the player's broken body counts as a fall";
 }
 
 TEST_F(LevelFlowTest, FallingOpensTheReviveOfferWhichExpiresIntoTheLossScreen) {

@@ -1,5 +1,7 @@
 // The fight in the real game scene, headless: real bodies, ragdolls, animation and input.
+#include "game/combat/Barrel.h"
 #include "game/combat/EnemyController.h"
+#include "game/combat/Hand.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
@@ -155,6 +157,30 @@ TEST_F(ScenarioTest, ThePlayerFallingOffGetsTheReviveOfferAndAPaidReviveStandsIt
     EXPECT_TRUE(player().leftPowerUp->activeSelf()) << "with the power-up gloves";
     frames(120);
     EXPECT_GT(player().redirector->hip()->position().y, 0.3f);
+}
+
+TEST_F(ScenarioTest, ABarrelWakesTheSleepersInReachThenKnocksThemDown) {
+    play(2); // two sleepers beside a barrel
+    Barrel* barrel = level().gameObject().getComponentInChildren<Barrel>();
+    ASSERT_NE(barrel, nullptr);
+    Ref<GameObject> barrelGo(barrel->gameObject());
+    std::vector<Redirector*> inReach;
+    for (std::size_t i = 0; i < level().enemies.size(); ++i) {
+        Redirector& r = enemy(static_cast<int>(i));
+        ASSERT_FALSE(r.enemyController->initialized());
+        if (glm::length(r.bodyTransform()->position() - barrel->transform().position()) < barrel->radius - 0.5f)
+            inReach.push_back(&r);
+    }
+    ASSERT_FALSE(inReach.empty());
+    // A fighter's bone walks into it.
+    Rigidbody* hand = player().lHand->gameObject().getComponent<Rigidbody>();
+    hand->setPosition(barrel->transform().position());
+    frames(2);
+    EXPECT_FALSE(barrelGo) << "the barrel is gone";
+    for (Redirector* r : inReach) {
+        EXPECT_TRUE(r->enemyController->initialized()) << "woken first, so it joins the fight";
+        EXPECT_TRUE(r->hitController->IsDead()) << "then knocked down";
+    }
 }
 
 TEST_F(ScenarioTest, ThePlayerInTheWaterIsKnockedDownTwice) {
