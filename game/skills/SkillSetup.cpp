@@ -11,6 +11,7 @@
 #include "game/skills/FlashSkill.h"
 #include "game/skills/ForceRay.h"
 #include "game/skills/FreezeSkill.h"
+#include "game/skills/NarutoSkill.h"
 #include "game/skills/NinjaSkill.h"
 #include "game/skills/Water.h"
 #include "game/skills/WaterMan.h"
@@ -293,7 +294,7 @@ RageUI& buildRageGauge(engine::Transform& canvas) {
     return rage;
 }
 
-void installSkills(SkillController& controller, Redirector& player) {
+void installSkills(SkillController& controller, Redirector& player, const engine::Prefab& ally) {
     engine::Transform* body = player.bodyTransform();
     FighterController* fighter = player.fighterController.get();
     if (!body || !fighter) return;
@@ -367,7 +368,18 @@ void installSkills(SkillController& controller, Redirector& player) {
         ninja.line = &t;
     }
 
-    controller.skills.emplace_back(nullptr); // 9: the ally is not made yet
+    // The ally appears beside the player.
+    GameObject& allyPoint = GameObject::create("AllyPoint", body);
+    allyPoint.transform().setLocalPosition({1.3f, 0, 0});
+    if (ally) {
+        NarutoSkill& naruto = allyPoint.addComponent<NarutoSkill>();
+        naruto.coolDown = 14.f;
+        naruto.time = 8.f;
+        naruto.friend_ = ally;
+        controller.skills.emplace_back(&naruto);
+    } else {
+        controller.skills.emplace_back(nullptr);
+    }
 
     addSkill<ArrowSkill>(controller, holder, 10.f).arrowPref = arrowPrefab();
 
@@ -432,10 +444,10 @@ void installSkills(SkillController& controller, Redirector& player) {
     music.notes = &notes;
 }
 
-void setUpSkills(engine::Transform& canvas, Redirector& player) {
+void setUpSkills(engine::Transform& canvas, Redirector& player, const engine::Prefab& ally) {
     buildSkillButton(canvas);
     buildRageGauge(canvas);
-    if (SkillController* c = SkillController::Instance.get()) installSkills(*c, player);
+    if (SkillController* c = SkillController::Instance.get()) installSkills(*c, player, ally);
 }
 
 void grantSkillReward(int skinId) {

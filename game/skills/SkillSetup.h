@@ -1,6 +1,8 @@
 #pragma once
 // Puts the skills into the game scene: the skill button and the rage gauge on the fight canvas,
 // and one skill component per skin on the player, wired to the scene's SkillController.
+#include "platform/scene/Prefab.h"
+
 #include <string>
 #include <vector>
 
@@ -27,9 +29,11 @@ SkillUI& buildSkillButton(engine::Transform& canvas);
 // The rage gauge on the left edge of `canvas`.
 RageUI& buildRageGauge(engine::Transform& canvas);
 // Adds the skill components of every skin to the player and lists them in the controller.
-void installSkills(SkillController& controller, Redirector& player);
+// `ally` is the fighter the ally skill calls in (a level character; without it that skin's
+// skill acts as a plain button press).
+void installSkills(SkillController& controller, Redirector& player, const engine::Prefab& ally);
 // All of the above for the scene's controller (SkillController::Instance).
-void setUpSkills(engine::Transform& canvas, Redirector& player);
+void setUpSkills(engine::Transform& canvas, Redirector& player, const engine::Prefab& ally);
 // The menu's reward for a skill advertisement: unlocks skin `skinId`'s skill and, in a fight,
 // shows the "skill unlocked" window (whose close starts the skill).
 void grantSkillReward(int skinId);

@@ -11,6 +11,7 @@
 #include "game/menu/MenuUI.h"
 #include "game/menu/NewSkinChanger.h"
 #include "game/menu/SkinBodyRenderer.h"
+#include "game/scenes/FightCharacters.h"
 #include "game/scenes/GameScenes.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillSetup.h"
@@ -70,7 +71,7 @@ protected:
         canvas.addComponent<engine::RectTransform>();
         canvas.addComponent<engine::Canvas>();
         Redirector& red = *FighterController::Main->redirector;
-        setUpSkills(canvas.transform(), red);
+        setUpSkills(canvas.transform(), red, allyPrefab());
         // The player's skin changer, where the scene does not dress the player yet.
         if (!NewSkinChanger::Instance && red.mesh) {
             engine::GameObject& figure = red.mesh->gameObject();
@@ -80,6 +81,14 @@ protected:
             changer.bodyRender = body;
             NewSkinChanger::Instance = &changer;
         }
+    }
+    // The ally the game scene gives the ally skill: a level character dressed like the player.
+    static engine::Prefab allyPrefab() {
+        return engine::Prefab("Ally", [](engine::GameObject& go) {
+            EnemySpec spec;
+            Redirector& r = scenes::createLevelCharacter(spec, "Ally", go.transform(), {});
+            r.transform().setLocalPosition({0, 0, 0});
+        });
     }
     SkillUI& ui() { return *SkillUI::Instance; }
     SkillController& skills() { return *SkillController::Instance; }

@@ -9,6 +9,10 @@
 #include "game/skills/FlashSkill.h"
 #include "game/skills/HulkSkill.h"
 #include "game/skills/JugernautSkill.h"
+#include "game/skills/NarutoSkill.h"
+#include "game/combat/Hand.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "game/skills/TimedSkills.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/LineRenderer.h"
@@ -17,7 +21,7 @@
 
 namespace {
 
-enum Skin { Boxer = 0, Killer, Hulk, Jugernaut, Wrestler, Cyborg, Astronauth, Flash, Musician = 15 };
+enum Skin { Boxer = 0, Killer, Hulk, Jugernaut, Wrestler, Cyborg, Astronauth, Flash, Naruto = 9, Musician = 15 };
 
 class TimedSkillTest : public SkillTest {
 protected:
@@ -168,18 +172,64 @@ TEST_F(TimedSkillTest, FlashSlowsTheWorldNotThePlayerAndEndsAtTimeScaleOne) {
 // A reload in the middle of any timed skill: the new scene starts clear, and the old routine's
 // end leaves the flags clear, the time scale at 1 and slow motion free.
 TEST_F(TimedSkillTest, AReloadMidSkillLeavesTheSharedStateRestored) {
-    for (int skin : {Boxer, Hulk, Jugernaut, Wrestler, Cyborg, Astronauth, Flash, Musician}) {
+    for (int skin : {Boxer, Hulk, Jugernaut, Wrestler, Cyborg, Astronauth, Flash, Naruto, Musician}) {
         SCOPED_TRACE(skin);
         start(3, skin);
         realSeconds(0.5f);
         reload();
         MenuUI::Main->skinId = skin;
         EXPECT_TRUE(noFlags());
-        realSeconds(6.6f);
+        realSeconds(8.2f);
         EXPECT_TRUE(noFlags());
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
         EXPECT_FALSE(slowmoController::isDisable);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TimedSkillTest, AstronauthPunchesTakeTheStruckEnemysGravity) {
+    start(3, Astronauth);
+    EXPECT_TRUE(skills().zeroGPunch);
+    // The player's right fist meets enemy 0's first bone while attacking.
+    FighterController& f = *FighterController::Main;
+    f.isAttacking = true;
+    HitControllerUnit& target = *enemy(0).hitController;
+    engine::GameObject* bone = target.hitBodyParts.front().get();
+    engine::Collision c;
+    c.collider = bone->getComponent<engine::Collider>();
+    c.transform = &bone->transform();
+    c.gameObject = bone;
+    ASSERT_TRUE(c.collider);
+    f.rHand->onCollisionEnter(c);
+    EXPECT_GT(target.timeZG, 0.f);
+    EXPECT_FALSE(target.rootBody()->useGravity());
+    realSeconds(6.1f);
+    EXPECT_FALSE(skills().zeroGPunch);
+}
+
+
+
+TEST_F(TimedSkillTest, NarutoCallsAnAllyThatFightsOnThePlayersSideForItsTime) {
+    start(1, Naruto);
+    NarutoSkill& n = skill<NarutoSkill>(Naruto);
+    ASSERT_TRUE(n._red);
+    Redirector& ally = *n._red;
+    EXPECT_TRUE(ally.IsNarutoSkill);
+    EXPECT_LT(glm::distance(ally.bodyTransform()->position(), player().bodyTransform()->position()), 2.f)
+        << "appears beside the player";
+    frames(5);
+    ASSERT_TRUE(ally.enemyController->initialized()) << "it joins the fight at once";
+    Redirector* target = ally.enemyController->target.get();
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target == &enemy(0) || target == &enemy(1)) << "it goes for an enemy";
+    HitControllerUnit& h = *ally.hitController;
+    EXPECT_FALSE(h.TakeHit(h.hitBodyParts.front().get(), {}, {0, 0, 1}, false, &player())) << "the player cannot hurt it";
+    realSeconds(8.1f);
+    frames(1);
+    EXPECT_FALSE(n._red) << "gone when the time is up";
 }
 
 } // namespace
