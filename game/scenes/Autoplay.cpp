@@ -14,6 +14,8 @@
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
 
+#include <cstdio>
+
 namespace scenes {
 
 namespace {
@@ -100,6 +102,7 @@ void AutoplayBot::update() {
     ClaimUI* claim = ClaimUI::Instance.get();
     if (!m || !claim) return;
     if (shown(m->startUI.get())) {
+        playedLevel_ = LevelManager::lvlCounter;
         if (screens.playButton) screens.playButton->onClick.invoke();
         return;
     }
@@ -112,6 +115,10 @@ void AutoplayBot::update() {
         if (!counted_) {
             counted_ = true;
             (claim->isWin ? won : lost) += 1;
+            char line[96];
+            std::snprintf(line, sizeof line, "autoplay: level %d %s after %.1f s", playedLevel_ + 1,
+                          claim->isWin ? "won" : "lost", engine::Time::timeSinceLevelLoad());
+            engine::log::info(line);
             engine::log::info(summary());
         }
         if (shown(claim->noThanksBut.get()) && screens.skipButton) screens.skipButton->onClick.invoke();

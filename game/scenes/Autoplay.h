@@ -27,6 +27,7 @@ private:
     void release();
     static bool floorAt(engine::Vec3 p);
     int punchPhase_ = 0;
+    int playedLevel_ = 0;
     bool counted_ = false;
     float skipDelay_ = 0;
 };
