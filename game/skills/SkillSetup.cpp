@@ -219,7 +219,7 @@ const std::vector<SkillLook>& skillLooks() {
 }
 
 SkillUI& buildSkillButton(engine::Transform& canvas) {
-    GameObject& holder = rect(canvas, "SkillUI", {1.f, 0.f}, {-150, 420}, {220, 220});
+    GameObject& holder = rect(canvas, "SkillUI", {1.f, 0.f}, {-150, 700}, {220, 220});
     SkillUI& ui = holder.addComponent<SkillUI>();
     GameObject& root = rect(holder.transform(), "SkillButton", {0.5f, 0.5f}, {0, 0}, {220, 220});
     ui.skillUI = &root;
@@ -411,10 +411,13 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     flood.speed = 2.5f;
     GameObject& water = GameObject::create("Flood");
     water.transform().setPosition(WaterMan::kSunk);
-    auto& waterMesh = water.addComponent<engine::MeshRenderer>();
-    waterMesh.mesh = engine::Mesh::box({40.f, 4.4f, 40.f});
+    // Raised, the water's surface stands at 3.2, over the fighters and under the camera.
+    GameObject& surface = GameObject::create("Water", &water.transform());
+    surface.transform().setLocalPosition({0, -1.6f, 0});
+    auto& waterMesh = surface.addComponent<engine::MeshRenderer>();
+    waterMesh.mesh = engine::Mesh::box({40.f, 3.2f, 40.f});
     waterMesh.setSharedMaterial(engine::Material::toon({0.15f, 0.45f, 0.95f, 0.45f}, 0.f));
-    movingTrigger(water, {40.f, 4.4f, 40.f}, {0, 0, 0});
+    movingTrigger(water, {40.f, 3.2f, 40.f}, {0, -1.6f, 0});
     water.addComponent<Scrips::Skills::other::Water>();
     water.setActive(false);
     flood.water = &water.transform();
