@@ -162,53 +162,55 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     onClick(*out.privacy, &MenuUI::OnPrivacyClick, menu);
 
     // Boss banner.
-    engine::Image& boss = box(r, "BossLevel", {0.5f, 1}, {0, -230}, {640, 110}, kRed, 30);
+    engine::Image& boss = box(r, "BossLevel", {0.5f, 1}, {0, -290}, {640, 110}, kRed, 30);
     label(boss.transform(), "Text", t::tr(t::kBoss), {0.5f, 0.5f}, {0, 0}, {640, 110}, 70);
     menu.bossLevel = &boss.gameObject();
     boss.gameObject().setActive(false);
 
     // Skin preview with arrows and the lock.
-    engine::Image& frame = box(r, "SkinFrame", {0.5f, 0.62f}, {0, 0}, {560, 700}, {0.93f, 0.9f, 0.98f, 1}, 40);
+    engine::Image& frame = box(r, "SkinFrame", {0.5f, 0.635f}, {0, 0}, {540, 620}, {0.93f, 0.9f, 0.98f, 1}, 40);
     if (options.preview) createSkinPreview(*frame.gameObject().getComponent<engine::RectTransform>(), frame);
-    out.left = &button(r, "Left", "<", {0.5f, 0.62f}, {-380, 0}, {140, 200}, kBlue);
-    out.right = &button(r, "Right", ">", {0.5f, 0.62f}, {380, 0}, {140, 200}, kBlue);
+    out.left = &button(r, "Left", "<", {0.5f, 0.635f}, {-370, 0}, {140, 200}, kBlue);
+    out.right = &button(r, "Right", ">", {0.5f, 0.635f}, {370, 0}, {140, 200}, kBlue);
     onClick(*out.left, &MenuUI::Left, menu);
     onClick(*out.right, &MenuUI::Right, menu);
     menu.leftBut = &out.left->gameObject();
     menu.rightBut = &out.right->gameObject();
-    engine::Image& lock = box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {560, 700}, {0, 0, 0, 0.45f}, 40);
-    label(lock.transform(), "Text", t::tr(t::kLocked), {0.5f, 0.5f}, {0, 0}, {560, 120}, 80);
+    engine::Image& lock = box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {540, 620}, {0, 0, 0, 0.45f}, 40);
+    label(lock.transform(), "Text", t::tr(t::kLocked), {0.5f, 0.5f}, {0, 0}, {540, 120}, 80);
     menu.lockedButton = &lock.gameObject();
 
     // Skill panel under the preview.
-    engine::Image& skill = box(r, "SkillPanel", {0.5f, 0.62f}, {0, -440}, {760, 150}, kPanel, 30);
+    engine::Image& skill = box(r, "SkillPanel", {0.5f, 0.4f}, {0, 0}, {900, 150}, kPanel, 30);
     engine::Transform& s = skill.transform();
     for (int i = 0; i < options.skinCount; ++i) {
         menu.skillsObj.push_back(&skillPicture(s, i));
         menu.skillTexts.push_back(skillHint(options, i));
     }
-    menu.hintText = &label(s, "Hint", "", {0.5f, 0.5f}, {40, 0}, {440, 130}, 38);
-    out.unlockSkill = &button(s, "UnlockSkill", t::tr(t::kUnlockSkill), {1, 0.5f}, {-110, 0}, {200, 110}, kGreen);
+    menu.hintText = &label(s, "Hint", "", {0.5f, 0.5f}, {-40, 0}, {420, 130}, 38);
+    out.unlockSkill = &button(s, "UnlockSkill", t::tr(t::kUnlockSkill), {1, 0.5f}, {-150, 0}, {260, 110}, kGreen);
+    if (auto* caption = out.unlockSkill->gameObject().getComponentInChildren<engine::Text>()) caption->fontSize = 32;
     adBadge(out.unlockSkill->transform(), nullptr);
     onClick(*out.unlockSkill, &MenuUI::SkillReward, menu);
     auto& skillPulse = out.unlockSkill->gameObject().addComponent<engine::LegacyAnimation>();
     skillPulse.clips = {"jumpButton"};
     menu.superPowerAnim = &skillPulse;
     menu.unlockSkillObj = &out.unlockSkill->gameObject();
+    out.unlockSkill->gameObject().setActive(false);
     menu.closeAddBut = &box(s, "SkillFrame", {0, 0.5f}, {80, 0}, {140, 140}, {1, 1, 1, 0.25f}, 70).gameObject();
     menu.skillObj = &skill.gameObject();
 
     // Upgrades, the punch boost and the start button (shown for an unlocked skin).
-    upgradeButton(r, "PowerUp", t::tr(t::kPower), {0.27f, 0.25f}, {0.85f, 0.35f, 0.2f, 1}, menu.powerLevelText,
+    upgradeButton(r, "PowerUp", t::tr(t::kPower), {0.27f, 0.2f}, {0.85f, 0.35f, 0.2f, 1}, menu.powerLevelText,
                   menu.textMoneyPower, menu.powerAdsBut, menu.powerAdsText, menu.powerAnim, menu.powerUpObj);
-    upgradeButton(r, "DefenceUp", t::tr(t::kDefence), {0.73f, 0.25f}, {0.25f, 0.45f, 0.85f, 1}, menu.defLvlvText,
+    upgradeButton(r, "DefenceUp", t::tr(t::kDefence), {0.73f, 0.2f}, {0.25f, 0.45f, 0.85f, 1}, menu.defLvlvText,
                   menu.textMoneyDefence, menu.defAdsBut, menu.defAdsText, menu.defAnim, menu.defenceUpObj);
     out.powerUpgrade = menu.powerUpObj->getComponent<engine::Button>();
     out.defenceUpgrade = menu.defenceUpObj->getComponent<engine::Button>();
     onClick(*out.powerUpgrade, &MenuUI::Upgrade, menu);
     onClick(*out.defenceUpgrade, &MenuUI::UpgradeDefence, menu);
 
-    out.punchBoost = &button(r, "PunchBoost", "", {0.5f, 0.355f}, {0, 0}, {700, 120}, {0.55f, 0.25f, 0.8f, 1});
+    out.punchBoost = &button(r, "PunchBoost", "", {0.5f, 0.31f}, {0, 0}, {700, 120}, {0.55f, 0.25f, 0.8f, 1});
     label(out.punchBoost->transform(), "Title", t::tr(t::kPunchBoost), {0.5f, 0.5f}, {0, 22}, {600, 60}, 44);
     menu.punchCount = &label(out.punchBoost->transform(), "Count", "", {0.5f, 0.5f}, {0, -28}, {600, 50}, 36, kGold);
     menu.punchAddBut = &adBadge(out.punchBoost->transform(), nullptr);
@@ -216,20 +218,21 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.punchButton = &out.punchBoost->gameObject();
     onClick(*out.punchBoost, &MenuUI::PunchReward, menu);
 
-    out.play = &button(r, "Play", t::tr(t::kPlay), {0.5f, 0.1f}, {0, 0}, {560, 190}, kGreen);
+    out.play = &button(r, "Play", t::tr(t::kPlay), {0.5f, 0.08f}, {0, 0}, {560, 190}, kGreen);
     jumpAnimation(out.play->gameObject()).playAutomatically = "jumpButton";
     onClick(*out.play, &MenuUI::Play, menu);
     menu.startButtonObj = &out.play->gameObject();
 
     // Unlock set (shown for a locked skin and for the progress display).
-    engine::Image& bar = box(r, "ProgressBar", {0.5f, 0.27f}, {0, 0}, {700, 70}, {0.15f, 0.15f, 0.2f, 0.9f}, 30);
+    engine::Image& bar = box(r, "ProgressBar", {0.5f, 0.29f}, {0, 0}, {700, 70}, {0.15f, 0.15f, 0.2f, 0.9f}, 30);
     engine::Image& fill = box(bar.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {680, 54}, kGold, 24);
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Horizontal;
     fill.fillOrigin = engine::fill_origin::Left;
+    label(bar.transform(), "Locked", t::tr(t::kLocked), {0.5f, 0.5f}, {0, 0}, {680, 60}, 40);
     menu.progressBar = &bar.gameObject();
     menu.progressFill = &fill;
-    out.unlock = &button(r, "Unlock", t::tr(t::kUnlock), {0.5f, 0.17f}, {0, 0}, {520, 160}, kGreen);
+    out.unlock = &button(r, "Unlock", t::tr(t::kUnlock), {0.5f, 0.18f}, {0, 0}, {520, 160}, kGreen);
     adBadge(out.unlock->transform(), nullptr);
     jumpAnimation(out.unlock->gameObject()).playAutomatically = "jumpButton";
     onClick(*out.unlock, &MenuUI::UnlockButtonUI, menu);

@@ -350,7 +350,9 @@ void MenuUI::ChangeSuperPower() {
     for (const auto& obj : skillsObj) setShown(obj, false);
     if (engine::LegacyAnimation* a = superPowerAnim.get()) a->stop();
     bool skillOpen = SkillController::CheckSkill(skinId);
-    if (skinProgress(skinId) != 1.f) {
+    // Skin 0 is always worn-ready: its skill never shows an unlock offer (its progress is not
+    // stored, so testing the stored value alone would keep a stale offer from another skin).
+    if (!skinUnlocked(skinId)) {
         setShown(closeAddBut, true);
     } else {
         setShown(unlockSkillObj, !skillOpen);

@@ -68,6 +68,8 @@ TEST_F(Flows, BrowsingWrapsAroundAndShowsLockedAndUnlockedSkins) {
     EXPECT_TRUE(shown(m.unlockSkillObj)); // skill of skin 3 not bought yet
     m.Right();
     EXPECT_EQ(m.skinId, 0);
+    EXPECT_FALSE(shown(m.unlockSkillObj)); // skin 0's skill is always open: no stale offer
+    EXPECT_TRUE(shown(m.closeAddBut));
     m.Right();
     EXPECT_EQ(m.skinId, 1);
     expectLockedSet(m);
