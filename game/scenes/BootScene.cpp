@@ -1,5 +1,6 @@
 #include "game/flow/GameInstance.h"
 #include "game/flow/LoadingGameMode.h"
+#include "game/scenes/FrameworkAudio.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -37,6 +38,8 @@ void addTitle(engine::Transform& parent, const char* text, engine::Vec2 position
 void buildBootScene() {
     engine::GameObject& manager = engine::GameObject::create("GameInstance");
     manager.addComponent<GameInstance>();
+    ensureFrameworkAudio();
+    addSceneAudio();
 
     engine::GameObject& screen = engine::GameObject::create("LoadingScreen");
     screen.addComponent<engine::Canvas>();

@@ -10,12 +10,21 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/RouletteUI.h"
 #include "game/menu/MenuUI.h"
+#include "game/combat/FighterTemplate.h"
+#include "game/menu/GameMusic.h"
+#include "game/menu/SkinDressing.h"
+#include "game/menu/SkinLibrary.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/FightArena.h"
 #include "game/scenes/FightCharacters.h"
 #include "game/scenes/FightUI.h"
+#include "game/scenes/FrameworkAudio.h"
 #include "game/scenes/GameScenes.h"
 #include "game/skills/SkillController.h"
+#include "framework/core/TheObjectPool.h"
+#include "framework/ui/FrameworkUISetup.h"
+#include "framework/ui/UIAssets.h"
+#include "platform/animation/AnimationLibrary.h"
 #include "platform/app/CommandLine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -48,6 +57,14 @@ engine::Prefab burst(const char* name, engine::Color from, engine::Color to, int
 void setUpLayers() {
     engine::Physics::ignoreLayerCollision(11, 12, true);
     for (int other : {11, 12, 15}) engine::Physics::ignoreLayerCollision(15, other, true);
+    // 14: bones of a fighter in the "castyll" ragdoll state pass through platforms and bodies.
+    for (int other : {0, 8, 12, 15}) engine::Physics::ignoreLayerCollision(14, other, true);
+}
+
+// Every content file is checked before anything is built; a bad one has been logged.
+bool contentLoaded() {
+    return GameContent::ensureLoaded() && engine::AnimationLibrary::instance().ensureLoaded() &&
+           SkinLibrary::ensureLoaded();
 }
 
 } // namespace
@@ -55,8 +72,8 @@ void setUpLayers() {
 // The game scene: platforms, levels, the player, the camera, slow motion, the fight screens and
 // the menu's economy, assembled from content/levels and content/tuning.json.
 void buildSampleScene() {
-    if (!GameContent::ensureLoaded()) {
-        engine::World::current().requestQuit(); // the content error has been logged
+    if (!contentLoaded()) {
+        engine::World::current().requestQuit();
         return;
     }
     const Tuning& tuning = GameContent::tuning();
@@ -104,6 +121,12 @@ void buildSampleScene() {
     claim.roulette->speed = tuning.roulette.speed;
 
     Redirector& player = createPlayer({0, 0, 1}, screens.joystickHandle, effects, tuning.fighter);
+    addSkinChanger(fighterParts(player.gameObject()), SkinRole::Player);
+    createGameSound();
+    ensureFrameworkAudio();
+    addSceneAudio();
+    Vornkit::buildFrameworkUI();
+    Vornkit::TheObjectPool::I()->Pools.push_back(Vornkit::resVFXPool());
 
     engine::GameObject& camGo = engine::GameObject::create("Main Camera");
     camGo.setTag("MainCamera");
