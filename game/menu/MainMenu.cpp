@@ -2,6 +2,7 @@
 
 #include "game/flow/LevelManager.h"
 #include "game/menu/EnergyUI.h"
+#include "game/menu/MenuKeys.h"
 #include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/Selector.h"
@@ -146,6 +147,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     root.addComponent<engine::RectTransform>().stretchToParent();
     engine::Transform& r = root.transform();
     out.root = &root;
+    root.addComponent<MenuKeys>().menu = &menu;
     manager.startUI = &root;
 
     if (!menu.TextMoney) {
