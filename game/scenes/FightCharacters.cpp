@@ -98,6 +98,7 @@ Redirector& createLevelCharacter(const EnemySpec& spec, const std::string& name,
     root.transform().setRotation(engine::math::euler(0, spec.facing, 0));
     FighterOptions options;
     options.name = name;
+    options.scale = spec.scale;
     options.bodyColor = spec.scale > 1.2f ? engine::Color{0.35f, 0.35f, 0.4f, 1} : engine::Color{0.85f, 0.85f, 0.88f, 1};
     Redirector* made = nullptr;
     options.addComponents = [&](FighterParts& parts) {
