@@ -11,6 +11,7 @@
 #include "game/menu/MenuTexts.h"
 #include "game/menu/NewSkinChanger.h"
 #include "game/skills/SkillController.h"
+#include "game/skills/SkillUI.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -200,7 +201,8 @@ void MenuUI::GetReward() {
             engine::Prefs::setInt(skinKey("SkinSkill", skinId), 1);
         ChangeSuperPower();
         closeWindowSkill.invoke();
-        if (LevelManager::gameState == GameState::Game) skillPopUpRequested.invoke();
+        if (LevelManager::gameState == GameState::Game)
+            if (SkillUI* ui = SkillUI::Instance.get()) ui->ShowPopUp();
         break;
     case RewardWait::PowerUpgrade: UpgradePower(); break;
     case RewardWait::DefenceUpgrade: DefenceUpgrade(); break;

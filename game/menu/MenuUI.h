@@ -57,8 +57,6 @@ public:
     engine::Ref<engine::Button> unlockBut;
     // Raised after the skill reward is granted (the skill window closes).
     engine::Event<> closeWindowSkill;
-    // Raised after the skill reward in a fight: the skill pop-up shows (SkillUI listens).
-    static inline engine::Event<> skillPopUpRequested;
 
     // --- panels ---
     std::vector<engine::Ref<engine::GameObject>> skillsObj; // one picture per skin

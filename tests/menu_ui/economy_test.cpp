@@ -5,6 +5,8 @@
 #include "game/flow/RateUsClock.h"
 #include "platform/prefs/Prefs.h"
 #include "framework/core/Utils.h"
+#include "game/skills/SkillUI.h"
+#include "platform/scene/Time.h"
 
 #include <chrono>
 #include <vector>
@@ -120,9 +122,10 @@ TEST_F(Economy, SkillRewardUnlocksTheShownSkinsSkillOnlyOnSuccess) {
     Prefs::setInt("SkinId", 2);
     Prefs::setFloat("Skin2", 1.f);
     MenuUI& m = makeMenu();
-    int closed = 0, popUps = 0;
+    int closed = 0;
     m.closeWindowSkill.subscribe([&] { ++closed; });
-    auto popUp = MenuUI::skillPopUpRequested.subscribe([&] { ++popUps; });
+    auto& skillUi = panel("SkillUI").addComponent<SkillUI>();
+    skillUi.blockWin = &panel("blockWin", false);
     m.waitReward = RewardWait::Skill;
     m.OnRewardADResult(false);
     EXPECT_EQ(Prefs::getInt("SkinSkill2", 0), 0);
@@ -135,11 +138,11 @@ TEST_F(Economy, SkillRewardUnlocksTheShownSkinsSkillOnlyOnSuccess) {
     EXPECT_TRUE(shown(m.closeAddBut));
     EXPECT_FALSE(shown(m.unlockSkillObj));
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(popUps, 0); // only in a fight
+    EXPECT_FALSE(shown(skillUi.blockWin)); // the "skill unlocked" window belongs to a fight
     LevelManager::gameState = GameState::Game;
     m.GetReward();
-    EXPECT_EQ(popUps, 1);
-    MenuUI::skillPopUpRequested.unsubscribe(popUp);
+    EXPECT_TRUE(shown(skillUi.blockWin));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
 }
 
 TEST_F(Economy, PunchOfferGrowsWithLevelsPlayedWithoutABoost) {
