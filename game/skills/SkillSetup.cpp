@@ -37,6 +37,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -451,6 +452,13 @@ void setUpSkills(engine::Transform& canvas, Redirector& player, const engine::Pr
     buildSkillButton(canvas);
     buildRageGauge(canvas);
     if (SkillController* c = SkillController::Instance.get()) installSkills(*c, player, ally);
+}
+
+void setUpSkills(Redirector& player, const engine::Prefab& ally) {
+    GameObject& canvasGo = GameObject::create("SkillCanvas");
+    canvasGo.addComponent<engine::RectTransform>();
+    canvasGo.addComponent<engine::Canvas>().sortingOrder = 10;
+    setUpSkills(canvasGo.transform(), player, ally);
 }
 
 void grantSkillReward(int skinId) {

@@ -67,11 +67,8 @@ protected:
         frames(2);
     }
     void addSkills() {
-        engine::GameObject& canvas = engine::GameObject::create("SkillCanvas");
-        canvas.addComponent<engine::RectTransform>();
-        canvas.addComponent<engine::Canvas>();
         Redirector& red = *FighterController::Main->redirector;
-        setUpSkills(canvas.transform(), red, allyPrefab());
+        setUpSkills(red, allyPrefab());
         // The player's skin changer, where the scene does not dress the player yet.
         if (!NewSkinChanger::Instance && red.mesh) {
             engine::GameObject& figure = red.mesh->gameObject();
