@@ -7,6 +7,7 @@
 #include "game/menu/MenuUI.h"
 #include "game/menu/Selector.h"
 #include "game/menu/SkinDressing.h"
+#include "game/skills/SkillSetup.h"
 #include "platform/animation/LegacyAnimation.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -116,13 +117,15 @@ engine::Button& toggle(engine::Transform& parent, const std::string& name, const
     return b;
 }
 
-// A skin's skill picture: a coloured disc with the skill's number.
+// A skin's skill picture: a disc in the skill's colour.
 engine::GameObject& skillPicture(engine::Transform& parent, int skin) {
-    static const Color colours[] = {{0.95f, 0.6f, 0.2f, 1}, {0.9f, 0.2f, 0.2f, 1}, {0.4f, 0.7f, 0.95f, 1},
-                                    {0.6f, 0.3f, 0.9f, 1},  {0.7f, 0.5f, 0.3f, 1}, {1, 0.8f, 0.2f, 1},
-                                    {0.3f, 0.9f, 0.4f, 1},  {0.95f, 0.4f, 0.75f, 1}};
-    engine::Image& disc = box(parent, "Skill" + std::to_string(skin), {0, 0.5f}, {80, 0}, {120, 120},
-                              colours[static_cast<std::size_t>(skin) % std::size(colours)], 60);
+    const auto& looks = skillLooks();
+    Color colour{0.95f, 0.6f, 0.2f, 1};
+    if (skin < static_cast<int>(looks.size())) {
+        const SkillLook& look = looks[static_cast<std::size_t>(skin)];
+        colour = {look.r, look.g, look.b, 1};
+    }
+    engine::Image& disc = box(parent, "Skill" + std::to_string(skin), {0, 0.5f}, {80, 0}, {120, 120}, colour, 60);
     label(disc.transform(), "Star", "*", {0.5f, 0.5f}, {0, -10}, {120, 120}, 110);
     return disc.gameObject();
 }
@@ -135,7 +138,10 @@ void onClick(engine::Button& b, void (MenuUI::*action)(), MenuUI& menu) {
 
 std::string skillHint(const MainMenuOptions& options, int skin) {
     if (skin < static_cast<int>(options.skillHints.size())) return options.skillHints[static_cast<std::size_t>(skin)];
-    return "SUPER SKILL";
+    const auto& looks = skillLooks();
+    if (skin >= static_cast<int>(looks.size())) return "SUPER SKILL";
+    const SkillLook& look = looks[static_cast<std::size_t>(skin)];
+    return menu_text::tr({look.hintSid.c_str(), look.hintFallback.c_str()});
 }
 
 } // namespace
@@ -185,7 +191,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     // Skill panel under the preview.
     engine::Image& skill = box(r, "SkillPanel", {0.5f, 0.4f}, {0, 0}, {900, 150}, kPanel, 30);
     engine::Transform& s = skill.transform();
-    for (int i = 0; i < options.skinCount; ++i) {
+    int skins = options.skinCount > 0 ? options.skinCount : NewSkinChanger::SkinCount();
+    for (int i = 0; i < skins; ++i) {
         menu.skillsObj.push_back(&skillPicture(s, i));
         menu.skillTexts.push_back(skillHint(options, i));
     }

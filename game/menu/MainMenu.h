@@ -38,10 +38,10 @@ struct MainMenuScreens {
 };
 
 struct MainMenuOptions {
-    // Hint of each skin's skill, by skin id (empty: a generic hint).
+    // Hint of each skin's skill, by skin id (empty: the skills' own hints).
     std::vector<std::string> skillHints;
-    // Number of skins to show pictures for.
-    int skinCount = 8;
+    // Number of skins to show pictures for (0: every skin of the game).
+    int skinCount = 0;
     // The debug level selector ("--level-selector").
     bool levelSelector = false;
     // Make the skin preview figure and its camera (off in tests without rendering).
