@@ -14,7 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRenderer.h"
 
-#include "tests/support/EngineTest.h"
+#include "tests/support/render/WindowedRenderTest.h"
 
 #include <cstdlib>
 
@@ -22,55 +22,12 @@ using namespace engine;
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-    int distance(Pixel o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
-};
+using tftest::Pixel;
 
-class SkinsRenderTest : public tftest::EngineTest {
+class SkinsRenderTest : public tftest::WindowedRenderTest {
 protected:
     static constexpr int kWidth = 1280, kHeight = 460;
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-        window = sharedWindow();
-        if (!window) GTEST_SKIP() << "no window could be opened";
-        Renderer::init();
-        UiRenderer::init();
-    }
-    static Window* sharedWindow() {
-        static Window* window = [] {
-            std::string error;
-            return Window::open("skins test", kWidth, kHeight, error).release();
-        }();
-        return window;
-    }
-    void TearDown() override {
-        if (window) {
-            world().reset();
-            UiRenderer::shutdown();
-            Renderer::shutdown();
-        }
-        Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        EngineTest::TearDown();
-    }
-    void renderFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            frames(1);
-            w = window->pixelWidth(), h = window->pixelHeight();
-            Renderer::renderFrame(w, h);
-            UiRenderer::draw(w, h);
-        }
-        pixels = Renderer::readScreen(w, h);
-    }
-    Pixel at(Vec3 screen) const {
-        int x = std::clamp(static_cast<int>(screen.x), 0, w - 1), y = std::clamp(static_cast<int>(screen.y), 0, h - 1);
-        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    Window* window = nullptr;
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
+    SkinsRenderTest() : WindowedRenderTest(kWidth, kHeight) {}
 };
 
 TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {

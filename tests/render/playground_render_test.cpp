@@ -7,7 +7,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/ui/UiRenderer.h"
 
-#include "tests/support/EngineTest.h"
+#include "tests/support/render/WindowedRenderTest.h"
 
 #include <cstdlib>
 
@@ -15,61 +15,15 @@ using namespace engine;
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
+using tftest::Pixel;
 
 // Renders the playground in a real window (under Xvfb) and looks at the picture.
-class PlaygroundRenderTest : public tftest::EngineTest {
+class PlaygroundRenderTest : public tftest::WindowedRenderTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-        window = sharedWindow();
-        if (!window) GTEST_SKIP() << "no window could be opened";
-        Renderer::init();
-        UiRenderer::init();
-    }
-    // One window for the whole program, kept open to the end: the display libraries keep
-    // allocations of their own until the process exits.
-    static Window* sharedWindow() {
-        static Window* window = [] {
-            std::string error;
-            return Window::open("playground test", 540, 960, error).release();
-        }();
-        return window;
-    }
-    void TearDown() override {
-        if (window) {
-            world().reset();
-            UiRenderer::shutdown();
-            Renderer::shutdown();
-        }
-        Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        EngineTest::TearDown();
-    }
     void renderFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            frames(1);
-            w = window->pixelWidth(), h = window->pixelHeight();
-            Renderer::renderFrame(w, h);
-            UiRenderer::draw(w, h);
-        }
-        pixels = Renderer::readScreen(w, h);
-        writePng(std::string(TF_BINARY_DIR) + "/playground_test.png", w, h, pixels);
+        WindowedRenderTest::renderFrames(n);
+        savePng(std::string(TF_BINARY_DIR) + "/playground_test.png");
     }
-    // Screen pixels, origin bottom left.
-    Pixel at(Vec3 screen) const {
-        int x = static_cast<int>(screen.x), y = static_cast<int>(screen.y);
-        EXPECT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "off screen: " << x << "," << y;
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    Window* window = nullptr;
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
 };
 
 TEST_F(PlaygroundRenderTest, ShowsSkyPlatformAndBothFighters) {

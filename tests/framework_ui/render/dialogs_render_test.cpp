@@ -16,7 +16,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiRenderer.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/render/WindowedRenderTest.h"
 
 #include <cstdlib>
 
@@ -24,52 +24,13 @@ using namespace engine;
 
 namespace {
 
-class DialogsRenderTest : public tftest::EngineTest {
+class DialogsRenderTest : public tftest::WindowedRenderTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-        window = sharedWindow();
-        if (!window) GTEST_SKIP() << "no window could be opened";
-        Renderer::init();
-        UiRenderer::init();
-    }
-    static Window* sharedWindow() {
-        static Window* window = [] {
-            std::string error;
-            return Window::open("dialogs test", 540, 960, error).release();
-        }();
-        return window;
-    }
     void TearDown() override {
-        if (window) {
-            world().reset();
-            UiRenderer::shutdown();
-            Renderer::shutdown();
-        }
         tween::killAll();
         Addressables::reset();
-        Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        EngineTest::TearDown();
+        WindowedRenderTest::TearDown();
     }
-    void renderFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            frames(1);
-            w = window->pixelWidth(), h = window->pixelHeight();
-            Renderer::renderFrame(w, h);
-            UiRenderer::draw(w, h);
-        }
-        pixels = Renderer::readScreen(w, h);
-    }
-    // Pixel at a fraction of the screen, origin bottom left.
-    std::array<int, 3> at(float fx, float fy) const {
-        int x = std::clamp(int(fx * w), 0, w - 1), y = std::clamp(int(fy * h), 0, h - 1);
-        std::size_t i = (std::size_t(h - 1 - y) * std::size_t(w) + std::size_t(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    Window* window = nullptr;
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
 };
 
 TEST_F(DialogsRenderTest, RateUsDialogAndMessagePopupOverThePlayground) {
@@ -92,18 +53,18 @@ TEST_F(DialogsRenderTest, RateUsDialogAndMessagePopupOverThePlayground) {
 
     const std::string path = std::string(TF_BINARY_DIR) + "/ui_dialogs.png";
     ASSERT_TRUE(writePng(path, w, h, pixels));
-    if (const char* keep = std::getenv("TF_UI_SCREENSHOT")) writePng(keep, w, h, pixels);
+    if (const char* keep = std::getenv("TF_UI_SCREENSHOT")) savePng(keep);
 
     // The dialog body is its warm white; the dimmed sky around it is dark.
-    auto body = at(0.5f, 0.47f);
-    EXPECT_GT(body[0], 230);
-    EXPECT_GT(body[1], 225);
-    auto dimmed = at(0.5f, 0.9f);
-    EXPECT_LT(dimmed[0] + dimmed[1] + dimmed[2], 200);
+    auto body = atFraction(0.5f, 0.47f);
+    EXPECT_GT(body.r, 230);
+    EXPECT_GT(body.g, 225);
+    auto dimmed = atFraction(0.5f, 0.9f);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 200);
     // The message strip at the top is drawn above the dim: dark violet, and its text white.
-    auto toast = at(0.8f, 0.91f);
-    EXPECT_NEAR(toast[0], 34, 12);
-    EXPECT_NEAR(toast[2], 52, 12);
+    auto toast = atFraction(0.8f, 0.91f);
+    EXPECT_NEAR(toast.r, 34, 12);
+    EXPECT_NEAR(toast.b, 52, 12);
 }
 
 } // namespace
