@@ -21,6 +21,7 @@
 #include "game/scenes/FrameworkAudio.h"
 #include "game/scenes/GameScenes.h"
 #include "game/skills/SkillController.h"
+#include "game/skills/SkillSetup.h"
 #include "framework/core/TheObjectPool.h"
 #include "framework/ui/FrameworkUISetup.h"
 #include "framework/ui/UIAssets.h"
@@ -122,6 +123,10 @@ void buildSampleScene() {
 
     Redirector& player = createPlayer({0, 0, 1}, screens.joystickHandle, effects, tuning.fighter);
     addSkinChanger(fighterParts(player.gameObject()), SkinRole::Player);
+    setUpSkills(player, engine::Prefab("Ally", [effects](engine::GameObject& go) {
+        Redirector& ally = createLevelCharacter(EnemySpec{}, "Ally", go.transform(), effects);
+        ally.transform().setLocalPosition({0, 0, 0});
+    }));
     createGameSound();
     ensureFrameworkAudio();
     addSceneAudio();
