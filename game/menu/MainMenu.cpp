@@ -187,6 +187,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     engine::Image& lock = box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {540, 620}, {0, 0, 0, 0.45f}, 40);
     label(lock.transform(), "Text", t::tr(t::kLocked), {0.5f, 0.5f}, {0, 0}, {540, 120}, 80);
     menu.lockedButton = &lock.gameObject();
+    lock.gameObject().setActive(false); // the menu only ever hides it
 
     // Skill panel under the preview.
     engine::Image& skill = box(r, "SkillPanel", {0.5f, 0.4f}, {0, 0}, {900, 150}, kPanel, 30);

@@ -59,6 +59,7 @@ TEST_F(Builder, EveryPanelIsWiredAndTheFreshMenuReadsRight) {
     EXPECT_FALSE(shown(m.progressBar));
     EXPECT_FALSE(shown(m.unlockSkillObj));
     EXPECT_FALSE(shown(m.soundCross));
+    EXPECT_FALSE(shown(m.lockedButton));
     EXPECT_FALSE(b.manager->selector->activeSelf()); // the debug selector is off by default
 }
 
