@@ -6,10 +6,10 @@
 #include "platform/ui/RectTransform.h"
 
 class EnergyUI : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> energyBar;
     engine::Ref<engine::RectTransform> lightning;
-    float val = 0; // the smoothed value shown
+    float val = 0;        // the smoothed value shown
     float travel = 190.f; // canvas units the lightning travels over a full bar
 
     void update() override;

@@ -7,7 +7,7 @@
 #include <vector>
 
 class HeadStars : public engine::Component {
-public:
+  public:
     enum class Space { Self, World };
 
     std::vector<engine::Ref<engine::GameObject>> stars; // at least four

@@ -30,7 +30,8 @@ const Color kRed{0.9f, 0.25f, 0.25f, 1};
 const Color kGrey{0.3f, 0.3f, 0.36f, 0.92f};
 const Color kPanel{0.1f, 0.1f, 0.16f, 0.78f};
 
-engine::GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+engine::GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                         Vec2 size) {
     engine::GameObject& go = engine::GameObject::create(name, &parent);
     auto& r = go.addComponent<engine::RectTransform>();
     r.setAnchors(anchor, anchor);
@@ -39,8 +40,8 @@ engine::GameObject& rect(engine::Transform& parent, const std::string& name, Vec
     return go;
 }
 
-engine::Image& box(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
-                   float radius = 0) {
+engine::Image& box(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                   Color color, float radius = 0) {
     auto& img = rect(parent, name, anchor, pos, size).addComponent<engine::Image>();
     img.color = color;
     img.cornerRadius = radius;
@@ -59,8 +60,8 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const st
     return l;
 }
 
-engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
-                       Vec2 pos, Vec2 size, Color color) {
+engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text,
+                       Vec2 anchor, Vec2 pos, Vec2 size, Color color) {
     engine::GameObject& go = rect(parent, name, anchor, pos, size);
     auto& img = go.addComponent<engine::Image>();
     img.color = color;
@@ -73,7 +74,8 @@ engine::Button& button(engine::Transform& parent, const std::string& name, const
 
 // The "watch an advertisement" badge in a button's corner, with a price label.
 engine::GameObject& adBadge(engine::Transform& parent, engine::Ref<engine::Text>* priceText) {
-    engine::Image& badge = box(parent, "AdsBadge", {1, 1}, {-20, -10}, {120, 64}, {0.95f, 0.3f, 0.55f, 1}, 24);
+    engine::Image& badge =
+        box(parent, "AdsBadge", {1, 1}, {-20, -10}, {120, 64}, {0.95f, 0.3f, 0.55f, 1}, 24);
     label(badge.transform(), "AD", "AD", {0.5f, 0.5f}, {0, 0}, {120, 64}, 36);
     if (priceText)
         *priceText = &label(badge.transform(), "Price", "", {0.5f, 0.f}, {0, -24}, {120, 40}, 26, kGold);
@@ -101,7 +103,8 @@ engine::Button& upgradeButton(engine::Transform& parent, const std::string& name
     engine::Button& b = button(parent, name, "", anchor, {0, 0}, {420, 230}, color);
     engine::Transform& tr = b.transform();
     label(tr, "Title", title, {0.5f, 1}, {0, -40}, {400, 60}, 48);
-    levelText = &label(tr, "Level", "0" + t::tr(t::kLvl), {0.5f, 0.5f}, {0, -5}, {400, 56}, 44, {0.85f, 1, 0.85f, 1});
+    levelText =
+        &label(tr, "Level", "0" + t::tr(t::kLvl), {0.5f, 0.5f}, {0, -5}, {400, 56}, 44, {0.85f, 1, 0.85f, 1});
     coin(tr, {0.5f, 0}, {-70, 45}, 50);
     priceText = &label(tr, "Price", "10", {0.5f, 0}, {30, 45}, {180, 60}, 50, kGold);
     adsBut = &adBadge(tr, &adsText);
@@ -125,7 +128,8 @@ engine::GameObject& skillPicture(engine::Transform& parent, int skin) {
         const SkillLook& look = looks[static_cast<std::size_t>(skin)];
         colour = {look.r, look.g, look.b, 1};
     }
-    engine::Image& disc = box(parent, "Skill" + std::to_string(skin), {0, 0.5f}, {80, 0}, {120, 120}, colour, 60);
+    engine::Image& disc =
+        box(parent, "Skill" + std::to_string(skin), {0, 0.5f}, {80, 0}, {120, 120}, colour, 60);
     label(disc.transform(), "Star", "*", {0.5f, 0.5f}, {0, -10}, {120, 120}, 110);
     return disc.gameObject();
 }
@@ -137,7 +141,8 @@ void onClick(engine::Button& b, void (MenuUI::*action)(), MenuUI& menu) {
 }
 
 std::string skillHint(const MainMenuOptions& options, int skin) {
-    if (skin < static_cast<int>(options.skillHints.size())) return options.skillHints[static_cast<std::size_t>(skin)];
+    if (skin < static_cast<int>(options.skillHints.size()))
+        return options.skillHints[static_cast<std::size_t>(skin)];
     const auto& looks = skillLooks();
     if (skin >= static_cast<int>(looks.size())) return "SUPER SKILL";
     const SkillLook& look = looks[static_cast<std::size_t>(skin)];
@@ -166,7 +171,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     out.vibration = &toggle(r, "Vibration", "VIB", {230, -90}, menu.vibroCross);
     onClick(*out.sound, &MenuUI::ToggleSound, menu);
     onClick(*out.vibration, &MenuUI::ToggleVibro, menu);
-    out.privacy = &button(r, "Privacy", t::tr(t::kPrivacy), {0, 0}, {120, 50}, {200, 60}, {0.2f, 0.2f, 0.25f, 0.6f});
+    out.privacy =
+        &button(r, "Privacy", t::tr(t::kPrivacy), {0, 0}, {120, 50}, {200, 60}, {0.2f, 0.2f, 0.25f, 0.6f});
     onClick(*out.privacy, &MenuUI::OnPrivacyClick, menu);
 
     // Boss banner.
@@ -176,7 +182,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     boss.gameObject().setActive(false);
 
     // Skin preview with arrows and the lock.
-    engine::Image& frame = box(r, "SkinFrame", {0.5f, 0.635f}, {0, 0}, {540, 620}, {0.93f, 0.9f, 0.98f, 1}, 40);
+    engine::Image& frame =
+        box(r, "SkinFrame", {0.5f, 0.635f}, {0, 0}, {540, 620}, {0.93f, 0.9f, 0.98f, 1}, 40);
     if (options.preview) createSkinPreview(*frame.gameObject().getComponent<engine::RectTransform>(), frame);
     out.left = &button(r, "Left", "<", {0.5f, 0.635f}, {-370, 0}, {140, 200}, kBlue);
     out.right = &button(r, "Right", ">", {0.5f, 0.635f}, {370, 0}, {140, 200}, kBlue);
@@ -184,7 +191,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     onClick(*out.right, &MenuUI::Right, menu);
     menu.leftBut = &out.left->gameObject();
     menu.rightBut = &out.right->gameObject();
-    engine::Image& lock = box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {540, 620}, {0, 0, 0, 0.45f}, 40);
+    engine::Image& lock =
+        box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {540, 620}, {0, 0, 0, 0.45f}, 40);
     label(lock.transform(), "Text", t::tr(t::kLocked), {0.5f, 0.5f}, {0, 0}, {540, 120}, 80);
     menu.lockedButton = &lock.gameObject();
     lock.gameObject().setActive(false); // the menu only ever hides it
@@ -198,8 +206,10 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
         menu.skillTexts.push_back(skillHint(options, i));
     }
     menu.hintText = &label(s, "Hint", "", {0.5f, 0.5f}, {-40, 0}, {420, 130}, 38);
-    out.unlockSkill = &button(s, "UnlockSkill", t::tr(t::kUnlockSkill), {1, 0.5f}, {-150, 0}, {260, 110}, kGreen);
-    if (auto* caption = out.unlockSkill->gameObject().getComponentInChildren<engine::Text>()) caption->fontSize = 32;
+    out.unlockSkill =
+        &button(s, "UnlockSkill", t::tr(t::kUnlockSkill), {1, 0.5f}, {-150, 0}, {260, 110}, kGreen);
+    if (auto* caption = out.unlockSkill->gameObject().getComponentInChildren<engine::Text>())
+        caption->fontSize = 32;
     adBadge(out.unlockSkill->transform(), nullptr);
     onClick(*out.unlockSkill, &MenuUI::SkillReward, menu);
     auto& skillPulse = out.unlockSkill->gameObject().addComponent<engine::LegacyAnimation>();
@@ -207,14 +217,16 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.superPowerAnim = &skillPulse;
     menu.unlockSkillObj = &out.unlockSkill->gameObject();
     out.unlockSkill->gameObject().setActive(false);
-    menu.closeAddBut = &box(s, "SkillFrame", {0, 0.5f}, {80, 0}, {140, 140}, {1, 1, 1, 0.25f}, 70).gameObject();
+    menu.closeAddBut =
+        &box(s, "SkillFrame", {0, 0.5f}, {80, 0}, {140, 140}, {1, 1, 1, 0.25f}, 70).gameObject();
     menu.skillObj = &skill.gameObject();
 
     // Upgrades, the punch boost and the start button (shown for an unlocked skin).
     upgradeButton(r, "PowerUp", t::tr(t::kPower), {0.27f, 0.2f}, {0.85f, 0.35f, 0.2f, 1}, menu.powerLevelText,
                   menu.textMoneyPower, menu.powerAdsBut, menu.powerAdsText, menu.powerAnim, menu.powerUpObj);
-    upgradeButton(r, "DefenceUp", t::tr(t::kDefence), {0.73f, 0.2f}, {0.25f, 0.45f, 0.85f, 1}, menu.defLvlvText,
-                  menu.textMoneyDefence, menu.defAdsBut, menu.defAdsText, menu.defAnim, menu.defenceUpObj);
+    upgradeButton(r, "DefenceUp", t::tr(t::kDefence), {0.73f, 0.2f}, {0.25f, 0.45f, 0.85f, 1},
+                  menu.defLvlvText, menu.textMoneyDefence, menu.defAdsBut, menu.defAdsText, menu.defAnim,
+                  menu.defenceUpObj);
     out.powerUpgrade = menu.powerUpObj->getComponent<engine::Button>();
     out.defenceUpgrade = menu.defenceUpObj->getComponent<engine::Button>();
     onClick(*out.powerUpgrade, &MenuUI::Upgrade, menu);
@@ -222,7 +234,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
 
     out.punchBoost = &button(r, "PunchBoost", "", {0.5f, 0.31f}, {0, 0}, {700, 120}, {0.55f, 0.25f, 0.8f, 1});
     label(out.punchBoost->transform(), "Title", t::tr(t::kPunchBoost), {0.5f, 0.5f}, {0, 22}, {600, 60}, 44);
-    menu.punchCount = &label(out.punchBoost->transform(), "Count", "", {0.5f, 0.5f}, {0, -28}, {600, 50}, 36, kGold);
+    menu.punchCount =
+        &label(out.punchBoost->transform(), "Count", "", {0.5f, 0.5f}, {0, -28}, {600, 50}, 36, kGold);
     menu.punchAddBut = &adBadge(out.punchBoost->transform(), nullptr);
     menu.powerBut = out.punchBoost;
     menu.punchButton = &out.punchBoost->gameObject();
@@ -234,7 +247,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.startButtonObj = &out.play->gameObject();
 
     // Unlock set (shown for a locked skin and for the progress display).
-    engine::Image& bar = box(r, "ProgressBar", {0.5f, 0.29f}, {0, 0}, {700, 70}, {0.15f, 0.15f, 0.2f, 0.9f}, 30);
+    engine::Image& bar =
+        box(r, "ProgressBar", {0.5f, 0.29f}, {0, 0}, {700, 70}, {0.15f, 0.15f, 0.2f, 0.9f}, 30);
     engine::Image& fill = box(bar.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {680, 54}, kGold, 24);
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Horizontal;
@@ -255,7 +269,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
         if (engine::GameObject* g = go->get()) g->setActive(false);
 
     // Over the level: the tap-to-start hint and the punch tutorial.
-    engine::Text& tap = label(canvas, "TapToStart", t::tr(t::kTapToStart), {0.5f, 0.3f}, {0, 0}, {900, 140}, 90);
+    engine::Text& tap =
+        label(canvas, "TapToStart", t::tr(t::kTapToStart), {0.5f, 0.3f}, {0, 0}, {900, 140}, 90);
     jumpAnimation(tap.gameObject()).playAutomatically = "jumpButton";
     menu.tutorUI = &tap.gameObject();
     tap.gameObject().setActive(false);
@@ -267,8 +282,10 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     tutor.setActive(false);
 
     // Punch-energy bar of the fight, under the level number.
-    engine::Image& energyBack = box(canvas, "EnergyBar", {0.5f, 1}, {0, -200}, {400, 36}, {0.1f, 0.1f, 0.15f, 0.8f}, 18);
-    engine::Image& energyFill = box(energyBack.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {400, 36}, {0.3f, 0.85f, 1, 1}, 18);
+    engine::Image& energyBack =
+        box(canvas, "EnergyBar", {0.5f, 1}, {0, -200}, {400, 36}, {0.1f, 0.1f, 0.15f, 0.8f}, 18);
+    engine::Image& energyFill =
+        box(energyBack.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {400, 36}, {0.3f, 0.85f, 1, 1}, 18);
     energyFill.type = engine::ImageType::Filled;
     energyFill.fillMethod = engine::FillMethod::Horizontal;
     engine::GameObject& bolt = rect(energyBack.transform(), "Lightning", {0, 0.5f}, {0, 0}, {50, 60});
@@ -285,8 +302,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     selector.enabled = options.levelSelector;
     selector.content = &list.transform();
     selector.sel = [count = 0](engine::Transform& content) mutable -> ButtonSel& {
-        engine::Button& b = button(content, "Entry", "", {0.5f, 1}, {0, -60.f - 95.f * static_cast<float>(count++)},
-                                   {170, 80}, kBlue);
+        engine::Button& b = button(content, "Entry", "", {0.5f, 1},
+                                   {0, -60.f - 95.f * static_cast<float>(count++)}, {170, 80}, kBlue);
         auto& entry = b.gameObject().addComponent<ButtonSel>();
         entry.label = &label(b.transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, {170, 80}, 40);
         b.onClick.subscribe([ref = engine::Ref<ButtonSel>(entry)] {

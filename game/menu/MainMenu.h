@@ -27,9 +27,9 @@ struct MainMenuScreens {
     engine::Button* punchBoost = nullptr;     // punch-boost offer
     engine::Button* left = nullptr;
     engine::Button* right = nullptr;
-    engine::Button* unlock = nullptr;         // rewarded unlock of a locked skin
-    engine::Button* skip = nullptr;           // skip the progress display
-    engine::Button* unlockSkill = nullptr;    // rewarded skill unlock
+    engine::Button* unlock = nullptr;      // rewarded unlock of a locked skin
+    engine::Button* skip = nullptr;        // skip the progress display
+    engine::Button* unlockSkill = nullptr; // rewarded skill unlock
     engine::Button* sound = nullptr;
     engine::Button* vibration = nullptr;
     engine::Button* privacy = nullptr;

@@ -6,7 +6,9 @@
 #include "platform/scene/GameObject.h"
 
 namespace {
-bool shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+bool shown(const engine::Ref<engine::GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
 } // namespace
 
 void MenuKeys::update() {

@@ -7,7 +7,7 @@
 class MenuUI;
 
 class MenuKeys : public engine::Component {
-public:
+  public:
     engine::Ref<MenuUI> menu;
 
     void update() override;

@@ -18,7 +18,8 @@ inline constexpr Sid kPower{"SID_MENU_POWER", "POWER"};
 inline constexpr Sid kDefence{"SID_MENU_DEFENCE", "DEFENCE"};
 inline constexpr Sid kPlay{"SID_MENU_PLAY", "PLAY"};
 inline constexpr Sid kTapToStart{"SID_MENU_TAP_TO_START", "TAP TO START"};
-inline constexpr Sid kPunchTutor{"SID_MENU_PUNCH_TUTOR", "HOLD PUNCH TO CHARGE, RELEASE TO HIT!\\NTap to go on"};
+inline constexpr Sid kPunchTutor{"SID_MENU_PUNCH_TUTOR",
+                                 "HOLD PUNCH TO CHARGE, RELEASE TO HIT!\\NTap to go on"};
 inline constexpr Sid kBoss{"SID_MENU_BOSS", "BOSS LEVEL"};
 inline constexpr Sid kUnlock{"SID_MENU_UNLOCK", "UNLOCK"};
 inline constexpr Sid kSkip{"SID_MENU_SKIP", "SKIP"};
@@ -32,6 +33,8 @@ inline constexpr Sid kSelectorMoney{"SID_MENU_SELECTOR_MONEY", "+{0}"};
 std::string tr(const Sid& sid);
 // `pattern` with "{0}" replaced by `value`.
 std::string format(std::string pattern, long long value);
-inline std::string tr(const Sid& sid, long long value) { return format(tr(sid), value); }
+inline std::string tr(const Sid& sid, long long value) {
+    return format(tr(sid), value);
+}
 
 } // namespace menu_text

@@ -37,7 +37,9 @@ void setFill(const engine::Ref<engine::Image>& image, float amount) {
     if (engine::Image* i = image.get()) i->setFillAmount(amount);
 }
 
-std::string skinKey(const char* prefix, int skin) { return prefix + std::to_string(skin); }
+std::string skinKey(const char* prefix, int skin) {
+    return prefix + std::to_string(skin);
+}
 
 // The local-kind bits of a stored date (the ticks are those of the UTC instant).
 constexpr unsigned long long kLocalKind = 2ULL << 62;
@@ -45,12 +47,15 @@ constexpr long long kTicksPerSecond = 10000000LL;
 
 // Stores a date, `seconds` from now, in the binary form with the local kind (negative text).
 void storeLocalDateFromNow(const char* key, long long seconds) {
-    unsigned long long ticks = static_cast<unsigned long long>(RateUsClock::nowTicks() + seconds * kTicksPerSecond);
+    unsigned long long ticks =
+        static_cast<unsigned long long>(RateUsClock::nowTicks() + seconds * kTicksPerSecond);
     engine::Prefs::setString(key, std::to_string(static_cast<long long>(ticks | kLocalKind)));
 }
 
 // A first touch or click, or the punch button on the keyboard or gamepad.
-bool tappedThisFrame() { return engine::Input::getMouseButtonDown(0) || engine::Input::getButtonDown("Fire1"); }
+bool tappedThisFrame() {
+    return engine::Input::getMouseButtonDown(0) || engine::Input::getButtonDown("Fire1");
+}
 
 } // namespace
 
@@ -99,7 +104,9 @@ std::int32_t MenuUI::priceFor(float m) {
     return static_cast<std::int32_t>(std::nearbyint((2.f * m + 0.1f) * 100.f));
 }
 
-std::int32_t MenuUI::levelFor(float m) { return static_cast<std::int32_t>(std::nearbyint(m * 10.f)); }
+std::int32_t MenuUI::levelFor(float m) {
+    return static_cast<std::int32_t>(std::nearbyint(m * 10.f));
+}
 
 void MenuUI::showPrice(engine::Text* priceText, engine::Text* adsText, float multiplier, std::int32_t price) {
     std::string shown = atCap(multiplier) ? menu_text::tr(menu_text::kMax) : std::to_string(price);
@@ -147,8 +154,8 @@ void MenuUI::UpgradeDefence() {
     DefenceUpgrade();
 }
 
-void MenuUI::applyUpgradeStep(float& multiplier, const char* key, std::int32_t& price, engine::Text* priceText,
-                              engine::Text* adsText, engine::Text* levelText) {
+void MenuUI::applyUpgradeStep(float& multiplier, const char* key, std::int32_t& price,
+                              engine::Text* priceText, engine::Text* adsText, engine::Text* levelText) {
     newUpgrade = multiplier + 0.1f;
     multiplier = std::clamp(newUpgrade, 0.f, 1.f);
     engine::Prefs::setFloat(key, multiplier);
@@ -165,8 +172,8 @@ void MenuUI::UpgradePower() {
 }
 
 void MenuUI::DefenceUpgrade() {
-    applyUpgradeStep(defenceUpgrade, "DefenceMultiple", needmoneyDefence, textMoneyDefence.get(), defAdsText.get(),
-                     defLvlvText.get());
+    applyUpgradeStep(defenceUpgrade, "DefenceMultiple", needmoneyDefence, textMoneyDefence.get(),
+                     defAdsText.get(), defLvlvText.get());
 }
 
 // ---------------------------------------------------------------- rewarded advertisements
@@ -174,7 +181,8 @@ void MenuUI::DefenceUpgrade() {
 void MenuUI::ShowReward(RewardWait waiter) {
     waitReward = waiter;
     AdsManager::ShowRewardedWithSubstitution(
-        &gameObject(), [self = engine::Ref<MenuUI>(this)](bool ok) {
+        &gameObject(),
+        [self = engine::Ref<MenuUI>(this)](bool ok) {
             if (MenuUI* m = self.get()) m->OnRewardADResult(ok);
         },
         std::string(toString(waiter)));
@@ -186,11 +194,15 @@ void MenuUI::OnRewardADResult(bool a_result) {
 
 void MenuUI::GetReward() {
     switch (waitReward) {
-    case RewardWait::Punch: AddPucnhes(); break;
+    case RewardWait::Punch:
+        AddPucnhes();
+        break;
     case RewardWait::Revive:
         if (LevelManager* m = LevelManager::Main.get()) m->RestartWithPowerUp();
         break;
-    case RewardWait::Unlock: UnlockSkin(); break;
+    case RewardWait::Unlock:
+        UnlockSkin();
+        break;
     case RewardWait::xMoney:
         if (ClaimUI* c = ClaimUI::Instance.get()) c->GetReward();
         break;
@@ -204,8 +216,12 @@ void MenuUI::GetReward() {
         if (LevelManager::gameState == GameState::Game)
             if (SkillUI* ui = SkillUI::Instance.get()) ui->ShowPopUp();
         break;
-    case RewardWait::PowerUpgrade: UpgradePower(); break;
-    case RewardWait::DefenceUpgrade: DefenceUpgrade(); break;
+    case RewardWait::PowerUpgrade:
+        UpgradePower();
+        break;
+    case RewardWait::DefenceUpgrade:
+        DefenceUpgrade();
+        break;
     }
 }
 
@@ -248,7 +264,9 @@ void MenuUI::AddPucnhes() {
 
 // ---------------------------------------------------------------- skin progress
 
-float MenuUI::skinProgress(int skin) { return engine::Prefs::getFloat(skinKey("Skin", skin), 0.f); }
+float MenuUI::skinProgress(int skin) {
+    return engine::Prefs::getFloat(skinKey("Skin", skin), 0.f);
+}
 
 void MenuUI::StepProgress() {
     int count = NewSkinChanger::SkinCount();
@@ -298,7 +316,9 @@ void MenuUI::RateUs(int type) {
     m->NextFinish();
 }
 
-void MenuUI::OnPrivacyClick() { Vornkit::Utils::OpenURL(privacyUrl); }
+void MenuUI::OnPrivacyClick() {
+    Vornkit::Utils::OpenURL(privacyUrl);
+}
 
 // ---------------------------------------------------------------- panel switching
 
@@ -349,7 +369,8 @@ void MenuUI::SkipSkin() {
 }
 
 void MenuUI::ChangeSuperPower() {
-    for (const auto& obj : skillsObj) setShown(obj, false);
+    for (const auto& obj : skillsObj)
+        setShown(obj, false);
     if (engine::LegacyAnimation* a = superPowerAnim.get()) a->stop();
     bool skillOpen = SkillController::CheckSkill(skinId);
     // Skin 0 is always worn-ready: its skill never shows an unlock offer (its progress is not
@@ -363,8 +384,10 @@ void MenuUI::ChangeSuperPower() {
             if (engine::LegacyAnimation* a = superPowerAnim.get()) a->play();
     }
     int k = LevelManager::showProgress ? showSkinProg : skinId;
-    if (k >= 0 && k < static_cast<int>(skillsObj.size())) setShown(skillsObj[static_cast<std::size_t>(k)], true);
-    if (k >= 0 && k < static_cast<int>(skillTexts.size())) setText(hintText, skillTexts[static_cast<std::size_t>(k)]);
+    if (k >= 0 && k < static_cast<int>(skillsObj.size()))
+        setShown(skillsObj[static_cast<std::size_t>(k)], true);
+    if (k >= 0 && k < static_cast<int>(skillTexts.size()))
+        setText(hintText, skillTexts[static_cast<std::size_t>(k)]);
     setShown(skillObj, true);
 }
 
@@ -375,12 +398,14 @@ void MenuUI::showUnlockedSet() {
 
 // ---------------------------------------------------------------- timed flows
 
-void MenuUI::ShowProgress() { startCoroutine(showProgressRoutine()); }
+void MenuUI::ShowProgress() {
+    startCoroutine(showProgressRoutine());
+}
 
 engine::Task<> MenuUI::showProgressRoutine() {
     OnSwitchSkin.invoke(showSkinProg);
-    for (auto* go : {&powerUpObj, &defenceUpObj, &progressBar, &startButtonObj, &upgradeButtonObj, &punchButton,
-                     &skillObj, &leftBut, &rightBut})
+    for (auto* go : {&powerUpObj, &defenceUpObj, &progressBar, &startButtonObj, &upgradeButtonObj,
+                     &punchButton, &skillObj, &leftBut, &rightBut})
         setShown(*go, false);
     setShown(progressBar, true);
     setShown(upgradeButtonObj, true);
@@ -399,13 +424,16 @@ engine::Task<> MenuUI::showProgressRoutine() {
         co_return;
     }
     skinId = showSkinProg;
-    for (auto* go : {&upgradeButtonObj, &progressBar, &skipBut}) setShown(*go, false);
+    for (auto* go : {&upgradeButtonObj, &progressBar, &skipBut})
+        setShown(*go, false);
     showUnlockedSet();
     ChangeSuperPower();
     GameSound::play(5, 1.f);
 }
 
-void MenuUI::UnlockSkin() { startCoroutine(unlockSkinRoutine()); }
+void MenuUI::UnlockSkin() {
+    startCoroutine(unlockSkinRoutine());
+}
 
 engine::Task<> MenuUI::unlockSkinRoutine() {
     float p = progressFill ? progressFill->fillAmount() : 0.f;
@@ -419,13 +447,16 @@ engine::Task<> MenuUI::unlockSkinRoutine() {
         co_await engine::nextFrame();
     } while (timer > 0.f);
     setFill(progressFill, 1.f);
-    for (auto* go : {&skipBut, &progressBar, &upgradeButtonObj, &skillObj}) setShown(*go, false);
+    for (auto* go : {&skipBut, &progressBar, &upgradeButtonObj, &skillObj})
+        setShown(*go, false);
     showUnlockedSet();
     ChangeSuperPower();
     GameSound::play(5, 1.f);
 }
 
-void MenuUI::Play() { startCoroutine(playRoutine()); }
+void MenuUI::Play() {
+    startCoroutine(playRoutine());
+}
 
 engine::Task<> MenuUI::playRoutine() {
     if (LevelManager* m = LevelManager::Main.get()) m->StartButton();
@@ -434,20 +465,24 @@ engine::Task<> MenuUI::playRoutine() {
     co_await engine::waitMilliseconds(10);
     LevelManager::gameState = GameState::Game;
     co_await engine::nextFrame();
-    while (!tappedThisFrame()) co_await engine::nextFrame();
+    while (!tappedThisFrame())
+        co_await engine::nextFrame();
     setShown(tutorUI, false);
     LevelManager::skillButtonSwitch.invoke(true);
     if (LevelManager* m = LevelManager::Main.get())
         if (Level* level = m->CurrentLevel(); level && level->awakeInit) level->InitEnemies();
 }
 
-void MenuUI::ShowPunchTutor() { startCoroutine(punchTutorRoutine()); }
+void MenuUI::ShowPunchTutor() {
+    startCoroutine(punchTutorRoutine());
+}
 
 engine::Task<> MenuUI::punchTutorRoutine() {
     setShown(tutPunch, true);
     engine::Time::setTimeScale(0.f);
     co_await engine::nextFrame();
-    while (!tappedThisFrame()) co_await engine::nextFrame();
+    while (!tappedThisFrame())
+        co_await engine::nextFrame();
     engine::Time::setTimeScale(1.f);
     setShown(tutPunch, false);
 }

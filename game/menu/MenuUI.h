@@ -20,7 +20,7 @@
 #include <vector>
 
 class MenuUI : public engine::Component {
-public:
+  public:
     static inline engine::Ref<MenuUI> Main;
     // Raised with a skin index whenever the menu shows another skin (lives for the process).
     static inline engine::Event<int>& OnSwitchSkin = SkinEvents::OnSwitchSkin;
@@ -34,8 +34,8 @@ public:
 
     // --- economy ---
     std::int32_t skinId = 0;
-    float upgrade = 0;        // power multiplier 0..1
-    float defenceUpgrade = 0; // defence multiplier 0..1
+    float upgrade = 0;                  // power multiplier 0..1
+    float defenceUpgrade = 0;           // defence multiplier 0..1
     std::int32_t needMoney = 10;        // price of the next power upgrade
     std::int32_t needmoneyDefence = 10; // price of the next defence upgrade
     float newUpgrade = 0;               // multiplier after the step being bought, unclamped
@@ -135,7 +135,7 @@ public:
     void start() override;
     void onDestroy() override;
 
-private:
+  private:
     engine::Task<> showProgressRoutine();
     engine::Task<> unlockSkinRoutine();
     engine::Task<> playRoutine();

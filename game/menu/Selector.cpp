@@ -33,8 +33,11 @@ bool Selector::Init(int levelCount) {
     engine::Transform* parent = content.get();
     if (!sel || !parent) return true;
     sel(*parent).InitMoney(100);
-    for (int i = 0; i < levelCount; ++i) sel(*parent).Init(i);
+    for (int i = 0; i < levelCount; ++i)
+        sel(*parent).Init(i);
     return true;
 }
 
-void Selector::Hide() { gameObject().setActive(false); }
+void Selector::Hide() {
+    gameObject().setActive(false);
+}

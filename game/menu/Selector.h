@@ -7,8 +7,8 @@
 #include <functional>
 
 class ButtonSel : public engine::Component {
-public:
-    int _level = 0;         // level index, or an amount of money
+  public:
+    int _level = 0; // level index, or an amount of money
     bool _useMoney = false;
     engine::Ref<engine::Text> label;
 
@@ -19,7 +19,7 @@ public:
 };
 
 class Selector : public engine::Component {
-public:
+  public:
     bool enabled = false;
     // Makes one entry under `content` (the template entry of the editor).
     std::function<ButtonSel&(engine::Transform& content)> sel;

@@ -17,13 +17,14 @@
 namespace menutest {
 
 class MenuFixture : public tftest::EngineTest {
-protected:
+  protected:
     static constexpr int kSkins = 4;
 
     void SetUp() override {
         EngineTest::SetUp();
         std::vector<SkinPtr> skins;
-        for (int i = 0; i < kSkins; ++i) skins.push_back(std::make_shared<Skin>());
+        for (int i = 0; i < kSkins; ++i)
+            skins.push_back(std::make_shared<Skin>());
         SkinLibrary::set(std::move(skins));
         LevelManager::showProgress = false;
         LevelManager::punchIgnoreCount = 0;

@@ -13,7 +13,7 @@ using menutest::MenuFixture;
 
 namespace {
 class Builder : public MenuFixture {
-protected:
+  protected:
     struct Built {
         MenuUI* menu;
         LevelManager* manager;
@@ -40,15 +40,16 @@ protected:
 TEST_F(Builder, EveryPanelIsWiredAndTheFreshMenuReadsRight) {
     Built b = build(false);
     MenuUI& m = *b.menu;
-    for (bool wired : {bool(m.TextMoney), bool(m.powerLevelText), bool(m.defLvlvText), bool(m.textMoneyPower),
-                       bool(m.textMoneyDefence), bool(m.powerAdsBut), bool(m.defAdsBut), bool(m.powerAdsText),
-                       bool(m.defAdsText), bool(m.powerAnim), bool(m.defAnim), bool(m.punchCount),
-                       bool(m.punchAddBut), bool(m.powerBut), bool(m.vibroCross), bool(m.soundCross),
-                       bool(m.unlockBut), bool(m.superPowerAnim), bool(m.skillObj), bool(m.unlockSkillObj),
-                       bool(m.closeAddBut), bool(m.hintText), bool(m.bossLevel), bool(m.powerUpObj),
-                       bool(m.defenceUpObj), bool(m.progressBar), bool(m.progressFill), bool(m.startButtonObj),
-                       bool(m.upgradeButtonObj), bool(m.leftBut), bool(m.rightBut), bool(m.skipBut),
-                       bool(m.lockedButton), bool(m.punchButton), bool(m.tutorUI), bool(m.tutPunch)})
+    for (bool wired :
+         {bool(m.TextMoney),        bool(m.powerLevelText), bool(m.defLvlvText),  bool(m.textMoneyPower),
+          bool(m.textMoneyDefence), bool(m.powerAdsBut),    bool(m.defAdsBut),    bool(m.powerAdsText),
+          bool(m.defAdsText),       bool(m.powerAnim),      bool(m.defAnim),      bool(m.punchCount),
+          bool(m.punchAddBut),      bool(m.powerBut),       bool(m.vibroCross),   bool(m.soundCross),
+          bool(m.unlockBut),        bool(m.superPowerAnim), bool(m.skillObj),     bool(m.unlockSkillObj),
+          bool(m.closeAddBut),      bool(m.hintText),       bool(m.bossLevel),    bool(m.powerUpObj),
+          bool(m.defenceUpObj),     bool(m.progressBar),    bool(m.progressFill), bool(m.startButtonObj),
+          bool(m.upgradeButtonObj), bool(m.leftBut),        bool(m.rightBut),     bool(m.skipBut),
+          bool(m.lockedButton),     bool(m.punchButton),    bool(m.tutorUI),      bool(m.tutPunch)})
         EXPECT_TRUE(wired);
     EXPECT_EQ(m.skillsObj.size(), static_cast<std::size_t>(kSkins));
     EXPECT_EQ(m.skillTexts.size(), static_cast<std::size_t>(kSkins));

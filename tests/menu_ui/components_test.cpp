@@ -23,7 +23,8 @@ std::map<std::string, std::string> localeTable(const std::string& lang) {
     std::map<std::string, std::string> out;
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded()) return out;
-    for (const auto& e : j["Data"]) out.emplace(e["SID"].get<std::string>(), e["LString"].get<std::string>());
+    for (const auto& e : j["Data"])
+        out.emplace(e["SID"].get<std::string>(), e["LString"].get<std::string>());
     return out;
 }
 } // namespace
@@ -47,10 +48,13 @@ TEST_F(Components, EnergyBarFollowsThePunchChargeWithinItsRange) {
 
 TEST_F(Components, StarsLightOneByOneForTheFirstFourUpgrades) {
     auto& stars = panel("Stars").addComponent<HeadStars>();
-    for (int i = 0; i < 5; ++i) stars.stars.push_back(&panel("star" + std::to_string(i), false));
-    for (int i = 0; i < 6; ++i) stars.UpgradeMe();
+    for (int i = 0; i < 5; ++i)
+        stars.stars.push_back(&panel("star" + std::to_string(i), false));
+    for (int i = 0; i < 6; ++i)
+        stars.UpgradeMe();
     EXPECT_EQ(stars.upgrade, 6);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(shown(stars.stars[static_cast<std::size_t>(i)])) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(shown(stars.stars[static_cast<std::size_t>(i)])) << i;
     EXPECT_FALSE(shown(stars.stars[4]));
 }
 
@@ -86,9 +90,9 @@ TEST_F(Components, EveryMenuTextIsInBothTablesAndEnglishMatchesTheGame) {
     ASSERT_FALSE(en.empty());
     ASSERT_FALSE(ru.empty());
     namespace t = menu_text;
-    for (const t::Sid& sid : {t::kForRounds, t::kRemaining, t::kLvl, t::kMax, t::kPower, t::kDefence, t::kPlay,
-                              t::kTapToStart, t::kPunchTutor, t::kBoss, t::kUnlock, t::kSkip, t::kUnlockSkill,
-                              t::kPunchBoost, t::kPrivacy, t::kLocked, t::kSelectorMoney}) {
+    for (const t::Sid& sid : {t::kForRounds, t::kRemaining, t::kLvl, t::kMax, t::kPower, t::kDefence,
+                              t::kPlay, t::kTapToStart, t::kPunchTutor, t::kBoss, t::kUnlock, t::kSkip,
+                              t::kUnlockSkill, t::kPunchBoost, t::kPrivacy, t::kLocked, t::kSelectorMoney}) {
         ASSERT_TRUE(en.count(sid.id)) << sid.id;
         EXPECT_EQ(en[sid.id], sid.english) << sid.id;
         ASSERT_TRUE(ru.count(sid.id)) << sid.id;

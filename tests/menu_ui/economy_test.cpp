@@ -2,10 +2,10 @@
 // skin progress after wins, the switches and the rate-us answer, read back from the store.
 #include "MenuFixture.h"
 
-#include "game/flow/RateUsClock.h"
-#include "platform/prefs/Prefs.h"
 #include "framework/core/Utils.h"
+#include "game/flow/RateUsClock.h"
 #include "game/skills/SkillUI.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/Time.h"
 
 #include <chrono>
@@ -73,7 +73,8 @@ TEST_F(Economy, BuyingWithExactlyThePriceLeavesZeroAndRestartKeepsTheLevels) {
     EXPECT_EQ(textOf(m->textMoneyPower), "30");
     EXPECT_TRUE(shown(m->powerAdsBut)); // 0 < 30
     m->setMoney(10000);
-    for (int i = 0; i < 6; ++i) m->Upgrade();
+    for (int i = 0; i < 6; ++i)
+        m->Upgrade();
     m->setMoney(40);
     m->UpgradeDefence();
     m = &remakeMenu(*m);
@@ -189,7 +190,8 @@ TEST_F(Economy, WinsFillSkinOneInTwoStepsThenTheOthersInThree) {
     m.StepProgress();
     m.StepProgress();
     EXPECT_FLOAT_EQ(Prefs::getFloat("Skin2", 0), 1.f); // 1.02 clamped
-    for (int i = 0; i < 3; ++i) m.StepProgress();
+    for (int i = 0; i < 3; ++i)
+        m.StepProgress();
     EXPECT_FLOAT_EQ(Prefs::getFloat("Skin3", 0), 1.f);
     LevelManager::showProgress = false;
     m.StepProgress(); // everything unlocked: nothing changes

@@ -13,7 +13,7 @@ using menutest::MenuFixture;
 
 namespace {
 class Flows : public MenuFixture {
-protected:
+  protected:
     void expectUnlockedSet(MenuUI& m) {
         EXPECT_TRUE(shown(m.powerUpObj));
         EXPECT_TRUE(shown(m.defenceUpObj));
