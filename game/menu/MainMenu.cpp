@@ -2,6 +2,7 @@
 
 #include "game/flow/LevelManager.h"
 #include "game/menu/EnergyUI.h"
+#include "game/menu/MenuCover.h"
 #include "game/menu/MenuKeys.h"
 #include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
@@ -159,6 +160,9 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     engine::Transform& r = root.transform();
     out.root = &root;
     root.addComponent<MenuKeys>().menu = &menu;
+    auto& cover = root.addComponent<MenuCover>();
+    for (engine::GameObject* control : options.fightControls)
+        cover.covered.push_back(control);
     manager.startUI = &root;
 
     if (!menu.TextMoney) {
@@ -295,6 +299,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     energy.lightning = bolt.getComponent<engine::RectTransform>();
     energy.travel = 400.f;
     out.energy = &energy;
+    cover.covered.push_back(&energyBack.gameObject());
 
     // Debug level selector.
     engine::Image& list = box(canvas, "LevelSelector", {0, 0.5f}, {110, 0}, {200, 1400}, kPanel, 20);

@@ -46,6 +46,8 @@ struct MainMenuOptions {
     bool levelSelector = false;
     // Make the skin preview figure and its camera (off in tests without rendering).
     bool preview = true;
+    // Fight controls hidden while the menu screen shows (the joystick and the screen buttons).
+    std::vector<engine::GameObject*> fightControls;
 };
 
 // Call while the scene's awake batch is open (before MenuUI wakes), after the fight UI exists.

@@ -19,6 +19,7 @@ class Builder : public MenuFixture {
         LevelManager* manager;
         MainMenuScreens screens;
     };
+    engine::GameObject* stick = nullptr;
     Built build(bool selector) {
         world().beginAwakeBatch();
         engine::GameObject& canvasGo = engine::GameObject::create("Canvas");
@@ -29,6 +30,8 @@ class Builder : public MenuFixture {
         MainMenuOptions options;
         options.preview = false;
         options.levelSelector = selector;
+        stick = &engine::GameObject::create("Joystick", &canvasGo.transform());
+        options.fightControls = {stick};
         MainMenuScreens screens = buildMainMenu(menu, manager, canvasGo.transform(), options);
         world().endAwakeBatch();
         frames(1);
@@ -62,6 +65,9 @@ TEST_F(Builder, EveryPanelIsWiredAndTheFreshMenuReadsRight) {
     EXPECT_FALSE(shown(m.soundCross));
     EXPECT_FALSE(shown(m.lockedButton));
     EXPECT_FALSE(b.manager->selector->activeSelf()); // the debug selector is off by default
+    EXPECT_FALSE(stick->activeSelf());               // the fight controls wait behind the menu
+    b.screens.root->setActive(false);                // play starts
+    EXPECT_TRUE(stick->activeSelf());
 }
 
 TEST_F(Builder, ButtonsReachTheMenu) {
@@ -91,8 +97,10 @@ TEST_F(Builder, ButtonsReachTheMenu) {
     EXPECT_EQ(m.waitReward, RewardWait::Skill);
     b.screens.unlock->onClick.invoke();
     EXPECT_EQ(m.waitReward, RewardWait::Unlock);
-    // The selector lists a money entry (it has no levels to list here) and is shown.
+    // The selector is shown in place of the menu screen, and the fight controls with it.
     EXPECT_TRUE(b.manager->selector->activeSelf());
+    EXPECT_FALSE(b.screens.root->activeSelf());
+    EXPECT_TRUE(stick->activeSelf());
     ASSERT_NE(b.screens.selector, nullptr);
     b.screens.play->onClick.invoke();
     EXPECT_TRUE(shown(m.tutorUI));
