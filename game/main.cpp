@@ -7,5 +7,6 @@ int main(int argc, char** argv) {
     config.title = "Tumblefist";
     config.registerScenes = scenes::registerGameScenes;
     config.firstScene = scenes::kBootScene;
+    config.gameFlags.push_back({"--level-selector", "show the debug level selector in the menu"});
     return engine::runApplication(argc, argv, config);
 }

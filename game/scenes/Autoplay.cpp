@@ -6,6 +6,7 @@
 #include "game/flow/ClaimUI.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/menu/MenuUI.h"
 #include "platform/core/Log.h"
 #include "game/scenes/FightCharacters.h"
 #include "platform/input/Input.h"
@@ -104,6 +105,12 @@ void AutoplayBot::update() {
     if (shown(m->startUI.get())) {
         playedLevel_ = LevelManager::lvlCounter;
         if (screens.playButton) screens.playButton->onClick.invoke();
+        return;
+    }
+    // Play waits for a first tap and the punch tutorial stops time until one: tap through them.
+    if (MenuUI* menu = MenuUI::Main.get(); menu && (shown(menu->tutorUI.get()) || shown(menu->tutPunch.get()))) {
+        tapDown_ = !tapDown_;
+        engine::Input::feedPointerButton(0, tapDown_);
         return;
     }
     if (shown(m->rateUs.get())) {

@@ -27,6 +27,7 @@ private:
     void release();
     static bool floorAt(engine::Vec3 p);
     int punchPhase_ = 0;
+    bool tapDown_ = false; // the pointer held on the last frame, to tap through waits
     int playedLevel_ = 0;
     bool counted_ = false;
     float skipDelay_ = 0;

@@ -5,7 +5,9 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RouletteUI.h"
+#include "game/menu/MainMenu.h"
 #include "game/menu/MenuUI.h"
+#include "platform/app/CommandLine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -96,8 +98,8 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, c
     // Controls.
     engine::Joystick& stick = engine::Joystick::create(root, {250, 300}, 380);
     out.joystickHandle = stick.handle();
-    engine::ScreenButton::create(root, "Fire1", "PUNCH", {-230, 290}, 270);
-    engine::ScreenButton::create(root, "Fire3", "RUN", {-470, 170}, 170);
+    engine::ScreenButton& punchKey = engine::ScreenButton::create(root, "Fire1", "PUNCH", {-230, 290}, 270);
+    engine::ScreenButton& runKey = engine::ScreenButton::create(root, "Fire3", "RUN", {-470, 170}, 170);
 
     // Money and level.
     menu.TextMoney = &label(root, "Money", std::to_string(menu.Money()), {1, 1}, {-170, -90}, {300, 90}, 64,
@@ -105,20 +107,11 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, c
     auto& hud = canvasGo.addComponent<FightHud>();
     hud.level = &label(root, "LevelNumber", "", {0.5f, 1}, {0, -90}, {500, 90}, 60);
 
-    // Start screen with the play button (the menu's play flow takes its place later).
-    engine::GameObject& start = fullScreen(root, "StartScreen", {0, 0, 0, 0.25f});
-    label(start.transform(), "Title", "TUMBLEFIST", {0.5f, 0.7f}, {0, 0}, {900, 200}, 120);
-    out.playButton = &button(start.transform(), "PlayButton", "PLAY", {0.5f, 0.35f}, {0, 0}, {460, 170},
-                             {0.2f, 0.75f, 0.3f, 1});
-    engine::Ref<LevelManager> lm(manager);
-    out.playButton->onClick.subscribe([lm] {
-        LevelManager* m = lm.get();
-        if (!m) return;
-        m->StartButton();
-        LevelManager::gameState = GameState::Game;
-        if (Level* level = m->CurrentLevel(); level && level->awakeInit) level->InitEnemies();
-    });
-    manager.startUI = &start;
+    // The main menu is the start screen; its play button starts the level.
+    MainMenuOptions menuOptions;
+    menuOptions.levelSelector = engine::AppOptions::current().has("--level-selector");
+    menuOptions.fightControls = {&stick.gameObject(), &punchKey.gameObject(), &runKey.gameObject()};
+    out.playButton = buildMainMenu(menu, manager, root, menuOptions).play;
 
     // Revive offer.
     engine::GameObject& revive = fullScreen(root, "ReviveWindow", {0, 0, 0, 0.55f});
