@@ -62,23 +62,23 @@ Transform& marker(const char* name, Transform& parent, Vec3 local) {
     return go.transform();
 }
 
-Collider& addCollider(GameObject& go, const PhysicalBone& spec) {
-    if (spec.shape == Shape::Sphere) {
+Collider& addCollider(GameObject& go, const PhysicalBone& def) {
+    if (def.shape == Shape::Sphere) {
         auto& s = go.addComponent<SphereCollider>();
-        s.setRadius(spec.radius);
-        s.setCenter(spec.center);
+        s.setRadius(def.radius);
+        s.setCenter(def.center);
         return s;
     }
     auto& c = go.addComponent<CapsuleCollider>();
-    c.setRadius(spec.radius);
-    c.setHeight(spec.height);
-    c.setDirection(spec.direction);
-    c.setCenter(spec.center);
+    c.setRadius(def.radius);
+    c.setHeight(def.height);
+    c.setDirection(def.direction);
+    c.setCenter(def.center);
     return c;
 }
 
-void addJoint(GameObject& go, const PhysicalBone& spec, Rigidbody& parentBody) {
-    if (spec.joint == JointKind::Hinge) {
+void addJoint(GameObject& go, const PhysicalBone& def, Rigidbody& parentBody) {
+    if (def.joint == JointKind::Hinge) {
         // Elbows and knees bend about the bone's sideways axis.
         auto& h = go.addComponent<HingeJoint>();
         h.setAxis(math::kRight);
@@ -88,7 +88,7 @@ void addJoint(GameObject& go, const PhysicalBone& spec, Rigidbody& parentBody) {
     auto& j = go.addComponent<ConeTwistJoint>();
     j.setTwistAxis(math::kUp);
     j.setSwingAxis(math::kRight);
-    j.setLimits(spec.swing, spec.swing, spec.twist);
+    j.setLimits(def.swing, def.swing, def.twist);
     j.setConnectedBody(&parentBody);
 }
 
@@ -172,17 +172,17 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
     container.transform().setPositionAndRotation(Vec3(0), math::identity());
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < kPhysicalCount; ++i) {
-        const PhysicalBone& spec = kPhysicalBones[i];
-        Transform* animated = animator.bone(spec.bone);
-        GameObject& go = GameObject::create(std::string(skeleton::boneName(spec.bone)), &container.transform());
+        const PhysicalBone& def = kPhysicalBones[i];
+        Transform* animated = animator.bone(def.bone);
+        GameObject& go = GameObject::create(std::string(skeleton::boneName(def.bone)), &container.transform());
         go.setLayer(options.boneLayer);
         go.transform().setPositionAndRotation(animated->position(), animated->rotation());
         auto& bone = go.addComponent<Rigidbody>();
-        bone.setMass(spec.mass);
+        bone.setMass(def.mass);
         bone.setAngularDrag(0.05f);
         bone.setInterpolate(true); // smooth between physics steps for whoever draws the bones
-        Collider& col = addCollider(go, spec);
-        if (spec.parent >= 0) addJoint(go, spec, *bodies[static_cast<std::size_t>(spec.parent)]);
+        Collider& col = addCollider(go, def);
+        if (def.parent >= 0) addJoint(go, def, *bodies[static_cast<std::size_t>(def.parent)]);
         bodies.push_back(&bone);
         parts.bones.push_back(&go);
         parts.boneColliders.push_back(&col);

@@ -124,43 +124,43 @@ void buildPlatforms(LevelManager& manager, const Tuning& tuning) {
     large.setActive(false);
 }
 
-void populateLevel(Level& level, const LevelSpec& spec, const FightEffects& effects) {
+void populateLevel(Level& level, const LevelSpec& def, const FightEffects& effects) {
     engine::GameObject& go = level.gameObject();
     engine::World::current().beginAwakeBatch();
-    for (std::size_t t = 0; t < spec.teams.size(); ++t) {
+    for (std::size_t t = 0; t < def.teams.size(); ++t) {
         EnemiesCommand team;
-        for (std::size_t m = 0; m < spec.teams[t].members.size(); ++m) {
+        for (std::size_t m = 0; m < def.teams[t].members.size(); ++m) {
             std::string name = "Fighter" + std::to_string(t + 1) + "_" + std::to_string(m + 1);
-            Redirector& r = createLevelCharacter(spec.teams[t].members[m], name, go.transform(), effects);
+            Redirector& r = createLevelCharacter(def.teams[t].members[m], name, go.transform(), effects);
             r.idCommand = static_cast<int>(t);
             team.controllers.emplace_back(&r);
             level.enemies.emplace_back(&r.transform());
         }
         level.enemiesControls.push_back(std::move(team));
     }
-    for (const FloorSpec& f : spec.floor) {
+    for (const FloorSpec& f : def.floor) {
         engine::GameObject& floor = engine::GameObject::create("Floor", &go.transform());
         floor.setLayer(kCustomFloorLayer);
         floor.transform().setPosition(f.position);
         paint(floor, engine::Mesh::roundedBox(f.size, 0.1f), {0.75f, 0.6f, 0.4f, 1});
         box(floor, f.size, false).setFriction(0.8f);
     }
-    for (const PropSpec& p : spec.props) addProp(go, level, p);
+    for (const PropSpec& p : def.props) addProp(go, level, p);
     engine::World::current().endAwakeBatch();
 }
 
-void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& specs, const FightEffects& effects) {
-    for (const LevelSpec& spec : specs) {
-        engine::GameObject& go = engine::GameObject::create("Level " + spec.name);
+void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& defs, const FightEffects& effects) {
+    for (const LevelSpec& def : defs) {
+        engine::GameObject& go = engine::GameObject::create("Level " + def.name);
         Level& level = go.addComponent<Level>();
-        level.type = spec.type;
-        level.playerCommandId = spec.playerCommandId;
-        level.moneyPerKill = spec.moneyPerKill;
-        level.isLarge = spec.isLarge;
-        level.isCustomCollision = spec.isCustomCollision;
-        level.isBossLevel = spec.isBossLevel;
-        level.awakeInit = spec.awakeInit;
-        level.populate = [spec, effects](Level& l) { populateLevel(l, spec, effects); };
+        level.type = def.type;
+        level.playerCommandId = def.playerCommandId;
+        level.moneyPerKill = def.moneyPerKill;
+        level.isLarge = def.isLarge;
+        level.isCustomCollision = def.isCustomCollision;
+        level.isBossLevel = def.isBossLevel;
+        level.awakeInit = def.awakeInit;
+        level.populate = [def, effects](Level& l) { populateLevel(l, def, effects); };
         go.setActive(false);
         manager.levels.emplace_back(&level);
     }

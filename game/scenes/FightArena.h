@@ -12,8 +12,8 @@ namespace scenes {
 // Both platforms, wired into the level manager (midPlatform/largePlatform, midBody/largeBody).
 void buildPlatforms(LevelManager& manager, const Tuning& tuning);
 // One inactive level object per content level, in order.
-void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& specs, const FightEffects& effects);
+void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& defs, const FightEffects& effects);
 // The level's characters, teams and props (run when the level is first played).
-void populateLevel(Level& level, const LevelSpec& spec, const FightEffects& effects);
+void populateLevel(Level& level, const LevelSpec& def, const FightEffects& effects);
 
 } // namespace scenes

@@ -91,15 +91,15 @@ Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandl
     return *made;
 }
 
-Redirector& createLevelCharacter(const EnemySpec& spec, const std::string& name, engine::Transform& parent,
+Redirector& createLevelCharacter(const EnemySpec& def, const std::string& name, engine::Transform& parent,
                                  const FightEffects& effects) {
     engine::GameObject& root = engine::GameObject::create(name, &parent);
-    root.transform().setPosition(spec.position);
-    root.transform().setRotation(engine::math::euler(0, spec.facing, 0));
+    root.transform().setPosition(def.position);
+    root.transform().setRotation(engine::math::euler(0, def.facing, 0));
     FighterOptions options;
     options.name = name;
-    options.scale = spec.scale;
-    options.bodyColor = spec.scale > 1.2f ? engine::Color{0.35f, 0.35f, 0.4f, 1} : engine::Color{0.85f, 0.85f, 0.88f, 1};
+    options.scale = def.scale;
+    options.bodyColor = def.scale > 1.2f ? engine::Color{0.35f, 0.35f, 0.4f, 1} : engine::Color{0.85f, 0.85f, 0.88f, 1};
     Redirector* made = nullptr;
     options.addComponents = [&](FighterParts& parts) {
         Redirector& red = parts.root->addComponent<Redirector>();
@@ -107,12 +107,12 @@ Redirector& createLevelCharacter(const EnemySpec& spec, const std::string& name,
         red.outlineMaterials = kTeamOutlines;
         parts.body->setTag("Enemy");
         EnemyController& e = parts.body->addComponent<EnemyController>();
-        e.stayId = spec.stayId;
+        e.stayId = def.stayId;
         HitControllerUnit& hit = parts.body->addComponent<HitControllerUnit>();
-        hit.maxHealth = spec.maxHealth;
-        hit.canDie = spec.canDie;
-        hit.canRevive = spec.canRevive;
-        hit.deadTime = spec.deadTime;
+        hit.maxHealth = def.maxHealth;
+        hit.canDie = def.canDie;
+        hit.canRevive = def.canRevive;
+        hit.deadTime = def.deadTime;
         wireHitController(hit, parts, effects);
         wireFaces(parts.body->addComponent<FaceCOntroller>(), parts);
         addHand(parts.leftHand, false);

@@ -82,8 +82,8 @@ protected:
     // The ally the game scene gives the ally skill: a level character dressed like the player.
     static engine::Prefab allyPrefab() {
         return engine::Prefab("Ally", [](engine::GameObject& go) {
-            EnemySpec spec;
-            Redirector& r = scenes::createLevelCharacter(spec, "Ally", go.transform(), {});
+            EnemySpec def;
+            Redirector& r = scenes::createLevelCharacter(def, "Ally", go.transform(), {});
             r.transform().setLocalPosition({0, 0, 0});
         });
     }
