@@ -26,6 +26,8 @@
 #include "framework/ui/FrameworkUISetup.h"
 #include "framework/ui/UIAssets.h"
 #include "platform/animation/AnimationLibrary.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/app/CommandLine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -89,7 +91,11 @@ void buildSampleScene() {
     effects.money = burst("MoneyBurst", {1, 0.85f, 0.2f, 1}, {1, 0.7f, 0.1f, 0}, 24, 4.f, 0.14f);
 
     MenuUI& menu = engine::GameObject::create("MenuUI").addComponent<MenuUI>();
-    engine::GameObject::create("SkillController").addComponent<SkillController>();
+    engine::GameObject& skillsGo = engine::GameObject::create("SkillController");
+    SkillController& skills = skillsGo.addComponent<SkillController>();
+    auto& skillSound = skillsGo.addComponent<engine::AudioSource>(); // the whoosh of a skill starting
+    skillSound.setClip(engine::AudioClip::named("sfx_swing"));
+    skills.audio = &skillSound;
     ClaimUI& claim = engine::GameObject::create("ClaimUI").addComponent<ClaimUI>();
     engine::GameObject& slowGo = engine::GameObject::create("slowmoController");
     auto& slow = slowGo.addComponent<slowmoController>();
