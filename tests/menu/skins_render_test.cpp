@@ -26,28 +26,38 @@ using tftest::Pixel;
 
 class SkinsRenderTest : public tftest::WindowedRenderTest {
 protected:
-    static constexpr int kWidth = 1280, kHeight = 460;
+    static constexpr int kWidth = 1280, kHeight = 800;
     SkinsRenderTest() : WindowedRenderTest(kWidth, kHeight) {}
 };
 
 TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {
     ASSERT_TRUE(SkinLibrary::load(SkinLibrary::defaultFile()));
     const auto& skins = SkinLibrary::skins();
-    const float spacing = 0.95f;
-    const float middle = spacing * static_cast<float>(skins.size() - 1) * 0.5f;
-
-    GameObject& floor = GameObject::create("Floor");
-    floor.transform().setPosition({middle, -0.5f, 0});
-    floor.addComponent<BoxCollider>().setSize({spacing * static_cast<float>(skins.size()) + 2, 1, 9});
-    auto& floorMesh = floor.addComponent<MeshRenderer>();
-    floorMesh.mesh = Mesh::box({spacing * static_cast<float>(skins.size()) + 2, 1, 9});
-    floorMesh.setSharedMaterial(Material::toon(Color{0.86f, 0.8f, 0.7f, 1}));
+    // Two tiers of eight: the first half on the floor in front, the second half on a step behind
+    // and above, so that every figure is seen whole.
+    const std::size_t perRow = (skins.size() + 1) / 2;
+    const float spacing = 0.95f, stepHeight = 1.5f, stepDepth = 1.4f;
+    const float rowWidth = spacing * static_cast<float>(perRow);
+    const float middle = spacing * static_cast<float>(perRow - 1) * 0.5f;
+    auto tier = [&](const char* name, float top, float front, float back) {
+        GameObject& go = GameObject::create(name);
+        const Vec3 size{rowWidth + 2, top + 1, back - front};
+        go.transform().setPosition({middle, (top - 1) * 0.5f, (front + back) * 0.5f});
+        go.addComponent<BoxCollider>().setSize(size);
+        auto& mesh = go.addComponent<MeshRenderer>();
+        mesh.mesh = Mesh::box(size);
+        mesh.setSharedMaterial(Material::toon(Color{0.86f, 0.8f, 0.7f, 1}));
+    };
+    tier("Floor", 0, -4.5f, stepDepth * 0.5f);
+    tier("Step", stepHeight, stepDepth * 0.5f, stepDepth * 0.5f + 4);
 
     std::vector<FighterParts> figures;
     for (std::size_t i = 0; i < skins.size(); ++i) {
         FighterOptions options;
         options.name = skins[i]->name;
-        figures.push_back(createFighter({spacing * static_cast<float>(i), 0, 0}, math::angleAxis(180.f, {0, 1, 0}), options));
+        const bool back = i >= perRow;
+        const Vec3 place{spacing * static_cast<float>(i % perRow), back ? stepHeight : 0.f, back ? stepDepth : 0.f};
+        figures.push_back(createFighter(place, math::angleAxis(180.f, {0, 1, 0}), options));
         addSkinChanger(figures.back(), SkinRole::Other).SwitchSkin(skins[i]);
     }
 
@@ -55,9 +65,9 @@ TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {
     camGo.setTag("MainCamera");
     auto& cam = camGo.addComponent<Camera>();
     cam.fieldOfView = 30.f;
-    // A little to the right of the row's middle: the preview has the top right corner.
-    camGo.transform().setPosition({middle + 0.75f, 1.2f, -6.6f});
-    camGo.transform().lookAt({middle + 0.75f, 0.85f, 0});
+    // A little to the right of the rows' middle: the preview has the top right corner.
+    camGo.transform().setPosition({middle + 0.4f, 2.5f, -10.f});
+    camGo.transform().lookAt({middle + 0.4f, 1.5f, 0});
 
     // The menu's preview in the top right corner, wearing the stored skin.
     Prefs::setInt("SkinId", 3);
@@ -76,13 +86,14 @@ TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {
     renderFrames(40);
     writePng(std::string(TF_BINARY_DIR) + "/skins_test.png", w, h, pixels);
 
-    // Each figure's thigh shows its body colour: all different, none the sky.
-    const Pixel sky = at({5, static_cast<float>(h) * 0.5f, 0});
+    // Each figure's thigh shows its body colour: all different, none the background beside it
+    // (the sky behind the back row, the step behind the front row).
     std::vector<Pixel> thighs;
     for (const FighterParts& f : figures) {
         Vec3 thigh = (f.bones[10]->transform().position() + f.bones[11]->transform().position()) * 0.5f;
+        const Pixel beside = at(cam.worldToScreenPoint(thigh + Vec3(spacing * 0.5f, 0, 0)));
         thighs.push_back(at(cam.worldToScreenPoint(thigh)));
-        EXPECT_GT(thighs.back().distance(sky), 60) << f.root->name() << " is not where it should stand";
+        EXPECT_GT(thighs.back().distance(beside), 60) << f.root->name() << " is not where it should stand";
     }
     for (std::size_t i = 0; i < thighs.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)

@@ -7,12 +7,14 @@
 #include "game/menu/SkinEvents.h"
 #include "game/menu/SkinLibrary.h"
 #include "game/menu/SkinMeshes.h"
+#include "game/skills/SkillSetup.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Canvas.h"
 
 #include "tests/support/EngineTest.h"
 
+#include <cctype>
 #include <fstream>
 #include <set>
 
@@ -179,7 +181,7 @@ TEST_F(SkinTest, DestroyedChangersLeaveTheMenuEvent) {
     world().reset();
     EXPECT_EQ(SkinEvents::OnSwitchSkin.subscriberCount(), before);
     EXPECT_FALSE(NewSkinChanger::Instance);
-    EXPECT_GE(NewSkinChanger::SkinCount(), 8) << "without a player the shipped skins count";
+    EXPECT_EQ(NewSkinChanger::SkinCount(), 16) << "without a player the shipped skins count";
     SkinEvents::OnSwitchSkin.invoke(2);
     EXPECT_EQ(Prefs::getInt("SkinId", -1), 0);
 }
@@ -255,15 +257,21 @@ TEST_F(SkinTest, PreviewCameraDrawsIntoATextureOfTheScreenSizeOnlyWhileItShows) 
 
 // ---- the skins file ----
 
-TEST(SkinLibraryTest, ShippedSkinsAreEightOrMoreAndLookDifferent) {
+TEST(SkinLibraryTest, ShippedSkinsAreOnePerSkillInSkillOrderAndLookDifferent) {
     LogCapture log;
     ASSERT_TRUE(SkinLibrary::load(SkinLibrary::defaultFile())) ;
     const auto& skins = SkinLibrary::skins();
-    ASSERT_GE(skins.size(), 8u);
+    // Skin i carries skill i: each skin is named after its skill, whose hint key is SID_SKILL_<NAME>.
+    const auto& skills = skillLooks();
+    ASSERT_EQ(skins.size(), skills.size());
+    ASSERT_EQ(skins.size(), 16u);
     std::set<std::string> names;
     for (std::size_t i = 0; i < skins.size(); ++i) {
         const Skin& s = *skins[i];
         names.insert(s.name);
+        std::string key = "SID_SKILL_";
+        for (char c : s.name) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(key, skills[i].hintSid) << "skin " << i << " does not wear its skill's name";
         EXPECT_EQ(s.faces.size(), 3u) << s.name;
         for (const auto& f : s.faces) EXPECT_FALSE(f->indices.empty()) << s.name;
         ASSERT_TRUE(s.body && s.body->head) << s.name;
