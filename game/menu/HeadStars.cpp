@@ -1,8 +1,18 @@
 #include "game/menu/HeadStars.h"
 
+#include "game/combat/Redirector.h"
+#include "game/menu/MenuUI.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+
+#include <cmath>
+#include <string>
 
 void HeadStars::UpgradeMe() {
     int old = upgrade++;
@@ -17,4 +27,31 @@ void HeadStars::update() {
         t.setRotation(t.rotation() * turn);
     else
         t.setRotation(turn * t.rotation());
+}
+
+HeadStars* addHeadStars(Redirector& player, MenuUI& menu) {
+    engine::Transform* head = player.headPoint();
+    if (!head) return nullptr;
+    engine::GameObject& ring = engine::GameObject::create("HeadStars", head);
+    ring.transform().setLocalPosition({0, 0.45f, 0});
+    HeadStars& stars = ring.addComponent<HeadStars>();
+    stars.space = HeadStars::Space::World;
+    auto mesh = engine::Mesh::sphere(0.06f, 12, 8);
+    auto gold = engine::Material::toon({1, 0.85f, 0.2f, 1}, 2.f);
+    for (int i = 0; i < 4; ++i) {
+        float angle = glm::radians(90.f * static_cast<float>(i));
+        engine::GameObject& star = engine::GameObject::create("Star" + std::to_string(i), &ring.transform());
+        star.transform().setLocalPosition({0.28f * std::sin(angle), 0, 0.28f * std::cos(angle)});
+        auto& r = star.addComponent<engine::MeshRenderer>();
+        r.mesh = mesh;
+        r.setSharedMaterial(gold);
+        star.setActive(false);
+        stars.stars.push_back(&star);
+    }
+    int bought = MenuUI::levelFor(engine::Prefs::getFloat("PowerMultiple", 0.f)) +
+                 MenuUI::levelFor(engine::Prefs::getFloat("DefenceMultiple", 0.f));
+    for (int i = 0; i < bought && i < 4; ++i)
+        stars.UpgradeMe();
+    menu.headStars = &stars;
+    return &stars;
 }

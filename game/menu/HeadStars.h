@@ -6,6 +6,9 @@
 
 #include <vector>
 
+class MenuUI;
+class Redirector;
+
 class HeadStars : public engine::Component {
   public:
     enum class Space { Self, World };
@@ -18,3 +21,8 @@ class HeadStars : public engine::Component {
     void UpgradeMe();
     void update() override;
 };
+
+// Puts four stars over `player`'s head (following the head, turning about the world's up axis),
+// lights one for each upgrade level already bought (power and defence together), and hands them
+// to `menu`, which lights the next one with every upgrade bought.
+HeadStars* addHeadStars(Redirector& player, MenuUI& menu);

@@ -2,6 +2,7 @@
 
 #include "game/flow/LevelManager.h"
 #include "game/menu/EnergyUI.h"
+#include "game/menu/FBInitialize.h"
 #include "game/menu/MenuCover.h"
 #include "game/menu/MenuKeys.h"
 #include "game/menu/MenuTexts.h"
@@ -160,6 +161,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     engine::Transform& r = root.transform();
     out.root = &root;
     root.addComponent<MenuKeys>().menu = &menu;
+    root.addComponent<FBInitialize>();
     auto& cover = root.addComponent<MenuCover>();
     for (engine::GameObject* control : options.fightControls)
         cover.covered.push_back(control);

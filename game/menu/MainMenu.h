@@ -4,7 +4,8 @@
 // advertisement badge, the punch-boost offer, the skin preview with its arrows, the lock and the
 // unlock progress, the skill panel, the start button and tap-to-start hint, the punch tutorial,
 // the sound and vibration switches, the privacy link, the boss banner, the punch-energy bar and
-// the debug level selector. The whole menu screen becomes the level manager's start screen.
+// the debug level selector; and starts the social SDK. The whole menu screen becomes the level
+// manager's start screen.
 #include <string>
 #include <vector>
 

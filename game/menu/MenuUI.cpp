@@ -7,9 +7,10 @@
 #include "game/flow/GameSound.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/RateUsClock.h"
+#include "game/menu/HeadStars.h"
 #include "game/menu/MenuTexts.h"
 #include "game/menu/NewSkinChanger.h"
+#include "game/menu/PrefsDateTime.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillUI.h"
 #include "platform/audio/AudioListener.h"
@@ -39,17 +40,6 @@ void setFill(const engine::Ref<engine::Image>& image, float amount) {
 
 std::string skinKey(const char* prefix, int skin) {
     return prefix + std::to_string(skin);
-}
-
-// The local-kind bits of a stored date (the ticks are those of the UTC instant).
-constexpr unsigned long long kLocalKind = 2ULL << 62;
-constexpr long long kTicksPerSecond = 10000000LL;
-
-// Stores a date, `seconds` from now, in the binary form with the local kind (negative text).
-void storeLocalDateFromNow(const char* key, long long seconds) {
-    unsigned long long ticks =
-        static_cast<unsigned long long>(RateUsClock::nowTicks() + seconds * kTicksPerSecond);
-    engine::Prefs::setString(key, std::to_string(static_cast<long long>(ticks | kLocalKind)));
 }
 
 // A first touch or click, or the punch button on the keyboard or gamepad.
@@ -164,6 +154,7 @@ void MenuUI::applyUpgradeStep(float& multiplier, const char* key, std::int32_t& 
     if (levelText) levelText->setText(std::to_string(levelFor(multiplier)) + menu_text::tr(menu_text::kLvl));
     setMoney(moneys_);
     GameSound::play(4, 1.f);
+    if (HeadStars* stars = headStars.get()) stars->UpgradeMe();
 }
 
 void MenuUI::UpgradePower() {
@@ -307,7 +298,8 @@ void MenuUI::RateUs(int type) {
         engine::Prefs::setInt("RateUs", 1);
         Vornkit::Utils::OpenURL(kStoreUrl);
     } else {
-        storeLocalDateFromNow("RateUsNext", kRateUsDelaySeconds);
+        PrefsDateTime::SetDateTime("RateUsNext",
+                                   Vornkit::DateTime::Now().AddSeconds(static_cast<double>(kRateUsDelaySeconds)));
         engine::Prefs::setInt("RateUs", -1);
     }
     LevelManager* m = LevelManager::Main.get();

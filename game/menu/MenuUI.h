@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class HeadStars;
+
 class MenuUI : public engine::Component {
   public:
     static inline engine::Ref<MenuUI> Main;
@@ -69,6 +71,8 @@ class MenuUI : public engine::Component {
     engine::Ref<engine::Image> progressFill;
     engine::Ref<engine::GameObject> leftBut, rightBut, skipBut, lockedButton;
     engine::Ref<engine::GameObject> tutorUI, tutPunch;
+    // The stars over the player's head: one more lights with every upgrade bought.
+    engine::Ref<HeadStars> headStars;
 
     // --- money ---
     std::int32_t Money() const { return moneys_; }

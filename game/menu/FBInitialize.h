@@ -1,0 +1,13 @@
+#pragma once
+// Starts the social-network SDK when the game scene is created and reports the app activated to
+// it. While the SDK hides the game (its own screens, or the window minimised) play is frozen.
+#include "platform/scene/Component.h"
+
+class FBInitialize : public engine::Component {
+  public:
+    void awake() override;
+
+  private:
+    static void initCallback();
+    static void onHideUnity(bool isGameShown);
+};
