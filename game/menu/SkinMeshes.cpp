@@ -160,16 +160,16 @@ const std::map<std::string, FaceStyle>& faceStyles() {
         {"angry", [](FacePainter& p) {
              for (float s : {-1.f, 1.f}) {
                  p.dot(s * 0.38f, 0.18f, 0.22f, 0.16f);
-                 p.bar(s * 0.36f, 0.42f, 0.36f, 0.08f, s * -25);
+                 p.bar(s * 0.36f, 0.42f, 0.36f, 0.08f, s * 25);
              }
              p.dot(0, -0.38f, 0.4f, 0.3f);
          }},
         {"shout", [](FacePainter& p) {
-             for (float s : {-1.f, 1.f}) p.bar(s * 0.38f, 0.2f, 0.3f, 0.09f, s * -15);
+             for (float s : {-1.f, 1.f}) p.bar(s * 0.38f, 0.2f, 0.3f, 0.09f, s * 15);
              p.dot(0, -0.36f, 0.5f, 0.42f);
          }},
         {"fierce", [](FacePainter& p) {
-             for (float s : {-1.f, 1.f}) p.bar(s * 0.36f, 0.22f, 0.34f, 0.12f, s * -30);
+             for (float s : {-1.f, 1.f}) p.bar(s * 0.36f, 0.22f, 0.34f, 0.12f, s * 30);
              p.bar(0, -0.38f, 0.5f, 0.12f);
          }},
         {"ko", [](FacePainter& p) {
