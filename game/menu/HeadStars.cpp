@@ -33,10 +33,10 @@ HeadStars* addHeadStars(Redirector& player, MenuUI& menu) {
     engine::Transform* head = player.headPoint();
     if (!head) return nullptr;
     engine::GameObject& ring = engine::GameObject::create("HeadStars", head);
-    ring.transform().setLocalPosition({0, 0.45f, 0});
+    ring.transform().setLocalPosition({0, 0.5f, 0});
     HeadStars& stars = ring.addComponent<HeadStars>();
     stars.space = HeadStars::Space::World;
-    auto mesh = engine::Mesh::sphere(0.06f, 12, 8);
+    auto mesh = engine::Mesh::sphere(0.08f, 12, 8);
     auto gold = engine::Material::toon({1, 0.85f, 0.2f, 1}, 2.f);
     for (int i = 0; i < 4; ++i) {
         float angle = glm::radians(90.f * static_cast<float>(i));
