@@ -12,6 +12,7 @@
 #include "game/menu/MenuUI.h"
 #include "game/combat/FighterTemplate.h"
 #include "game/menu/GameMusic.h"
+#include "game/menu/HeadStars.h"
 #include "game/menu/SkinDressing.h"
 #include "game/menu/SkinLibrary.h"
 #include "game/scenes/Autoplay.h"
@@ -129,6 +130,7 @@ void buildSampleScene() {
 
     Redirector& player = createPlayer({0, 0, 1}, screens.joystickHandle, effects, tuning.fighter);
     addSkinChanger(fighterParts(player.gameObject()), SkinRole::Player);
+    addHeadStars(player, menu);
     setUpSkills(player, engine::Prefab("Ally", [effects](engine::GameObject& go) {
         Redirector& ally = createLevelCharacter(EnemySpec{}, "Ally", go.transform(), effects);
         ally.transform().setLocalPosition({0, 0, 0});
