@@ -13,6 +13,7 @@
 #include "game/combat/FighterTemplate.h"
 #include "game/menu/GameMusic.h"
 #include "game/menu/HeadStars.h"
+#include "game/menu/NewSkinChanger.h"
 #include "game/menu/SkinDressing.h"
 #include "game/menu/SkinLibrary.h"
 #include "game/scenes/Autoplay.h"
@@ -134,6 +135,10 @@ void buildSampleScene() {
     setUpSkills(player, engine::Prefab("Ally", [effects](engine::GameObject& go) {
         Redirector& ally = createLevelCharacter(EnemySpec{}, "Ally", go.transform(), effects);
         ally.transform().setLocalPosition({0, 0, 0});
+        // The ally wears the player's skin, outlined apart from the player (stencil 8).
+        NewSkinChanger& look = addSkinChanger(fighterParts(ally.gameObject()), SkinRole::Other);
+        look.SwitchSkin(NewSkinChanger::CurrentSkin);
+        look.ChangeStencil(8);
     }));
     createGameSound();
     ensureFrameworkAudio();
