@@ -80,7 +80,8 @@ public:
     void cancelTimers(const Component* owner, const std::string* name);
     bool hasTimer(const Component* owner, const std::string& name) const;
 
-    // Destroys every object (surviving ones too), routine, timer, scene and hook; time restarts.
+    // Destroys every object (surviving ones too), routine, timer and scene; time restarts. The
+    // phase hooks of engine systems stay.
     void reset();
     // Raised at the start of reset(), before any object is destroyed, for engine systems that keep
     // per-world state (the physics world starts afresh after it).
