@@ -4,6 +4,7 @@
 #include "framework/core/JsonRecord.h"
 #include "platform/core/Log.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +23,7 @@ std::shared_ptr<T> parseConfig(std::string_view text, std::string& error, Parse 
     }
 }
 
+// Parsers that refer to other files take the folder of the file they read as a third argument.
 template <class T>
 std::shared_ptr<T> loadConfigFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -32,7 +34,11 @@ std::shared_ptr<T> loadConfigFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     std::string error;
-    auto config = T::FromJson(text.str(), error);
+    std::shared_ptr<T> config;
+    if constexpr (requires { T::FromJson(std::string_view{}, error, std::string{}); })
+        config = T::FromJson(text.str(), error, std::filesystem::path(path).parent_path().string());
+    else
+        config = T::FromJson(text.str(), error);
     if (!config) engine::log::error(path + ": " + error);
     return config;
 }

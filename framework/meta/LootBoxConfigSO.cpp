@@ -55,17 +55,7 @@ std::shared_ptr<LootBoxConfigSO> LootBoxConfigSO::FromJson(std::string_view text
 }
 
 std::shared_ptr<LootBoxConfigSO> LootBoxConfigSO::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::log::error(path + ": cannot be read");
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto config = FromJson(text.str(), error, std::filesystem::path(path).parent_path().string());
-    if (!config) engine::log::error(path + ": " + error);
-    return config;
+    return json::loadConfigFile<LootBoxConfigSO>(path);
 }
 
 } // namespace Vornkit

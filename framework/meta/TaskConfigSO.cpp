@@ -133,17 +133,7 @@ std::shared_ptr<TaskConfigSO> TaskConfigSO::FromJson(std::string_view text, std:
 }
 
 std::shared_ptr<TaskConfigSO> TaskConfigSO::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::log::error(path + ": cannot be read");
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto config = FromJson(text.str(), error, std::filesystem::path(path).parent_path().string());
-    if (!config) engine::log::error(path + ": " + error);
-    return config;
+    return json::loadConfigFile<TaskConfigSO>(path);
 }
 
 } // namespace Vornkit
