@@ -82,14 +82,20 @@ void CoroutineScheduler::resume(std::coroutine_handle<> h, const std::shared_ptr
 }
 
 void CoroutineScheduler::tick() {
-    std::vector<Waiter> due;
-    std::vector<Waiter> keep;
+    // Split the list in place (the due ones leave it), so a frame allocates nothing.
+    due_.clear();
+    std::size_t kept = 0;
     for (Waiter& w : waiters_) {
         if (w.state->dead()) continue;
-        (isDue(w) ? due : keep).push_back(std::move(w));
+        if (isDue(w))
+            due_.push_back(std::move(w));
+        else if (&waiters_[kept++] != &w)
+            waiters_[kept - 1] = std::move(w);
     }
-    waiters_ = std::move(keep);
-    for (Waiter& w : due) resume(w.handle, w.state);
+    waiters_.erase(waiters_.begin() + static_cast<std::ptrdiff_t>(kept), waiters_.end());
+    // Resuming may add waiters; they go into waiters_, not the list being walked.
+    for (Waiter& w : due_) resume(w.handle, w.state);
+    due_.clear();
     sweep();
 }
 

@@ -191,6 +191,7 @@ private:
     void sweep();
 
     std::vector<Waiter> waiters_;
+    std::vector<Waiter> due_; // the waiters resumed this frame
     std::vector<std::shared_ptr<RoutineState>> roots_;
     int resumeDepth_ = 0;
 };
