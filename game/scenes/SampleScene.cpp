@@ -78,7 +78,7 @@ bool contentLoaded() {
 // the menu's economy, assembled from content/levels and content/tuning.json.
 void buildSampleScene() {
     if (!contentLoaded()) {
-        engine::World::current().requestQuit();
+        engine::World::current().requestQuit(1); // the content error has been logged
         return;
     }
     const Tuning& tuning = GameContent::tuning();

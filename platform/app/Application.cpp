@@ -153,7 +153,8 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
 
     // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
     world.notifyPause(true);
-    log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
+    const int exitCode = world.exitCode();
+    if (exitCode == 0) log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
     world.reset();
     if (window) {
         UiRenderer::shutdown();
@@ -162,7 +163,7 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     window.reset();
     audio::close();
     Prefs::close();
-    return 0;
+    return exitCode;
 }
 
 } // namespace engine

@@ -363,6 +363,7 @@ void World::reset() {
     sceneLoaded_.clear();
     batchDepth_ = 0;
     quitRequested_ = false;
+    exitCode_ = 0;
     Time::state() = Time::State{};
 }
 

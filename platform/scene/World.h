@@ -60,8 +60,13 @@ public:
     Event<>& hook(FramePhase phase) { return hooks_[static_cast<int>(phase)]; }
     void notifyPause(bool paused);
     void notifyFocus(bool focused);
-    void requestQuit() { quitRequested_ = true; }
+    // Ends the run after this frame; a non-zero exit code reports a fatal error (already logged).
+    void requestQuit(int exitCode = 0) {
+        quitRequested_ = true;
+        if (exitCode != 0) exitCode_ = exitCode;
+    }
     bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
 
     // --- scenes ---
     void registerScene(const std::string& name, int buildIndex, std::function<void()> builder);
@@ -138,6 +143,7 @@ private:
     int batchDepth_ = 0;
     bool needsCompact_ = false;
     bool quitRequested_ = false;
+    int exitCode_ = 0;
 };
 
 } // namespace engine

@@ -182,6 +182,11 @@ TEST_F(CoroutineTest, SceneLoadKeepsStaticsSurvivorsAndFreeRoutines) {
     EXPECT_EQ(world().activeScene().name, "SampleScene");
     EXPECT_LT(Time::timeSinceLevelLoad(), 0.1);
 
+    world().requestQuit(1); // a fatal error keeps its exit code; a later plain quit does not clear it
+    world().requestQuit();
+    EXPECT_TRUE(world().quitRequested());
+    EXPECT_EQ(world().exitCode(), 1);
+
     world().loadScene("NoSuchScene");
     EXPECT_TRUE(log.contains("Scene 'NoSuchScene' couldn't be loaded because it has not been added to the build"));
 }
