@@ -43,7 +43,8 @@ engine::Task<> countdown(double endsAt) {
     finishBreak(true);
 }
 
-void startBreak(AdsManager::Kind kind, const std::string& placement, double seconds, AdsManager::RewardCallback cb) {
+void startBreak(AdsManager::Kind kind, const std::string& placement, double seconds,
+                AdsManager::RewardCallback cb) {
     finishBreak(false); // a new break replaces one that is still on screen
     AdState& s = ads();
     s.kind = kind;
@@ -51,16 +52,22 @@ void startBreak(AdsManager::Kind kind, const std::string& placement, double seco
     s.endsAt = engine::Time::realtimeSinceStartup() + seconds;
     s.onResult = std::move(cb);
     s.token = engine::CancellationToken();
-    engine::log::info(std::string("ads: ") + (kind == AdsManager::Kind::Rewarded ? "rewarded " : "interstitial ") +
-                      placement);
+    engine::log::info(std::string("ads: ") +
+                      (kind == AdsManager::Kind::Rewarded ? "rewarded " : "interstitial ") + placement);
     engine::startFree(countdown(s.endsAt), s.token);
 }
 
 } // namespace
 
-bool AdsManager::IsReady() { return engine::Time::realtimeSinceStartup() >= ads().readyDelay; }
-void AdsManager::setReadyDelay(double seconds) { ads().readyDelay = seconds; }
-double AdsManager::readyDelay() { return ads().readyDelay; }
+bool AdsManager::IsReady() {
+    return engine::Time::realtimeSinceStartup() >= ads().readyDelay;
+}
+void AdsManager::setReadyDelay(double seconds) {
+    ads().readyDelay = seconds;
+}
+double AdsManager::readyDelay() {
+    return ads().readyDelay;
+}
 
 void AdsManager::ShowRewardedWithSubstitution(engine::GameObject* owner, RewardCallback onResult,
                                               const std::string& placement) {
@@ -85,10 +92,18 @@ void AdsManager::ShowBanner() {
     ads().banner = true;
 }
 
-void AdsManager::HideBanner() { ads().banner = false; }
-bool AdsManager::bannerShown() { return ads().banner; }
-AdsManager::Kind AdsManager::showing() { return ads().kind; }
-const std::string& AdsManager::showingPlacement() { return ads().placement; }
+void AdsManager::HideBanner() {
+    ads().banner = false;
+}
+bool AdsManager::bannerShown() {
+    return ads().banner;
+}
+AdsManager::Kind AdsManager::showing() {
+    return ads().kind;
+}
+const std::string& AdsManager::showingPlacement() {
+    return ads().placement;
+}
 
 double AdsManager::secondsLeft() {
     if (ads().kind == Kind::None) return 0;
@@ -96,8 +111,12 @@ double AdsManager::secondsLeft() {
     return left > 0 ? left : 0;
 }
 
-void AdsManager::CloseAd() { finishBreak(false); }
-void AdsManager::setRewardedLoaded(bool loaded) { ads().rewardedLoaded = loaded; }
+void AdsManager::CloseAd() {
+    finishBreak(false);
+}
+void AdsManager::setRewardedLoaded(bool loaded) {
+    ads().rewardedLoaded = loaded;
+}
 
 void AdsManager::setBreakSeconds(double rewarded, double interstitial) {
     ads().rewardedSeconds = rewarded;

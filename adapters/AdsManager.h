@@ -11,7 +11,7 @@ class GameObject;
 }
 
 class AdsManager {
-public:
+  public:
     using RewardCallback = std::function<void(bool)>;
     enum class Kind { None, Interstitial, Rewarded };
 

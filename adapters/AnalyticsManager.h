@@ -9,7 +9,7 @@
 #include <vector>
 
 class AnalyticsManager {
-public:
+  public:
     using Value = std::variant<std::int32_t, std::string>;
     using Params = std::vector<std::pair<std::string, Value>>;
 

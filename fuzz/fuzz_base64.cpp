@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto input = fuzz::text(data, size);
-    if (auto bytes = Vornkit::Base64::Decode(input)) fuzz::require(Vornkit::Base64::Encode(*bytes) == input, "canonical round trip");
+    if (auto bytes = Vornkit::Base64::Decode(input))
+        fuzz::require(Vornkit::Base64::Encode(*bytes) == input, "canonical round trip");
     return 0;
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (bool seconds : {false, true}) {
         if (auto stamp = Vornkit::DateTime::ParseExact(input, seconds)) {
             fuzz::require(stamp->Format(seconds) == input, "time stamps have one form");
-            fuzz::require(Vornkit::DateTime::ParseExact(stamp->Format(seconds), seconds) == stamp, "time stamp round trip");
+            fuzz::require(Vornkit::DateTime::ParseExact(stamp->Format(seconds), seconds) == stamp,
+                          "time stamp round trip");
         }
     }
     return 0;

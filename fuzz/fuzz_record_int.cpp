@@ -2,7 +2,6 @@
 // back to a form that reads to the same thing again (writing is a fixed point after one pass).
 #include "FuzzSupport.h"
 #include "framework/core/Persistence.h"
-#include "framework/core/Persistence.h"
 
 #include <string>
 

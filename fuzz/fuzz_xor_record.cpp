@@ -8,7 +8,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string key = std::string("0f8fad5b-d9cb-469f-a165-70867728950e") + Vornkit::Persistence::DefaultCryptoKeySuffix;
+    static const std::string key =
+        std::string("0f8fad5b-d9cb-469f-a165-70867728950e") + Vornkit::Persistence::DefaultCryptoKeySuffix;
     auto input = fuzz::text(data, size);
     std::string error;
     auto plain = XOREncryption::Decrypt(input, key, &error);
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     XOREncryption::Encode(*bytes, std::vector<std::uint8_t>(key.begin(), key.end()));
-    if (std::string(bytes->begin(), bytes->end()) == *plain) fuzz::require(XOREncryption::Encrypt(*plain, key) == input, "round trip");
+    if (std::string(bytes->begin(), bytes->end()) == *plain)
+        fuzz::require(XOREncryption::Encrypt(*plain, key) == input, "round trip");
     int value = 0;
     Vornkit::FromRecordJson(*plain, value, error);
     return 0;

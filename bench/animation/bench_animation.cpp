@@ -59,7 +59,8 @@ BENCHMARK(BM_AnimationAndBlending)->Unit(benchmark::kMillisecond);
 
 void BM_WholeFrame(benchmark::State& state) {
     auto fighters = makeArena();
-    for (auto _ : state) World::current().tick(1.f / 60.f);
+    for (auto _ : state)
+        World::current().tick(1.f / 60.f);
     state.SetLabel("10 fighters with physics, per frame");
 }
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond);

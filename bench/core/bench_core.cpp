@@ -9,7 +9,7 @@
 namespace {
 
 class Spinner : public engine::Component {
-public:
+  public:
     void update() override { transform().setLocalRotation(transform().localRotation() * step()); }
     static const engine::Quat& step() {
         static const engine::Quat q = engine::math::euler(0, 1, 0);
@@ -20,9 +20,11 @@ public:
 void BM_FrameOf1000Objects(benchmark::State& state) {
     engine::World& world = engine::World::current();
     world.reset();
-    for (int i = 0; i < 1000; ++i) engine::GameObject::create("Spinner").addComponent<Spinner>();
+    for (int i = 0; i < 1000; ++i)
+        engine::GameObject::create("Spinner").addComponent<Spinner>();
     world.tick(1.f / 60.f);
-    for (auto _ : state) world.tick(1.f / 60.f);
+    for (auto _ : state)
+        world.tick(1.f / 60.f);
     world.reset();
 }
 BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
@@ -33,10 +35,12 @@ void BM_LoadSceneOf2000Objects(benchmark::State& state) {
     world.registerScene("big", 1, [] {
         for (int i = 0; i < 200; ++i) {
             engine::GameObject& root = engine::GameObject::create("Group");
-            for (int j = 0; j < 9; ++j) engine::GameObject::create("Item", &root.transform()).addComponent<Spinner>();
+            for (int j = 0; j < 9; ++j)
+                engine::GameObject::create("Item", &root.transform()).addComponent<Spinner>();
         }
     });
-    for (auto _ : state) world.loadSceneNow("big");
+    for (auto _ : state)
+        world.loadSceneNow("big");
     world.reset();
 }
 BENCHMARK(BM_LoadSceneOf2000Objects)->Unit(benchmark::kMillisecond);

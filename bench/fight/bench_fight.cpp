@@ -49,7 +49,8 @@ void startFight() {
 void BM_FightFrame(benchmark::State& state) {
     startFight();
     engine::World& world = engine::World::current();
-    for (auto _ : state) world.tick(1.f / 60.f);
+    for (auto _ : state)
+        world.tick(1.f / 60.f);
     state.counters["fighters"] = static_cast<double>(LevelManager::Main->CurrentLevel()->enemies.size() + 1);
     world.reset();
 }
@@ -59,7 +60,8 @@ BENCHMARK(BM_FightFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_BarePhysicsStep(benchmark::State& state) {
     startFight();
     engine::World& world = engine::World::current();
-    for (auto _ : state) world.hook(engine::FramePhase::PhysicsStep).invoke();
+    for (auto _ : state)
+        world.hook(engine::FramePhase::PhysicsStep).invoke();
     world.reset();
 }
 BENCHMARK(BM_BarePhysicsStep)->Unit(benchmark::kMillisecond)->MinTime(3.0);

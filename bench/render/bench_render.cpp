@@ -28,7 +28,9 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double millisecondsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double millisecondsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // Runs frames of the scene `build` makes and reports the medians.
 void measureFrames(benchmark::State& state, void (*build)()) {
@@ -79,7 +81,9 @@ void measureFrames(benchmark::State& state, void (*build)()) {
     window.reset();
     engine::Prefs::close();
 }
-void PlaygroundFrame(benchmark::State& state) { measureFrames(state, scenes::buildPlayground); }
+void PlaygroundFrame(benchmark::State& state) {
+    measureFrames(state, scenes::buildPlayground);
+}
 BENCHMARK(PlaygroundFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The floor of the measurement: one camera clearing the screen, nothing else.

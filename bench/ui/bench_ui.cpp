@@ -71,11 +71,13 @@ BENCHMARK(BM_LayoutAndPointer)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 void BM_Tweens(benchmark::State& state) {
     World::current().reset();
     std::vector<GameObject*> objects;
-    for (int i = 0; i < state.range(0); ++i) objects.push_back(&GameObject::create("t"));
+    for (int i = 0; i < state.range(0); ++i)
+        objects.push_back(&GameObject::create("t"));
     for (auto _ : state) {
         state.PauseTiming();
         tween::killAll();
-        for (GameObject* go : objects) tween::punchScale(go->transform(), Vec3(0.1f), 1000.f);
+        for (GameObject* go : objects)
+            tween::punchScale(go->transform(), Vec3(0.1f), 1000.f);
         World::current().tick(1.f / 60.f); // tweens made between frames advance with this one
         state.ResumeTiming();
         World::current().tick(1.f / 60.f);

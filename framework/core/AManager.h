@@ -11,9 +11,8 @@ namespace Vornkit {
 
 using InitComplete = std::function<void()>;
 
-template <class T>
-class AManager : public engine::Component {
-public:
+template <class T> class AManager : public engine::Component {
+  public:
     // The live instance, or empty.
     static inline engine::Ref<T> Instance;
     static inline engine::Event<> EventInitComplete;
@@ -46,7 +45,9 @@ public:
         }
         Instance.reset();
     }
-    static engine::EventHandle SubscribeInitComplete(InitComplete cb) { return EventInitComplete.subscribe(std::move(cb)); }
+    static engine::EventHandle SubscribeInitComplete(InitComplete cb) {
+        return EventInitComplete.subscribe(std::move(cb));
+    }
     static void UnsubscribeInitComplete(engine::EventHandle h) { EventInitComplete.unsubscribe(h); }
 
     // Never called by the framework; for managers that want an explicit start.
@@ -54,7 +55,7 @@ public:
 
     void awake() override { SingletonStart(); }
 
-protected:
+  protected:
     // True keeps the manager's object alive across scene loads.
     virtual bool DontDOnLoad() const { return false; }
     virtual void Init() {}
@@ -71,7 +72,7 @@ protected:
         }
     }
 
-private:
+  private:
     void Initialise() {
         if (DontDOnLoad()) gameObject().dontDestroyOnLoad();
         Init();

@@ -13,14 +13,16 @@ void AssetUtils::LoadSpriteAsync(engine::Image* image, const std::string& addres
 
 engine::Task<> AssetUtils::LoadSprite(engine::Ref<engine::Image> image, std::string uid) {
     auto op = engine::Addressables::loadSpriteAsync(uid);
-    while (!op.isDone()) co_await engine::nextFrame();
+    while (!op.isDone())
+        co_await engine::nextFrame();
     if (op.succeeded() && op.result())
         if (engine::Image* target = image.get()) target->sprite = op.result();
 }
 
 engine::Task<> AssetUtils::LoadConfigPrefab(engine::Ref<engine::Transform> parent) {
     auto op = engine::Addressables::instantiateAsync(ConfigsAddress, parent.get());
-    while (!op.isDone()) co_await engine::nextFrame();
+    while (!op.isDone())
+        co_await engine::nextFrame();
     if (!op.succeeded() || !op.result()) {
         engine::log::error("Unable to load Confgis!");
         co_return;

@@ -13,7 +13,7 @@ class Transform;
 namespace Vornkit {
 
 class AssetUtils {
-public:
+  public:
     static constexpr const char* ConfigsAddress = "Assets/_QZR/Prefabs/General/Configs.prefab";
 
     // Starts loading the picture at Address; sets it on I when the load succeeds.

@@ -19,17 +19,33 @@ constexpr const char* kSoundVolume = "SOUND_VOLUME";
 constexpr const char* kMusicVolume = "BG_MUSIC_VOLUME";
 constexpr const char* kLastSfx = "LastActiveSFXVolume";
 constexpr const char* kLastBg = "LastActiveBGVolume";
-float sceneSeconds() { return static_cast<float>(engine::Time::timeSinceLevelLoad()); }
+float sceneSeconds() {
+    return static_cast<float>(engine::Time::timeSinceLevelLoad());
+}
 } // namespace
 
-Audio* Audio::Get() { return Active.get(); }
+Audio* Audio::Get() {
+    return Active.get();
+}
 
-float Audio::SFXVolume() { return Prefs::getFloat(kSoundVolume, 1.f); }
-float Audio::BGMusicVolume() { return Prefs::getFloat(kMusicVolume, 1.f); }
-float Audio::LastActiveSFXVolume() { return Prefs::getFloat(kLastSfx, 1.f); }
-void Audio::SetLastActiveSFXVolume(float v) { Prefs::setFloat(kLastSfx, v); }
-float Audio::LastActiveBGVolume() { return Prefs::getFloat(kLastBg, 1.f); }
-void Audio::SetLastActiveBGVolume(float v) { Prefs::setFloat(kLastBg, v); }
+float Audio::SFXVolume() {
+    return Prefs::getFloat(kSoundVolume, 1.f);
+}
+float Audio::BGMusicVolume() {
+    return Prefs::getFloat(kMusicVolume, 1.f);
+}
+float Audio::LastActiveSFXVolume() {
+    return Prefs::getFloat(kLastSfx, 1.f);
+}
+void Audio::SetLastActiveSFXVolume(float v) {
+    Prefs::setFloat(kLastSfx, v);
+}
+float Audio::LastActiveBGVolume() {
+    return Prefs::getFloat(kLastBg, 1.f);
+}
+void Audio::SetLastActiveBGVolume(float v) {
+    Prefs::setFloat(kLastBg, v);
+}
 
 void Audio::Init() {
     SoundDelayTable.emplace();
@@ -51,7 +67,8 @@ void Audio::InitSoundTableForScene(const SceneAudio* scene) {
     TypeClipTable.emplace();
     SoundDelayTable.emplace();
     if (!scene) {
-        engine::log::error("Unable to load sounds for Current Scene! " + engine::World::current().activeScene().name);
+        engine::log::error("Unable to load sounds for Current Scene! " +
+                           engine::World::current().activeScene().name);
         return;
     }
     for (const engine::AudioClipPtr& clip : scene->AllClips) {
@@ -80,7 +97,8 @@ bool Audio::PlaySound(std::string_view sound, int index, ESFXType type) {
     auto it = TypeClipTable->find(std::string(sound));
     if (it == TypeClipTable->end()) return false;
     const std::vector<engine::AudioClipPtr>& clips = it->second;
-    engine::AudioClipPtr clip = index < 0 ? ExtensionMethods::Random(clips) : ExtensionMethods::GetSafe(clips, index);
+    engine::AudioClipPtr clip =
+        index < 0 ? ExtensionMethods::Random(clips) : ExtensionMethods::GetSafe(clips, index);
     if (!clip) return false;
 
     float interval = GlobalSoundDelayValue > 0.f ? GlobalSoundDelayValue : clip->length();
@@ -159,8 +177,9 @@ void SceneAudio::start() {
 }
 
 PlayAudio::PlayAudio(const PlayAudio& other)
-    : engine::Cloneable<PlayAudio>(other), OnEnableSound(other.OnEnableSound), OnDisableSound(other.OnDisableSound),
-      OnClickSound(other.OnClickSound), Type(other.Type), bOnScreenOnly(other.bOnScreenOnly) {}
+    : engine::Cloneable<PlayAudio>(other), OnEnableSound(other.OnEnableSound),
+      OnDisableSound(other.OnDisableSound), OnClickSound(other.OnClickSound), Type(other.Type),
+      bOnScreenOnly(other.bOnScreenOnly) {}
 
 void PlayAudio::onEnable() {
     if (!OnClickSound.empty())
@@ -177,7 +196,9 @@ void PlayAudio::onDisable() {
     Play(OnDisableSound);
 }
 
-void PlayAudio::OnButtonClick() { Play(OnClickSound); }
+void PlayAudio::OnButtonClick() {
+    Play(OnClickSound);
+}
 
 void PlayAudio::Play(const std::string& sound) {
     if (sound.empty()) return;

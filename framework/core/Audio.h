@@ -27,7 +27,7 @@ enum class ESFXType { UI = 0, INGAME = 1 };
 class SceneAudio;
 
 class Audio : public engine::Component {
-public:
+  public:
     engine::Ref<engine::AudioSource> SFXSource;
     engine::Ref<engine::AudioSource> UISource;
     engine::Ref<engine::AudioSource> MusicSource;
@@ -66,14 +66,14 @@ public:
     // The sound id a clip name belongs to, or nothing.
     static std::optional<std::string> SoundIdOf(std::string_view clipName);
 
-private:
+  private:
     engine::Task<> PlayLater(std::string sound, int index, float delay);
     static inline engine::Ref<Audio> Active;
 };
 
 // A scene's clips and music, handed to the active manager when the scene starts.
 class SceneAudio : public engine::Component {
-public:
+  public:
     std::vector<engine::AudioClipPtr> AllClips;
     engine::AudioClipPtr BGMusic;
     bool bSetBGMusicAtStart = true;
@@ -83,7 +83,7 @@ public:
 
 // Plays sounds when its object is switched on or off, or its button is tapped.
 class PlayAudio : public engine::Cloneable<PlayAudio> {
-public:
+  public:
     std::string OnEnableSound;
     std::string OnDisableSound;
     std::string OnClickSound;
@@ -97,7 +97,7 @@ public:
     void onDisable() override;
     void OnButtonClick();
 
-private:
+  private:
     void Play(const std::string& sound);
     engine::Ref<engine::Button> subscribedButton;
     std::uint64_t clickHandle = 0;

@@ -56,7 +56,9 @@ bool literal(std::string_view text, std::size_t& pos, char c) {
 
 } // namespace
 
-DateTime DateTime::UtcNow() { return fromTimePoint(CalendarClock::utcNow(), DateTimeKind::Utc); }
+DateTime DateTime::UtcNow() {
+    return fromTimePoint(CalendarClock::utcNow(), DateTimeKind::Utc);
+}
 
 DateTime DateTime::Now() {
     DateTime utc = UtcNow();
@@ -70,13 +72,20 @@ std::optional<DateTime> DateTime::FromParts(int y, int mo, int d, int h, int mi,
     if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59 || fraction < 0 || fraction >= TicksPerSecond)
         return std::nullopt;
     std::int64_t days = sys_days{ymd}.time_since_epoch().count() + kUnixEpochDays;
-    std::int64_t ticks = days * TicksPerDay + (static_cast<std::int64_t>(h) * 3600 + mi * 60 + s) * TicksPerSecond + fraction;
+    std::int64_t ticks =
+        days * TicksPerDay + (static_cast<std::int64_t>(h) * 3600 + mi * 60 + s) * TicksPerSecond + fraction;
     return DateTime{ticks, kind};
 }
 
-int DateTime::Year() const { return static_cast<int>(civil(Ticks).year()); }
-int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(civil(Ticks).month())); }
-int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(civil(Ticks).day())); }
+int DateTime::Year() const {
+    return static_cast<int>(civil(Ticks).year());
+}
+int DateTime::Month() const {
+    return static_cast<int>(static_cast<unsigned>(civil(Ticks).month()));
+}
+int DateTime::Day() const {
+    return static_cast<int>(static_cast<unsigned>(civil(Ticks).day()));
+}
 
 DateTime DateTime::AddSeconds(double seconds) const {
     double moved = static_cast<double>(Ticks) + std::round(seconds * static_cast<double>(TicksPerSecond));
@@ -95,12 +104,14 @@ DateTime DateTime::ToUniversalTime() const {
 
 std::string DateTime::ToIso8601() const {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", Year(), Month(), Day(), Hour(), Minute(), Second());
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", Year(), Month(), Day(), Hour(), Minute(),
+                  Second());
     std::string out = buf;
     if (std::int64_t fraction = Ticks % TicksPerSecond) {
         std::snprintf(buf, sizeof buf, ".%07lld", static_cast<long long>(fraction));
         std::string f = buf;
-        while (f.back() == '0') f.pop_back();
+        while (f.back() == '0')
+            f.pop_back();
         out += f;
     }
     if (Kind == DateTimeKind::Utc) {
@@ -119,9 +130,10 @@ std::string DateTime::ToIso8601() const {
 std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
     std::size_t pos = 0;
     int y, mo, d, h, mi, s;
-    if (!digits(text, pos, 4, y) || !literal(text, pos, '-') || !digits(text, pos, 2, mo) || !literal(text, pos, '-') ||
-        !digits(text, pos, 2, d) || !literal(text, pos, 'T') || !digits(text, pos, 2, h) || !literal(text, pos, ':') ||
-        !digits(text, pos, 2, mi) || !literal(text, pos, ':') || !digits(text, pos, 2, s))
+    if (!digits(text, pos, 4, y) || !literal(text, pos, '-') || !digits(text, pos, 2, mo) ||
+        !literal(text, pos, '-') || !digits(text, pos, 2, d) || !literal(text, pos, 'T') ||
+        !digits(text, pos, 2, h) || !literal(text, pos, ':') || !digits(text, pos, 2, mi) ||
+        !literal(text, pos, ':') || !digits(text, pos, 2, s))
         return std::nullopt;
     std::int64_t fraction = 0;
     if (pos < text.size() && text[pos] == '.') {
@@ -144,7 +156,8 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
         int sign = text[pos] == '-' ? -1 : 1;
         ++pos;
         int oh, om;
-        if (!digits(text, pos, 2, oh) || !literal(text, pos, ':') || !digits(text, pos, 2, om) || oh > 14 || om > 59)
+        if (!digits(text, pos, 2, oh) || !literal(text, pos, ':') || !digits(text, pos, 2, om) || oh > 14 ||
+            om > 59)
             return std::nullopt;
         offset = sign * (oh * 3600LL + om * 60LL) * TicksPerSecond;
         kind = DateTimeKind::Local;
@@ -166,7 +179,8 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
 std::string DateTime::Format(bool withSeconds) const {
     char buf[32];
     if (withSeconds)
-        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", Month(), Day(), Year(), Hour(), Minute(), Second());
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", Month(), Day(), Year(), Hour(),
+                      Minute(), Second());
     else
         std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", Month(), Day(), Year(), Hour(), Minute());
     return buf;
@@ -175,9 +189,9 @@ std::string DateTime::Format(bool withSeconds) const {
 std::optional<DateTime> DateTime::ParseExact(std::string_view text, bool withSeconds) {
     std::size_t pos = 0;
     int mo, d, y, h, mi, s = 0;
-    if (!digits(text, pos, 2, mo) || !literal(text, pos, '/') || !digits(text, pos, 2, d) || !literal(text, pos, '/') ||
-        !digits(text, pos, 4, y) || !literal(text, pos, ' ') || !digits(text, pos, 2, h) || !literal(text, pos, ':') ||
-        !digits(text, pos, 2, mi))
+    if (!digits(text, pos, 2, mo) || !literal(text, pos, '/') || !digits(text, pos, 2, d) ||
+        !literal(text, pos, '/') || !digits(text, pos, 4, y) || !literal(text, pos, ' ') ||
+        !digits(text, pos, 2, h) || !literal(text, pos, ':') || !digits(text, pos, 2, mi))
         return std::nullopt;
     if (withSeconds && (!literal(text, pos, ':') || !digits(text, pos, 2, s))) return std::nullopt;
     if (pos != text.size()) return std::nullopt;

@@ -61,7 +61,9 @@ struct DateTime {
     // Exact parse of one of the two forms above; nothing when the text does not match.
     static std::optional<DateTime> ParseExact(std::string_view text, bool withSeconds);
 
-    friend bool operator==(const DateTime& a, const DateTime& b) { return a.Ticks == b.Ticks && a.Kind == b.Kind; }
+    friend bool operator==(const DateTime& a, const DateTime& b) {
+        return a.Ticks == b.Ticks && a.Kind == b.Kind;
+    }
 };
 
 } // namespace Vornkit

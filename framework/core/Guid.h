@@ -5,7 +5,7 @@
 namespace Vornkit {
 
 class Guid {
-public:
+  public:
     // 32 lowercase hexadecimal digits in groups of 8-4-4-4-12 separated by hyphens.
     static std::string NewGuid();
 };

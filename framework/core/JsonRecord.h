@@ -19,17 +19,24 @@ namespace Vornkit::json {
 using Json = nlohmann::ordered_json;
 
 // The compact text of a JSON value.
-inline std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::strict); }
+inline std::string dump(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::strict);
+}
 
 // Parses text; throws with the parser's message on malformed input.
-inline Json parse(std::string_view text) { return Json::parse(text.begin(), text.end()); }
+inline Json parse(std::string_view text) {
+    return Json::parse(text.begin(), text.end());
+}
 
-[[noreturn]] inline void fail(const std::string& what) { throw std::runtime_error(what); }
+[[noreturn]] inline void fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
 
 inline std::int32_t toInt(const Json& v, const char* name) {
     if (v.is_number_integer()) {
         auto n = v.get<std::int64_t>();
-        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        if (v.is_number_unsigned() &&
+            v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
             fail(std::string("Value for '") + name + "' is out of range of a 32-bit integer.");
         if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
             fail(std::string("Value for '") + name + "' is out of range of a 32-bit integer.");
@@ -38,7 +45,8 @@ inline std::int32_t toInt(const Json& v, const char* name) {
     if (v.is_number_float()) {
         // A whole number written with a fraction or exponent (1.0, 1e3) is accepted in range.
         double d = v.get<double>();
-        if (d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max() && d == std::floor(d))
+        if (d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max() &&
+            d == std::floor(d))
             return static_cast<std::int32_t>(d);
     }
     fail(std::string("Could not convert the value of '") + name + "' to an integer.");
@@ -89,11 +97,13 @@ inline void read(const Json& j, const char* name, DateTime& out) {
     if (const Json* v = member(j, name)) out = toDateTime(*v, name);
 }
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void read(const Json& j, const char* name, E& out) {
     if (const Json* v = member(j, name)) out = static_cast<E>(toInt(*v, name));
 }
 
-inline Json write(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
+inline Json write(const std::optional<std::string>& s) {
+    return s ? Json(*s) : Json(nullptr);
+}
 
 } // namespace Vornkit::json

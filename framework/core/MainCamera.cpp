@@ -14,7 +14,7 @@ std::function<ScreenCamera*()>& cameraLookup() {
 
 // A camera that has been destroyed since projects every point far off screen.
 class EngineCamera : public ScreenCamera {
-public:
+  public:
     engine::Ref<engine::Camera> camera;
     engine::Vec3 WorldToScreenPoint(engine::Vec3 w) const override {
         engine::Camera* c = camera.get();
@@ -34,6 +34,8 @@ ScreenCamera* ScreenCamera::Main() {
     return adapter.camera.get() ? &adapter : nullptr;
 }
 
-void ScreenCamera::SetMainCameraLookup(std::function<ScreenCamera*()> lookup) { cameraLookup() = std::move(lookup); }
+void ScreenCamera::SetMainCameraLookup(std::function<ScreenCamera*()> lookup) {
+    cameraLookup() = std::move(lookup);
+}
 
 } // namespace Vornkit

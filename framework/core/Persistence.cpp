@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
-
 namespace Vornkit {
 
 using engine::Prefs;
@@ -20,7 +19,9 @@ std::string& suffixSetting() {
 }
 } // namespace
 
-std::string ToRecordJson(int value) { return json::dump(json::Json(value)); }
+std::string ToRecordJson(int value) {
+    return json::dump(json::Json(value));
+}
 
 bool FromRecordJson(std::string_view text, int& out, std::string& error) {
     try {
@@ -32,21 +33,45 @@ bool FromRecordJson(std::string_view text, int& out, std::string& error) {
     }
 }
 
-int Persistence::Lang() { return Prefs::getInt(Constants::UserPrefKeys::Lang, 0); }
-void Persistence::SetLang(int value) { Prefs::setInt(Constants::UserPrefKeys::Lang, value); }
-bool Persistence::IsHasSavedLang() { return Prefs::hasKey(Constants::UserPrefKeys::Lang); }
-int Persistence::Vibration() { return Prefs::getInt("VibrOnOff", 0); }
-void Persistence::SetVibration(int value) { Prefs::setInt("VibrOnOff", value); }
-int Persistence::Sounds() { return Prefs::getInt("SFXOnOff", 1); }
-void Persistence::SetSounds(int value) { Prefs::setInt("SFXOnOff", value); }
-int Persistence::BGMusic() { return Prefs::getInt("BGMusicOnOff", 1); }
-void Persistence::SetBGMusic(int value) { Prefs::setInt("BGMusicOnOff", value); }
+int Persistence::Lang() {
+    return Prefs::getInt(Constants::UserPrefKeys::Lang, 0);
+}
+void Persistence::SetLang(int value) {
+    Prefs::setInt(Constants::UserPrefKeys::Lang, value);
+}
+bool Persistence::IsHasSavedLang() {
+    return Prefs::hasKey(Constants::UserPrefKeys::Lang);
+}
+int Persistence::Vibration() {
+    return Prefs::getInt("VibrOnOff", 0);
+}
+void Persistence::SetVibration(int value) {
+    Prefs::setInt("VibrOnOff", value);
+}
+int Persistence::Sounds() {
+    return Prefs::getInt("SFXOnOff", 1);
+}
+void Persistence::SetSounds(int value) {
+    Prefs::setInt("SFXOnOff", value);
+}
+int Persistence::BGMusic() {
+    return Prefs::getInt("BGMusicOnOff", 1);
+}
+void Persistence::SetBGMusic(int value) {
+    Prefs::setInt("BGMusicOnOff", value);
+}
 
-bool Persistence::IsFirstTimePlaying() { return !Prefs::hasKey(Constants::UserPrefKeys::LastActiveTime); }
+bool Persistence::IsFirstTimePlaying() {
+    return !Prefs::hasKey(Constants::UserPrefKeys::LastActiveTime);
+}
 
-DateTime Persistence::GetLastActiveTime() { return GetTimeFromPersistByKey(Constants::UserPrefKeys::LastActiveTime, false); }
+DateTime Persistence::GetLastActiveTime() {
+    return GetTimeFromPersistByKey(Constants::UserPrefKeys::LastActiveTime, false);
+}
 
-void Persistence::SetLastActiveTime() { SaveTimeToPersist(Constants::UserPrefKeys::LastActiveTime, DateTime::Now(), false); }
+void Persistence::SetLastActiveTime() {
+    SaveTimeToPersist(Constants::UserPrefKeys::LastActiveTime, DateTime::Now(), false);
+}
 
 void Persistence::SaveTimeToPersist(std::string_view Key, const DateTime& DT, bool bSaveSeconds) {
     Prefs::setString(Key, DT.Format(bSaveSeconds));
@@ -80,7 +105,8 @@ std::optional<VisitedTimesWrapper> VisitedTimesWrapper::FromJson(std::string_vie
         if (const json::Json* arr = json::member(j, "visitedTimes")) {
             if (arr->is_null()) return w;
             if (!arr->is_array()) return std::nullopt;
-            for (const json::Json& v : *arr) w.visitedTimes.push_back(json::toInt(v, "visitedTimes"));
+            for (const json::Json& v : *arr)
+                w.visitedTimes.push_back(json::toInt(v, "visitedTimes"));
         }
         return w;
     } catch (const std::exception&) {
@@ -119,8 +145,12 @@ int Persistence::GetMostVisitedTime() {
     return static_cast<int>(best);
 }
 
-const std::string& Persistence::CryptoKeySuffix() { return suffixSetting(); }
-void Persistence::SetCryptoKeySuffix(std::string suffix) { suffixSetting() = std::move(suffix); }
+const std::string& Persistence::CryptoKeySuffix() {
+    return suffixSetting();
+}
+void Persistence::SetCryptoKeySuffix(std::string suffix) {
+    suffixSetting() = std::move(suffix);
+}
 
 std::string Persistence::CryptoKey() {
     const char* key = Constants::UserPrefKeys::UserEKey;
@@ -151,7 +181,9 @@ void Persistence::SaveRecordText(std::string_view Key, const std::string& json) 
     if (Prefs::hasKey(Key)) Prefs::deleteKey(Key);
 }
 
-void Persistence::LogRecordError(const std::string& error) { engine::log::error(error); }
+void Persistence::LogRecordError(const std::string& error) {
+    engine::log::error(error);
+}
 
 std::optional<std::string> SaveLoadData::LoadTextFileFromRes(std::string_view FileName) {
     if (FileName.empty()) return std::nullopt;

@@ -26,7 +26,7 @@ struct VisitedTimesWrapper {
 };
 
 class Persistence {
-public:
+  public:
     static constexpr const char* DTFormat = "MM/dd/yyyy HH:mm";
     static constexpr const char* DTFormatSec = "MM/dd/yyyy HH:mm:ss";
     // Suffix of the stored key of every scrambled record.
@@ -67,8 +67,7 @@ public:
     static void SetCryptoKeySuffix(std::string suffix);
 
     // A stored record of type T, or `defaultValue` when none is stored or it cannot be read.
-    template <class T>
-    static T GetEncrypted(std::string_view Key, T defaultValue) {
+    template <class T> static T GetEncrypted(std::string_view Key, T defaultValue) {
         std::optional<std::string> text = ReadRecordText(Key);
         if (!text) return defaultValue;
         T value = defaultValue;
@@ -80,8 +79,7 @@ public:
         return value;
     }
     // Stores `Data` scrambled under Key + "_cr" and removes a plain record under the bare key.
-    template <class T>
-    static void SaveEncrypted(std::string_view Key, const T& Data) {
+    template <class T> static void SaveEncrypted(std::string_view Key, const T& Data) {
         SaveRecordText(Key, ToRecordJson(Data));
     }
 
@@ -94,12 +92,11 @@ public:
 
 // Packaged text resources (language tables and the like), from the engine's resources.
 class SaveLoadData {
-public:
+  public:
     // The text of the resource `FileName`; nothing when there is no such resource.
     static std::optional<std::string> LoadTextFileFromRes(std::string_view FileName);
     // The resource parsed as a record of type T; nothing for a missing, empty or unreadable text.
-    template <class T>
-    static std::optional<T> LoadObjectFromJSONRes(std::string_view FileName) {
+    template <class T> static std::optional<T> LoadObjectFromJSONRes(std::string_view FileName) {
         auto text = LoadTextFileFromRes(FileName);
         if (!text || text->empty()) return std::nullopt;
         T value{};

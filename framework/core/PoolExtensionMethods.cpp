@@ -8,8 +8,8 @@
 
 namespace Vornkit {
 
-engine::GameObject* PoolExtensionMethods::PoolInstantiate(engine::GameObject*, std::string_view tag, engine::Vec3 position,
-                                                          engine::Quat rotation) {
+engine::GameObject* PoolExtensionMethods::PoolInstantiate(engine::GameObject*, std::string_view tag,
+                                                          engine::Vec3 position, engine::Quat rotation) {
     return TheObjectPool::Get(tag, position, rotation, true);
 }
 
@@ -26,7 +26,8 @@ void PoolExtensionMethods::PoolSetActive(engine::GameObject* GO, bool bActive) {
 
 void PoolExtensionMethods::PoolDestroy(engine::GameObject* GO) {
     if (!GO || GO->isBeingDestroyed()) {
-        engine::log::error("[ERROR] Custom Destroy on Destroed Game Object " + std::string(GO ? GO->name() : "null"));
+        engine::log::error("[ERROR] Custom Destroy on Destroed Game Object " +
+                           std::string(GO ? GO->name() : "null"));
         return;
     }
     if (auto* po = GO->getComponent<PoolObject>())

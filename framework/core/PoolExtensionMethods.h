@@ -12,10 +12,10 @@ class GameObject;
 namespace Vornkit {
 
 class PoolExtensionMethods {
-public:
+  public:
     // TheObjectPool::Get(PoolTag, Position, Rotation, true); GO itself is not used.
-    static engine::GameObject* PoolInstantiate(engine::GameObject* GO, std::string_view PoolTag, engine::Vec3 Position,
-                                               engine::Quat Rotation);
+    static engine::GameObject* PoolInstantiate(engine::GameObject* GO, std::string_view PoolTag,
+                                               engine::Vec3 Position, engine::Quat Rotation);
     // Pooled objects are switched through their pool, others directly.
     static void PoolSetActive(engine::GameObject* GO, bool bActive);
     // Pooled objects are put back, others destroyed.

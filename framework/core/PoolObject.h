@@ -9,7 +9,7 @@ namespace Vornkit {
 
 // Optional interface of a component on a pooled object.
 class IPoolObject {
-public:
+  public:
     virtual ~IPoolObject() = default;
     // After the object is handed out.
     virtual void PoolBeginPlay() = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class PoolObject : public engine::Cloneable<PoolObject> {
-public:
+  public:
     std::string PoolTag;
     int PoolID = -1;
     // Seconds since the scene was loaded, taken each time the object is switched on.

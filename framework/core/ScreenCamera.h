@@ -8,7 +8,7 @@
 namespace Vornkit {
 
 class ScreenCamera {
-public:
+  public:
     virtual ~ScreenCamera() = default;
     // Screen pixels (origin bottom left) and depth in z.
     virtual engine::Vec3 WorldToScreenPoint(engine::Vec3 world) const = 0;

@@ -9,7 +9,9 @@
 namespace Vornkit {
 
 namespace {
-std::string describe(const engine::GameObject* go) { return go ? go->name() : std::string("null"); }
+std::string describe(const engine::GameObject* go) {
+    return go ? go->name() : std::string("null");
+}
 
 void callBeginPlay(engine::GameObject& go) {
     if (auto* p = go.getComponent<IPoolObject>()) p->PoolBeginPlay();
@@ -21,13 +23,14 @@ void callEndPlay(engine::GameObject& go) {
 
 // ---- GOPool -------------------------------------------------------------------------------
 
-GOPool::GOPool(std::string tag, std::vector<engine::Ref<engine::GameObject>> prototypes, int size, ResizePolicy resize,
-               engine::Transform* parent)
+GOPool::GOPool(std::string tag, std::vector<engine::Ref<engine::GameObject>> prototypes, int size,
+               ResizePolicy resize, engine::Transform* parent)
     : Prototypes(std::move(prototypes)), Tag(std::move(tag)), Resize(resize), Parent(parent) {
     if (Prototypes.empty() || size <= 0 || Tag.empty()) return;
     ObjectsInUse.resize(static_cast<std::size_t>(size));
     PoolTransformn = &engine::GameObject::create(Tag, Parent);
-    for (int id = 0; id < size; ++id) AddObject(id);
+    for (int id = 0; id < size; ++id)
+        AddObject(id);
 }
 
 void GOPool::AddObject(int poolId) {
@@ -51,7 +54,8 @@ void GOPool::AddObject(int poolId) {
 
 engine::GameObject* GOPool::Get(engine::Vec3 position, engine::Quat rotation, bool bSetPosAndRot) {
     // Idle entries whose object was destroyed by someone else are dropped.
-    while (!AvailableObjects.empty() && !AvailableObjects.front()) AvailableObjects.pop_front();
+    while (!AvailableObjects.empty() && !AvailableObjects.front())
+        AvailableObjects.pop_front();
     if (AvailableObjects.empty()) {
         if (Resize == ResizePolicy::REUSE) {
             RemoveObjectFromUse(ReuseCandidate());
@@ -86,7 +90,8 @@ int GOPool::ReuseCandidate() const {
 }
 
 void GOPool::RemoveObjectFromUse(int index) {
-    if (index < 0 || index >= static_cast<int>(ObjectsInUse.size()) || !ObjectsInUse[static_cast<std::size_t>(index)]) {
+    if (index < 0 || index >= static_cast<int>(ObjectsInUse.size()) ||
+        !ObjectsInUse[static_cast<std::size_t>(index)]) {
         engine::log::error("[ERROR] RemoveObjectFromUse:( " + Tag + " " + std::to_string(index));
         return;
     }
@@ -107,15 +112,16 @@ void GOPool::EnlargeInUse(int newSize) {
 
 void GOPool::SetActive(PoolObject* po, bool bActive) {
     if (!po || po->PoolID < 0 || po->PoolID >= static_cast<int>(ObjectsInUse.size())) return;
-    if (PoolObject* entry = ObjectsInUse[static_cast<std::size_t>(po->PoolID)].get()) entry->gameObject().setActive(bActive);
+    if (PoolObject* entry = ObjectsInUse[static_cast<std::size_t>(po->PoolID)].get())
+        entry->gameObject().setActive(bActive);
 }
 
 void GOPool::SetBack(PoolObject* po) {
     if (!po) return;
     int length = static_cast<int>(ObjectsInUse.size());
     if (po->PoolID < 0 || po->PoolID >= length) {
-        engine::log::error("[ERROR] ObjectsInUse Capacity is nit proper! PoolID: " + std::to_string(po->PoolID) +
-                           " Capacity: " + std::to_string(length));
+        engine::log::error("[ERROR] ObjectsInUse Capacity is nit proper! PoolID: " +
+                           std::to_string(po->PoolID) + " Capacity: " + std::to_string(length));
         return;
     }
     auto& entry = ObjectsInUse[static_cast<std::size_t>(po->PoolID)];
@@ -128,7 +134,9 @@ void GOPool::SetBack(PoolObject* po) {
     AvailableObjects.push_back(po);
 }
 
-int GOPool::Count() const { return PoolTransformn ? PoolTransformn->transform().childCount() : 0; }
+int GOPool::Count() const {
+    return PoolTransformn ? PoolTransformn->transform().childCount() : 0;
+}
 
 void GOPool::Clear() {
     for (auto& po : AvailableObjects)
@@ -136,17 +144,21 @@ void GOPool::Clear() {
     for (auto& po : ObjectsInUse)
         if (po) engine::destroy(&po->gameObject());
     AvailableObjects.clear();
-    for (auto& po : ObjectsInUse) po.reset();
+    for (auto& po : ObjectsInUse)
+        po.reset();
 }
 
 // ---- TheObjectPool ------------------------------------------------------------------------
 
-TheObjectPool* TheObjectPool::Live() { return Instance.get(); }
+TheObjectPool* TheObjectPool::Live() {
+    return Instance.get();
+}
 
 void TheObjectPool::Init() {
     for (auto& obj : SceneObjects)
         if (obj && !SceneObjDic.contains(obj->name())) SceneObjDic.emplace(obj->name(), obj);
-    for (const Pool& entry : Pools) SetUpPool(entry);
+    for (const Pool& entry : Pools)
+        SetUpPool(entry);
     Cam = ScreenCamera::Main();
     if (!Cam) engine::log::error("Unable to find main Camera on the scene!");
 }
@@ -159,7 +171,8 @@ void TheObjectPool::SetUpPool(const Pool& entry) {
         return;
     }
     if (PoolDict.contains(entry.Tag)) return;
-    PoolDict.emplace(entry.Tag, std::make_unique<GOPool>(entry.Tag, entry.Prototypes, entry.Size, entry.Resize, &transform()));
+    PoolDict.emplace(entry.Tag, std::make_unique<GOPool>(entry.Tag, entry.Prototypes, entry.Size,
+                                                         entry.Resize, &transform()));
 }
 
 GOPool* TheObjectPool::FindPool(std::string_view tag) {
@@ -171,12 +184,14 @@ engine::GameObject* TheObjectPool::Get(std::string_view tag, bool bSetPosAndRot)
     return Get(tag, engine::Vec3(0), engine::math::identity(), bSetPosAndRot);
 }
 
-engine::GameObject* TheObjectPool::Get(std::string_view tag, engine::Vec3 position, engine::Quat rotation, bool bSetPosAndRot) {
+engine::GameObject* TheObjectPool::Get(std::string_view tag, engine::Vec3 position, engine::Quat rotation,
+                                       bool bSetPosAndRot) {
     TheObjectPool* pool = Live();
     if (!pool || tag.empty()) return nullptr;
     GOPool* p = pool->FindPool(tag);
     if (!p) {
-        engine::log::error(describe(&pool->gameObject()) + " [ERROR] Unable to Find Pool with TAG: " + std::string(tag));
+        engine::log::error(describe(&pool->gameObject()) +
+                           " [ERROR] Unable to Find Pool with TAG: " + std::string(tag));
         return nullptr;
     }
     return p->Get(position, rotation, bSetPosAndRot);
@@ -202,7 +217,8 @@ void TheObjectPool::SetActive(std::string_view tag, PoolObject* po, bool bActive
 void TheObjectPool::PutBack(PoolObject* po) {
     TheObjectPool* pool = Live();
     if (!pool) {
-        engine::log::error("[ERROR] Trying to Put Back object to Pool -> But there is no TheObjectPool exists.");
+        engine::log::error(
+            "[ERROR] Trying to Put Back object to Pool -> But there is no TheObjectPool exists.");
         return;
     }
     if (!po) {
@@ -211,7 +227,8 @@ void TheObjectPool::PutBack(PoolObject* po) {
     }
     GOPool* p = pool->FindPool(po->PoolTag);
     if (!p) {
-        engine::log::error(describe(&pool->gameObject()) + " [ERROR] Unable to Find Pool with TAG: " + po->PoolTag);
+        engine::log::error(describe(&pool->gameObject()) +
+                           " [ERROR] Unable to Find Pool with TAG: " + po->PoolTag);
         return;
     }
     p->SetBack(po);
@@ -247,6 +264,8 @@ void TheObjectPool::RuntimeAdd(engine::GameObject* proto, int amount, ResizePoli
     SetUpPool(Pool{proto->name(), {proto}, amount, resize});
 }
 
-void TheObjectPool::onDestroy() { PoolDict.clear(); }
+void TheObjectPool::onDestroy() {
+    PoolDict.clear();
+}
 
 } // namespace Vornkit

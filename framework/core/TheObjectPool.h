@@ -40,9 +40,9 @@ struct Pool {
 
 // The runtime pool of one tag.
 class GOPool {
-public:
-    GOPool(std::string Tag, std::vector<engine::Ref<engine::GameObject>> Prototypes, int Size, ResizePolicy Resize,
-           engine::Transform* Parent);
+  public:
+    GOPool(std::string Tag, std::vector<engine::Ref<engine::GameObject>> Prototypes, int Size,
+           ResizePolicy Resize, engine::Transform* Parent);
 
     engine::GameObject* Get(engine::Vec3 Position, engine::Quat Rotation, bool bSetPosAndRot);
     void SetActive(PoolObject* PObject, bool bActive);
@@ -62,7 +62,7 @@ public:
     engine::Transform* Parent = nullptr;
     engine::Ref<engine::GameObject> PoolTransformn;
 
-private:
+  private:
     void AddObject(int poolId);
     void RemoveObjectFromUse(int index);
     int ReuseCandidate() const;
@@ -70,7 +70,7 @@ private:
 };
 
 class TheObjectPool : public AManager<TheObjectPool> {
-public:
+  public:
     ScreenCamera* Cam = nullptr;
     std::vector<Pool> Pools;
     std::map<std::string, std::unique_ptr<GOPool>> PoolDict;
@@ -80,7 +80,8 @@ public:
     std::vector<std::shared_ptr<engine::Material>> Materials;
 
     static engine::GameObject* Get(std::string_view Tag, bool bSetPosAndRot);
-    static engine::GameObject* Get(std::string_view Tag, engine::Vec3 Position, engine::Quat Rotation, bool bSetPosAndRot);
+    static engine::GameObject* Get(std::string_view Tag, engine::Vec3 Position, engine::Quat Rotation,
+                                   bool bSetPosAndRot);
     // Get(StrID, Pos, Rot, true) when Pos lies on screen for the manager's camera.
     static engine::GameObject* PlayVFX(std::string_view StrID, engine::Vec3 Pos, engine::Quat Rot);
     static bool Has(std::string_view Tag);
@@ -98,10 +99,10 @@ public:
 
     void onDestroy() override;
 
-protected:
+  protected:
     void Init() override;
 
-private:
+  private:
     void SetUpPool(const Pool& entry);
     static TheObjectPool* Live();
 };

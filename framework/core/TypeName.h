@@ -7,8 +7,7 @@ namespace Vornkit {
 
 std::string demangledTypeName(const std::type_info& type);
 
-template <class T>
-std::string typeName() {
+template <class T> std::string typeName() {
     return demangledTypeName(typeid(T));
 }
 

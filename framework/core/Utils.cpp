@@ -28,13 +28,13 @@ std::string removeLineBreaksAndSpaces(const std::string& in) {
 }
 } // namespace
 
-
 std::string ExtensionMethods::RemoveNewLinesAndSpaces(const std::optional<std::string>& InStr) {
     if (!InStr || InStr->empty()) return {};
     return removeLineBreaksAndSpaces(*InStr);
 }
 
-std::optional<std::string> Utils::RemoveAllWhitespacesAndNewLines(const std::optional<std::string>& InString) {
+std::optional<std::string>
+Utils::RemoveAllWhitespacesAndNewLines(const std::optional<std::string>& InString) {
     if (!InString || InString->empty()) return InString;
     return removeLineBreaksAndSpaces(*InString);
 }
@@ -92,11 +92,12 @@ std::vector<int> ExtensionMethods::RndNums(int Min, int Max, int Amount) {
     return all;
 }
 
-bool ExtensionMethods::IsOnScreen(const ScreenCamera* Cam, engine::Vec3 WolrdPos, float WidthOffset, float HeightOffset) {
+bool ExtensionMethods::IsOnScreen(const ScreenCamera* Cam, engine::Vec3 WolrdPos, float WidthOffset,
+                                  float HeightOffset) {
     if (!Cam) return false;
     engine::Vec3 p = Cam->WorldToScreenPoint(WolrdPos);
-    return -WidthOffset < p.x && p.x < static_cast<float>(engine::Screen::width()) + WidthOffset && -HeightOffset < p.y &&
-           p.y < static_cast<float>(engine::Screen::height()) + HeightOffset;
+    return -WidthOffset < p.x && p.x < static_cast<float>(engine::Screen::width()) + WidthOffset &&
+           -HeightOffset < p.y && p.y < static_cast<float>(engine::Screen::height()) + HeightOffset;
 }
 
 engine::Vec2 ExtensionMethods::WorldToCanvasCoords(engine::Vec3 Pos, engine::Vec2 CanvasSize) {
@@ -123,7 +124,9 @@ float Utils::Remap(float Value, engine::Vec2 From, engine::Vec2 To, bool bClampe
     return result;
 }
 
-void Utils::SetLinkOpener(std::function<void(const std::string&)> opener) { linkOpener() = std::move(opener); }
+void Utils::SetLinkOpener(std::function<void(const std::string&)> opener) {
+    linkOpener() = std::move(opener);
+}
 
 void Utils::OpenURL(const std::string& url, const std::string&) {
     if (linkOpener())
@@ -132,11 +135,19 @@ void Utils::OpenURL(const std::string& url, const std::string&) {
         engine::LinkOpener::open(url);
 }
 
-void Utils::OpenGameStoreUrl() { OpenURL(std::string("market://details?id=") + ApplicationId); }
-void Utils::OpenTermsAndPrivacyUrl() { OpenURL(TermsAndPrivacyUrl); }
-void Utils::OpenInstagramUrl() { OpenURL(InstagramUrl); }
+void Utils::OpenGameStoreUrl() {
+    OpenURL(std::string("market://details?id=") + ApplicationId);
+}
+void Utils::OpenTermsAndPrivacyUrl() {
+    OpenURL(TermsAndPrivacyUrl);
+}
+void Utils::OpenInstagramUrl() {
+    OpenURL(InstagramUrl);
+}
 
-void Utils::SetKeepScreenOn(std::function<void(bool)> hook) { keepScreenOn() = std::move(hook); }
+void Utils::SetKeepScreenOn(std::function<void(bool)> hook) {
+    keepScreenOn() = std::move(hook);
+}
 
 void Utils::SleepAndLogDisable() {
     if (keepScreenOn()) keepScreenOn()(true);

@@ -20,8 +20,7 @@
 namespace Vornkit {
 
 namespace detail {
-template <class T>
-std::optional<std::string> textOf(const T& v) {
+template <class T> std::optional<std::string> textOf(const T& v) {
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, const char*>)
         return std::string(v);
     else if constexpr (std::is_same_v<T, std::optional<std::string>>)
@@ -36,30 +35,30 @@ std::optional<std::string> textOf(const T& v) {
 } // namespace detail
 
 class ExtensionMethods {
-public:
+  public:
     static bool NotNulAndEmpty(const std::optional<std::string>& Str) { return Str && !Str->empty(); }
     static bool NotNulAndEmpty(std::string_view Str) { return !Str.empty(); }
 
     // The element at Index, or the element type's default outside 0 … count − 1.
-    template <class T>
-    static T GetSafe(const std::vector<T>* SomeList, int Index) {
+    template <class T> static T GetSafe(const std::vector<T>* SomeList, int Index) {
         if (!SomeList || Index < 0 || Index >= static_cast<int>(SomeList->size())) return T{};
         return (*SomeList)[static_cast<std::size_t>(Index)];
     }
-    template <class T>
-    static T GetSafe(const std::vector<T>& SomeList, int Index) { return GetSafe(&SomeList, Index); }
+    template <class T> static T GetSafe(const std::vector<T>& SomeList, int Index) {
+        return GetSafe(&SomeList, Index);
+    }
 
-    template <class T>
-    static bool IsNullOrEmpty(const std::vector<T>* SomeList) { return !SomeList || SomeList->empty(); }
+    template <class T> static bool IsNullOrEmpty(const std::vector<T>* SomeList) {
+        return !SomeList || SomeList->empty();
+    }
 
     // A uniformly chosen element, or the default without drawing for an absent or empty list.
-    template <class T>
-    static T Random(const std::vector<T>* ChooseFrom) {
+    template <class T> static T Random(const std::vector<T>* ChooseFrom) {
         if (IsNullOrEmpty(ChooseFrom)) return T{};
-        return (*ChooseFrom)[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(ChooseFrom->size())))];
+        return (*ChooseFrom)[static_cast<std::size_t>(
+            engine::Random::range(0, static_cast<int>(ChooseFrom->size())))];
     }
-    template <class T>
-    static T Random(const std::vector<T>& ChooseFrom) { return Random(&ChooseFrom); }
+    template <class T> static T Random(const std::vector<T>& ChooseFrom) { return Random(&ChooseFrom); }
 
     // Without line feeds, carriage returns and spaces.
     static std::string RemoveNewLinesAndSpaces(const std::optional<std::string>& InStr);
@@ -80,7 +79,8 @@ public:
     static std::vector<int> RndNums(int Min, int Max, int Amount);
 
     // Strictly inside the screen rectangle widened by the offsets (depth is not considered).
-    static bool IsOnScreen(const ScreenCamera* Cam, engine::Vec3 WolrdPos, float WidthOffset, float HeightOffset);
+    static bool IsOnScreen(const ScreenCamera* Cam, engine::Vec3 WolrdPos, float WidthOffset,
+                           float HeightOffset);
     // The point in the main camera's viewport, re-centred and scaled to the canvas.
     static engine::Vec2 WorldToCanvasCoords(engine::Vec3 Pos, engine::Vec2 CanvasSize);
     // Depth-first, pre-order search by name (the object itself first).
@@ -90,13 +90,13 @@ public:
 };
 
 class Utils {
-public:
-    template <class T>
-    static T GetRandomFromList(const std::vector<T>* Entries) { return ExtensionMethods::Random(Entries); }
+  public:
+    template <class T> static T GetRandomFromList(const std::vector<T>* Entries) {
+        return ExtensionMethods::Random(Entries);
+    }
 
     // "( " + each present element's text and a tab + " )"; empty for an absent or empty list.
-    template <class T>
-    static std::string ListToString(const std::vector<T>* ListToProceed) {
+    template <class T> static std::string ListToString(const std::vector<T>* ListToProceed) {
         if (!ListToProceed || ListToProceed->empty()) return {};
         std::string out = "( ";
         for (const T& e : *ListToProceed)
@@ -104,7 +104,8 @@ public:
         return out + " )";
     }
 
-    static std::optional<std::string> RemoveAllWhitespacesAndNewLines(const std::optional<std::string>& InString);
+    static std::optional<std::string>
+    RemoveAllWhitespacesAndNewLines(const std::optional<std::string>& InString);
 
     static bool InRange(float InValue, float MinInclusive, float MaxInclusive) {
         return MinInclusive <= InValue && InValue <= MaxInclusive;
@@ -115,11 +116,12 @@ public:
     static float Remap(float Value, engine::Vec2 From, engine::Vec2 To, bool bClamped);
 
     // Pre-order walk from TComp: every component of type C found is appended to FoundList.
-    template <class C>
-    static void FindAllComponents(engine::Transform* TComp, std::vector<C*>* FoundList) {
+    template <class C> static void FindAllComponents(engine::Transform* TComp, std::vector<C*>* FoundList) {
         if (!TComp || !FoundList) return;
-        for (C* c : TComp->gameObject().template getComponents<C>()) FoundList->push_back(c);
-        for (engine::Transform* child : TComp->children()) FindAllComponents(child, FoundList);
+        for (C* c : TComp->gameObject().template getComponents<C>())
+            FoundList->push_back(c);
+        for (engine::Transform* child : TComp->children())
+            FindAllComponents(child, FoundList);
     }
 
     // Links: opened with the engine's link opener, or the handler installed with SetLinkOpener.

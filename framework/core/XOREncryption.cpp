@@ -4,7 +4,9 @@
 
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 // Keeps well-formed UTF-8 and puts U+FFFD in place of each invalid sequence.
 std::string sanitiseUtf8(const std::vector<std::uint8_t>& in) {
@@ -54,7 +56,8 @@ std::string XOREncryption::Encrypt(std::string_view value, std::string_view key)
     return Vornkit::Base64::Encode(bytes);
 }
 
-std::optional<std::string> XOREncryption::Decrypt(std::string_view value, std::string_view key, std::string* error) {
+std::optional<std::string> XOREncryption::Decrypt(std::string_view value, std::string_view key,
+                                                  std::string* error) {
     auto bytes = Vornkit::Base64::Decode(value);
     if (!bytes) {
         if (error) *error = Vornkit::Base64::InvalidInputMessage;

@@ -7,7 +7,7 @@
 namespace Vornkit {
 
 class ACloudService : public engine::Component {
-public:
+  public:
     engine::Event<bool> EventOnCloudSaveLoaded;
 
     virtual void CloudLoad() { OnLoadComplete(false); }

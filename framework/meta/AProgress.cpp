@@ -23,7 +23,8 @@ int ProgressConfigSO::GetLevel(int progress, int& currentRequired, int& nextRequ
 
 std::optional<std::pair<int, int>> ProgressConfigSO::GetExpValesForLevel(int level) const {
     if (level < 0 || level + 1 >= static_cast<int>(Levels.size())) return std::nullopt;
-    return std::pair{Levels[static_cast<std::size_t>(level)].Required, Levels[static_cast<std::size_t>(level) + 1].Required};
+    return std::pair{Levels[static_cast<std::size_t>(level)].Required,
+                     Levels[static_cast<std::size_t>(level) + 1].Required};
 }
 
 ItemPtr ProgressConfigSO::GetReward(int index) const {
@@ -102,7 +103,9 @@ void AProgress::ClaimReward(int index) {
     if (index > ClaimedReward) ClaimedReward = index;
 }
 
-ItemPtr AProgress::GetReward(int level) const { return Config ? Config->GetReward(level) : nullptr; }
+ItemPtr AProgress::GetReward(int level) const {
+    return Config ? Config->GetReward(level) : nullptr;
+}
 
 std::shared_ptr<std::vector<ItemPtr>> AProgress::GetUnclaimedRewards() const {
     if (ClaimedReward >= CurrentLevel) return nullptr;
@@ -132,8 +135,9 @@ void AProgress::Load() {
     ClaimedReward = Persistence::GetEncrypted(KeyClaimedRewardIndex, -1);
     auto bounds = Config ? Config->GetExpValesForLevel(CurrentLevel) : std::nullopt;
     if (!bounds) {
-        engine::log::error("Unable to initialize AProgress from save data!  Amount: " + std::to_string(CurrentAmount) +
-                           "  Level: " + std::to_string(CurrentLevel) + "  ClaimedReward: " + std::to_string(ClaimedReward));
+        engine::log::error(
+            "Unable to initialize AProgress from save data!  Amount: " + std::to_string(CurrentAmount) +
+            "  Level: " + std::to_string(CurrentLevel) + "  ClaimedReward: " + std::to_string(ClaimedReward));
         return;
     }
     if (!CurrentInterval) CurrentInterval = Item::Copy(Config->ProgressItem);

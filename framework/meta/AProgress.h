@@ -19,7 +19,7 @@ struct ProgressLevel {
 };
 
 class ProgressConfigSO {
-public:
+  public:
     // Prefix of the three stored records; empty means the counter cannot be stored.
     std::string Key;
     // What is counted (its Type and UID).
@@ -40,7 +40,7 @@ public:
 };
 
 class AProgress {
-public:
+  public:
     using Level = ProgressLevel;
 
     std::shared_ptr<ProgressConfigSO> Config;
@@ -50,7 +50,8 @@ public:
     int ClaimedReward = -1;
     std::string KeyProgress, KeyLevel, KeyClaimedRewardIndex;
     // (interval, total, level, levels gained, rewards of the levels passed over or null)
-    engine::Event<const ItemPtr&, int, int, int, const std::shared_ptr<std::vector<ItemPtr>>&> EventOnProgressChange;
+    engine::Event<const ItemPtr&, int, int, int, const std::shared_ptr<std::vector<ItemPtr>>&>
+        EventOnProgressChange;
 
     void Init(int Amount);
     int ReportProgress(int DeltaProgress);

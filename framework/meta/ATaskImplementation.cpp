@@ -9,7 +9,9 @@ void ATaskImplementation::BeginPlay(ATaskMaster* master) {
     ToggleSubscrptionToEvents(true);
 }
 
-void ATaskImplementation::EndPlay() { ToggleSubscrptionToEvents(false); }
+void ATaskImplementation::EndPlay() {
+    ToggleSubscrptionToEvents(false);
+}
 
 void ATaskImplementation::UpdateProgress(int delta) {
     FTask* task = CurrentTaskState.get();

@@ -12,7 +12,7 @@ namespace Vornkit {
 class ATaskMaster;
 
 class ATaskImplementation {
-public:
+  public:
     virtual ~ATaskImplementation() = default;
 
     // The task it advances, shared with the master's day.
@@ -29,10 +29,12 @@ public:
 };
 
 class TaskImplementationFactory {
-public:
+  public:
     virtual ~TaskImplementationFactory() = default;
     // The framework makes no trackers.
-    virtual std::shared_ptr<ATaskImplementation> GetImplementation(const FTaskPtr& InitialState) { return nullptr; }
+    virtual std::shared_ptr<ATaskImplementation> GetImplementation(const FTaskPtr& InitialState) {
+        return nullptr;
+    }
 };
 
 } // namespace Vornkit

@@ -7,7 +7,9 @@ namespace Vornkit {
 
 using S = FTask::EState;
 
-FUserTasksPtr ATaskMaster::Load(const std::string& key) const { return Persistence::GetEncrypted<FUserTasksPtr>(key, nullptr); }
+FUserTasksPtr ATaskMaster::Load(const std::string& key) const {
+    return Persistence::GetEncrypted<FUserTasksPtr>(key, nullptr);
+}
 
 void ATaskMaster::BeginPlay(std::shared_ptr<TaskImplementationFactory> factory) {
     Factory = std::move(factory);
@@ -28,8 +30,10 @@ void ATaskMaster::BeginPlay(std::shared_ptr<TaskImplementationFactory> factory) 
         SaveData->Created = DateTime::UtcNow();
     }
     SetUpRewardRoad();
-    if (!SaveData->Data.empty()) ActiveTasks = std::make_shared<std::vector<std::shared_ptr<ATaskImplementation>>>();
-    for (const FTaskPtr& task : SaveData->Data) InitImplementation(task);
+    if (!SaveData->Data.empty())
+        ActiveTasks = std::make_shared<std::vector<std::shared_ptr<ATaskImplementation>>>();
+    for (const FTaskPtr& task : SaveData->Data)
+        InitImplementation(task);
 }
 
 void ATaskMaster::SetUpRewardRoad() {
@@ -56,7 +60,8 @@ void ATaskMaster::InitImplementation(const FTaskPtr& task) {
     ActiveTasks->push_back(impl);
     impl->CurrentTaskState = task;
     impl->BeginPlay(this);
-    engine::EventHandle h = impl->EventOnTaskProgressChange.subscribe([this](const FTaskPtr& t) { EventTaskProgress.invoke(t); });
+    engine::EventHandle h =
+        impl->EventOnTaskProgressChange.subscribe([this](const FTaskPtr& t) { EventTaskProgress.invoke(t); });
     Subscriptions.emplace_back(impl, h);
 }
 
@@ -89,7 +94,8 @@ FTaskPtr ATaskMaster::ReplaceTask(int index) {
     FTaskPtr fresh = AllTasks ? AllTasks->GenerateByDifficulty(old->Difficulty, old->Index) : nullptr;
     // Without an available prototype there is nothing to put in the old task's place.
     if (!fresh) return nullptr;
-    if (!SaveData->ReplaceTask(index, fresh)) engine::log::error("Uanble to replace task! " + old->ToString());
+    if (!SaveData->ReplaceTask(index, fresh))
+        engine::log::error("Uanble to replace task! " + old->ToString());
     InitImplementation(fresh);
     Save();
     return fresh;
@@ -133,7 +139,8 @@ void ATaskMaster::Save() {
 
 void ATaskMaster::onDestroy() {
     auto subscriptions = Subscriptions;
-    for (auto& [impl, handle] : subscriptions) EndImplementation(impl);
+    for (auto& [impl, handle] : subscriptions)
+        EndImplementation(impl);
 }
 
 } // namespace Vornkit

@@ -13,7 +13,7 @@
 namespace Vornkit {
 
 class ATaskMaster : public AManager<ATaskMaster> {
-public:
+  public:
     std::shared_ptr<TaskConfigSO> AllTasks;
     FUserTasksPtr SaveData;
     std::shared_ptr<std::vector<std::shared_ptr<ATaskImplementation>>> ActiveTasks;
@@ -32,7 +32,7 @@ public:
 
     void onDestroy() override;
 
-private:
+  private:
     void SetUpRewardRoad();
     void InitImplementation(const FTaskPtr& task);
     void EndImplementation(const std::shared_ptr<ATaskImplementation>& impl);

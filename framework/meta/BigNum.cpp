@@ -16,7 +16,9 @@ void BigNum::ApplyCoef(float coef) {
     mpz_tdiv_q_ui(Amount.get_mpz_t(), Amount.get_mpz_t(), 100);
 }
 
-std::string BigNum::ToString() const { return "BigNum [ " + UID + " , " + Amount.get_str() + " ]"; }
+std::string BigNum::ToString() const {
+    return "BigNum [ " + UID + " , " + Amount.get_str() + " ]";
+}
 
 BigNumPtr BigNumStore::Get(std::string_view uid) const {
     if (!uid.empty() && BigData) {

@@ -27,7 +27,7 @@ struct BigNum {
 using BigNumPtr = std::shared_ptr<BigNum>;
 
 class BigNumStore {
-public:
+  public:
     std::unique_ptr<std::map<std::string, BigNumPtr>> BigData;
     // (stored number, the argument of the add or remove)
     engine::Event<const BigNumPtr&, const BigNum&> EventOnBigNumChange;

@@ -24,8 +24,7 @@ std::shared_ptr<T> parseConfig(std::string_view text, std::string& error, Parse 
 }
 
 // Parsers that refer to other files take the folder of the file they read as a third argument.
-template <class T>
-std::shared_ptr<T> loadConfigFile(const std::string& path) {
+template <class T> std::shared_ptr<T> loadConfigFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         engine::log::error(path + ": cannot be read");

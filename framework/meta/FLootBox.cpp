@@ -10,9 +10,13 @@ FLootBoxPtr FLootBox::Copy(const FLootBox& other) {
     return box;
 }
 
-bool FLootBox::IsSupply() const { return !UID.empty() && UID.starts_with("SUPPLY"); }
+bool FLootBox::IsSupply() const {
+    return !UID.empty() && UID.starts_with("SUPPLY");
+}
 
-bool IsEmpty(const FLootBoxPtr& box) { return !box || box->UID.empty(); }
+bool IsEmpty(const FLootBoxPtr& box) {
+    return !box || box->UID.empty();
+}
 
 namespace json {
 
@@ -48,7 +52,8 @@ std::string ToRecordJson(const FLootBoxStorePtr& store) {
     if (!store) return "null";
     json::Json j = json::Json::object();
     json::Json slots = json::Json::array();
-    for (const FLootBoxPtr& box : store->Slots) slots.push_back(json::writeBox(box));
+    for (const FLootBoxPtr& box : store->Slots)
+        slots.push_back(json::writeBox(box));
     j["Slots"] = std::move(slots);
     j["SimultaneousOpeningBoxesCount"] = store->SimultaneousOpeningBoxesCount;
     return json::dump(j);

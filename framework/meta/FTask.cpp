@@ -14,11 +14,16 @@ FTaskPtr FTask::Copy(const FTask& other) {
 
 const char* StateName(FTask::EState state) {
     switch (state) {
-    case FTask::EState::DISABLED: return "DISABLED";
-    case FTask::EState::NEW: return "NEW";
-    case FTask::EState::IDLE: return "IDLE";
-    case FTask::EState::COMPLETE: return "COMPLETE";
-    case FTask::EState::REWARD_CLAIMED: return "REWARD_CLAIMED";
+    case FTask::EState::DISABLED:
+        return "DISABLED";
+    case FTask::EState::NEW:
+        return "NEW";
+    case FTask::EState::IDLE:
+        return "IDLE";
+    case FTask::EState::COMPLETE:
+        return "COMPLETE";
+    case FTask::EState::REWARD_CLAIMED:
+        return "REWARD_CLAIMED";
     }
     return "UNKNOWN";
 }
@@ -86,7 +91,8 @@ std::string ToRecordJson(const FUserTasksPtr& tasks) {
     if (!tasks) return "null";
     json::Json j = json::Json::object();
     json::Json data = json::Json::array();
-    for (const FTaskPtr& t : tasks->Data) data.push_back(json::writeTask(t));
+    for (const FTaskPtr& t : tasks->Data)
+        data.push_back(json::writeTask(t));
     j["Data"] = std::move(data);
     j["Created"] = tasks->Created.ToIso8601();
     return json::dump(j);

@@ -89,11 +89,13 @@ ItemPtr GachaBox::GenerateReward() const {
     for (const GachaItem& g : InnerRewardList) {
         if (g.Weight > r) {
             if (!g.Item) return nullptr;
-            return Item::Make(g.Item->Type, g.Item->UID, rangeInclusive(g.Item->Amount, g.Item->MaxAmount), 0);
+            return Item::Make(g.Item->Type, g.Item->UID, rangeInclusive(g.Item->Amount, g.Item->MaxAmount),
+                              0);
         }
     }
     engine::log::error("Couldn't generate reward by weight!");
-    const GachaItem& any = InnerRewardList[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(InnerRewardList.size())))];
+    const GachaItem& any = InnerRewardList[static_cast<std::size_t>(
+        engine::Random::range(0, static_cast<int>(InnerRewardList.size())))];
     return any.Item ? Item::Copy(any.Item) : nullptr;
 }
 
@@ -150,7 +152,8 @@ std::vector<ItemPtr> Gacha::OpenMultiBox(std::string_view uid) const {
     for (const ItemPtr& entry : multi->GachaBoxes) {
         if (!entry) continue;
         int n = engine::Random::range(entry->Amount, entry->MaxAmount);
-        if (auto drawn = OpenBox(entry->UID.value_or(""), n)) out.insert(out.end(), drawn->begin(), drawn->end());
+        if (auto drawn = OpenBox(entry->UID.value_or(""), n))
+            out.insert(out.end(), drawn->begin(), drawn->end());
     }
     return out;
 }

@@ -29,7 +29,7 @@ struct GachaMultiBox {
 };
 
 class GachaConfigSO {
-public:
+  public:
     std::vector<GachaMultiBox> MultiBoxes;
     std::vector<BoxData> Boxes;
     // BoxUID → index into Boxes.
@@ -46,7 +46,7 @@ public:
 
 // Run-time form of one table: entries carry running weight totals.
 class GachaBox {
-public:
+  public:
     std::string UID;
     int TotalWeight = 0;
     std::vector<GachaItem> InnerRewardList;
@@ -61,7 +61,7 @@ public:
 };
 
 class Gacha : public engine::Component {
-public:
+  public:
     std::vector<GachaMultiBox> MultiBoxes;
     std::vector<GachaBox> GachaBoxes;
 
@@ -72,7 +72,7 @@ public:
     const GachaMultiBox* GetMultiBox(std::string_view UID) const;
     std::shared_ptr<std::vector<ItemPtr>> GetPossibleReward(std::string_view BoxUID) const;
 
-private:
+  private:
     const GachaBox* FindBox(std::string_view uid) const;
 };
 

@@ -6,9 +6,15 @@ namespace Vornkit {
 
 namespace {
 // 32-bit wrap-around, as the stored integers are 32-bit.
-int wrapAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-int wrapSub(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
-bool nonEmpty(const std::optional<std::string>& s) { return s && !s->empty(); }
+int wrapAdd(int a, int b) {
+    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+int wrapSub(int a, int b) {
+    return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
+}
+bool nonEmpty(const std::optional<std::string>& s) {
+    return s && !s->empty();
+}
 } // namespace
 
 Item operator+(const Item& a, const Item& b) {
@@ -42,8 +48,12 @@ ItemPtr ItemOps::GetFirstWithTypeUID(const std::vector<ItemPtr>* list, const Ite
     return nullptr;
 }
 
-bool ItemOps::IsLootBox(const ItemPtr& i) { return i && nonEmpty(i->Type) && *i->Type == Constants::ItemTypes::LootBox; }
-bool ItemOps::IsResource(const ItemPtr& i) { return i && nonEmpty(i->Type) && *i->Type == Constants::ItemTypes::Resource; }
+bool ItemOps::IsLootBox(const ItemPtr& i) {
+    return i && nonEmpty(i->Type) && *i->Type == Constants::ItemTypes::LootBox;
+}
+bool ItemOps::IsResource(const ItemPtr& i) {
+    return i && nonEmpty(i->Type) && *i->Type == Constants::ItemTypes::Resource;
+}
 
 ItemWithPricePtr ItemWithPrice::Copy(const ItemWithPrice& other) {
     auto r = std::make_shared<ItemWithPrice>();

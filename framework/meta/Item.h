@@ -19,13 +19,18 @@ struct Item {
     int MaxAmount = 0;
 
     Item() = default;
-    Item(std::optional<std::string> TypeToSet, std::optional<std::string> UIDToSet, int AmountToSet, int MaxAmountToSet)
-        : Type(std::move(TypeToSet)), UID(std::move(UIDToSet)), Amount(AmountToSet), MaxAmount(MaxAmountToSet) {}
-    static ItemPtr Make(std::optional<std::string> type, std::optional<std::string> uid, int amount, int maxAmount = 0) {
+    Item(std::optional<std::string> TypeToSet, std::optional<std::string> UIDToSet, int AmountToSet,
+         int MaxAmountToSet)
+        : Type(std::move(TypeToSet)), UID(std::move(UIDToSet)), Amount(AmountToSet),
+          MaxAmount(MaxAmountToSet) {}
+    static ItemPtr Make(std::optional<std::string> type, std::optional<std::string> uid, int amount,
+                        int maxAmount = 0) {
         return std::make_shared<Item>(std::move(type), std::move(uid), amount, maxAmount);
     }
     // A copy of Other (an empty item for an absent one).
-    static ItemPtr Copy(const ItemPtr& Other) { return Other ? std::make_shared<Item>(*Other) : std::make_shared<Item>(); }
+    static ItemPtr Copy(const ItemPtr& Other) {
+        return Other ? std::make_shared<Item>(*Other) : std::make_shared<Item>();
+    }
 
     // The left operand's thing with both numbers changed by the right operand's (wrapping).
     friend Item operator+(const Item& a, const Item& b);
@@ -39,7 +44,9 @@ struct Item {
 namespace ItemOps {
 // Both exist and have equal, non-empty Type and UID texts (ordinal).
 bool TypeUIDEqual(const Item* I1, const Item* I2);
-inline bool TypeUIDEqual(const ItemPtr& a, const ItemPtr& b) { return TypeUIDEqual(a.get(), b.get()); }
+inline bool TypeUIDEqual(const ItemPtr& a, const ItemPtr& b) {
+    return TypeUIDEqual(a.get(), b.get());
+}
 ItemPtr GetFirstWithTypeUID(const std::vector<ItemPtr>* List, const ItemPtr& Other);
 bool IsLootBox(const ItemPtr& I);
 bool IsResource(const ItemPtr& I);

@@ -30,14 +30,14 @@ inline void read(const Json& j, const char* name, ItemPtr& out) {
 }
 
 // A list member: null gives an empty list (the owner treats both alike).
-template <class T, class F>
-void readList(const Json& j, const char* name, std::vector<T>& out, F convert) {
+template <class T, class F> void readList(const Json& j, const char* name, std::vector<T>& out, F convert) {
     const Json* v = member(j, name);
     if (!v) return;
     out.clear();
     if (v->is_null()) return;
     if (!v->is_array()) fail(std::string("Expected an array for '") + name + "'.");
-    for (const Json& e : *v) out.push_back(convert(e));
+    for (const Json& e : *v)
+        out.push_back(convert(e));
 }
 
 } // namespace Vornkit::json

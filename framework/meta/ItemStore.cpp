@@ -4,7 +4,9 @@ namespace Vornkit {
 
 void ItemStore::Add(const ItemPtr& itemToAdd, bool bInstant) {
     // Items without both texts could never be found again, so they are not stored.
-    if (!itemToAdd || !itemToAdd->Type || !itemToAdd->UID || itemToAdd->Type->empty() || itemToAdd->UID->empty()) return;
+    if (!itemToAdd || !itemToAdd->Type || !itemToAdd->UID || itemToAdd->Type->empty() ||
+        itemToAdd->UID->empty())
+        return;
     ItemPtr copy = Item::Copy(itemToAdd);
     if (!Data) Data = std::make_unique<std::map<std::string, UIDMap>>();
     UIDMap& byUid = (*Data)[*copy->Type];
@@ -21,7 +23,8 @@ void ItemStore::Add(const ItemPtr& itemToAdd, bool bInstant) {
 
 void ItemStore::Add(const std::vector<ItemPtr>* items, bool bInstant) {
     if (!items) return;
-    for (const ItemPtr& i : *items) Add(i, bInstant);
+    for (const ItemPtr& i : *items)
+        Add(i, bInstant);
 }
 
 const ItemStore::UIDMap* ItemStore::Get(std::string_view type) const {
@@ -38,17 +41,21 @@ ItemPtr ItemStore::Get(std::string_view type, std::string_view uid) const {
     return it == byUid->end() ? nullptr : it->second;
 }
 
-ItemPtr ItemStore::Get(const ItemPtr& i) const { return i ? Get(i->Type.value_or(""), i->UID.value_or("")) : nullptr; }
+ItemPtr ItemStore::Get(const ItemPtr& i) const {
+    return i ? Get(i->Type.value_or(""), i->UID.value_or("")) : nullptr;
+}
 
 bool ItemStore::Has(std::string_view type, std::string_view uid, int amount) const {
     ItemPtr stored = Get(type, uid);
     return stored && stored->Amount >= amount;
 }
 
-bool ItemStore::Has(const ItemPtr& i) const { return i && Has(i->Type.value_or(""), i->UID.value_or(""), i->Amount); }
+bool ItemStore::Has(const ItemPtr& i) const {
+    return i && Has(i->Type.value_or(""), i->UID.value_or(""), i->Amount);
+}
 
-bool ItemStore::Remove(std::string_view type, std::string_view uid, int amount, ItemPtr& remained, bool bInstant,
-                       bool bRemoveIfZero) {
+bool ItemStore::Remove(std::string_view type, std::string_view uid, int amount, ItemPtr& remained,
+                       bool bInstant, bool bRemoveIfZero) {
     remained = Item::Make(std::string(type), std::string(uid), amount, 0);
     ItemPtr stored = Get(type, uid);
     if (!stored) return false;
@@ -72,7 +79,8 @@ bool ItemStore::Remove(const ItemPtr& i, ItemPtr& remained, bool bInstant, bool 
     return Remove(i->Type.value_or(""), i->UID.value_or(""), i->Amount, remained, bInstant, bRemoveIfZero);
 }
 
-void ItemStore::Remove(const std::vector<ItemPtr>* items, std::vector<ItemPtr>& remainedItems, bool bRemoveIfZero) {
+void ItemStore::Remove(const std::vector<ItemPtr>* items, std::vector<ItemPtr>& remainedItems,
+                       bool bRemoveIfZero) {
     remainedItems.clear();
     if (!items) return;
     for (const ItemPtr& i : *items) {
@@ -82,6 +90,8 @@ void ItemStore::Remove(const std::vector<ItemPtr>* items, std::vector<ItemPtr>& 
     }
 }
 
-void ItemStore::Clear() { Data.reset(); }
+void ItemStore::Clear() {
+    Data.reset();
+}
 
 } // namespace Vornkit

@@ -12,7 +12,7 @@
 namespace Vornkit {
 
 class ItemStore {
-public:
+  public:
     using UIDMap = std::map<std::string, ItemPtr>;
     // Type → (UID → item); absent until the first add.
     std::unique_ptr<std::map<std::string, UIDMap>> Data;
@@ -27,9 +27,11 @@ public:
     bool Has(std::string_view Type, std::string_view UID, int Amount) const;
     bool Has(const ItemPtr& I) const;
     // Remained holds the shortfall on failure and the quantity left on success.
-    bool Remove(std::string_view Type, std::string_view UID, int Amount, ItemPtr& Remained, bool bInstant, bool bRemoveIfZero);
+    bool Remove(std::string_view Type, std::string_view UID, int Amount, ItemPtr& Remained, bool bInstant,
+                bool bRemoveIfZero);
     bool Remove(const ItemPtr& I, ItemPtr& Remained, bool bInstant, bool bRemoveIfZero);
-    void Remove(const std::vector<ItemPtr>* ItemsToRemove, std::vector<ItemPtr>& RemainedItems, bool bRemoveIfZero);
+    void Remove(const std::vector<ItemPtr>* ItemsToRemove, std::vector<ItemPtr>& RemainedItems,
+                bool bRemoveIfZero);
     void Clear();
 };
 

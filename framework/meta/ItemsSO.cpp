@@ -42,6 +42,8 @@ std::shared_ptr<ItemsSO> ItemsSO::FromJson(std::string_view text, std::string& e
     });
 }
 
-std::shared_ptr<ItemsSO> ItemsSO::LoadFile(const std::string& path) { return json::loadConfigFile<ItemsSO>(path); }
+std::shared_ptr<ItemsSO> ItemsSO::LoadFile(const std::string& path) {
+    return json::loadConfigFile<ItemsSO>(path);
+}
 
 } // namespace Vornkit

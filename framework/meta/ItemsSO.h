@@ -11,7 +11,7 @@
 namespace Vornkit {
 
 class ItemsSO {
-public:
+  public:
     std::vector<ItemWithPricePtr> WithCost;
     // When not empty, forced onto every entry's Data.Type when loaded.
     std::string OverrideItemsType;

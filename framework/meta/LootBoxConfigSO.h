@@ -11,7 +11,7 @@
 namespace Vornkit {
 
 class LootBoxConfigSO {
-public:
+  public:
     static constexpr const char* SupplyBoxPrefix = "SUPPLY";
 
     // Per slot an empty UID, a supply box UID or another box UID; and the opening limit.

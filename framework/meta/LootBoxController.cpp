@@ -17,13 +17,15 @@ void LootBoxController::BeginPlay() {
     FLootBoxStorePtr loaded = Load();
     if (loaded && loaded->Slots.size() == layout.Slots.size()) {
         PlayerBoxes = loaded;
-        for (std::size_t i = 0; i < layout.Slots.size(); ++i) ReconcileSlot(i, layout.Slots[i]);
+        for (std::size_t i = 0; i < layout.Slots.size(); ++i)
+            ReconcileSlot(i, layout.Slots[i]);
     } else {
         engine::log::warning("Init new Loot boxes store for player!");
         PlayerBoxes = std::make_shared<FLootBoxStore>();
         for (const FLootBoxPtr& setting : layout.Slots) {
             if (setting && setting->IsSupply()) {
-                if (FLootBoxPtr box = Data->GetBox(setting->UID)) PlayerBoxes->Slots.push_back(FLootBox::Copy(*box));
+                if (FLootBoxPtr box = Data->GetBox(setting->UID))
+                    PlayerBoxes->Slots.push_back(FLootBox::Copy(*box));
             } else {
                 PlayerBoxes->Slots.push_back(nullptr);
             }
@@ -108,11 +110,20 @@ void LootBoxController::BoxAction(int slot, int amount) {
     FLootBoxPtr box = GetMyBox(slot);
     if (IsEmpty(box)) return;
     switch (box->State) {
-    case EState::NEW: SetIdle(slot); break;
-    case EState::IDLE: StartOpen(slot); break;
-    case EState::OPENING: SpeedUp(slot, amount); break;
-    case EState::READY_TO_OPEN: OpenSlot(slot); break;
-    case EState::NONE: break;
+    case EState::NEW:
+        SetIdle(slot);
+        break;
+    case EState::IDLE:
+        StartOpen(slot);
+        break;
+    case EState::OPENING:
+        SpeedUp(slot, amount);
+        break;
+    case EState::READY_TO_OPEN:
+        OpenSlot(slot);
+        break;
+    case EState::NONE:
+        break;
     }
 }
 
@@ -237,7 +248,9 @@ void LootBoxController::UpdateEvent() {
     Save();
 }
 
-void LootBoxController::Save() const { Persistence::SaveEncrypted(SaveKey, PlayerBoxes); }
+void LootBoxController::Save() const {
+    Persistence::SaveEncrypted(SaveKey, PlayerBoxes);
+}
 
 FLootBoxStorePtr LootBoxController::Load() const {
     return Persistence::GetEncrypted<FLootBoxStorePtr>(SaveKey, nullptr);

@@ -18,7 +18,7 @@
 namespace Vornkit {
 
 class LootBoxController : public engine::Component {
-public:
+  public:
     static constexpr const char* SaveKey = "LootBoxesKey";
 
     std::shared_ptr<LootBoxConfigSO> Data;
@@ -28,7 +28,8 @@ public:
     engine::Event<const FLootBoxStorePtr&> EventOnInitDone;
     engine::Event<const FLootBoxStorePtr&> EventOnUpdate;
     // (box, openings, drawn rewards or null when its reward table does not exist)
-    engine::Event<const FLootBoxPtr&, int, const std::shared_ptr<std::vector<ItemPtr>>&> EventOnLootBoxOpenReward;
+    engine::Event<const FLootBoxPtr&, int, const std::shared_ptr<std::vector<ItemPtr>>&>
+        EventOnLootBoxOpenReward;
 
     void BeginPlay();
     void ToggleTick(bool bNewTickFlag);
@@ -50,7 +51,7 @@ public:
     // Recomputes the elapsed seconds of a box from the UTC clock.
     void UpdateBoxTimer(const FLootBoxPtr& Box);
 
-private:
+  private:
     void UpdateEvent();
     void ReconcileSlot(std::size_t index, const FLootBoxPtr& setting);
     engine::Task<> Tick();

@@ -28,7 +28,9 @@ std::string FStats::GetString(std::string_view uid) const {
     return it == StringData.end() ? std::string() : it->second;
 }
 
-float FStats::DeltaStat(std::string_view uid, float delta) { return SetFloatStat(uid, GetFloat(uid) + delta); }
+float FStats::DeltaStat(std::string_view uid, float delta) {
+    return SetFloatStat(uid, GetFloat(uid) + delta);
+}
 
 FStatsPtr FStats::New() {
     auto stats = std::make_shared<FStats>();
@@ -41,9 +43,11 @@ std::string ToRecordJson(const FStatsPtr& stats) {
     if (!stats) return "null";
     json::Json j = json::Json::object();
     json::Json floats = json::Json::object();
-    for (const auto& [k, v] : stats->FloatData) floats[k] = v;
+    for (const auto& [k, v] : stats->FloatData)
+        floats[k] = v;
     json::Json texts = json::Json::object();
-    for (const auto& [k, v] : stats->StringData) texts[k] = v;
+    for (const auto& [k, v] : stats->StringData)
+        texts[k] = v;
     j["FloatData"] = std::move(floats);
     j["StringData"] = std::move(texts);
     return json::dump(j);
@@ -59,11 +63,13 @@ bool FromRecordJson(std::string_view text, FStatsPtr& out, std::string& error) {
         auto stats = std::make_shared<FStats>();
         if (const json::Json* f = json::member(j, "FloatData"); f && !f->is_null()) {
             if (!f->is_object()) json::fail("Expected an object for 'FloatData'.");
-            for (const auto& [k, v] : f->items()) stats->FloatData[k] = json::toFloat(v, "FloatData");
+            for (const auto& [k, v] : f->items())
+                stats->FloatData[k] = json::toFloat(v, "FloatData");
         }
         if (const json::Json* s = json::member(j, "StringData"); s && !s->is_null()) {
             if (!s->is_object()) json::fail("Expected an object for 'StringData'.");
-            for (const auto& [k, v] : s->items()) stats->StringData[k] = json::toString(v, "StringData");
+            for (const auto& [k, v] : s->items())
+                stats->StringData[k] = json::toString(v, "StringData");
         }
         out = stats;
         return true;
@@ -83,18 +89,28 @@ FStatsPtr Stats::Load(std::string_view key) {
     return stats ? stats : FStats::New();
 }
 
-void Stats::Save() const { Persistence::SaveEncrypted(MySaveKey, MyStats); }
+void Stats::Save() const {
+    Persistence::SaveEncrypted(MySaveKey, MyStats);
+}
 
-float Stats::Set_FLOAT(std::string_view key, float value) { return MyStats ? MyStats->SetFloatStat(key, value) : 0.f; }
-float Stats::Get_FLOAT(std::string_view key) const { return MyStats ? MyStats->GetFloat(key) : 0.f; }
+float Stats::Set_FLOAT(std::string_view key, float value) {
+    return MyStats ? MyStats->SetFloatStat(key, value) : 0.f;
+}
+float Stats::Get_FLOAT(std::string_view key) const {
+    return MyStats ? MyStats->GetFloat(key) : 0.f;
+}
 int Stats::Set_INT(std::string_view key, int value) {
     return MyStats ? RoundToInt(MyStats->SetFloatStat(key, static_cast<float>(value))) : 0;
 }
-int Stats::Get_INT(std::string_view key) const { return MyStats ? RoundToInt(MyStats->GetFloat(key)) : 0; }
+int Stats::Get_INT(std::string_view key) const {
+    return MyStats ? RoundToInt(MyStats->GetFloat(key)) : 0;
+}
 std::string Stats::Set_STRING(std::string_view key, std::string value) {
     return MyStats ? MyStats->SetStringStat(key, std::move(value)) : std::string();
 }
-std::string Stats::Get_STR(std::string_view key) const { return MyStats ? MyStats->GetString(key) : std::string(); }
+std::string Stats::Get_STR(std::string_view key) const {
+    return MyStats ? MyStats->GetString(key) : std::string();
+}
 
 DateTime Stats::Set_DT(std::string_view key, const DateTime& value) {
     if (!MyStats) return DateTime::MinValue();

@@ -29,7 +29,7 @@ std::string ToRecordJson(const FStatsPtr& stats);
 bool FromRecordJson(std::string_view text, FStatsPtr& out, std::string& error);
 
 class Stats : public engine::Component {
-public:
+  public:
     FStatsPtr MyStats;
     std::string MySaveKey;
 

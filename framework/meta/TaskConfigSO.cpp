@@ -36,7 +36,9 @@ FTaskPtr TaskConfigSO::Get(std::string_view uid) const {
     return it == DataTable.end() ? nullptr : it->second;
 }
 
-FTaskPtr TaskConfigSO::RandomAvailable() const { return ExtensionMethods::Random(AvailableTasks); }
+FTaskPtr TaskConfigSO::RandomAvailable() const {
+    return ExtensionMethods::Random(AvailableTasks);
+}
 
 std::vector<FTaskPtr> TaskConfigSO::GenerateForNewUser() const {
     std::vector<FTaskPtr> out;
@@ -68,19 +70,22 @@ FTaskPtr TaskConfigSO::GenerateByDifficulty(FTask::EDifficulty difficulty, int i
     return GenerateNewFromProto(proto, difficulty, index);
 }
 
-FTaskPtr TaskConfigSO::GenerateByDifficulty(std::string_view uid, FTask::EDifficulty difficulty, int index) const {
+FTaskPtr TaskConfigSO::GenerateByDifficulty(std::string_view uid, FTask::EDifficulty difficulty,
+                                            int index) const {
     FTaskPtr proto = Get(uid);
     if (!proto) proto = RandomAvailable();
     if (!proto) return nullptr;
     return GenerateNewFromProto(proto, difficulty, index);
 }
 
-FTaskPtr TaskConfigSO::GenerateNewFromProto(const FTaskPtr& proto, FTask::EDifficulty difficulty, int index) const {
+FTaskPtr TaskConfigSO::GenerateNewFromProto(const FTaskPtr& proto, FTask::EDifficulty difficulty,
+                                            int index) const {
     if (!proto) {
         engine::log::error("Unable to generate task!");
         return nullptr;
     }
-    std::pair<float, float> m = ExtensionMethods::GetSafe(DifficultyMultipliers, static_cast<int>(difficulty));
+    std::pair<float, float> m =
+        ExtensionMethods::GetSafe(DifficultyMultipliers, static_cast<int>(difficulty));
     ItemPtr progressRange = Item::Copy(proto->Progress);
     ItemPtr rewardRange = Item::Copy(proto->Reward);
     int p = engine::Random::range(progressRange->Amount, progressRange->MaxAmount);
@@ -99,7 +104,8 @@ FTaskPtr TaskConfigSO::GenerateNewFromProto(const FTaskPtr& proto, FTask::EDiffi
     return task;
 }
 
-std::shared_ptr<TaskConfigSO> TaskConfigSO::FromJson(std::string_view text, std::string& error, const std::string& folder) {
+std::shared_ptr<TaskConfigSO> TaskConfigSO::FromJson(std::string_view text, std::string& error,
+                                                     const std::string& folder) {
     return json::parseConfig<TaskConfigSO>(text, error, [&](const json::Json& j) {
         auto so = std::make_shared<TaskConfigSO>();
         json::readList(j, "AllTasks", so->AllTasks, json::readTask);
@@ -120,11 +126,13 @@ std::shared_ptr<TaskConfigSO> TaskConfigSO::FromJson(std::string_view text, std:
             json::read(e, "y", m.second);
             return m;
         });
-        json::readList(j, "TasksDifficultiesBlueprint", so->TasksDifficultiesBlueprint, [](const json::Json& e) {
-            int v = json::toInt(e, "TasksDifficultiesBlueprint");
-            if (v < 0 || v > 3) json::fail("Unknown difficulty in 'TasksDifficultiesBlueprint'.");
-            return static_cast<FTask::EDifficulty>(v);
-        });
+        json::readList(j, "TasksDifficultiesBlueprint", so->TasksDifficultiesBlueprint,
+                       [](const json::Json& e) {
+                           int v = json::toInt(e, "TasksDifficultiesBlueprint");
+                           if (v < 0 || v > 3)
+                               json::fail("Unknown difficulty in 'TasksDifficultiesBlueprint'.");
+                           return static_cast<FTask::EDifficulty>(v);
+                       });
         json::readList(j, "FirstTasksPack", so->FirstTasksPack,
                        [](const json::Json& e) { return json::toString(e, "FirstTasksPack"); });
         so->OnLoad();

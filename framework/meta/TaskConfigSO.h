@@ -14,7 +14,7 @@
 namespace Vornkit {
 
 class TaskConfigSO {
-public:
+  public:
     std::vector<FTaskPtr> AllTasks;
     std::shared_ptr<ProgressConfigSO> RewardRoadConfig;
     // (x, y) per difficulty value: x scales the target, y the reward; missing entries are (0, 0).
@@ -38,10 +38,11 @@ public:
     FTaskPtr GenerateNewFromProto(const FTaskPtr& Proto, FTask::EDifficulty Difficulty, int Index) const;
 
     // "RewardRoadConfig" is an inline object or the name of a file beside this one.
-    static std::shared_ptr<TaskConfigSO> FromJson(std::string_view text, std::string& error, const std::string& folder = "");
+    static std::shared_ptr<TaskConfigSO> FromJson(std::string_view text, std::string& error,
+                                                  const std::string& folder = "");
     static std::shared_ptr<TaskConfigSO> LoadFile(const std::string& path);
 
-private:
+  private:
     FTaskPtr RandomAvailable() const;
 };
 

@@ -21,7 +21,9 @@ TrophyProgress TrophyRoadConfig::GetLevelBoundsVec3(int level) const {
     return {lower, lower, upper};
 }
 
-ItemPtr TrophyRoadConfig::GetRewardForLevel(int index) const { return ExtensionMethods::GetSafe(Rewards, index); }
+ItemPtr TrophyRoadConfig::GetRewardForLevel(int index) const {
+    return ExtensionMethods::GetSafe(Rewards, index);
+}
 
 std::shared_ptr<TrophyRoadConfig> TrophyRoadConfig::FromJson(std::string_view text, std::string& error) {
     return json::parseConfig<TrophyRoadConfig>(text, error, [](const json::Json& j) {
@@ -42,8 +44,8 @@ std::shared_ptr<TrophyRoadConfig> TrophyRoadConfig::LoadFile(const std::string& 
 }
 
 TrophyRoad::TrophyRoad(const TrophyRoad& other)
-    : CurrentLevel(other.CurrentLevel), CurrentProgress(other.CurrentProgress), UnclaimedReward(other.UnclaimedReward),
-      MyConfig(other.MyConfig) {}
+    : CurrentLevel(other.CurrentLevel), CurrentProgress(other.CurrentProgress),
+      UnclaimedReward(other.UnclaimedReward), MyConfig(other.MyConfig) {}
 
 int TrophyRoad::UpdateProgress(int delta) {
     CurrentProgress.y += delta;
@@ -96,7 +98,9 @@ std::vector<ItemPtr> TrophyRoad::GetUnclaimedRewards() const {
     return out;
 }
 
-ItemPtr TrophyRoad::GetRewardItem(int index) const { return MyConfig ? MyConfig->GetRewardForLevel(index) : nullptr; }
+ItemPtr TrophyRoad::GetRewardItem(int index) const {
+    return MyConfig ? MyConfig->GetRewardForLevel(index) : nullptr;
+}
 
 bool TrophyRoad::ClaimReward(int index, ItemPtr& out) {
     out = nullptr;

@@ -22,7 +22,7 @@ struct TrophyProgress {
 };
 
 class TrophyRoadConfig {
-public:
+  public:
     std::string SaveKey;
     // Entry i is the reward for reaching level i.
     std::vector<ItemPtr> Rewards;
@@ -39,7 +39,7 @@ public:
 };
 
 class TrophyRoad {
-public:
+  public:
     int CurrentLevel = 0;
     TrophyProgress CurrentProgress;
     std::vector<int> UnclaimedReward;
@@ -69,7 +69,7 @@ std::string ToRecordJson(const TrophyRoadPtr& road);
 bool FromRecordJson(std::string_view text, TrophyRoadPtr& out, std::string& error);
 
 class TrophyRoadStatics {
-public:
+  public:
     static TrophyRoadPtr Load(const std::shared_ptr<TrophyRoadConfig>& InMyConfig);
     static TrophyRoadPtr New(const std::shared_ptr<TrophyRoadConfig>& InMyConfig);
     static bool IsValid(const TrophyRoad* InRoad);

@@ -25,8 +25,8 @@ void BigPanel::OnShowStart() {
     g->blocksRaycasts = false;
     g->alpha = 0.f;
     anim::fadeGroup(*g, 1.f, 0.4f, TweenOptions().done([ref = engine::Ref<BigPanel>(this)] {
-                                        if (ref) ref->OnShowFinish();
-                                    }));
+        if (ref) ref->OnShowFinish();
+    }));
 }
 
 void BigPanel::OnShowFinish() {
@@ -38,8 +38,8 @@ void BigPanel::OnCloseStart() {
     if (engine::CanvasGroup* g = CGroup.get()) {
         g->blocksRaycasts = false;
         anim::fadeGroup(*g, 0.f, 0.4f, TweenOptions().done([ref = engine::Ref<BigPanel>(this)] {
-                                            if (ref) ref->OnCloseFinish();
-                                        }));
+            if (ref) ref->OnCloseFinish();
+        }));
         Panel::OnCloseStart();
     } else {
         Panel::OnCloseStart();

@@ -11,7 +11,7 @@ class Button;
 namespace Vornkit {
 
 class BigPanel : public Panel {
-public:
+  public:
     engine::Ref<engine::CanvasGroup> CGroup; // required
     engine::Ref<engine::Button> CloseButton;
     bool DeleteOnClose = false;
@@ -20,12 +20,12 @@ public:
     void awake() override;
     void onDestroy() override;
 
-protected:
+  protected:
     void OnShowStart() override;
     void OnShowFinish() override;
     void OnCloseStart() override;
 
-private:
+  private:
     engine::EventHandle closeClick_ = 0;
 };
 

@@ -10,7 +10,9 @@ void ButtonAnimation::awake() {
     _startScale = bSetStartScale ? startScale : transformToScale->localScale();
 }
 
-void ButtonAnimation::onDestroy() { StopCurrent(); }
+void ButtonAnimation::onDestroy() {
+    StopCurrent();
+}
 
 engine::Transform& ButtonAnimation::Target() {
     if (!transformToScale) transformToScale = &transform();
@@ -27,15 +29,18 @@ void ButtonAnimation::onPointerDown(engine::PointerEventData&) {
     PointerDown();
 }
 
-void ButtonAnimation::PointerDown() { RunDownAnimation(_startScale * pressScalePerc); }
+void ButtonAnimation::PointerDown() {
+    RunDownAnimation(_startScale * pressScalePerc);
+}
 
 void ButtonAnimation::RunDownAnimation(engine::Vec3 scale) {
     StopCurrent();
     _isTweeningInProgress = true;
     engine::Ref<ButtonAnimation> self = this;
-    _currentTween = anim::scaleTo(Target(), scale, pressDurationSec, TweenOptions().realtime(true).done([self] {
-                                                                          if (self) self->_isTweeningInProgress = false;
-                                                                      }));
+    _currentTween =
+        anim::scaleTo(Target(), scale, pressDurationSec, TweenOptions().realtime(true).done([self] {
+            if (self) self->_isTweeningInProgress = false;
+        }));
 }
 
 void ButtonAnimation::onPointerUp(engine::PointerEventData&) {
@@ -44,7 +49,9 @@ void ButtonAnimation::onPointerUp(engine::PointerEventData&) {
     PointerUp();
 }
 
-void ButtonAnimation::PointerUp() { RunUpAnimation(isScaleUp, _startScale); }
+void ButtonAnimation::PointerUp() {
+    RunUpAnimation(isScaleUp, _startScale);
+}
 
 void ButtonAnimation::RunUpAnimation(bool up, engine::Vec3 scale) {
     StopCurrent();
@@ -54,13 +61,13 @@ void ButtonAnimation::RunUpAnimation(bool up, engine::Vec3 scale) {
     // Two steps: overshoot, then settle; the handle follows the running step.
     _currentTween = anim::scaleTo(Target(), scale * releaseScalePerc, 0.6f * releaseDurationSec,
                                   TweenOptions().realtime(true).done([self, scale] {
-                                       if (!self) return;
-                                       self->_currentTween = anim::scaleTo(
-                                           self->Target(), scale, 0.4f * self->releaseDurationSec,
-                                           TweenOptions().realtime().done([self] {
-                                               if (self) self->_isTweeningInProgress = false;
-                                           }));
-                                   }));
+                                      if (!self) return;
+                                      self->_currentTween = anim::scaleTo(
+                                          self->Target(), scale, 0.4f * self->releaseDurationSec,
+                                          TweenOptions().realtime().done([self] {
+                                              if (self) self->_isTweeningInProgress = false;
+                                          }));
+                                  }));
 }
 
 void ButtonAnimation::onPointerExit(engine::PointerEventData& e) {

@@ -12,7 +12,7 @@ class ButtonAnimation : public engine::Cloneable<ButtonAnimation>,
                         public engine::PointerDownHandler,
                         public engine::PointerUpHandler,
                         public engine::PointerExitHandler {
-public:
+  public:
     float pressScalePerc = 0.95f;
     float pressDurationSec = 0.2f;
     float releaseScalePerc = 1.03f;
@@ -37,11 +37,11 @@ public:
     void onPointerUp(engine::PointerEventData& e) override;
     void onPointerExit(engine::PointerEventData& e) override;
 
-protected:
+  protected:
     virtual void PointerDown();
     virtual void PointerUp();
 
-private:
+  private:
     engine::Transform& Target();
     void StopCurrent();
 };

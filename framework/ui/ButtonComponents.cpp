@@ -48,7 +48,9 @@ void ButtonClickSound::onDestroy() {
     if (Button) Button->onClick.unsubscribe(click_);
 }
 
-void UIButtonClick::OnAwakeRoutine() { MyButton = getComponent<engine::Button>(); }
+void UIButtonClick::OnAwakeRoutine() {
+    MyButton = getComponent<engine::Button>();
+}
 
 void UIButtonClick::OnEnableRoutine() {
     if (!MyButton || listening_) return;
@@ -62,6 +64,8 @@ void UIButtonClick::OnDisableRoutine() {
     listening_ = false;
 }
 
-void UIButtonClick::OnButtonClick() { engine::log::warning("Implement method in inherited scripts..."); }
+void UIButtonClick::OnButtonClick() {
+    engine::log::warning("Implement method in inherited scripts...");
+}
 
 } // namespace Vornkit

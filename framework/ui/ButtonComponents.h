@@ -15,8 +15,10 @@ namespace Vornkit {
 
 class ButtonAnimation;
 
-class NeedClickButton : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
-public:
+class NeedClickButton : public engine::Component,
+                        public engine::PointerDownHandler,
+                        public engine::PointerUpHandler {
+  public:
     engine::Ref<engine::Animator> ButtonAnimator;
     engine::Ref<Vornkit::ButtonAnimation> ButtonAnimation;
     bool bIsOn = true;
@@ -29,36 +31,36 @@ public:
     void onPointerDown(engine::PointerEventData& e) override { OnButtonDown(e); }
     void onPointerUp(engine::PointerEventData& e) override { OnButtonUp(e); }
 
-private:
+  private:
     engine::Task<> EnableAnimatorAfter(float seconds);
     engine::Coroutine pending_;
 };
 
 class ButtonClickSound : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Button> Button;
     void start() override;
     void onDestroy() override;
 
-private:
+  private:
     engine::EventHandle click_ = 0;
 };
 
 class UIButtonClick : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Button> MyButton;
 
     void awake() override { OnAwakeRoutine(); }
     void onEnable() override { OnEnableRoutine(); }
     void onDisable() override { OnDisableRoutine(); }
 
-protected:
+  protected:
     virtual void OnEnableRoutine();
     virtual void OnDisableRoutine();
     virtual void OnAwakeRoutine();
     virtual void OnButtonClick();
 
-private:
+  private:
     engine::EventHandle click_ = 0;
     bool listening_ = false;
 };

@@ -8,15 +8,16 @@
 namespace Vornkit {
 
 class ClickListener : public engine::Cloneable<ClickListener>, public engine::PointerClickHandler {
-public:
+  public:
     engine::Event<> EventOnClick;
     void onPointerClick(engine::PointerEventData&) override {
         if (EventOnClick.hasSubscribers()) EventOnClick.invoke();
     }
 };
 
-class DoubleClickListener : public engine::Cloneable<DoubleClickListener>, public engine::PointerClickHandler {
-public:
+class DoubleClickListener : public engine::Cloneable<DoubleClickListener>,
+                            public engine::PointerClickHandler {
+  public:
     engine::Event<> EventDoubleClick;
     float ClickDelay = 0.5f;
     float ClickDelayRemained = 0.f;

@@ -9,7 +9,9 @@
 
 namespace Vornkit {
 
-void DragRotateTag::awake() { Cam = engine::Camera::main(); }
+void DragRotateTag::awake() {
+    Cam = engine::Camera::main();
+}
 
 void DragRotateTag::SetHeroVisual(engine::GameObject* GO) {
     HeroVisual = GO;

@@ -15,8 +15,10 @@ class Camera;
 
 namespace Vornkit {
 
-class DragRotateTag : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
-public:
+class DragRotateTag : public engine::Component,
+                      public engine::PointerDownHandler,
+                      public engine::PointerUpHandler {
+  public:
     engine::Event<> EventOnFastRotation;
     engine::Ref<engine::Camera> Cam;
     engine::Ref<engine::GameObject> HeroVisual;
@@ -44,7 +46,7 @@ public:
     void onPointerDown(engine::PointerEventData&) override { PointerDown(); }
     void onPointerUp(engine::PointerEventData&) override { PointerUp(); }
 
-private:
+  private:
     engine::Vec3 PointerWorldPoint() const;
     void HoldCheck();
     void ApplyRotation();

@@ -42,7 +42,7 @@ struct GameNotification {
 
 // The adapter between the reminder manager and the system's notification service.
 class IGameNotificationsPlatform {
-public:
+  public:
     virtual ~IGameNotificationsPlatform() = default;
     engine::Event<const GameNotification&> NotificationReceived;
     // Channel used for notifications that name none.

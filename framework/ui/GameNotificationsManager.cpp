@@ -11,16 +11,16 @@
 namespace Vornkit {
 namespace {
 
-const char* const kTextIds[] = {"SID_NOTIF_DAY1_T", "SID_NOTIF_DAY1_D", "SID_NOTIF_DAY2_T",   "SID_NOTIF_DAY2_D",
-                                "SID_NOTIF_DAY3_T", "SID_NOTIF_DAY3_D", "SID_NOTIF_DAY7_T",   "SID_NOTIF_DAY7_D",
-                                "SID_NOTIF_8HOURS_T", "SID_NOTIF_8HOURS_D"};
+const char* const kTextIds[] = {
+    "SID_NOTIF_DAY1_T", "SID_NOTIF_DAY1_D", "SID_NOTIF_DAY2_T", "SID_NOTIF_DAY2_D",   "SID_NOTIF_DAY3_T",
+    "SID_NOTIF_DAY3_D", "SID_NOTIF_DAY7_T", "SID_NOTIF_DAY7_D", "SID_NOTIF_8HOURS_T", "SID_NOTIF_8HOURS_D"};
 
 // "yyMMddHHmmssffffff" of a local time.
 std::string stampOf(const DateTime& t) {
     char buf[32];
     long long fraction = (t.Ticks % DateTime::TicksPerSecond) / 10; // 10^-6 s
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d%02d%02d%02d%06lld", t.Year() % 100, t.Month(), t.Day(), t.Hour(),
-                  t.Minute(), t.Second(), fraction);
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d%02d%02d%02d%06lld", t.Year() % 100, t.Month(), t.Day(),
+                  t.Hour(), t.Minute(), t.Second(), fraction);
     return buf;
 }
 
@@ -28,11 +28,13 @@ std::string stampOf(const DateTime& t) {
 
 void GameNotificationsManager::Initialize(std::string NChannel) {
     std::vector<std::string> texts;
-    for (const char* id : kTextIds) texts.push_back(Locale::GetText(id));
+    for (const char* id : kTextIds)
+        texts.push_back(Locale::GetText(id));
     Initialize(std::move(NChannel), std::move(texts));
 }
 
-void GameNotificationsManager::Initialize(std::string NChannel, std::vector<std::string> notificationStrings) {
+void GameNotificationsManager::Initialize(std::string NChannel,
+                                          std::vector<std::string> notificationStrings) {
     if (initialized_) throw std::logic_error("NotificationsManager already initialized.");
     if (NChannel.empty()) NChannel = ApplicationIdentifier;
     NotificationTexts = std::move(notificationStrings);
@@ -128,11 +130,12 @@ void GameNotificationsManager::ScheduleAllNotifications() {
     CreateAndSchedule(NotificationType::DAY_2, t[2], t[3], at(2));
     CreateAndSchedule(NotificationType::DAY_3, t[4], t[5], at(3));
     CreateAndSchedule(NotificationType::DAY_7, t[6], t[7], at(7));
-    if (t.size() >= 10) CreateAndSchedule(NotificationType::HOURS, t[8], t[9], DateTime::Now().AddSeconds(8 * 3600.0));
+    if (t.size() >= 10)
+        CreateAndSchedule(NotificationType::HOURS, t[8], t[9], DateTime::Now().AddSeconds(8 * 3600.0));
 }
 
-void GameNotificationsManager::CreateAndSchedule(NotificationType ID, const std::string& Title, const std::string& Body,
-                                                 DateTime DeliveryTime) {
+void GameNotificationsManager::CreateAndSchedule(NotificationType ID, const std::string& Title,
+                                                 const std::string& Body, DateTime DeliveryTime) {
     GameNotification n = CreateNotification();
     n.Id = static_cast<std::int32_t>(ID);
     n.Title = Title;
@@ -144,7 +147,9 @@ void GameNotificationsManager::CreateAndSchedule(NotificationType ID, const std:
     ScheduleNotification(std::move(n));
 }
 
-void GameNotificationsManager::onDestroy() { platform_.reset(); }
+void GameNotificationsManager::onDestroy() {
+    platform_.reset();
+}
 
 std::string GameNotificationsManager::ResolveEscapes(const std::string& text) {
     std::string out;
@@ -156,12 +161,25 @@ std::string GameNotificationsManager::ResolveEscapes(const std::string& text) {
         }
         char next = text[i + 1];
         switch (next) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        default: out += '\\'; out += next; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
+        default:
+            out += '\\';
+            out += next;
+            break;
         }
         ++i;
     }
@@ -204,9 +222,17 @@ void SystemNotificationsPlatform::ScheduleNotification(const GameNotification& n
     engine::LocalNotifications::schedule(std::move(out));
 }
 
-void SystemNotificationsPlatform::CancelNotification(std::int32_t id) { engine::LocalNotifications::cancel(id); }
-void SystemNotificationsPlatform::DismissNotification(std::int32_t id) { engine::LocalNotifications::dismiss(id); }
-void SystemNotificationsPlatform::CancelAllScheduledNotifications() { engine::LocalNotifications::cancelAll(); }
-void SystemNotificationsPlatform::DismissAllDisplayedNotifications() { engine::LocalNotifications::dismissAll(); }
+void SystemNotificationsPlatform::CancelNotification(std::int32_t id) {
+    engine::LocalNotifications::cancel(id);
+}
+void SystemNotificationsPlatform::DismissNotification(std::int32_t id) {
+    engine::LocalNotifications::dismiss(id);
+}
+void SystemNotificationsPlatform::CancelAllScheduledNotifications() {
+    engine::LocalNotifications::cancelAll();
+}
+void SystemNotificationsPlatform::DismissAllDisplayedNotifications() {
+    engine::LocalNotifications::dismissAll();
+}
 
 } // namespace Vornkit

@@ -13,7 +13,7 @@
 namespace Vornkit {
 
 class GameNotificationsManager : public engine::Component {
-public:
+  public:
     // Makes the platform adapter at Initialize (the application installs the system's one).
     static inline std::function<std::unique_ptr<IGameNotificationsPlatform>()> PlatformFactory;
     // Used when Initialize gets an empty channel id.
@@ -41,7 +41,8 @@ public:
     void DismissAllNotifications();
 
     void ScheduleAllNotifications();
-    void CreateAndSchedule(NotificationType ID, const std::string& Title, const std::string& Body, DateTime DeliveryTime);
+    void CreateAndSchedule(NotificationType ID, const std::string& Title, const std::string& Body,
+                           DateTime DeliveryTime);
 
     void onApplicationPause(bool paused) override;
     void onDestroy() override;
@@ -49,7 +50,7 @@ public:
     // "\n", "\t", "\r", "\\", "\"" written in a text become the characters they name.
     static std::string ResolveEscapes(const std::string& text);
 
-private:
+  private:
     void RequireInitialized() const;
     void OnForeground();
     void OnBackground();
@@ -60,7 +61,7 @@ private:
 
 // The adapter over the engine's local notifications (the desktop schedule, Android's service).
 class SystemNotificationsPlatform : public IGameNotificationsPlatform {
-public:
+  public:
     void RegisterChannel(const GameNotificationChannel& channel) override;
     void ScheduleNotification(const GameNotification& notification) override;
     void CancelNotification(std::int32_t notificationId) override;

@@ -42,14 +42,19 @@ void Locale::InitLocaleDictionary(const LocaleData& LData) {
     CurrentLocaleDictionary = std::move(dict);
 }
 
-void Locale::Init() { startCoroutine(InitRoutine()); }
+void Locale::Init() {
+    startCoroutine(InitRoutine());
+}
 
-void Locale::ChangeLanguage(Constants::Lang NewLanguage) { startCoroutine(ChangeLanguageRoutine(NewLanguage)); }
+void Locale::ChangeLanguage(Constants::Lang NewLanguage) {
+    startCoroutine(ChangeLanguageRoutine(NewLanguage));
+}
 
 engine::Task<> Locale::LoadLanguageData(std::string lang, LocaleData& out) {
     co_await engine::nextFrame();
     std::optional<LocaleData> data;
-    if (auto text = uiHost().loadTextResource("Locale_" + lang); text && !text->empty()) data = LocaleData::fromJson(*text);
+    if (auto text = uiHost().loadTextResource("Locale_" + lang); text && !text->empty())
+        data = LocaleData::fromJson(*text);
     // A table naming a language the game does not know cannot be used either.
     if (data && !parseLang(data->LanguageCode)) data.reset();
     if (!data) {
@@ -106,13 +111,15 @@ engine::Task<> Locale::ChangeLanguageRoutine(Constants::Lang lang) {
 void Locale::UpdateAllTexts() {
     engine::GameObject* canvas = UIManager::I()->MainCanvasObject();
     if (!canvas) return;
-    for (LocaleText* text : canvas->getComponentsInChildren<LocaleText>(true)) text->UpdateText(*this);
+    for (LocaleText* text : canvas->getComponentsInChildren<LocaleText>(true))
+        text->UpdateText(*this);
 }
 
 void Locale::SetTimePostfixes() {
     std::vector<std::string> parts;
     std::stringstream in(Get("SID_TIME_FORMAT"));
-    for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+    for (std::string part; std::getline(in, part, ',');)
+        parts.push_back(part);
     TimerFormat::SetTimePostfixes(parts);
 }
 

@@ -12,7 +12,7 @@
 namespace Vornkit {
 
 class Locale : public engine::Component {
-public:
+  public:
     // The initialised instance; empty until Init() has finished.
     static inline engine::Ref<Locale> I;
 
@@ -41,7 +41,7 @@ public:
 
     void onDestroy() override;
 
-private:
+  private:
     engine::Task<> InitRoutine();
     engine::Task<> ChangeLanguageRoutine(Constants::Lang lang);
     engine::Task<> LoadLanguageData(std::string lang, LocaleData& out);

@@ -6,9 +6,12 @@ namespace Vornkit {
 
 std::string langName(Constants::Lang lang) {
     switch (lang) {
-    case Constants::Lang::en: return "en";
-    case Constants::Lang::ru: return "ru";
-    default: return {};
+    case Constants::Lang::en:
+        return "en";
+    case Constants::Lang::ru:
+        return "ru";
+    default:
+        return {};
     }
 }
 
@@ -18,7 +21,9 @@ std::optional<Constants::Lang> parseLang(const std::string& name) {
     return std::nullopt;
 }
 
-std::string LocaleData::GetFileName(bool json) const { return "Locale_" + LanguageCode + (json ? ".json" : ".bytes"); }
+std::string LocaleData::GetFileName(bool json) const {
+    return "Locale_" + LanguageCode + (json ? ".json" : ".bytes");
+}
 
 std::optional<LocaleData> LocaleData::fromJson(const std::string& text) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -34,7 +39,8 @@ std::optional<LocaleData> LocaleData::fromJson(const std::string& text) {
             if (!e.is_object()) return std::nullopt;
             LocaleEntry entry;
             if (auto s = e.find("SID"); s != e.end() && s->is_string()) entry.SID = s->get<std::string>();
-            if (auto s = e.find("LString"); s != e.end() && s->is_string()) entry.LString = s->get<std::string>();
+            if (auto s = e.find("LString"); s != e.end() && s->is_string())
+                entry.LString = s->get<std::string>();
             data.Data.push_back(std::move(entry));
         }
     }

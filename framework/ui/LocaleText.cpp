@@ -32,7 +32,8 @@ void LocaleText::SetText(const std::string& NewText, const std::string& sid) {
 
 std::string LocaleText::Prepare(std::string text) const {
     if (!IsCheckForNewline) return text;
-    for (std::size_t at = text.find("\\N"); at != std::string::npos; at = text.find("\\N", at + 1)) text.replace(at, 2, "\n");
+    for (std::size_t at = text.find("\\N"); at != std::string::npos; at = text.find("\\N", at + 1))
+        text.replace(at, 2, "\n");
     return text;
 }
 

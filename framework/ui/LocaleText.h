@@ -11,7 +11,7 @@ namespace Vornkit {
 class Locale;
 
 class LocaleText : public engine::Component {
-public:
+  public:
     std::string Sid;
     bool IsInitialised = false;
     // Replace the two characters "\N" by a line break.
@@ -25,7 +25,7 @@ public:
     void start() override;
     bool hasLabel() const { return static_cast<bool>(Label); }
 
-protected:
+  protected:
     std::string Prepare(std::string text) const;
     TextLabelAccess Label;
 };

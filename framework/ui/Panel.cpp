@@ -20,7 +20,9 @@ void Panel::Close() {
     OnCloseStart();
 }
 
-void Panel::OnShowFinish() { IsShowingAnim = false; }
+void Panel::OnShowFinish() {
+    IsShowingAnim = false;
+}
 
 void Panel::OnCloseStart() {
     if (PanelCloseStartCallback) PanelCloseStartCallback(this);

@@ -13,7 +13,7 @@ using PanelCloseStart = std::function<void(IPanel*)>;
 using PanelCloseFinish = std::function<void(IPanel*, bool bDelete)>;
 
 class IPanel {
-public:
+  public:
     virtual ~IPanel() = default;
     virtual void Show() = 0;
     virtual void Close() = 0;
@@ -21,11 +21,12 @@ public:
     virtual bool IsShowing() const = 0;
     virtual bool IsClosing() const = 0;
     virtual bool IsCanCloseByBack() const = 0;
-    virtual void InitCloseCallbacksInUIManager(PanelCloseStart CloseStartCallback, PanelCloseFinish CloseFinishCallback) = 0;
+    virtual void InitCloseCallbacksInUIManager(PanelCloseStart CloseStartCallback,
+                                               PanelCloseFinish CloseFinishCallback) = 0;
 };
 
 class Panel : public engine::Component, public IPanel {
-public:
+  public:
     PanelCloseStart PanelCloseStartCallback;
     PanelCloseFinish PanelCloseFinishCallback;
     bool IsShowingAnim = false;
@@ -43,7 +44,7 @@ public:
     void Show() override;
     void Close() override;
 
-protected:
+  protected:
     virtual void OnShowStart() {}
     virtual void OnShowFinish();
     virtual void OnCloseStart();

@@ -36,8 +36,8 @@ void PopupPanel::OnShowStart() {
         r->transform().setLocalScale(engine::Vec3(1.f));
         anim::punchScale(r->transform(), {0.2f, 0.2f, 0.f}, 0.5f, 3, 1.f,
                          TweenOptions().realtime(true).done([ref = engine::Ref<PopupPanel>(this)] {
-                              if (ref) ref->OnShowFinish();
-                          }));
+                             if (ref) ref->OnShowFinish();
+                         }));
     } else {
         startCoroutine(FinishShowAfter(0.5f));
     }
@@ -57,11 +57,13 @@ void PopupPanel::OnCloseStart() {
     if (InnerCGroup) InnerCGroup->blocksRaycasts = false;
     StopAnimations();
     if (engine::Image* bg = Background.get())
-        anim::fadeImage(*bg, 0.f, 0.6f, TweenOptions().realtime(true).done([ref = engine::Ref<PopupPanel>(this)] {
-                                              if (ref) ref->OnCloseFinish();
-                                          }));
+        anim::fadeImage(*bg, 0.f, 0.6f,
+                        TweenOptions().realtime(true).done([ref = engine::Ref<PopupPanel>(this)] {
+                            if (ref) ref->OnCloseFinish();
+                        }));
     if (engine::RectTransform* r = ScalableRect.get())
-        anim::scaleTo(r->transform(), {0.f, 0.f, 1.f}, 0.4f, TweenOptions().easing(Ease::InBack).realtime(true));
+        anim::scaleTo(r->transform(), {0.f, 0.f, 1.f}, 0.4f,
+                      TweenOptions().easing(Ease::InBack).realtime(true));
     Panel::OnCloseStart();
 }
 

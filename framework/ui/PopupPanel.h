@@ -14,7 +14,7 @@ class Button;
 namespace Vornkit {
 
 class PopupPanel : public Panel {
-public:
+  public:
     // Blocks input only while the dialog is fully shown.
     engine::Ref<engine::CanvasGroup> InnerCGroup;
     // The dialog body that punches in and shrinks out.
@@ -29,13 +29,13 @@ public:
     void awake() override;
     void onDestroy() override;
 
-protected:
+  protected:
     void OnShowStart() override;
     void OnShowFinish() override;
     void OnCloseStart() override;
     void OnCloseFinish() override;
 
-private:
+  private:
     engine::Task<> FinishShowAfter(float seconds);
     void StopAnimations();
     engine::EventHandle closeClick_ = 0;

@@ -14,7 +14,7 @@ namespace {
 
 // The engine's store review: the request always yields a flow; launching it opens the review.
 class StoreReviewService : public IReviewService {
-public:
+  public:
     void RequestReviewFlow(std::function<void(std::optional<ReviewInfo>, int)> done) override {
         if (done) done(ReviewInfo{1}, 0);
     }
@@ -39,7 +39,9 @@ std::shared_ptr<IReviewService>& RateUsController::ReviewService() {
     return service;
 }
 
-int RateUsController::GetRateUsResult() { return Persistence::GetEncrypted<int>(RateUsResultSaveKey, 0); }
+int RateUsController::GetRateUsResult() {
+    return Persistence::GetEncrypted<int>(RateUsResultSaveKey, 0);
+}
 
 bool RateUsController::IsRateUsDelayElapsed() const {
     std::optional<std::string> text = readTextRecord(RateUsLastShow);
@@ -74,8 +76,17 @@ void RateUsController::ShowRateUsPanel() {
     Spawn(UIInfoPanelRef, [self](Panel* panel) {
         auto* dialog = dynamic_cast<UIRateUs*>(panel);
         if (!dialog || !self) return;
-        dialog->ToggleListeners(true, [self] { if (self) self->OnYesClick(); }, [self] { if (self) self->OnNoClick(); },
-                                [self] { if (self) self->OnCloseClick(); });
+        dialog->ToggleListeners(
+            true,
+            [self] {
+                if (self) self->OnYesClick();
+            },
+            [self] {
+                if (self) self->OnNoClick();
+            },
+            [self] {
+                if (self) self->OnCloseClick();
+            });
         dialog->Show();
     });
 }
@@ -99,10 +110,16 @@ void RateUsController::Decline() {
     CloseDialog();
 }
 
-void RateUsController::OnNoClick() { Decline(); }
-void RateUsController::OnCloseClick() { Decline(); }
+void RateUsController::OnNoClick() {
+    Decline();
+}
+void RateUsController::OnCloseClick() {
+    Decline();
+}
 
-void RateUsController::PlatformNativeRateUs() { engine::startFree(InAppReviewRoutine()); }
+void RateUsController::PlatformNativeRateUs() {
+    engine::startFree(InAppReviewRoutine());
+}
 
 engine::Task<> RateUsController::InAppReviewRoutine() {
     std::shared_ptr<IReviewService> service = ReviewService();
@@ -119,15 +136,18 @@ engine::Task<> RateUsController::InAppReviewRoutine() {
         request->done = true;
     });
     // Polled by frames: GCC 12 destroys a lambda temporary inside a co_await expression twice.
-    while (!request->done) co_await engine::nextFrame();
+    while (!request->done)
+        co_await engine::nextFrame();
     if (request->error != 0 || !request->info) {
         engine::log::error("In-app review request failed with error " + std::to_string(request->error));
         co_return;
     }
     auto launch = std::make_shared<std::optional<int>>();
     service->LaunchReviewFlow(*request->info, [launch](int error) { *launch = error; });
-    while (!launch->has_value()) co_await engine::nextFrame();
-    if (**launch != 0) engine::log::error("In-app review launch failed with error " + std::to_string(**launch));
+    while (!launch->has_value())
+        co_await engine::nextFrame();
+    if (**launch != 0)
+        engine::log::error("In-app review launch failed with error " + std::to_string(**launch));
 }
 
 } // namespace Vornkit

@@ -19,7 +19,7 @@ class UIRateUs;
 // The store's in-app review: request a review flow, then launch it. Each finishes on a later
 // frame with an error code (0 = success).
 class IReviewService {
-public:
+  public:
     virtual ~IReviewService() = default;
     struct ReviewInfo {
         int token = 0;
@@ -29,7 +29,7 @@ public:
 };
 
 class RateUsController : public engine::Component {
-public:
+  public:
     static inline std::string RateUsResultSaveKey = "RateUsResult";
     static inline std::string RateUsLastShow = "RateUsLastShow";
     // The review service in use (the engine's store review unless replaced).
@@ -55,7 +55,7 @@ public:
     virtual bool ShowRateUsCondition(int IntParam, bool BoolParam, float FloatParam) { return true; }
     virtual void ShowRateUsPanel();
 
-private:
+  private:
     void Decline();
     void CloseDialog();
     engine::Task<> InAppReviewRoutine();

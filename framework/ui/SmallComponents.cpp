@@ -17,7 +17,9 @@ void rotateIn(engine::Transform& t, engine::Vec3 degrees, Space space) {
         t.setRotation(engine::math::euler(degrees) * t.rotation());
 }
 
-void FPSDisplay::start() { TextLabel = getComponent<engine::Text>(); }
+void FPSDisplay::start() {
+    TextLabel = getComponent<engine::Text>();
+}
 
 void FPSDisplay::update() {
     if (ElapsedTime < MeasureInterval) {
@@ -41,16 +43,23 @@ void FPSDisplay::update() {
     FramesCount = 0;
 }
 
-void CameraToggle::awake() { CamComp = getComponent<engine::Camera>(); }
+void CameraToggle::awake() {
+    CamComp = getComponent<engine::Camera>();
+}
 
-void CameraToggle::start() { gameObject().setActive(CamComp && CamComp.get() == engine::Camera::main()); }
+void CameraToggle::start() {
+    gameObject().setActive(CamComp && CamComp.get() == engine::Camera::main());
+}
 
 void DisableAfterPlay::onEnable() {
     // The engine's particle systems play at normal speed, so the simulation speed is 1.
-    if (engine::ParticleSystem* ps = PS.get()) invoke("AfterPlay", ps->duration + Delay, [this] { AfterPlay(); });
+    if (engine::ParticleSystem* ps = PS.get())
+        invoke("AfterPlay", ps->duration + Delay, [this] { AfterPlay(); });
 }
 
-void DisableAfterPlay::onDisable() { cancelInvoke(); }
+void DisableAfterPlay::onDisable() {
+    cancelInvoke();
+}
 
 void DisableAfterPlay::AfterPlay() {
     if (bDestroy)
@@ -71,11 +80,14 @@ void Rotate::update() {
 void RotateOnStart::start() {
     engine::Vec3 a = Angles;
     if (bRandomBetween)
-        for (int i = 0; i < 3; ++i) a[i] = engine::Random::range(bUseNegativesInRandom ? -Angles[i] : 0.f, Angles[i]);
+        for (int i = 0; i < 3; ++i)
+            a[i] = engine::Random::range(bUseNegativesInRandom ? -Angles[i] : 0.f, Angles[i]);
     rotateIn(transform(), a, Space);
 }
 
-void FaceToCamera::onEnable() { FaceToMe = engine::Camera::main(); }
+void FaceToCamera::onEnable() {
+    FaceToMe = engine::Camera::main();
+}
 
 void FaceToCamera::lateUpdate() {
     engine::Camera* cam = FaceToMe.get();

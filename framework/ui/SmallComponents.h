@@ -19,7 +19,7 @@ enum class Space { Self, World };
 
 // "{0} FPS", green at 25 and above, yellow from 15, red below, measured over MeasureInterval.
 class FPSDisplay : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> TextLabel;
     float MeasureInterval = 0.5f;
     float ElapsedTime = 0.f;
@@ -30,7 +30,7 @@ public:
 
 // Keeps its object only when its camera is the main camera.
 class CameraToggle : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Camera> CamComp;
     void awake() override;
     void start() override;
@@ -38,7 +38,7 @@ public:
 
 // After its particle effect has played (plus Delay), returns the object to its pool or hides it.
 class DisableAfterPlay : public engine::Cloneable<DisableAfterPlay> {
-public:
+  public:
     engine::Ref<engine::ParticleSystem> PS;
     bool bDestroy = false;
     float Delay = 0.f;
@@ -48,7 +48,7 @@ public:
 };
 
 class Rotate : public engine::Cloneable<Rotate> {
-public:
+  public:
     engine::Vec3 RotateSpeed{0.f}; // degrees per second per axis
     Vornkit::Space Space = Vornkit::Space::Self;
     bool ignoreTimescale = false;
@@ -57,7 +57,7 @@ public:
 };
 
 class RotateOnStart : public engine::Cloneable<RotateOnStart> {
-public:
+  public:
     bool bRandomBetween = false;
     bool bUseNegativesInRandom = false;
     engine::Vec3 Angles{0.f};
@@ -67,14 +67,14 @@ public:
 
 // Switches off contacts between every pair of its colliders.
 class IgnoreCollisions2D : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::Collider>> IgnoreUs;
     void awake() override;
 };
 
 // Faces the way the main camera looks, with the camera's up.
 class FaceToCamera : public engine::Cloneable<FaceToCamera> {
-public:
+  public:
     engine::Ref<engine::Camera> FaceToMe;
     void onEnable() override;
     void lateUpdate() override;

@@ -21,7 +21,9 @@ std::string d2(long long v) {
 }
 
 // The pair of units used by the short forms, starting at the first non-zero one.
-void pickPair(const Parts& p, int& first) { first = p.days > 0 ? 0 : p.hours > 0 ? 1 : 2; }
+void pickPair(const Parts& p, int& first) {
+    first = p.days > 0 ? 0 : p.hours > 0 ? 1 : 2;
+}
 
 } // namespace
 
@@ -41,7 +43,9 @@ std::string TimerFormat::ShortTime_ZeroesFree(double Seconds) {
     return std::to_string(v[f]) + TimeIds[f] + " " + std::to_string(v[f + 1]) + TimeIds[f + 1];
 }
 
-std::string TimerFormat::ShortTime(double seconds) { return ShortTime(seconds, TimeIds); }
+std::string TimerFormat::ShortTime(double seconds) {
+    return ShortTime(seconds, TimeIds);
+}
 
 std::string TimerFormat::ShortTime(double seconds, const Units& u) {
     Parts p = split(seconds);
@@ -51,7 +55,9 @@ std::string TimerFormat::ShortTime(double seconds, const Units& u) {
     return d2(v[f]) + u[f] + " " + d2(v[f + 1]) + u[f + 1];
 }
 
-std::string TimerFormat::LongTime(double seconds) { return LongTime(seconds, TimeIds); }
+std::string TimerFormat::LongTime(double seconds) {
+    return LongTime(seconds, TimeIds);
+}
 
 std::string TimerFormat::LongTime(double seconds, const Units& u) {
     Parts p = split(seconds);
@@ -69,7 +75,8 @@ std::string TimerFormat::TimeWithoutLocale(double seconds) {
 
 void TimerFormat::SetTimePostfixes(const std::vector<std::string>& newTimeIds) {
     if (newTimeIds.size() < 4) return;
-    for (int i = 0; i < 4; ++i) TimeIds[i] = newTimeIds[i];
+    for (int i = 0; i < 4; ++i)
+        TimeIds[i] = newTimeIds[i];
 }
 
 } // namespace Vornkit

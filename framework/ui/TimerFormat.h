@@ -8,7 +8,7 @@
 namespace Vornkit {
 
 class TimerFormat {
-public:
+  public:
     using Units = std::array<std::string, 4>;
     static inline Units TimeIds{"d", "h", "m", "s"};
 

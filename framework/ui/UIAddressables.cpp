@@ -5,11 +5,13 @@
 
 namespace Vornkit {
 
-void UIAddressables::InstantiateAsync(const std::string& address, engine::Transform* parent, InstanceCallback done) {
+void UIAddressables::InstantiateAsync(const std::string& address, engine::Transform* parent,
+                                      InstanceCallback done) {
     engine::Ref<engine::Transform> parentRef = parent;
     const bool hadParent = parent != nullptr;
-    engine::Addressables::instantiateAsync(address, parent).onCompleted(
-        [done = std::move(done), parentRef, hadParent](const engine::AsyncOperation<engine::GameObject*>& op) {
+    engine::Addressables::instantiateAsync(address, parent)
+        .onCompleted([done = std::move(done), parentRef,
+                      hadParent](const engine::AsyncOperation<engine::GameObject*>& op) {
             engine::GameObject* made = op.succeeded() ? op.result() : nullptr;
             if (made && hadParent && !parentRef) { // nothing left to attach it to
                 engine::Addressables::releaseInstance(made);

@@ -23,13 +23,14 @@ struct AssetReference {
 };
 
 class UIAddressables {
-public:
+  public:
     using InstanceCallback = std::function<void(engine::GameObject*)>;
     using SpriteCallback = std::function<void(std::shared_ptr<const engine::Sprite>)>;
 
     // Instantiates the template at `address` under `parent`; the callback gets the new object on
     // a later frame, or nullptr when the load failed (or the parent went away meanwhile).
-    static void InstantiateAsync(const std::string& address, engine::Transform* parent, InstanceCallback done);
+    static void InstantiateAsync(const std::string& address, engine::Transform* parent,
+                                 InstanceCallback done);
     // The picture at `address`, or nullptr when it cannot be loaded.
     static void LoadSpriteAsync(const std::string& address, SpriteCallback done);
     // Releases an instance made by the loader; any other object is destroyed.

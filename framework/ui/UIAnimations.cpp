@@ -30,8 +30,8 @@ TweenHandle scaleTo(engine::Transform& t, engine::Vec3 to, float duration, Tween
     return configured(engine::tween::scale(t, to, duration), o);
 }
 
-TweenHandle punchScale(engine::Transform& t, engine::Vec3 punch, float duration, int vibrato, float elasticity,
-                       TweenOptions o) {
+TweenHandle punchScale(engine::Transform& t, engine::Vec3 punch, float duration, int vibrato,
+                       float elasticity, TweenOptions o) {
     // The engine counts swings per second; a punch here swings `vibrato` times in all.
     const int perSecond = duration > 0.f ? static_cast<int>(std::lround(vibrato / duration)) : vibrato;
     o.ease = Ease::Linear;
@@ -46,13 +46,20 @@ TweenHandle moveLocal(engine::Transform& t, engine::Vec3 to, float duration, Twe
     return configured(engine::tween::localMove(t, to, duration), o);
 }
 
-TweenHandle pathWorld(engine::Transform& t, std::vector<engine::Vec3> points, float duration, int subdivisions,
-                      TweenOptions o) {
-    return configured(engine::tween::path(t, std::move(points), duration, engine::PathSpace::World, subdivisions), o);
+TweenHandle pathWorld(engine::Transform& t, std::vector<engine::Vec3> points, float duration,
+                      int subdivisions, TweenOptions o) {
+    return configured(
+        engine::tween::path(t, std::move(points), duration, engine::PathSpace::World, subdivisions), o);
 }
 
-void kill(const engine::Transform& t) { engine::tween::kill(t); }
-void kill(const engine::Image& image) { engine::tween::kill(static_cast<const engine::Graphic&>(image)); }
-void kill(const engine::CanvasGroup& group) { engine::tween::kill(group); }
+void kill(const engine::Transform& t) {
+    engine::tween::kill(t);
+}
+void kill(const engine::Image& image) {
+    engine::tween::kill(static_cast<const engine::Graphic&>(image));
+}
+void kill(const engine::CanvasGroup& group) {
+    engine::tween::kill(group);
+}
 
 } // namespace Vornkit::anim

@@ -30,11 +30,26 @@ struct TweenOptions {
     std::function<void()> onComplete;
 
     // Fluent setters: TweenOptions().realtime().easing(Ease::InBack).done(cb).
-    TweenOptions& after(float seconds) { delay = seconds; return *this; }
-    TweenOptions& easing(Ease e) { ease = e; return *this; }
-    TweenOptions& realtime(bool on = true) { independentUpdate = on; return *this; }
-    TweenOptions& started(std::function<void()> cb) { onStart = std::move(cb); return *this; }
-    TweenOptions& done(std::function<void()> cb) { onComplete = std::move(cb); return *this; }
+    TweenOptions& after(float seconds) {
+        delay = seconds;
+        return *this;
+    }
+    TweenOptions& easing(Ease e) {
+        ease = e;
+        return *this;
+    }
+    TweenOptions& realtime(bool on = true) {
+        independentUpdate = on;
+        return *this;
+    }
+    TweenOptions& started(std::function<void()> cb) {
+        onStart = std::move(cb);
+        return *this;
+    }
+    TweenOptions& done(std::function<void()> cb) {
+        onComplete = std::move(cb);
+        return *this;
+    }
 };
 
 namespace anim {
@@ -42,13 +57,13 @@ TweenHandle fadeImage(engine::Image& image, float to, float duration, TweenOptio
 TweenHandle fadeGroup(engine::CanvasGroup& group, float to, float duration, TweenOptions o = {});
 TweenHandle scaleTo(engine::Transform& t, engine::Vec3 to, float duration, TweenOptions o = {});
 // Swings the scale by `punch` `vibrato` times over the duration and back to where it started.
-TweenHandle punchScale(engine::Transform& t, engine::Vec3 punch, float duration, int vibrato, float elasticity,
-                       TweenOptions o = {});
+TweenHandle punchScale(engine::Transform& t, engine::Vec3 punch, float duration, int vibrato,
+                       float elasticity, TweenOptions o = {});
 TweenHandle anchorTo(engine::RectTransform& rect, engine::Vec2 to, float duration, TweenOptions o = {});
 TweenHandle moveLocal(engine::Transform& t, engine::Vec3 to, float duration, TweenOptions o = {});
 // Follows a Catmull-Rom curve from the current world position through `points`.
-TweenHandle pathWorld(engine::Transform& t, std::vector<engine::Vec3> points, float duration, int subdivisions,
-                      TweenOptions o = {});
+TweenHandle pathWorld(engine::Transform& t, std::vector<engine::Vec3> points, float duration,
+                      int subdivisions, TweenOptions o = {});
 // Stops every tween on the element (a transform's tweens include its UI rectangle's).
 void kill(const engine::Transform& t);
 void kill(const engine::Image& image);

@@ -2,6 +2,8 @@
 
 #include "framework/core/PoolObject.h"
 #include "framework/ui/BigPanel.h"
+#include "framework/ui/ButtonAnimation.h"
+#include "framework/ui/ButtonComponents.h"
 #include "framework/ui/LocaleText.h"
 #include "framework/ui/UILoaderBetween.h"
 #include "framework/ui/UIPopupMessage.h"
@@ -9,8 +11,6 @@
 #include "framework/ui/UIResVFX.h"
 #include "framework/ui/UISafeArea.h"
 #include "framework/ui/UIShowHideElement.h"
-#include "framework/ui/ButtonAnimation.h"
-#include "framework/ui/ButtonComponents.h"
 #include "platform/assets/Addressables.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -208,10 +208,12 @@ void buildResVFX(GameObject& root, bool async) {
 } // namespace
 
 void registerUIAssets() {
-    engine::Addressables::registerTemplate(UIAssetAddress::RateUs, engine::Prefab(UIAssetAddress::RateUs, buildRateUs));
+    engine::Addressables::registerTemplate(UIAssetAddress::RateUs,
+                                           engine::Prefab(UIAssetAddress::RateUs, buildRateUs));
     engine::Addressables::registerTemplate(UIAssetAddress::PopupMessage,
                                            engine::Prefab(UIAssetAddress::PopupMessage, buildPopupMessage));
-    engine::Addressables::registerTemplate(UIAssetAddress::BigPanel, engine::Prefab(UIAssetAddress::BigPanel, buildBigPanel));
+    engine::Addressables::registerTemplate(UIAssetAddress::BigPanel,
+                                           engine::Prefab(UIAssetAddress::BigPanel, buildBigPanel));
     engine::Addressables::registerTemplate(UIAssetAddress::LoaderBetween,
                                            engine::Prefab(UIAssetAddress::LoaderBetween, buildLoaderBetween));
     engine::Addressables::registerTemplate(
@@ -238,6 +240,8 @@ engine::GameObject& createResVFXPrototype() {
     return proto;
 }
 
-Pool resVFXPool(int size) { return Pool{"UIResVFX", {&createResVFXPrototype()}, size, ResizePolicy::GROW}; }
+Pool resVFXPool(int size) {
+    return Pool{"UIResVFX", {&createResVFXPrototype()}, size, ResizePolicy::GROW};
+}
 
 } // namespace Vornkit

@@ -13,7 +13,8 @@ namespace {
 
 // String tables live in content/locale as "<name>.json".
 std::optional<std::string> readLocaleTable(const std::string& name) {
-    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos) return std::nullopt;
+    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
+        return std::nullopt;
     std::ifstream in(engine::Resources::contentRoot() / "locale" / (name + ".json"), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -27,7 +28,8 @@ UIHost makeDefaults() {
     host.isDeviceLanguageRussian = [] { return engine::deviceLanguage() == "ru"; };
     host.findTextLabel = findUILabel;
     host.playSound = [](const std::string& name, bool uiEffect) {
-        if (Audio* audio = Audio::Get()) audio->PlaySound(name, -1, uiEffect ? ESFXType::UI : ESFXType::INGAME);
+        if (Audio* audio = Audio::Get())
+            audio->PlaySound(name, -1, uiEffect ? ESFXType::UI : ESFXType::INGAME);
     };
     return host;
 }
@@ -39,7 +41,11 @@ UIHost& hostStorage() {
 
 } // namespace
 
-UIHost& uiHost() { return hostStorage(); }
-void resetUIHost() { hostStorage() = makeDefaults(); }
+UIHost& uiHost() {
+    return hostStorage();
+}
+void resetUIHost() {
+    hostStorage() = makeDefaults();
+}
 
 } // namespace Vornkit

@@ -7,7 +7,9 @@
 
 namespace Vornkit {
 
-void UILoaderBetween::awake() { transform().setAsLastSibling(); }
+void UILoaderBetween::awake() {
+    transform().setAsLastSibling();
+}
 
 void UILoaderBetween::SetTimeToShowHide() {
     if (timeToShowHide == -1.f) timeToShowHide = 0.5f;

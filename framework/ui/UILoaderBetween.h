@@ -17,7 +17,7 @@ class CanvasGroup;
 namespace Vornkit {
 
 class UILoaderBetween : public engine::Component {
-public:
+  public:
     // Seconds of each fade; -1 means "not set" and becomes 0.5 on the first show or hide.
     float timeToShowHide = -1.f;
     std::vector<engine::Ref<engine::Image>> LoaderBcgrImages;
@@ -34,7 +34,7 @@ public:
 
     void awake() override;
 
-private:
+  private:
     void BeginRequest(bool bHint);
     engine::Task<> FadeIn(std::function<void()> done);
     engine::Task<> FadeOut(std::function<void()> done);

@@ -10,11 +10,14 @@ namespace Vornkit {
 
 void UIManager::awake() {
     // Replaces the singleton start: a scene's manager only listens for scene loads.
-    sceneHandle_ = engine::World::current().sceneLoaded().subscribe([this](const engine::SceneInfo&) { OnSceneLoaded(); });
+    sceneHandle_ = engine::World::current().sceneLoaded().subscribe(
+        [this](const engine::SceneInfo&) { OnSceneLoaded(); });
     Panels.clear();
 }
 
-void UIManager::onDestroy() { engine::World::current().sceneLoaded().unsubscribe(sceneHandle_); }
+void UIManager::onDestroy() {
+    engine::World::current().sceneLoaded().unsubscribe(sceneHandle_);
+}
 
 engine::GameObject* UIManager::MainCanvasObject() {
     if (!MCanvas) MCanvas = engine::GameObject::findWithTag("MainCanvas");
@@ -43,12 +46,14 @@ void UIManager::ShowPanel(IPanel* P) {
 }
 
 void UIManager::CloseTopPanel(bool) {
-    while (!Panels.empty() && !Panels.back().object) Panels.pop_back();
+    while (!Panels.empty() && !Panels.back().object)
+        Panels.pop_back();
     if (!Panels.empty()) Panels.back().panel->Close();
 }
 
 void UIManager::CloseAll() {
-    for (IPanel* p : OpenPanels()) p->Close();
+    for (IPanel* p : OpenPanels())
+        p->Close();
 }
 
 void UIManager::OnSceneLoaded() {
@@ -64,7 +69,9 @@ void UIManager::OnSceneLoaded() {
     }
 }
 
-void UIManager::OnPanelCloseStart(IPanel* P) { PanelStartCloseEvent(P); }
+void UIManager::OnPanelCloseStart(IPanel* P) {
+    PanelStartCloseEvent(P);
+}
 
 void UIManager::OnPanelCloseFinish(IPanel* P, bool bDelete) {
     engine::GameObject* object = nullptr;

@@ -16,7 +16,7 @@ class Canvas;
 namespace Vornkit {
 
 class UIManager : public AManager<UIManager> {
-public:
+  public:
     struct Entry {
         IPanel* panel;
         engine::Ref<engine::GameObject> object; // the panel counts as gone once its object is
@@ -40,10 +40,10 @@ public:
     void awake() override;
     void onDestroy() override;
 
-protected:
+  protected:
     bool DontDOnLoad() const override { return true; }
 
-private:
+  private:
     void OnSceneLoaded();
     void OnPanelCloseStart(IPanel* P);
     void OnPanelCloseFinish(IPanel* P, bool bDelete);

@@ -24,9 +24,10 @@ void UIPopUps::ShowInfoPanel(const std::string& SidText) {
 }
 
 void UIPopUps::Spawn(const AssetReference& Ref, std::function<void(Panel*)> Callback) {
-    UIAddressables::InstantiateAsync(Ref.Address, &transform(), [Callback = std::move(Callback)](engine::GameObject* made) {
-        if (made && Callback) Callback(made->getComponent<Panel>());
-    });
+    UIAddressables::InstantiateAsync(Ref.Address, &transform(),
+                                     [Callback = std::move(Callback)](engine::GameObject* made) {
+                                         if (made && Callback) Callback(made->getComponent<Panel>());
+                                     });
 }
 
 } // namespace Vornkit

@@ -14,7 +14,7 @@ class Panel;
 class UIPopupMessage;
 
 class UIPopUps : public engine::Component {
-public:
+  public:
     AssetReference InfoPanelRef{"UIPopupMessage"};
     std::deque<engine::Ref<UIPopupMessage>> InfoPanels;
     static constexpr std::size_t kMaxPopups = 3;

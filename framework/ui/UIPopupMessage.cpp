@@ -34,6 +34,8 @@ void UIPopupMessage::Hide() {
     if (SHE) SHE->Hide(false);
 }
 
-std::string UIPopupMessage::ShownText() const { return Description ? Description->text : std::string(); }
+std::string UIPopupMessage::ShownText() const {
+    return Description ? Description->text : std::string();
+}
 
 } // namespace Vornkit

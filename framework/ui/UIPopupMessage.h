@@ -15,7 +15,7 @@ namespace Vornkit {
 class UIShowHideElement;
 
 class UIPopupMessage : public Panel {
-public:
+  public:
     engine::Ref<engine::Text> Description;
     engine::Ref<UIShowHideElement> SHE;
     engine::Coroutine HideDelayCroutineHandle;
@@ -28,7 +28,7 @@ public:
     // The text shown last (the translation of the last sid).
     std::string ShownText() const;
 
-private:
+  private:
     engine::Task<> HideAfter(float d);
     void StopHideRoutine();
 };

@@ -9,7 +9,7 @@
 namespace Vornkit {
 
 class UIRateUs : public PopupPanel {
-public:
+  public:
     using Callback = std::function<void()>;
     engine::Ref<engine::Button> YesButton, NoButton;
     Callback CurrentYesCallback, CurrentNoCallback, CurrentCloseCallback;
@@ -21,7 +21,7 @@ public:
 
     void onDestroy() override;
 
-private:
+  private:
     void Attach(engine::Button* button, engine::EventHandle& handle, const Callback& cb);
     void Detach(engine::Button* button, engine::EventHandle& handle);
     engine::EventHandle yes_ = 0, no_ = 0, close_ = 0;

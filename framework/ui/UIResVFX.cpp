@@ -19,13 +19,14 @@ void UIResVFXBase::SetDistort(int Index, engine::Transform* Destination, engine:
     const float delay = SmallDelay * static_cast<float>(Index);
     engine::Ref<UIResVFXBase> self = this;
     engine::Ref<engine::Transform> dest = Destination;
-    anim::moveLocal(t, {p.x + r1, p.y + r2, 0.f}, 0.35f, TweenOptions().after(delay).easing(Ease::OutSine).started([self] {
-                                                                if (self) self->gameObject().setActive(true);
-                                                            }));
+    anim::moveLocal(t, {p.x + r1, p.y + r2, 0.f}, 0.35f,
+                    TweenOptions().after(delay).easing(Ease::OutSine).started([self] {
+                        if (self) self->gameObject().setActive(true);
+                    }));
     anim::scaleTo(t, engine::Vec3(1.5f * t.localScale().x), DistortDuration,
                   TweenOptions().after(delay).easing(Ease::OutCirc).done([self, dest] {
-                       if (self) self->SetStarPath(dest.get());
-                   }));
+                      if (self) self->SetStarPath(dest.get());
+                  }));
 }
 
 void UIResVFXBase::SetStarPath(engine::Transform* Destination) {
@@ -37,8 +38,8 @@ void UIResVFXBase::SetStarPath(engine::Transform* Destination) {
     engine::Ref<engine::Transform> dest = Destination;
     anim::pathWorld(t, {from, middle, to}, PathDuration, 10, TweenOptions().easing(Ease::Linear));
     anim::scaleTo(t, engine::Vec3(EndScale), PathDuration, TweenOptions().done([self, dest] {
-                      if (self) self->OnStarLanded(dest.get());
-                  }));
+        if (self) self->OnStarLanded(dest.get());
+    }));
 }
 
 void UIResVFXBase::OnStarLanded(engine::Transform* Destination) {

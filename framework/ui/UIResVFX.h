@@ -11,7 +11,7 @@
 namespace Vornkit {
 
 class UIResVFXBase : public engine::Component {
-public:
+  public:
     engine::Vec3 DistortRange{180.f, 150.f, 0.f};
     float EndScale = 0.3f;
     float SmallDelay = 0.08f;

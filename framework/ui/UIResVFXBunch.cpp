@@ -31,8 +31,8 @@ int ResVFXIconCount(const std::optional<ResItem>& item) {
     return static_cast<int>(std::min<long long>(item->Amount, UIResVFXBunch::kMaxIcons));
 }
 
-void UIResVFXBunch::Init(const std::optional<ResItem>& Item, engine::Transform* Destination, engine::Vec3 StartPosLocal,
-                         float Scale) {
+void UIResVFXBunch::Init(const std::optional<ResItem>& Item, engine::Transform* Destination,
+                         engine::Vec3 StartPosLocal, float Scale) {
     const int count = ResVFXIconCount(Item);
     const std::string address = Item ? Item->Type + "/" + Item->UID + ".png" : "Resource/SOFT.png";
     for (int i = 0; i < count; ++i) {
@@ -43,19 +43,23 @@ void UIResVFXBunch::Init(const std::optional<ResItem>& Item, engine::Transform* 
         icon->transform().setLocalPosition(StartPosLocal);
         icon->transform().setLocalScale(engine::Vec3(Scale));
         loadIconPicture(*icon, address);
-        if (auto* vfx = icon->getComponent<UIResVFX>()) vfx->SetDistort(i, Destination, i == count - 1 ? &gameObject() : nullptr);
+        if (auto* vfx = icon->getComponent<UIResVFX>())
+            vfx->SetDistort(i, Destination, i == count - 1 ? &gameObject() : nullptr);
     }
 }
 
 engine::Task<> UIResVFXBunchAsync::Init(std::optional<ResItem> Item, std::string IconPath,
-                                        engine::Ref<engine::Transform> Destination, engine::Vec3 StartPos, float Scale) {
+                                        engine::Ref<engine::Transform> Destination, engine::Vec3 StartPos,
+                                        float Scale) {
     const int count = ResVFXIconCount(Item);
     engine::Ref<UIResVFXBunchAsync> self = this;
     for (int i = 0; i < count; ++i) {
         auto made = std::make_shared<std::optional<engine::Ref<engine::GameObject>>>();
-        UIAddressables::InstantiateAsync(ResVFXAsyncAddressablePath, &transform(),
-                                         [made](engine::GameObject* go) { *made = engine::Ref<engine::GameObject>(go); });
-        while (!made->has_value() && self) co_await engine::nextFrame();
+        UIAddressables::InstantiateAsync(
+            ResVFXAsyncAddressablePath, &transform(),
+            [made](engine::GameObject* go) { *made = engine::Ref<engine::GameObject>(go); });
+        while (!made->has_value() && self)
+            co_await engine::nextFrame();
         if (!self) co_return; // the bunch went away: no more icons
         engine::GameObject* icon = made->value().get();
         if (!icon) continue;

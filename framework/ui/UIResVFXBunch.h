@@ -22,19 +22,20 @@ struct ResItem {
 int ResVFXIconCount(const std::optional<ResItem>& item);
 
 class UIResVFXBunch : public engine::Cloneable<UIResVFXBunch> {
-public:
+  public:
     static constexpr int kMaxIcons = 12;
-    void Init(const std::optional<ResItem>& Item, engine::Transform* Destination, engine::Vec3 StartPosLocal, float Scale);
+    void Init(const std::optional<ResItem>& Item, engine::Transform* Destination, engine::Vec3 StartPosLocal,
+              float Scale);
 };
 
 class UIResVFXBunchAsync : public engine::Cloneable<UIResVFXBunchAsync> {
-public:
+  public:
     std::string ResVFXAsyncAddressablePath = "UIResVFXAsync";
     // Ends when the last icon has been created (or when the bunch is destroyed meanwhile).
     // Build the arguments as named values before awaiting: GCC 12 destroys temporaries of a
     // co_await expression twice.
-    engine::Task<> Init(std::optional<ResItem> Item, std::string IconPath, engine::Ref<engine::Transform> Destination,
-                        engine::Vec3 StartPos, float Scale);
+    engine::Task<> Init(std::optional<ResItem> Item, std::string IconPath,
+                        engine::Ref<engine::Transform> Destination, engine::Vec3 StartPos, float Scale);
 };
 
 } // namespace Vornkit

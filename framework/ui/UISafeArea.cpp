@@ -22,7 +22,8 @@ void UISafeArea::update() {
 
 void UISafeArea::Refresh() {
     engine::ScreenRect r = engine::Screen::safeArea();
-    if (r.x != LastSafeArea.x || r.y != LastSafeArea.y || r.width != LastSafeArea.width || r.height != LastSafeArea.height)
+    if (r.x != LastSafeArea.x || r.y != LastSafeArea.y || r.width != LastSafeArea.width ||
+        r.height != LastSafeArea.height)
         ApplySafeArea(r);
 }
 

@@ -11,7 +11,7 @@ class RectTransform;
 namespace Vornkit {
 
 class UISafeArea : public engine::Component {
-public:
+  public:
     engine::RectTransform* Panel = nullptr;
     engine::ScreenRect LastSafeArea{};
     bool ConformX = true;
@@ -23,7 +23,7 @@ public:
     void awake() override;
     void update() override;
 
-private:
+  private:
     void Refresh();
     void ApplySafeArea(engine::ScreenRect r);
     float topCutoutArea_ = 0.f;

@@ -6,9 +6,13 @@
 
 namespace Vornkit {
 
-void UIShowHideElement::awake() { RectTransform = getComponent<engine::RectTransform>(); }
+void UIShowHideElement::awake() {
+    RectTransform = getComponent<engine::RectTransform>();
+}
 
-void UIShowHideElement::onDestroy() { StopAnimations(); }
+void UIShowHideElement::onDestroy() {
+    StopAnimations();
+}
 
 engine::RectTransform* UIShowHideElement::Rect() {
     if (!RectTransform) RectTransform = getComponent<engine::RectTransform>();

@@ -12,7 +12,7 @@ class RectTransform;
 namespace Vornkit {
 
 class UIShowHideElement : public engine::Component {
-public:
+  public:
     engine::Ref<engine::RectTransform> RectTransform;
     bool bMove = false;
     engine::Vec2 HiddenPosition{0.f}, ShownPosition{0.f};
@@ -29,7 +29,7 @@ public:
     void awake() override;
     void onDestroy() override;
 
-private:
+  private:
     engine::RectTransform* Rect();
     void StopAnimations();
 };

@@ -7,18 +7,18 @@
 namespace Vornkit {
 
 class WithTickingCoroutine : public engine::Component {
-public:
+  public:
     float InitialDelayTimeInSec = 0.f;
     float TickDeltaTimeInSec = 1.f;
     bool bTickCoroutineIsRunning = false;
     engine::Coroutine TickCoroutineHandle;
 
-protected:
+  protected:
     // Starts (bRun) or stops the tick; starting twice logs "Coroutine is already running!".
     void ToggleTickCoroutine(bool bRun, float InitialDelayInSec);
     virtual void TickRoutine() {}
 
-private:
+  private:
     engine::Task<> TickLoop();
     double TickDelta = 1.0;
     bool hasRoutine_ = false;

@@ -5,7 +5,7 @@
 #include "platform/scene/Prefab.h"
 
 class Barrel : public engine::Component {
-public:
+  public:
     engine::Prefab parts; // the explosion effect
     int mask = -1;        // what the blast reaches
     float radius = 3;

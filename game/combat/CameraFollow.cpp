@@ -11,22 +11,30 @@
 #include <algorithm>
 
 namespace {
-float blend(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.f, 1.f); }
+float blend(float from, float to, float t) {
+    return from + (to - from) * std::clamp(t, 0.f, 1.f);
+}
 } // namespace
 
-void CameraFollow::awake() { cam = getComponent<engine::Camera>(); }
+void CameraFollow::awake() {
+    cam = getComponent<engine::Camera>();
+}
 
-void CameraFollow::tilt(int degrees) { transform().setRotation(engine::math::euler(static_cast<float>(degrees), 0, 0)); }
+void CameraFollow::tilt(int degrees) {
+    transform().setRotation(engine::math::euler(static_cast<float>(degrees), 0, 0));
+}
 
 void CameraFollow::lateUpdate() {
     LevelManager* m = LevelManager::Main.get();
     if (m && m->isLost) {
         if (!rootPlayer)
             if (FighterController* f = FighterController::Main.get())
-                if (HitControllerUnit* h = f->hitController.get(); h && !h->hitBodyParts.empty() && h->hitBodyParts[0])
+                if (HitControllerUnit* h = f->hitController.get();
+                    h && !h->hitBodyParts.empty() && h->hitBodyParts[0])
                     rootPlayer = &h->hitBodyParts[0]->transform();
         tilt(nearCameraAngle);
-        if (engine::Transform* r = rootPlayer.get()) transform().setPosition(r->position() + nearofset + engine::Vec3(0, 3, 0));
+        if (engine::Transform* r = rootPlayer.get())
+            transform().setPosition(r->position() + nearofset + engine::Vec3(0, 3, 0));
         return;
     }
     engine::Transform* t = target.get();

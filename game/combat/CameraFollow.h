@@ -7,7 +7,7 @@
 #include "platform/render/Camera.h"
 
 class CameraFollow : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Transform> target;
     engine::Vec3 offset{0, 6, -6};
     engine::Vec3 nearofset{0, 4, -4};
@@ -20,6 +20,6 @@ public:
     void awake() override;
     void lateUpdate() override;
 
-private:
+  private:
     void tilt(int degrees);
 };

@@ -3,7 +3,7 @@
 #include "platform/scene/Component.h"
 
 class CharController : public engine::Component {
-public:
+  public:
     // The current animation state is tagged "attack"; kept up to date by the concrete controller.
     bool isAttacking = false;
     // Called by the hit controller on a knock-down.

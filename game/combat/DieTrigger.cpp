@@ -13,7 +13,9 @@ void DieTrigger::onCollisionEnter(const engine::Collision& collision) {
     if (collision.gameObject) touched(*collision.gameObject);
 }
 
-void DieTrigger::onTriggerEnter(engine::Collider& other) { touched(other.gameObject()); }
+void DieTrigger::onTriggerEnter(engine::Collider& other) {
+    touched(other.gameObject());
+}
 
 void DieTrigger::touched(engine::GameObject& other) {
     Redirector* red = other.getComponentInParent<Redirector>();

@@ -4,10 +4,10 @@
 #include "platform/scene/Component.h"
 
 class DieTrigger : public engine::Component {
-public:
+  public:
     void onCollisionEnter(const engine::Collision& collision) override;
     void onTriggerEnter(engine::Collider& other) override;
 
-private:
+  private:
     void touched(engine::GameObject& other);
 };

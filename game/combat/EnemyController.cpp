@@ -114,9 +114,11 @@ void EnemyController::update() {
     inputVelocity = std::abs(v);
     engine::Vec3 flat = inputDirection * v;
     flat.y = 0;
-    float direction = glm::length(flat) > 1e-5f
-                          ? engine::math::signedAngle(transform().forward(), glm::normalize(flat), engine::math::kUp) / 180.f
-                          : 0.f;
+    float direction =
+        glm::length(flat) > 1e-5f
+            ? engine::math::signedAngle(transform().forward(), glm::normalize(flat), engine::math::kUp) /
+                  180.f
+            : 0.f;
     a->setFloat("direction", direction);
     a->setFloat("velocity", inputVelocity * 0.8f);
     engine::AnimatorStateInfo state = a->currentStateInfo(0);

@@ -12,7 +12,7 @@ class Redirector;
 class HitControllerUnit;
 
 class EnemyController : public CharController {
-public:
+  public:
     // --- set by the level builder ---
     std::int32_t stayId = -1;
     bool lookAt = true;
@@ -46,7 +46,7 @@ public:
     static constexpr float kRunDistance = 6.f;
     static constexpr float kAttackCooldown = 3.f;
 
-private:
+  private:
     void fetchParts();
     void wake();
     void steerHead();

@@ -7,7 +7,7 @@
 #include "platform/render/StickFigureRenderer.h"
 
 class FaceCOntroller : public engine::Component {
-public:
+  public:
     // The figure whose face shows the expression.
     engine::Ref<engine::StickFigureRenderer> figure;
     // Optional objects, one per expression: only faces[type] is shown.

@@ -4,7 +4,9 @@
 #include "platform/scene/GameObject.h"
 
 namespace {
-bool shown(const engine::Ref<engine::GameObject>& g) { return g && g->activeSelf(); }
+bool shown(const engine::Ref<engine::GameObject>& g) {
+    return g && g->activeSelf();
+}
 void show(const engine::Ref<engine::GameObject>& g, bool on) {
     if (engine::GameObject* o = g.get()) o->setActive(on);
 }

@@ -3,7 +3,7 @@
 #include "platform/scene/Component.h"
 
 class FeedBackForce : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> smoke, fire, trailL, trailR, fireL, fireR;
     void update() override;
 };

@@ -25,7 +25,9 @@ void setSensor(const engine::Ref<Hand>& h, bool on) {
 }
 } // namespace
 
-void FighterController::awake() { Main = this; }
+void FighterController::awake() {
+    Main = this;
+}
 
 void FighterController::onDestroy() {
     if (engine::Animator* a = animator.get()) a->onLookAtPass.unsubscribe(lookHook_);
@@ -39,7 +41,8 @@ void FighterController::start() {
     hitController = getComponent<HitControllerUnit>();
     faceCont = getComponent<FaceCOntroller>();
     targets.clear();
-    for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag("Enemy")) targets.emplace_back(go);
+    for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag("Enemy"))
+        targets.emplace_back(go);
     if (LevelManager::powerUpRestart) AddPunches();
     if (engine::Animator* a = animator.get())
         lookHook_ = a->onLookAtPass.subscribe([this](engine::Animator&) { steerHead(); });
@@ -60,7 +63,8 @@ void FighterController::update() {
         return;
     }
     engine::Vec2 stick(0);
-    if (engine::Transform* h = joystickHandle.get()) stick = engine::Vec2(h->localPosition().x, h->localPosition().y);
+    if (engine::Transform* h = joystickHandle.get())
+        stick = engine::Vec2(h->localPosition().x, h->localPosition().y);
     engine::Vec3 raw(stick.x, 5.f, stick.y);
     inputDirection = glm::length(raw) > 0.00001f ? glm::normalize(raw) : engine::Vec3(0);
     inputVelocity = std::max(std::abs(stick.x), std::abs(stick.y));
@@ -87,7 +91,8 @@ void FighterController::update() {
     }
     if (state.isName("Default") || (t > 0.5f && isAttacking)) {
         FindTarget();
-        if (engine::Input::getButtonUp("Fire1") && !isRun && LevelManager::gameState == GameState::Game) attack();
+        if (engine::Input::getButtonUp("Fire1") && !isRun && LevelManager::gameState == GameState::Game)
+            attack();
     }
     if (engine::Input::getButtonDown("Fire3")) {
         isRun = true;
@@ -133,7 +138,8 @@ void FighterController::FindTarget() {
     }
     std::erase_if(targets, [](const auto& t) { return !t; });
     if (targets.empty())
-        for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag("Enemy")) targets.emplace_back(go);
+        for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag("Enemy"))
+            targets.emplace_back(go);
     float best = 5.f;
     HitControllerUnit* chosen = nullptr;
     engine::Vec3 me = transform().position();
@@ -161,9 +167,23 @@ void FighterController::ChangeTarget(engine::Transform* newTarget, HitController
 void FighterController::FootOrLeg(int n) {
     bool hands = true, feet = true;
     switch (n) {
-    case 0: case 1: case 2: case 3: case 5: case 6: case 11: case 20: feet = false; break;
-    case 4: case 10: case 12: hands = false; break;
-    default: break;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 11:
+    case 20:
+        feet = false;
+        break;
+    case 4:
+    case 10:
+    case 12:
+        hands = false;
+        break;
+    default:
+        break;
     }
     setSensor(lHand, hands);
     setSensor(rHand, hands);
@@ -199,8 +219,12 @@ void FighterController::setGloves(bool shown) {
     setShown(rightPowerUp, shown);
 }
 
-void FighterController::AddPunches() { setGloves(true); }
-void FighterController::RemovePunches() { setGloves(false); }
+void FighterController::AddPunches() {
+    setGloves(true);
+}
+void FighterController::RemovePunches() {
+    setGloves(false);
+}
 
 // Puts the body and every ragdoll bone back together at `point`, at rest: a fallen ragdoll must
 // not stay behind below the arena while the body stands on it.
@@ -224,7 +248,9 @@ void FighterController::moveWholeBodyTo(engine::Vec3 point) {
     }
 }
 
-void FighterController::Revive(bool useRevive) { startCoroutine(reviveRoutine(useRevive)); }
+void FighterController::Revive(bool useRevive) {
+    startCoroutine(reviveRoutine(useRevive));
+}
 
 engine::Task<> FighterController::reviveRoutine(bool useRevive) {
     AddPunches();

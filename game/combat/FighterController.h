@@ -16,7 +16,7 @@ class HitControllerUnit;
 class FaceCOntroller;
 
 class FighterController : public CharController {
-public:
+  public:
     // --- shared state that outlives the game scene ---
     static inline engine::Ref<FighterController> Main;
     static inline bool haveTarget = false;
@@ -65,7 +65,7 @@ public:
     void lateUpdate() override;
     void onDestroy() override;
 
-private:
+  private:
     engine::Task<> reviveRoutine(bool useRevive);
     void attack();
     void setGloves(bool shown);

@@ -17,8 +17,9 @@
 //       │   │                           Rigidbody, a collider and a joint to its physical parent
 //       │   ├─ 0 "Hips" (root bone), 1 "Spine", 2 "Chest", 3 "Head" (faces "Face0", "Face2", "Face3"),
 //       │   ├─ 4..9 "LeftUpperArm", "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand"
-//       │   └─ 10..15 "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"
-//       └─ 1 "Armature"                 the animated skeleton ("Hips" … nested), posed by the Animator
+//       │   └─ 10..15 "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg",
+//       "RightFoot" └─ 1 "Armature"                 the animated skeleton ("Hips" … nested), posed by the
+//       Animator
 #include "platform/core/Math.h"
 #include "platform/scene/Prefab.h"
 
@@ -40,10 +41,10 @@ class Transform;
 
 // The objects of one fighter that other code wires up.
 struct FighterParts {
-    engine::GameObject* root = nullptr;   // carries the Redirector
-    engine::GameObject* points = nullptr; // child 0 of the root
+    engine::GameObject* root = nullptr;     // carries the Redirector
+    engine::GameObject* points = nullptr;   // child 0 of the root
     engine::Transform* lookPoint = nullptr; // child 3 of `points`
-    engine::GameObject* body = nullptr;   // child 1 of the root
+    engine::GameObject* body = nullptr;     // child 1 of the root
     engine::Rigidbody* bodyRb = nullptr;
     engine::CapsuleCollider* bodyCollider = nullptr;
     engine::Animator* animator = nullptr;

@@ -28,7 +28,8 @@ void Hand::onCollisionEnter(const engine::Collision& collision) {
     if (!enabled() || !collision.collider) return;
     engine::Transform& other = collision.collider->transform();
     engine::Transform* otherParent = other.parent();
-    if (!otherParent || otherParent->gameObject().name() != "Ragdoll" || otherParent == transform().parent()) return;
+    if (!otherParent || otherParent->gameObject().name() != "Ragdoll" || otherParent == transform().parent())
+        return;
     Redirector* targetRoot = other.gameObject().getComponentInParent<Redirector>();
     HitControllerUnit* target = targetRoot ? targetRoot->hitController.get() : nullptr;
     HitControllerUnit* own = hitController.get();

@@ -10,7 +10,7 @@ class Redirector;
 class HitControllerUnit;
 
 class Hand : public engine::Component {
-public:
+  public:
     bool leg = false;
     engine::Ref<Redirector> redirector;
     engine::Ref<HitControllerUnit> hitController;

@@ -1,7 +1,7 @@
 #pragma once
 // Haptic pulses of the fight: medium on a landed player hit, heavy when the player is hit.
 class Haptic {
-public:
+  public:
     static void medium();
     static void heavy();
     // Counters of the pulses sent (tests).

@@ -26,10 +26,16 @@ constexpr int kStandingLayer = 12;
 constexpr int kDownLayer = 15;
 constexpr float kMaxBoneKick = 30.f; // m/s
 
-float upgradeLevel() { return MenuUI::Main ? MenuUI::Main->upgrade : 0.f; }
-float defenceLevel() { return MenuUI::Main ? MenuUI::Main->defenceUpgrade : 0.f; }
+float upgradeLevel() {
+    return MenuUI::Main ? MenuUI::Main->upgrade : 0.f;
+}
+float defenceLevel() {
+    return MenuUI::Main ? MenuUI::Main->defenceUpgrade : 0.f;
+}
 
-engine::Vec3 horizontal(engine::Vec3 v) { return engine::math::normalizedOrZero(engine::Vec3(v.x, 0, v.z)); }
+engine::Vec3 horizontal(engine::Vec3 v) {
+    return engine::math::normalizedOrZero(engine::Vec3(v.x, 0, v.z));
+}
 } // namespace
 
 void HitControllerUnit::start() {
@@ -48,7 +54,9 @@ void HitControllerUnit::fetchParts() {
     faceCont = getComponent<FaceCOntroller>();
 }
 
-Redirector* HitControllerUnit::MainRed() const { return gameObject().getComponentInParent<Redirector>(); }
+Redirector* HitControllerUnit::MainRed() const {
+    return gameObject().getComponentInParent<Redirector>();
+}
 
 engine::Transform* HitControllerUnit::rootBone() const {
     if (engine::RagdollBlender* m = ramecanMixer.get()) return m->rootBoneTransform();
@@ -62,7 +70,9 @@ engine::Rigidbody* HitControllerUnit::rootBody() const {
     return r ? r->gameObject().getComponent<engine::Rigidbody>() : nullptr;
 }
 
-bool HitControllerUnit::isPlayerRoot(const Redirector* r) const { return r && r->fighterController; }
+bool HitControllerUnit::isPlayerRoot(const Redirector* r) const {
+    return r && r->fighterController;
+}
 
 bool HitControllerUnit::CanHitThisTarget(HitControllerUnit* t) const {
     if (isPlayer && SkillController::flags().alwaysAttack) return true;
@@ -80,7 +90,8 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
     if (isPlayer && skills.noDamage) return false;
     if (isPlayerRoot(caller) && me && me->IsNarutoSkill) return false;
     if (auto* enemy = dynamic_cast<EnemyController*>(charController.get())) enemy->Init();
-    bool isPart = std::any_of(hitBodyParts.begin(), hitBodyParts.end(), [go](const auto& p) { return p.get() == go; });
+    bool isPart =
+        std::any_of(hitBodyParts.begin(), hitBodyParts.end(), [go](const auto& p) { return p.get() == go; });
     if (!go || !isPart) return false;
 
     if (canDie) {
@@ -113,9 +124,11 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
     }
     engine::Rigidbody* root = nullptr;
     if (engine::Transform* parent = go->transform().parent())
-        if (engine::Transform* first = parent->child(0)) root = first->gameObject().getComponent<engine::Rigidbody>();
+        if (engine::Transform* first = parent->child(0))
+            root = first->gameObject().getComponent<engine::Rigidbody>();
     if (root) root->addForceAtPosition(n * push.root * k, point, engine::ForceMode::Impulse);
-    if (engine::Rigidbody* main = mainBone_.get()) main->addForce(h * push.main * k, engine::ForceMode::Impulse);
+    if (engine::Rigidbody* main = mainBone_.get())
+        main->addForce(h * push.main * k, engine::ForceMode::Impulse);
 
     if (isPlayer) {
         Haptic::heavy();
@@ -249,9 +262,11 @@ void HitControllerUnit::TakeCostyl(bool ignore) {
         engine::Collider* c = b.get();
         if (!c || !m) continue;
         if (engine::Collider* mid = m->midBody.get()) engine::Physics::ignoreCollision(*c, *mid, ignore);
-        if (engine::Collider* large = m->largeBody.get()) engine::Physics::ignoreCollision(*c, *large, ignore);
+        if (engine::Collider* large = m->largeBody.get())
+            engine::Physics::ignoreCollision(*c, *large, ignore);
     }
-    if (engine::RagdollBlender* mix = ramecanMixer.get()) mix->beginTransitionToState(ignore ? "castyll" : "default");
+    if (engine::RagdollBlender* mix = ramecanMixer.get())
+        mix->beginTransitionToState(ignore ? "castyll" : "default");
 }
 
 void HitControllerUnit::TakeZeroGravity() {
@@ -274,7 +289,8 @@ void HitControllerUnit::Zero(bool gra) {
     fetchParts();
     if (engine::Transform* h = head.get())
         if (engine::Transform* container = h->parent())
-            for (engine::Rigidbody* rb : container->gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+            for (engine::Rigidbody* rb :
+                 container->gameObject().getComponentsInChildren<engine::Rigidbody>(true))
                 rb->setUseGravity(gra);
     if (engine::Rigidbody* main = mainBone_.get()) main->setUseGravity(gra);
 }

@@ -19,12 +19,12 @@ class FaceCOntroller;
 class Redirector;
 
 class HitControllerUnit : public engine::Component {
-public:
+  public:
     // --- set by the character builder ---
     bool isPlayer = false;
     std::vector<engine::Ref<engine::GameObject>> hitBodyParts; // bones whose contact counts
-    std::vector<engine::Ref<engine::Collider>> bodies;          // ignore the platforms while reviving
-    engine::Ref<engine::Transform> head;                         // the head bone
+    std::vector<engine::Ref<engine::Collider>> bodies;         // ignore the platforms while reviving
+    engine::Ref<engine::Transform> head;                       // the head bone
     engine::Prefab hitParticle;
     bool canRevive = true;
     bool canDie = false;
@@ -53,7 +53,8 @@ public:
     engine::Rigidbody* rootBody() const;
 
     bool CanHitThisTarget(HitControllerUnit* target) const;
-    bool TakeHit(engine::GameObject* go, engine::Vec3 point, engine::Vec3 impulse, bool leg, Redirector* caller);
+    bool TakeHit(engine::GameObject* go, engine::Vec3 point, engine::Vec3 impulse, bool leg,
+                 Redirector* caller);
     void GiveHit(HitControllerUnit* target) { hitTargets.emplace_back(target); }
     void Attack() { hitTargets.clear(); }
     void Die();
@@ -78,7 +79,7 @@ public:
     // content/tuning.json). The player's own pushes stay as they are.
     static inline float pushScale = 1.f;
 
-private:
+  private:
     void fetchParts();
     bool isPlayerRoot(const Redirector* r) const;
     engine::Task<> zeroGravityRoutine();

@@ -3,7 +3,7 @@
 #include "platform/scene/Component.h"
 
 class LoockConstraint : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Transform> lookAt;
     void update() override;
 };

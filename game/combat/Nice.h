@@ -6,7 +6,7 @@
 #include "platform/physics/Rigidbody.h"
 
 class Nice : public engine::Component {
-public:
+  public:
     engine::Event<> collide;
     engine::Ref<engine::Rigidbody> body;
     void start() override;

@@ -3,7 +3,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 
-void ParticlesAutoDestroy::start() { ps = getComponent<engine::ParticleSystem>(); }
+void ParticlesAutoDestroy::start() {
+    ps = getComponent<engine::ParticleSystem>();
+}
 
 void ParticlesAutoDestroy::update() {
     engine::ParticleSystem* p = ps.get();

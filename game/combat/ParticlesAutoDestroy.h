@@ -5,7 +5,7 @@
 #include "platform/render/ParticleSystem.h"
 
 class ParticlesAutoDestroy : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ParticleSystem> ps;
     void start() override;
     void update() override;

@@ -3,7 +3,7 @@
 #include "platform/scene/Component.h"
 
 class PunchTutorTrigger : public engine::Component {
-public:
+  public:
     bool _enabled = false;
     void onTriggerEnter(engine::Collider& other) override;
 };

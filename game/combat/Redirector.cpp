@@ -13,7 +13,9 @@ void Redirector::start() {
         if (Level* level = Level::current()) idCommand = level->playerCommandId;
 }
 
-engine::Transform* Redirector::bodyTransform() const { return transform().child(1); }
+engine::Transform* Redirector::bodyTransform() const {
+    return transform().child(1);
+}
 
 engine::Transform* Redirector::hip() const {
     engine::Transform* b = body ? body.get() : bodyTransform();
@@ -43,7 +45,8 @@ void Redirector::ChangeSkin() {
 
 void Redirector::collectBodies() const {
     bodies_.clear();
-    for (engine::Rigidbody* rb : gameObject().getComponentsInChildren<engine::Rigidbody>(true)) bodies_.emplace_back(rb);
+    for (engine::Rigidbody* rb : gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+        bodies_.emplace_back(rb);
     bodiesCollected_ = true;
 }
 
@@ -60,5 +63,6 @@ bool Redirector::hasNonFiniteState() const {
 void Redirector::reportNonFinite() {
     if (reported_) return;
     reported_ = true;
-    engine::log::warning("Character '" + gameObject().name() + "' has a non-finite body state and leaves the fight");
+    engine::log::warning("Character '" + gameObject().name() +
+                         "' has a non-finite body state and leaves the fight");
 }

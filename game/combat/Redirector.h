@@ -15,7 +15,7 @@ class EnemyController;
 class HitControllerUnit;
 
 class Redirector : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Transform> head; // child 3 of child 0
     engine::Ref<engine::Transform> body; // child 1
     std::int32_t idCommand = 0;
@@ -48,7 +48,7 @@ public:
     // Logs that this character leaves the fight because its simulation broke down (once).
     void reportNonFinite();
 
-private:
+  private:
     void collectBodies() const;
     mutable std::vector<engine::Ref<engine::Rigidbody>> bodies_;
     mutable bool bodiesCollected_ = false;

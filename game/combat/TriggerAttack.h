@@ -5,7 +5,7 @@
 #include "platform/scene/Component.h"
 
 class TriggerAttack : public engine::Component {
-public:
+  public:
     engine::Event<> trigered;
     engine::Ref<engine::GameObject> outFit;
     void onTriggerEnter(engine::Collider& other) override;

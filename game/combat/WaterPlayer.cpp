@@ -22,7 +22,8 @@ void WaterPlayer::onTriggerEnter(engine::Collider& other) {
     h->Zero(false);
     if (!h->hitBodyParts.empty())
         if (engine::GameObject* part = h->hitBodyParts[0].get())
-            if (auto* rb = part->getComponent<engine::Rigidbody>()) rb->addForce(engine::Vec3(0, kLift, 0), engine::ForceMode::Impulse);
+            if (auto* rb = part->getComponent<engine::Rigidbody>())
+                rb->addForce(engine::Vec3(0, kLift, 0), engine::ForceMode::Impulse);
     h->Die();
 }
 

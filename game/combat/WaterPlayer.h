@@ -4,7 +4,7 @@
 #include "platform/scene/Component.h"
 
 class WaterPlayer : public engine::Component {
-public:
+  public:
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
     static constexpr float kLift = 100.f;

@@ -9,11 +9,14 @@
 
 namespace {
 void freeBodies(engine::GameObject& root) {
-    for (engine::Rigidbody* rb : root.getComponentsInChildren<engine::Rigidbody>(true)) rb->setIsKinematic(false);
+    for (engine::Rigidbody* rb : root.getComponentsInChildren<engine::Rigidbody>(true))
+        rb->setIsKinematic(false);
 }
 } // namespace
 
-void npc::start() { freeBodies(gameObject()); }
+void npc::start() {
+    freeBodies(gameObject());
+}
 
 void npc::CreateMyRagdoll() {
     collapsed = true;
@@ -25,5 +28,6 @@ void npc::CreateMyRagdoll() {
 void FightColliders::onCollisionEnter(const engine::Collision& collision) {
     playerController* p = playerController::main.get();
     if (!collision.gameObject || collision.gameObject->layer() != 9 || !p || !p->beating) return;
-    if (npc* dummy = collision.gameObject->transform().root().gameObject().getComponent<npc>()) dummy->CreateMyRagdoll();
+    if (npc* dummy = collision.gameObject->transform().root().gameObject().getComponent<npc>())
+        dummy->CreateMyRagdoll();
 }

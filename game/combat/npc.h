@@ -4,7 +4,7 @@
 #include "platform/scene/Component.h"
 
 class npc : public engine::Component {
-public:
+  public:
     bool collapsed = false;
     void start() override;
     void CreateMyRagdoll();
@@ -13,6 +13,6 @@ public:
 // On the simple player controller's fists: a contact with a dummy part (layer 9) during a punch
 // collapses that dummy.
 class FightColliders : public engine::Component {
-public:
+  public:
     void onCollisionEnter(const engine::Collision& collision) override;
 };

@@ -8,14 +8,17 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 
-void playerController::awake() { main = this; }
+void playerController::awake() {
+    main = this;
+}
 
 void playerController::onDestroy() {
     if (main.get() == this) main.reset();
 }
 
 void playerController::start() {
-    for (engine::Rigidbody* rb : gameObject().getComponentsInChildren<engine::Rigidbody>(true)) rb->setIsKinematic(false);
+    for (engine::Rigidbody* rb : gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+        rb->setIsKinematic(false);
 }
 
 void playerController::fixedUpdate() {
@@ -92,7 +95,8 @@ void playerController::CreateSpringJoint(engine::Rigidbody& rig) {
 void playerController::onCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
     if (!other) return;
-    if (other->layer() == 6 && !hodlingobj && !connected && !holdWait && eyesight && !collision.contacts.empty()) {
+    if (other->layer() == 6 && !hodlingobj && !connected && !holdWait && eyesight &&
+        !collision.contacts.empty()) {
         holdWait = true;
         engine::Vec3 p = collision.contacts.front().point;
         eyesight->transform().setPosition({p.x, transform().position().y + 1.f, p.z});

@@ -8,7 +8,7 @@
 #include "platform/physics/SpringJoint.h"
 
 class playerController : public engine::Component {
-public:
+  public:
     static inline engine::Ref<playerController> main;
 
     engine::Ref<engine::Rigidbody> playerRb;
@@ -33,7 +33,7 @@ public:
     void onCollisionEnter(const engine::Collision& collision) override;
     void onDestroy() override;
 
-private:
+  private:
     void letGo(bool resetMarker);
     engine::Ref<engine::SpringJoint> joint_;
 };

@@ -4,16 +4,16 @@
 #include "platform/scene/Component.h"
 
 class slowmoController : public engine::Component {
-public:
+  public:
     static inline engine::Ref<slowmoController> main;
     // Suspended while a skill drives the time scale itself.
     static inline bool isDisable = false;
 
     bool slowmoEnabled = true;
     float slowTimeScale = 0.3f;
-    std::int32_t slowTimeTimer = 600;  // ms of real time
-    float slowTimeReturnTime = 0.05f;  // fraction regained per frame
-    double lastUsing = 0;              // real time of the latest slow motion
+    std::int32_t slowTimeTimer = 600; // ms of real time
+    float slowTimeReturnTime = 0.05f; // fraction regained per frame
+    double lastUsing = 0;             // real time of the latest slow motion
 
     void MakeSlowmo();
 
@@ -21,6 +21,6 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     bool recovering_ = false;
 };

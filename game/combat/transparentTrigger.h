@@ -9,7 +9,7 @@ class MeshRenderer;
 }
 
 class transparentTrigger : public engine::Component {
-public:
+  public:
     engine::Ref<engine::MeshRenderer> targetmesh;
     engine::Color meshcolor{1, 1, 1, 1};
     // The player is inside the trigger.

@@ -17,7 +17,9 @@ void setShown(const engine::Ref<engine::GameObject>& go, bool shown) {
 }
 } // namespace
 
-void ClaimUI::awake() { Instance = this; }
+void ClaimUI::awake() {
+    Instance = this;
+}
 
 void ClaimUI::onDestroy() {
     if (Instance.get() == this) Instance.reset();

@@ -12,7 +12,7 @@
 class RouletteUI;
 
 class ClaimUI : public engine::Component {
-public:
+  public:
     static inline engine::Ref<ClaimUI> Instance;
 
     engine::Ref<engine::GameObject> claimUI;
@@ -41,6 +41,6 @@ public:
 
     static constexpr double kSkipDelay = 1.5;
 
-private:
+  private:
     engine::Task<> revealSkip();
 };

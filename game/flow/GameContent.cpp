@@ -20,7 +20,7 @@ struct ContentError {
 
 // Reads one JSON file and checks its fields; the first problem ends the read.
 class Reader {
-public:
+  public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void fail(const std::string& field, const std::string& reason) const {
@@ -58,17 +58,18 @@ public:
         return static_cast<int>(n);
     }
 
-    float number(const json& obj, const std::string& path, const char* key, float def, float min, float max) const {
+    float number(const json& obj, const std::string& path, const char* key, float def, float min,
+                 float max) const {
         const json* v = find(obj, key);
         if (!v) return def;
         if (!v->is_number()) fail(path + key, "must be a number");
         double n = v->get<double>();
-        if (!(n >= min && n <= max))
-            fail(path + key, "must be between " + fmt(min) + " and " + fmt(max));
+        if (!(n >= min && n <= max)) fail(path + key, "must be between " + fmt(min) + " and " + fmt(max));
         return static_cast<float>(n);
     }
 
-    std::string text(const json& obj, const std::string& path, const char* key, const std::string& def) const {
+    std::string text(const json& obj, const std::string& path, const char* key,
+                     const std::string& def) const {
         const json* v = find(obj, key);
         if (!v) return def;
         if (!v->is_string()) fail(path + key, "must be a string");
@@ -76,8 +77,8 @@ public:
     }
 
     // A 3-vector [x, y, z]; [x, z] is accepted for positions on the arena floor.
-    engine::Vec3 vec3(const json& obj, const std::string& path, const char* key, engine::Vec3 def, bool allowXZ,
-                      float limit) const {
+    engine::Vec3 vec3(const json& obj, const std::string& path, const char* key, engine::Vec3 def,
+                      bool allowXZ, float limit) const {
         const json* v = find(obj, key);
         if (!v) return def;
         if (!v->is_array() || (v->size() != 3 && !(allowXZ && v->size() == 2)))
@@ -117,15 +118,17 @@ public:
     void onlyKeys(const json& obj, const std::string& path, std::initializer_list<const char*> keys) const {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = false;
-            for (const char* k : keys) known = known || it.key() == k;
+            for (const char* k : keys)
+                known = known || it.key() == k;
             if (!known) fail(path + it.key(), "is not a known field");
         }
     }
 
-private:
+  private:
     static std::string fmt(float f) {
         std::string s = std::to_string(f);
-        while (s.size() > 1 && s.back() == '0') s.pop_back();
+        while (s.size() > 1 && s.back() == '0')
+            s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
         return s;
     }
@@ -141,11 +144,13 @@ struct PoseName {
 // "none": asleep standing in the idle pose; the others are the animator's sleeping poses by "stayId".
 constexpr PoseName kPoses[] = {{"none", -1}, {"lying", 0}, {"sitting", 1}, {"kneeling", 2}};
 
-constexpr const char* kPropTypes[] = {"barrel", "deathZone", "water", "punchTutor", "attackTrigger", "loose", "dummy"};
+constexpr const char* kPropTypes[] = {"barrel",        "deathZone", "water", "punchTutor",
+                                      "attackTrigger", "loose",     "dummy"};
 
 EnemySpec readEnemy(const Reader& r, const json& e, const std::string& path) {
     if (!e.is_object()) r.fail(path, "must be an object");
-    r.onlyKeys(e, path + ".", {"position", "facing", "pose", "maxHealth", "canDie", "canRevive", "deadTime", "scale"});
+    r.onlyKeys(e, path + ".",
+               {"position", "facing", "pose", "maxHealth", "canDie", "canRevive", "deadTime", "scale"});
     EnemySpec s;
     if (!e.contains("position")) r.fail(path + ".position", "is missing");
     s.position = r.vec3(e, path + ".", "position", {}, true, kWorldLimit);
@@ -168,7 +173,8 @@ PropSpec readProp(const Reader& r, const json& p, const std::string& path) {
     if (!p.contains("type")) r.fail(path + ".type", "is missing");
     s.type = r.text(p, path + ".", "type", "");
     bool known = false;
-    for (const char* t : kPropTypes) known = known || s.type == t;
+    for (const char* t : kPropTypes)
+        known = known || s.type == t;
     if (!known) r.fail(path + ".type", "unknown prop \"" + s.type + "\"");
     if (!p.contains("position")) r.fail(path + ".position", "is missing");
     s.position = r.vec3(p, path + ".", "position", {}, true, kWorldLimit);
@@ -182,8 +188,9 @@ PropSpec readProp(const Reader& r, const json& p, const std::string& path) {
 LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileName) {
     Reader r(fileName);
     json doc = r.parse(path);
-    r.onlyKeys(doc, "", {"name", "type", "playerCommandId", "moneyPerKill", "isLarge", "isCustomCollision",
-                         "isBossLevel", "awakeInit", "teams", "props", "floor"});
+    r.onlyKeys(doc, "",
+               {"name", "type", "playerCommandId", "moneyPerKill", "isLarge", "isCustomCollision",
+                "isBossLevel", "awakeInit", "teams", "props", "floor"});
     LevelSpec level;
     level.file = fileName;
     level.name = r.text(doc, "", "name", fileName);
@@ -214,7 +221,8 @@ LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileNa
     }
     int teamCount = static_cast<int>(level.teams.size());
     level.playerCommandId = r.integer(doc, "", "playerCommandId", 0, 0, teamCount > 0 ? teamCount - 1 : 0);
-    if (level.type == LevelType::Command && teamCount < 2) r.fail("teams", "a Command level needs at least two teams");
+    if (level.type == LevelType::Command && teamCount < 2)
+        r.fail("teams", "a Command level needs at least two teams");
     const json& props = r.array(doc, "", "props", false);
     for (std::size_t i = 0; i < props.size(); ++i)
         level.props.push_back(readProp(r, props[i], "props[" + std::to_string(i) + "]"));
@@ -240,22 +248,27 @@ Tuning readTuning(const std::filesystem::path& path) {
     r.onlyKeys(doc, "", {"camera", "slowmo", "roulette", "fighter", "arena", "ads"});
     Tuning t;
     const json& cam = r.object(doc, "", "camera");
-    r.onlyKeys(cam, "camera.", {"offset", "nearofset", "nearCamera", "nearCameraAngle", "farCameraAngle",
-                                "cameraFirstField", "cameraSecondField"});
+    r.onlyKeys(cam, "camera.",
+               {"offset", "nearofset", "nearCamera", "nearCameraAngle", "farCameraAngle", "cameraFirstField",
+                "cameraSecondField"});
     t.camera.offset = r.vec3(cam, "camera.", "offset", t.camera.offset, false, kWorldLimit);
     t.camera.nearofset = r.vec3(cam, "camera.", "nearofset", t.camera.nearofset, false, kWorldLimit);
     t.camera.nearCamera = r.boolean(cam, "camera.", "nearCamera", t.camera.nearCamera);
-    t.camera.nearCameraAngle = r.integer(cam, "camera.", "nearCameraAngle", t.camera.nearCameraAngle, -90, 90);
+    t.camera.nearCameraAngle =
+        r.integer(cam, "camera.", "nearCameraAngle", t.camera.nearCameraAngle, -90, 90);
     t.camera.farCameraAngle = r.integer(cam, "camera.", "farCameraAngle", t.camera.farCameraAngle, -90, 90);
-    t.camera.cameraFirstField = r.integer(cam, "camera.", "cameraFirstField", t.camera.cameraFirstField, 10, 150);
-    t.camera.cameraSecondField = r.integer(cam, "camera.", "cameraSecondField", t.camera.cameraSecondField, 10, 150);
+    t.camera.cameraFirstField =
+        r.integer(cam, "camera.", "cameraFirstField", t.camera.cameraFirstField, 10, 150);
+    t.camera.cameraSecondField =
+        r.integer(cam, "camera.", "cameraSecondField", t.camera.cameraSecondField, 10, 150);
 
     const json& sm = r.object(doc, "", "slowmo");
     r.onlyKeys(sm, "slowmo.", {"enabled", "slowTimeScale", "slowTimeTimer", "slowTimeReturnTime"});
     t.slowmo.enabled = r.boolean(sm, "slowmo.", "enabled", t.slowmo.enabled);
     t.slowmo.slowTimeScale = r.number(sm, "slowmo.", "slowTimeScale", t.slowmo.slowTimeScale, 0.01f, 1);
     t.slowmo.slowTimeTimer = r.integer(sm, "slowmo.", "slowTimeTimer", t.slowmo.slowTimeTimer, 0, 60000);
-    t.slowmo.slowTimeReturnTime = r.number(sm, "slowmo.", "slowTimeReturnTime", t.slowmo.slowTimeReturnTime, 0, 1);
+    t.slowmo.slowTimeReturnTime =
+        r.number(sm, "slowmo.", "slowTimeReturnTime", t.slowmo.slowTimeReturnTime, 0, 1);
 
     const json& ro = r.object(doc, "", "roulette");
     r.onlyKeys(ro, "roulette.", {"speed", "sectors"});
@@ -273,7 +286,8 @@ Tuning readTuning(const std::filesystem::path& path) {
 
     const json& fi = r.object(doc, "", "fighter");
     r.onlyKeys(fi, "fighter.", {"playerMaxHealth", "playerDeadTime", "pushScale"});
-    t.fighter.playerMaxHealth = r.integer(fi, "fighter.", "playerMaxHealth", t.fighter.playerMaxHealth, 1, 100);
+    t.fighter.playerMaxHealth =
+        r.integer(fi, "fighter.", "playerMaxHealth", t.fighter.playerMaxHealth, 1, 100);
     t.fighter.playerDeadTime = r.number(fi, "fighter.", "playerDeadTime", t.fighter.playerDeadTime, 0, 60);
     t.fighter.pushScale = r.number(fi, "fighter.", "pushScale", t.fighter.pushScale, 0.1f, 20);
 
@@ -327,7 +341,8 @@ Store& store() {
 
 int LevelSpec::enemyCount() const {
     int n = 0;
-    for (const TeamSpec& t : teams) n += static_cast<int>(t.members.size());
+    for (const TeamSpec& t : teams)
+        n += static_cast<int>(t.members.size());
     return n;
 }
 
@@ -349,7 +364,9 @@ bool GameContent::load(const std::filesystem::path& contentDir) {
     }
 }
 
-std::filesystem::path GameContent::defaultContentDir() { return TF_CONTENT_DIR; }
+std::filesystem::path GameContent::defaultContentDir() {
+    return TF_CONTENT_DIR;
+}
 
 bool GameContent::ensureLoaded() {
     Store& s = store();
@@ -357,9 +374,15 @@ bool GameContent::ensureLoaded() {
     return *s.firstResult && s.loaded;
 }
 
-bool GameContent::loaded() { return store().loaded; }
-const std::vector<LevelSpec>& GameContent::levels() { return store().levels; }
-const Tuning& GameContent::tuning() { return store().tuning; }
+bool GameContent::loaded() {
+    return store().loaded;
+}
+const std::vector<LevelSpec>& GameContent::levels() {
+    return store().levels;
+}
+const Tuning& GameContent::tuning() {
+    return store().tuning;
+}
 
 void GameContent::set(std::vector<LevelSpec> levels, Tuning tuning) {
     Store& s = store();

@@ -91,7 +91,7 @@ struct Tuning {
 };
 
 class GameContent {
-public:
+  public:
     // Loads content/levels and content/tuning.json from `contentDir`. On failure logs one error
     // line ("Content error: <file>: <field>: <reason>") and keeps the previous content.
     static bool load(const std::filesystem::path& contentDir);

@@ -6,16 +6,16 @@
 class LoadingGameMode;
 
 class GameInstance : public Vornkit::AManager<GameInstance> {
-public:
+  public:
     void start() override;
 
     // The name of the game scene loaded after boot.
     static constexpr const char* kGameScene = "SampleScene";
 
-protected:
+  protected:
     bool DontDOnLoad() const override { return true; }
 
-private:
+  private:
     void onLoadComplete();
     engine::Ref<LoadingGameMode> loading_;
     engine::EventHandle loadHandle_ = 0;

@@ -4,7 +4,7 @@
 #include "platform/core/Event.h"
 
 class GameSound {
-public:
+  public:
     static inline engine::Event<int, float> requested;
     // The last request (tests and the developer overlay).
     static inline int lastId = -1;

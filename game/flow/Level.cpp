@@ -12,7 +12,9 @@ Redirector* playerRoot() {
     FighterController* f = FighterController::Main.get();
     return f ? f->redirector.get() : nullptr;
 }
-bool activeCharacter(Redirector* r) { return r && r->gameObject().activeInHierarchy(); }
+bool activeCharacter(Redirector* r) {
+    return r && r->gameObject().activeInHierarchy();
+}
 bool hasNoTarget(Redirector* r) {
     EnemyController* e = r->enemyController.get();
     return !e || !e->target;
@@ -23,7 +25,6 @@ Level* Level::current() {
     LevelManager* m = LevelManager::Main.get();
     return m ? m->CurrentLevel() : nullptr;
 }
-
 
 void Level::ensurePopulated() {
     if (!populate) return;
@@ -77,7 +78,8 @@ void Level::InitEnemies() {
 Redirector* Level::GetTarget(Redirector* red) {
     if (!red) return nullptr;
     switch (type) {
-    case LevelType::Simple: return red->IsNarutoSkill ? Naruto() : playerRoot();
+    case LevelType::Simple:
+        return red->IsNarutoSkill ? Naruto() : playerRoot();
     case LevelType::EverythingToEverything: {
         if (!FighterController::haveTarget && !red->IsNarutoSkill) {
             FighterController::haveTarget = true;
@@ -159,7 +161,8 @@ void Level::update() {
         if (fell || broken) {
             if (broken && tr->gameObject().activeSelf()) red->reportNonFinite();
             KillEnemy(red);
-        } else if (tr->gameObject().activeSelf() && (type != LevelType::Command || red->idCommand != playerCommandId)) {
+        } else if (tr->gameObject().activeSelf() &&
+                   (type != LevelType::Command || red->idCommand != playerCommandId)) {
             opponentLeft = true;
         }
     }

@@ -17,7 +17,7 @@ struct EnemiesCommand {
 };
 
 class Level : public engine::Component {
-public:
+  public:
     // --- set by the scene builder ---
     std::vector<EnemiesCommand> enemiesControls;
     std::vector<engine::Ref<engine::Transform>> enemies;
@@ -55,5 +55,4 @@ public:
 
     // The current level of the scene's level manager, or nullptr.
     static Level* current();
-
 };

@@ -44,7 +44,9 @@ void LevelManager::awake() {
     lvlCounter = engine::Prefs::getInt("LevelId", 0);
     if (lvlCounter < 0 || lvlCounter >= static_cast<int>(levels.size())) {
         // A stored index from a longer level list (or a damaged value) starts over.
-        if (!levels.empty()) engine::log::warning("LevelId " + std::to_string(lvlCounter) + " is out of range; playing level 1");
+        if (!levels.empty())
+            engine::log::warning("LevelId " + std::to_string(lvlCounter) +
+                                 " is out of range; playing level 1");
         lvlCounter = 0;
     }
 }
@@ -207,8 +209,12 @@ void LevelManager::NextFinish() {
     if (ClaimUI* claim = ClaimUI::Instance.get()) claim->Init(true, levelMoneys);
 }
 
-void LevelManager::NextButton() { reloadGameScene(); }
-void LevelManager::RestartButton() { reloadGameScene(); }
+void LevelManager::NextButton() {
+    reloadGameScene();
+}
+void LevelManager::RestartButton() {
+    reloadGameScene();
+}
 
 void LevelManager::reloadGameScene() {
     isRestarted = false;
@@ -227,12 +233,15 @@ void LevelManager::DisablePlatform() {
     setShown(largePlatform, false);
 }
 
-void LevelManager::DeleteSave() { engine::Prefs::deleteAll(); }
+void LevelManager::DeleteSave() {
+    engine::Prefs::deleteAll();
+}
 
 void LevelManager::Analytics_LevelStart() {
     AnalyticsManager::LogEvent("level_start", {{"level_number", lvlCounter + 1}}, false);
 }
 
 void LevelManager::Analytics_LevelEnd(const char* a_result) {
-    AnalyticsManager::LogEvent("level_finish", {{"level_number", lvlCounter + 1}, {"result", std::string(a_result)}}, false);
+    AnalyticsManager::LogEvent("level_finish",
+                               {{"level_number", lvlCounter + 1}, {"result", std::string(a_result)}}, false);
 }

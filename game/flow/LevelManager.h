@@ -16,7 +16,7 @@
 class Level;
 
 class LevelManager : public engine::Component {
-public:
+  public:
     // --- shared state that outlives the game scene ---
     static inline engine::Ref<LevelManager> Main;
     static inline std::int32_t lvlCounter = 0;
@@ -75,7 +75,7 @@ public:
     static constexpr float kFallHeight = -2.f;
     static constexpr float kReviveSeconds = 5.f;
 
-private:
+  private:
     void TakeReviveChance();
     void RestartLevel();
     void PunchCalc();

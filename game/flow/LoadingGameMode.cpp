@@ -33,4 +33,6 @@ engine::Task<> LoadingGameMode::FakeLoadingSliderRoutine() {
     }
 }
 
-void LoadingGameMode::LoadPlease() { engine::startFree(LoadTask()); }
+void LoadingGameMode::LoadPlease() {
+    engine::startFree(LoadTask());
+}

@@ -7,7 +7,7 @@
 #include "platform/ui/Slider.h"
 
 class LoadingGameMode : public engine::Component {
-public:
+  public:
     // The loading bar.
     engine::Ref<engine::Slider> m_progressSlider;
     // Fired once when the loading sequence has finished.
@@ -20,7 +20,7 @@ public:
     // Starts the loading sequence again without waiting for it.
     void LoadPlease();
 
-private:
+  private:
     void setBar(float value);
     float bar() const;
 };

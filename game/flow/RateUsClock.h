@@ -4,7 +4,7 @@
 #include <string_view>
 
 class RateUsClock {
-public:
+  public:
     // True when the key is absent or unreadable (the earliest date) or the stored instant lies
     // before the calendar clock's now.
     static bool nowIsAfter(std::string_view key);

@@ -7,7 +7,7 @@
 #include <vector>
 
 class RouletteUI : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Transform> spin; // the wheel; its z angle is the state
     float speed = 120;
     std::vector<std::int32_t> multiplesSections;

@@ -298,8 +298,8 @@ void MenuUI::RateUs(int type) {
         engine::Prefs::setInt("RateUs", 1);
         Vornkit::Utils::OpenURL(kStoreUrl);
     } else {
-        PrefsDateTime::SetDateTime("RateUsNext",
-                                   Vornkit::DateTime::Now().AddSeconds(static_cast<double>(kRateUsDelaySeconds)));
+        PrefsDateTime::SetDateTime(
+            "RateUsNext", Vornkit::DateTime::Now().AddSeconds(static_cast<double>(kRateUsDelaySeconds)));
         engine::Prefs::setInt("RateUs", -1);
     }
     LevelManager* m = LevelManager::Main.get();

@@ -9,8 +9,10 @@
 #include <string>
 
 void NewSkinChanger::awake() {
-    if (isPlayer) Instance = this;
-    else if (!Priview) return;
+    if (isPlayer)
+        Instance = this;
+    else if (!Priview)
+        return;
     SwitchSkin(engine::Prefs::getInt("SkinId", 0));
     subscription_ = SkinEvents::OnSwitchSkin.subscribe([self = engine::Ref<NewSkinChanger>(this)](int id) {
         if (NewSkinChanger* c = self.get()) c->SwitchSkin(id);
@@ -37,8 +39,8 @@ void NewSkinChanger::SwitchSkin(int id) {
         return;
     }
     if (id < 0 || id >= static_cast<int>(skins.size())) {
-        engine::log::warning("SkinId " + std::to_string(id) + " is not one of the " + std::to_string(skins.size()) +
-                             " skins; wearing skin 0");
+        engine::log::warning("SkinId " + std::to_string(id) + " is not one of the " +
+                             std::to_string(skins.size()) + " skins; wearing skin 0");
         id = 0;
     }
     const SkinPtr& skin = skins[static_cast<std::size_t>(id)];

@@ -11,14 +11,14 @@
 #include <vector>
 
 class NewSkinChanger : public engine::Component {
-public:
+  public:
     // The player's changer.
     static inline engine::Ref<NewSkinChanger> Instance;
     // The skin last worn through SwitchSkin(id) by any changer (what allies are dressed in).
     static inline SkinPtr CurrentSkin;
 
-    bool isPlayer = false; // dresses the player's fighter
-    bool Priview = false;  // dresses a menu preview figure
+    bool isPlayer = false;      // dresses the player's fighter
+    bool Priview = false;       // dresses a menu preview figure
     std::vector<SkinPtr> skins; // every skin, by skin id
     engine::Ref<SkinBodyRenderer> bodyRender;
     // Face slots; at least as many as the longest face list of any skin.
@@ -39,7 +39,7 @@ public:
     void awake() override;
     void onDestroy() override;
 
-private:
+  private:
     engine::EventHandle subscription_ = 0;
     bool subscribed_ = false;
 };

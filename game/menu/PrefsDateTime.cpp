@@ -18,12 +18,15 @@ constexpr std::uint64_t kUtcBits = std::uint64_t{1} << 62;
 constexpr std::uint64_t kLocalBits = std::uint64_t{2} << 62;
 constexpr std::int64_t kTicksToUnixEpoch = 621'355'968'000'000'000LL;
 
-std::int64_t clampTicks(std::int64_t t) { return t < 0 ? 0 : (t > DateTime::MaxTicks ? DateTime::MaxTicks : t); }
+std::int64_t clampTicks(std::int64_t t) {
+    return t < 0 ? 0 : (t > DateTime::MaxTicks ? DateTime::MaxTicks : t);
+}
 
 // Local offset, in ticks, at the UTC instant `utcTicks`.
 std::int64_t localOffsetTicks(std::int64_t utcTicks) {
     auto sinceEpoch = std::chrono::microseconds((utcTicks - kTicksToUnixEpoch) / 10);
-    engine::CalendarClock::TimePoint at{std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch)};
+    engine::CalendarClock::TimePoint at{
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch)};
     return std::chrono::duration_cast<std::chrono::seconds>(engine::CalendarClock::localOffset(at)).count() *
            DateTime::TicksPerSecond;
 }
@@ -78,9 +81,12 @@ DateTime PrefsDateTime::fromBinary(std::int64_t binary) {
     auto bits = static_cast<std::uint64_t>(binary);
     std::int64_t ticks = clampTicks(static_cast<std::int64_t>(bits & kTickMask));
     switch (bits >> 62) {
-    case 1: return {ticks, DateTimeKind::Utc};
-    case 2: return {clampTicks(ticks + localOffsetTicks(ticks)), DateTimeKind::Local};
-    default: return {ticks, DateTimeKind::Unspecified};
+    case 1:
+        return {ticks, DateTimeKind::Utc};
+    case 2:
+        return {clampTicks(ticks + localOffsetTicks(ticks)), DateTimeKind::Local};
+    default:
+        return {ticks, DateTimeKind::Unspecified};
     }
 }
 

@@ -6,7 +6,8 @@
 
 void RandomSkin::onEnable() {
     if (idSkin != -1) return;
-    if (auto* changer = getComponent<Scrips::other::SkinChanger>()) changer->SwitchSkin(engine::Random::range(0, kLooks));
+    if (auto* changer = getComponent<Scrips::other::SkinChanger>())
+        changer->SwitchSkin(engine::Random::range(0, kLooks));
 }
 
 void RandomSkin::Init() {

@@ -4,7 +4,7 @@
 #include "platform/scene/Component.h"
 
 class RandomSkin : public engine::Component {
-public:
+  public:
     int idSkin = -1; // a fixed look, or -1 for a random one
 
     // Applies idSkin (an authoring action).

@@ -16,11 +16,11 @@ class Mesh;
 
 // Something worn on one bone of the figure: a mesh placed in the bone's frame.
 struct SkinAccessory {
-    std::string bone;                 // ragdoll bone name ("Head", "Chest", "LeftHand", ...)
+    std::string bone; // ragdoll bone name ("Head", "Chest", "LeftHand", ...)
     std::shared_ptr<engine::Mesh> mesh;
-    engine::Vec3 position{0};         // in the bone's frame
-    engine::Vec3 rotation{0};         // Euler degrees in the bone's frame
-    int material = 1;                 // index into the skin's materials
+    engine::Vec3 position{0}; // in the bone's frame
+    engine::Vec3 rotation{0}; // Euler degrees in the bone's frame
+    int material = 1;         // index into the skin's materials
 };
 
 // The "body mesh" of a stick figure.

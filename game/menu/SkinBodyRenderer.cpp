@@ -9,7 +9,9 @@ void SkinBodyRenderer::awake() {
     if (!figure) figure = getComponent<engine::StickFigureRenderer>();
 }
 
-void SkinBodyRenderer::onDestroy() { removeParts(); }
+void SkinBodyRenderer::onDestroy() {
+    removeParts();
+}
 
 engine::StickFigureRenderer* SkinBodyRenderer::target() {
     if (!figure) figure = getComponent<engine::StickFigureRenderer>();
@@ -32,7 +34,8 @@ void SkinBodyRenderer::setSharedMaterials(std::vector<std::shared_ptr<engine::Ma
 
 engine::Material& SkinBodyRenderer::material() {
     if (!own_) {
-        own_ = materials_.empty() || !materials_[0] ? engine::Material::create() : std::make_shared<engine::Material>(*materials_[0]);
+        own_ = materials_.empty() || !materials_[0] ? engine::Material::create()
+                                                    : std::make_shared<engine::Material>(*materials_[0]);
     }
     return *own_;
 }
@@ -52,7 +55,8 @@ engine::Transform* SkinBodyRenderer::bone(const std::string& name) const {
 void SkinBodyRenderer::rememberTemplate() {
     engine::StickFigureRenderer* fig = target();
     if (remembered_ || !fig) return;
-    for (const auto& limb : fig->limbs) baseRadii_.push_back(limb.radius);
+    for (const auto& limb : fig->limbs)
+        baseRadii_.push_back(limb.radius);
     baseHeadRadius_ = fig->headRadius;
     remembered_ = true;
 }
@@ -66,7 +70,8 @@ void SkinBodyRenderer::removeParts() {
         r.reset();
     };
     drop(head_);
-    for (auto& a : accessories_) drop(a);
+    for (auto& a : accessories_)
+        drop(a);
     accessories_.clear();
     accessoryMaterials_.clear();
 }
@@ -75,7 +80,8 @@ void SkinBodyRenderer::buildParts() {
     engine::StickFigureRenderer* fig = target();
     if (!fig) return;
     const float limbScale = mesh_ ? mesh_->limbScale : 1.f;
-    for (std::size_t i = 0; i < fig->limbs.size() && i < baseRadii_.size(); ++i) fig->limbs[i].radius = baseRadii_[i] * limbScale;
+    for (std::size_t i = 0; i < fig->limbs.size() && i < baseRadii_.size(); ++i)
+        fig->limbs[i].radius = baseRadii_[i] * limbScale;
     fig->headRadius = baseHeadRadius_;
     if (!mesh_) return;
 
@@ -125,7 +131,8 @@ void SkinBodyRenderer::syncFromBody() {
     if (!body) return;
     const float outWidth = body->getFloat("_OutWidth");
     const int stencil = body->getInt("_Stencil");
-    const engine::Color outline = body->hasProperty("_OutlineColor") ? body->getColor("_OutlineColor") : engine::Color{0, 0, 0, 1};
+    const engine::Color outline =
+        body->hasProperty("_OutlineColor") ? body->getColor("_OutlineColor") : engine::Color{0, 0, 0, 1};
     if (engine::StickFigureRenderer* fig = target()) {
         fig->bodyColor = body->color();
         fig->outlineColor = outline;

@@ -13,7 +13,7 @@
 #include <vector>
 
 class SkinBodyRenderer : public engine::Component {
-public:
+  public:
     // The figure to dress (the StickFigureRenderer on this object when left empty).
     engine::Ref<engine::StickFigureRenderer> figure;
 
@@ -42,7 +42,7 @@ public:
     void lateUpdate() override { syncFromBody(); }
     void onDestroy() override;
 
-private:
+  private:
     engine::StickFigureRenderer* target();
     engine::Transform* bone(const std::string& name) const;
     void syncFromBody();

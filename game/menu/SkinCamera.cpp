@@ -10,7 +10,8 @@ void SkinCamera::awake() {
     engine::Camera* cam = _camera.get();
     if (!rect || !cam) return;
     const engine::Vec2 size = rect->rectSize();
-    _renderTexture = std::make_shared<engine::RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y));
+    _renderTexture =
+        std::make_shared<engine::RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y));
     cam->targetTexture = _renderTexture;
     engine::Image* frame = material.get();
     if (!frame) return;

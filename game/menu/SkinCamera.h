@@ -10,11 +10,11 @@
 #include <memory>
 
 class SkinCamera : public engine::Component {
-public:
+  public:
     engine::Ref<engine::RectTransform> screen; // the UI rectangle that shows the picture
     engine::Ref<engine::Image> material;       // the UI image (frame) the preview picture fills
 
-    engine::Ref<engine::Camera> _camera;                  // the camera on this object
+    engine::Ref<engine::Camera> _camera;                   // the camera on this object
     std::shared_ptr<engine::RenderTexture> _renderTexture; // what the camera draws into
 
     // The image that shows the picture: a child of `material`, flipped, filling it.
@@ -24,8 +24,8 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     void bindPicture();
-    std::shared_ptr<engine::Sprite> picture_;  // shows the render texture
-    engine::Ref<engine::Image> pictureImage_;  // the child of `material` that draws picture_
+    std::shared_ptr<engine::Sprite> picture_; // shows the render texture
+    engine::Ref<engine::Image> pictureImage_; // the child of `material` that draws picture_
 };

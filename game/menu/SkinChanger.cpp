@@ -20,8 +20,8 @@ void SkinChanger::onDestroy() {
 void SkinChanger::SwitchSkin(int id) {
     if (bodies.empty()) return;
     if (id < 0 || id >= static_cast<int>(bodies.size())) {
-        engine::log::warning("SkinId " + std::to_string(id) + " is not one of the " + std::to_string(bodies.size()) +
-                             " skins; wearing skin 0");
+        engine::log::warning("SkinId " + std::to_string(id) + " is not one of the " +
+                             std::to_string(bodies.size()) + " skins; wearing skin 0");
         id = 0;
     }
     const auto index = static_cast<std::size_t>(id);

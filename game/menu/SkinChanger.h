@@ -17,11 +17,11 @@ struct Faces {
 };
 
 class SkinChanger : public engine::Component {
-public:
+  public:
     static inline engine::Ref<SkinChanger> Main; // the player's
 
     bool isPlayer = false;
-    std::vector<Faces> faces;                             // by skin id
+    std::vector<Faces> faces;                            // by skin id
     std::vector<std::shared_ptr<const SkinBody>> bodies; // by skin id
     engine::Ref<SkinBodyRenderer> bodyRender;
     std::vector<engine::Ref<engine::MeshRenderer>> facesRenderers;

@@ -23,9 +23,9 @@ constexpr int kFaceSlots = 3;
 
 const std::vector<std::string>& boneNames() {
     static const std::vector<std::string> names{
-        "Hips",         "Spine",        "Chest",        "Head",          "LeftUpperArm",  "LeftLowerArm",
-        "LeftHand",     "RightUpperArm", "RightLowerArm", "RightHand",   "LeftUpperLeg",  "LeftLowerLeg",
-        "LeftFoot",     "RightUpperLeg", "RightLowerLeg", "RightFoot"};
+        "Hips",     "Spine",         "Chest",         "Head",      "LeftUpperArm", "LeftLowerArm",
+        "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg", "LeftLowerLeg",
+        "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
     return names;
 }
 
@@ -40,11 +40,14 @@ std::string fmt(float v) {
     return out.str();
 }
 
-[[noreturn]] void fail(const std::string& field, const std::string& reason) { throw SkinError{field, reason}; }
+[[noreturn]] void fail(const std::string& field, const std::string& reason) {
+    throw SkinError{field, reason};
+}
 
 std::string join(const std::vector<std::string>& names) {
     std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    for (const auto& n : names)
+        out += (out.empty() ? "" : ", ") + n;
     return out;
 }
 
@@ -84,12 +87,12 @@ float number(const json& parent, const std::string& path, const char* key, float
     const json& v = parent[key];
     if (!v.is_number()) fail(path + "." + key, "must be a number");
     double d = v.get<double>();
-    if (!(d >= min && d <= max))
-        fail(path + "." + key, "must be between " + fmt(min) + " and " + fmt(max));
+    if (!(d >= min && d <= max)) fail(path + "." + key, "must be between " + fmt(min) + " and " + fmt(max));
     return static_cast<float>(d);
 }
 
-int integer(const json& parent, const std::string& path, const char* key, std::optional<int> def, int min, int max) {
+int integer(const json& parent, const std::string& path, const char* key, std::optional<int> def, int min,
+            int max) {
     if (!parent.contains(key)) {
         if (!def) fail(path + "." + key, "is missing");
         return *def;
@@ -97,12 +100,13 @@ int integer(const json& parent, const std::string& path, const char* key, std::o
     const json& v = parent[key];
     if (!v.is_number_integer()) fail(path + "." + key, "must be a whole number");
     long long i = v.get<long long>();
-    if (i < min || i > max) fail(path + "." + key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
+    if (i < min || i > max)
+        fail(path + "." + key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
     return static_cast<int>(i);
 }
 
-engine::Vec3 vec3(const json& parent, const std::string& path, const char* key, std::optional<engine::Vec3> def,
-                  float min, float max) {
+engine::Vec3 vec3(const json& parent, const std::string& path, const char* key,
+                  std::optional<engine::Vec3> def, float min, float max) {
     if (!parent.contains(key)) {
         if (!def) fail(path + "." + key, "is missing");
         return *def;
@@ -127,7 +131,8 @@ int hexDigit(char c) {
     return -1;
 }
 
-engine::Color colour(const json& parent, const std::string& path, const char* key, std::optional<engine::Color> def) {
+engine::Color colour(const json& parent, const std::string& path, const char* key,
+                     std::optional<engine::Color> def) {
     if (!parent.contains(key)) {
         if (!def) fail(path + "." + key, "is missing");
         return *def;
@@ -137,13 +142,16 @@ engine::Color colour(const json& parent, const std::string& path, const char* ke
     const bool shaped = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                         std::all_of(s.begin() + 1, s.end(), [](char c) { return hexDigit(c) >= 0; });
     if (!shaped) fail(path + "." + key, "must be a colour like \"#ff8800\" or \"#ff8800cc\"");
-    auto channel = [&](std::size_t i) { return static_cast<float>(hexDigit(s[i]) * 16 + hexDigit(s[i + 1])) / 255.f; };
+    auto channel = [&](std::size_t i) {
+        return static_cast<float>(hexDigit(s[i]) * 16 + hexDigit(s[i + 1])) / 255.f;
+    };
     return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.f};
 }
 
 std::string shapeName(const json& parent, const std::string& path, bool head) {
     std::string s = text(parent, path, "shape");
-    bool known = head ? skinmesh::isHeadShape(s) : std::ranges::find(skinmesh::shapeNames(), s) != skinmesh::shapeNames().end();
+    bool known = head ? skinmesh::isHeadShape(s)
+                      : std::ranges::find(skinmesh::shapeNames(), s) != skinmesh::shapeNames().end();
     if (!known) {
         std::vector<std::string> allowed;
         for (const auto& n : skinmesh::shapeNames())
@@ -160,8 +168,10 @@ std::shared_ptr<engine::Material> readMaterial(const json& m, const std::string&
     auto mat = engine::Material::create(engine::ShaderKind::Toon);
     if (m.contains("shader")) {
         const json& s = m["shader"];
-        if (s == "unlit") mat->setShader(engine::ShaderKind::Unlit);
-        else if (s != "toon") fail(path + ".shader", "must be \"toon\" or \"unlit\"");
+        if (s == "unlit")
+            mat->setShader(engine::ShaderKind::Unlit);
+        else if (s != "toon")
+            fail(path + ".shader", "must be \"toon\" or \"unlit\"");
     }
     mat->setColor(color);
     mat->setColor("_OutlineColor", colour(m, path, "outlineColor", engine::Color{0, 0, 0, 1}));
@@ -183,7 +193,8 @@ SkinAccessory readAccessory(const json& a, const std::string& path, std::size_t 
     acc.rotation = vec3(a, path, "rotation", engine::Vec3(0), -360.f, 360.f);
     acc.material = integer(a, path, "material", 1, 0, 1 << 20);
     if (static_cast<std::size_t>(acc.material) >= materialCount)
-        fail(path + ".material", "must name one of the skin's " + std::to_string(materialCount) + " materials");
+        fail(path + ".material",
+             "must name one of the skin's " + std::to_string(materialCount) + " materials");
     return acc;
 }
 
@@ -215,7 +226,8 @@ SkinPtr readSkin(const json& s, std::size_t index) {
     b.limbScale = number(body, bp, "limbScale", 1.f, 0.5f, 2.f);
     const json& accessories = list(body, bp, "accessories", false);
     for (std::size_t i = 0; i < accessories.size(); ++i)
-        b.accessories.push_back(readAccessory(accessories[i], bp + ".accessories[" + std::to_string(i) + "]", mats.size()));
+        b.accessories.push_back(
+            readAccessory(accessories[i], bp + ".accessories[" + std::to_string(i) + "]", mats.size()));
 
     const json& faces = list(s, path, "faces", true);
     if (faces.empty() || faces.size() > kFaceSlots)
@@ -245,7 +257,8 @@ std::vector<SkinPtr> readSkins(const std::filesystem::path& file) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         skins.push_back(readSkin(list[i], i));
         if (!names.insert(skins.back()->name).second)
-            fail("skins[" + std::to_string(i) + "].name", "\"" + skins.back()->name + "\" is used by an earlier skin");
+            fail("skins[" + std::to_string(i) + "].name",
+                 "\"" + skins.back()->name + "\" is used by an earlier skin");
     }
     return skins;
 }
@@ -279,11 +292,15 @@ bool SkinLibrary::ensureLoaded() {
     return *s.firstResult;
 }
 
-const std::vector<SkinPtr>& SkinLibrary::skins() { return store().skins; }
+const std::vector<SkinPtr>& SkinLibrary::skins() {
+    return store().skins;
+}
 
 void SkinLibrary::set(std::vector<SkinPtr> skins) {
     store().skins = std::move(skins);
     if (!store().firstResult) store().firstResult = true;
 }
 
-std::filesystem::path SkinLibrary::defaultFile() { return std::filesystem::path(TF_CONTENT_DIR) / "skins.json"; }
+std::filesystem::path SkinLibrary::defaultFile() {
+    return std::filesystem::path(TF_CONTENT_DIR) / "skins.json";
+}

@@ -21,7 +21,7 @@
 #include <vector>
 
 class SkinLibrary {
-public:
+  public:
     // Reads a skins file. On failure logs the one error line and returns false, keeping the
     // skins loaded before.
     static bool load(const std::filesystem::path& file);

@@ -34,7 +34,8 @@ std::shared_ptr<Mesh> unitCone(int segments = 24) {
         float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
         float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(segments);
         float am = (a0 + a1) * 0.5f;
-        Vec3 p0{0.5f * std::sin(a0), -0.5f, 0.5f * std::cos(a0)}, p1{0.5f * std::sin(a1), -0.5f, 0.5f * std::cos(a1)};
+        Vec3 p0{0.5f * std::sin(a0), -0.5f, 0.5f * std::cos(a0)},
+            p1{0.5f * std::sin(a1), -0.5f, 0.5f * std::cos(a1)};
         auto side = [&](float a) { return glm::normalize(Vec3(std::sin(a), slope, std::cos(a))); };
         auto base = static_cast<std::uint32_t>(mesh->vertices.size());
         mesh->vertices.push_back({p0, side(a0), {0, 0}});
@@ -55,14 +56,16 @@ void append(Mesh& out, const Mesh& part, const Mat4& model) {
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     for (const auto& v : part.vertices)
-        out.vertices.push_back({Vec3(model * glm::vec4(v.position, 1)), glm::normalize(normalMatrix * v.normal), v.uv});
-    for (std::uint32_t i : part.indices) out.indices.push_back(base + i);
+        out.vertices.push_back(
+            {Vec3(model * glm::vec4(v.position, 1)), glm::normalize(normalMatrix * v.normal), v.uv});
+    for (std::uint32_t i : part.indices)
+        out.indices.push_back(base + i);
 }
 
 // Draws face features onto the front of a head. Feature positions are in fractions of the
 // head's half width and half height; sizes in fractions of the smaller of the two.
 class FacePainter {
-public:
+  public:
     FacePainter(std::string headShape, Vec3 headSize, float slotOffset)
         : shape_(std::move(headShape)), half_(headSize * 0.5f), slot_(slotOffset),
           unit_(std::min(half_.x, half_.y)) {}
@@ -76,7 +79,7 @@ public:
         return std::move(mesh_);
     }
 
-private:
+  private:
     static const Mesh& sphere() {
         static const auto m = Mesh::sphere(0.5f, 16, 10);
         return *m;
@@ -116,70 +119,90 @@ using FaceStyle = std::function<void(FacePainter&)>;
 
 const std::map<std::string, FaceStyle>& faceStyles() {
     static const std::map<std::string, FaceStyle> styles = {
-        {"round", [](FacePainter& p) {
-             for (float s : {-1.f, 1.f}) p.dot(s * 0.38f, 0.2f, 0.24f, 0.3f);
+        {"round",
+         [](FacePainter& p) {
+             for (float s : {-1.f, 1.f})
+                 p.dot(s * 0.38f, 0.2f, 0.24f, 0.3f);
              p.bar(0, -0.38f, 0.34f, 0.07f);
          }},
-        {"happy", [](FacePainter& p) {
+        {"happy",
+         [](FacePainter& p) {
              for (float s : {-1.f, 1.f}) {
                  p.bar(s * 0.38f - 0.07f, 0.22f, 0.2f, 0.07f, 35);
                  p.bar(s * 0.38f + 0.07f, 0.22f, 0.2f, 0.07f, -35);
              }
              p.dot(0, -0.35f, 0.46f, 0.26f);
          }},
-        {"wink", [](FacePainter& p) {
+        {"wink",
+         [](FacePainter& p) {
              p.dot(-0.38f, 0.2f, 0.24f, 0.3f);
              p.bar(0.38f, 0.2f, 0.3f, 0.07f);
              p.bar(0.05f, -0.36f, 0.36f, 0.07f, 12);
          }},
-        {"surprised", [](FacePainter& p) {
-             for (float s : {-1.f, 1.f}) p.dot(s * 0.38f, 0.22f, 0.3f, 0.36f);
+        {"surprised",
+         [](FacePainter& p) {
+             for (float s : {-1.f, 1.f})
+                 p.dot(s * 0.38f, 0.22f, 0.3f, 0.36f);
              p.dot(0, -0.4f, 0.24f, 0.28f);
          }},
-        {"shades", [](FacePainter& p) {
-             for (float s : {-1.f, 1.f}) p.bar(s * 0.36f, 0.2f, 0.5f, 0.3f);
+        {"shades",
+         [](FacePainter& p) {
+             for (float s : {-1.f, 1.f})
+                 p.bar(s * 0.36f, 0.2f, 0.5f, 0.3f);
              p.bar(0, 0.27f, 0.9f, 0.07f);
              p.bar(0.1f, -0.38f, 0.3f, 0.07f, 15);
          }},
-        {"cyclops", [](FacePainter& p) {
+        {"cyclops",
+         [](FacePainter& p) {
              p.dot(0, 0.18f, 0.5f, 0.5f);
              p.bar(0, -0.42f, 0.46f, 0.08f);
          }},
         {"visor", [](FacePainter& p) { p.bar(0, 0.15f, 1.3f, 0.22f); }},
-        {"mustache", [](FacePainter& p) {
+        {"mustache",
+         [](FacePainter& p) {
              for (float s : {-1.f, 1.f}) {
                  p.dot(s * 0.36f, 0.25f, 0.2f, 0.26f);
                  p.dot(s * 0.2f, -0.25f, 0.42f, 0.18f, s * -18);
              }
          }},
-        {"grin", [](FacePainter& p) {
-             for (float s : {-1.f, 1.f}) p.dot(s * 0.36f, 0.24f, 0.18f, 0.18f);
+        {"grin",
+         [](FacePainter& p) {
+             for (float s : {-1.f, 1.f})
+                 p.dot(s * 0.36f, 0.24f, 0.18f, 0.18f);
              p.bar(0, -0.38f, 0.5f, 0.08f);
-             for (float s : {-1.f, 1.f}) p.bar(s * 0.3f, -0.31f, 0.16f, 0.08f, s * 40);
+             for (float s : {-1.f, 1.f})
+                 p.bar(s * 0.3f, -0.31f, 0.16f, 0.08f, s * 40);
          }},
-        {"angry", [](FacePainter& p) {
+        {"angry",
+         [](FacePainter& p) {
              for (float s : {-1.f, 1.f}) {
                  p.dot(s * 0.38f, 0.18f, 0.22f, 0.16f);
                  p.bar(s * 0.36f, 0.42f, 0.36f, 0.08f, s * 25);
              }
              p.dot(0, -0.38f, 0.4f, 0.3f);
          }},
-        {"shout", [](FacePainter& p) {
-             for (float s : {-1.f, 1.f}) p.bar(s * 0.38f, 0.2f, 0.3f, 0.09f, s * 15);
+        {"shout",
+         [](FacePainter& p) {
+             for (float s : {-1.f, 1.f})
+                 p.bar(s * 0.38f, 0.2f, 0.3f, 0.09f, s * 15);
              p.dot(0, -0.36f, 0.5f, 0.42f);
          }},
-        {"fierce", [](FacePainter& p) {
-             for (float s : {-1.f, 1.f}) p.bar(s * 0.36f, 0.22f, 0.34f, 0.12f, s * 30);
+        {"fierce",
+         [](FacePainter& p) {
+             for (float s : {-1.f, 1.f})
+                 p.bar(s * 0.36f, 0.22f, 0.34f, 0.12f, s * 30);
              p.bar(0, -0.38f, 0.5f, 0.12f);
          }},
-        {"ko", [](FacePainter& p) {
+        {"ko",
+         [](FacePainter& p) {
              for (float s : {-1.f, 1.f}) {
                  p.bar(s * 0.38f, 0.2f, 0.34f, 0.07f, 45);
                  p.bar(s * 0.38f, 0.2f, 0.34f, 0.07f, -45);
              }
              p.bar(0, -0.4f, 0.4f, 0.06f);
          }},
-        {"dizzy", [](FacePainter& p) {
+        {"dizzy",
+         [](FacePainter& p) {
              for (float s : {-1.f, 1.f}) {
                  p.dot(s * 0.38f, 0.2f, 0.3f, 0.3f);
                  p.bar(s * 0.38f, 0.2f, 0.34f, 0.06f, s * 30);
@@ -197,7 +220,9 @@ const std::vector<std::string>& shapeNames() {
     return names;
 }
 
-bool isHeadShape(const std::string& s) { return s != "cone" && std::ranges::find(shapeNames(), s) != shapeNames().end(); }
+bool isHeadShape(const std::string& s) {
+    return s != "cone" && std::ranges::find(shapeNames(), s) != shapeNames().end();
+}
 
 std::shared_ptr<Mesh> shape(const std::string& s, Vec3 size) {
     if (s == "box") return Mesh::box(size);
@@ -215,13 +240,15 @@ std::shared_ptr<Mesh> shape(const std::string& s, Vec3 size) {
 const std::vector<std::string>& faceNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (const auto& [name, style] : faceStyles()) n.push_back(name);
+        for (const auto& [name, style] : faceStyles())
+            n.push_back(name);
         return n;
     }();
     return names;
 }
 
-std::shared_ptr<Mesh> face(const std::string& style, const std::string& headShape, Vec3 headSize, float slotOffset) {
+std::shared_ptr<Mesh> face(const std::string& style, const std::string& headShape, Vec3 headSize,
+                           float slotOffset) {
     FacePainter painter(headShape, headSize, slotOffset);
     auto it = faceStyles().find(style);
     (it != faceStyles().end() ? it->second : faceStyles().at("round"))(painter);

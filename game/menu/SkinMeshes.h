@@ -24,7 +24,7 @@ std::shared_ptr<engine::Mesh> shape(const std::string& shape, engine::Vec3 size)
 const std::vector<std::string>& faceNames();
 // A face of `style` for a head of `headShape` and `headSize`, in the frame of a face slot that
 // sits `slotOffset` in front of the head's centre.
-std::shared_ptr<engine::Mesh> face(const std::string& style, const std::string& headShape, engine::Vec3 headSize,
-                                   float slotOffset);
+std::shared_ptr<engine::Mesh> face(const std::string& style, const std::string& headShape,
+                                   engine::Vec3 headSize, float slotOffset);
 
 } // namespace skinmesh

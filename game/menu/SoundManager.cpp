@@ -35,7 +35,9 @@ void SoundManager::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void SoundManager::PlaySound(int type, float pitch) { startCoroutine(play(type, pitch)); }
+void SoundManager::PlaySound(int type, float pitch) {
+    startCoroutine(play(type, pitch));
+}
 
 engine::Task<> SoundManager::play(int type, float pitch) {
     if (type < 0 || type >= static_cast<int>(soundsPool.size())) co_return;

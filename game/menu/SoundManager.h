@@ -13,7 +13,7 @@
 #include <vector>
 
 class SoundManager : public engine::Component {
-public:
+  public:
     static inline engine::Ref<SoundManager> instance;
     static constexpr int kPoolSize = 20;
 
@@ -35,7 +35,7 @@ public:
     void start() override;
     void onDestroy() override;
 
-private:
+  private:
     engine::EventHandle request_ = 0;
     bool listening_ = false;
 };
@@ -47,8 +47,8 @@ struct GameSoundClip {
     float volume;
 };
 inline constexpr GameSoundClip kGameSoundClips[] = {
-    {0, "sfx_punch", 0.9f},   {1, "sfx_kick", 1.f},          {2, "sfx_knockdown", 1.f},
-    {3, "sfx_swing", 0.5f},   {4, "sfx_upgrade", 0.8f},      {5, "sfx_unlock", 0.9f},
+    {0, "sfx_punch", 0.9f},        {1, "sfx_kick", 1.f},     {2, "sfx_knockdown", 1.f},
+    {3, "sfx_swing", 0.5f},        {4, "sfx_upgrade", 0.8f}, {5, "sfx_unlock", 0.9f},
     {6, "sfx_skill_unlock", 0.9f}, {7, "sfx_win", 0.9f},     {8, "sfx_explosion", 1.f},
 };
 

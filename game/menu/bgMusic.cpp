@@ -7,6 +7,7 @@
 void bgMusic::start() {
     auto* source = getComponent<engine::AudioSource>();
     if (!source || sounds.empty()) return;
-    source->setClip(sounds[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(sounds.size())))]);
+    source->setClip(
+        sounds[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(sounds.size())))]);
     source->play();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 class bgMusic : public engine::Component {
-public:
+  public:
     std::vector<engine::AudioClipPtr> sounds;
     void start() override;
 };

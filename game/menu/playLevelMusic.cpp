@@ -1,6 +1,8 @@
 #include "game/menu/playLevelMusic.h"
 
-void playLevelMusic::start() { startCoroutine(repeat()); }
+void playLevelMusic::start() {
+    startCoroutine(repeat());
+}
 
 engine::Task<> playLevelMusic::repeat() {
     for (;;) {

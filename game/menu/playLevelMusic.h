@@ -6,10 +6,10 @@
 #include "platform/scene/Coroutine.h"
 
 class playLevelMusic : public engine::Component {
-public:
+  public:
     engine::Ref<engine::AudioSource> mysou;
     void start() override;
 
-private:
+  private:
     engine::Task<> repeat();
 };

@@ -7,8 +7,8 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/menu/MenuUI.h"
-#include "platform/core/Log.h"
 #include "game/scenes/FightCharacters.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
@@ -20,10 +20,14 @@
 namespace scenes {
 
 namespace {
-bool shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
+bool shown(engine::GameObject* go) {
+    return go && go->activeInHierarchy();
+}
 } // namespace
 
-std::string AutoplayBot::summary() { return "autoplay: " + std::to_string(won) + " won, " + std::to_string(lost) + " lost"; }
+std::string AutoplayBot::summary() {
+    return "autoplay: " + std::to_string(won) + " won, " + std::to_string(lost) + " lost";
+}
 
 void AutoplayBot::onDestroy() {
     release();
@@ -108,7 +112,8 @@ void AutoplayBot::update() {
         return;
     }
     // Play waits for a first tap and the punch tutorial stops time until one: tap through them.
-    if (MenuUI* menu = MenuUI::Main.get(); menu && (shown(menu->tutorUI.get()) || shown(menu->tutPunch.get()))) {
+    if (MenuUI* menu = MenuUI::Main.get();
+        menu && (shown(menu->tutorUI.get()) || shown(menu->tutPunch.get()))) {
         tapDown_ = !tapDown_;
         engine::Input::feedPointerButton(0, tapDown_);
         return;

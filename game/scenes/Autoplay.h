@@ -11,7 +11,7 @@ class Redirector;
 namespace scenes {
 
 class AutoplayBot : public engine::Component {
-public:
+  public:
     FightScreens screens;
 
     static inline int won = 0, lost = 0;
@@ -21,7 +21,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     Redirector* nearestOpponent() const;
     void fight();
     void release();

@@ -19,7 +19,8 @@ engine::RectTransform& stretchedChild(engine::Transform& parent, const char* nam
     return rect;
 }
 
-void addTitle(engine::Transform& parent, const char* text, engine::Vec2 position, float size, engine::Color color) {
+void addTitle(engine::Transform& parent, const char* text, engine::Vec2 position, float size,
+              engine::Color color) {
     engine::GameObject& go = engine::GameObject::create("Title", &parent);
     auto& rect = go.addComponent<engine::RectTransform>();
     rect.setSizeDelta({1000.f, size * 1.6f});
@@ -43,7 +44,8 @@ void buildBootScene() {
 
     engine::GameObject& screen = engine::GameObject::create("LoadingScreen");
     screen.addComponent<engine::Canvas>();
-    auto& background = stretchedChild(screen.transform(), "Background").gameObject().addComponent<engine::Image>();
+    auto& background =
+        stretchedChild(screen.transform(), "Background").gameObject().addComponent<engine::Image>();
     background.color = engine::Color::rgba8(38, 52, 92);
     addTitle(screen.transform(), "TUMBLEFIST", {0.f, 200.f}, 130.f, engine::Color::rgba8(255, 196, 64));
     addTitle(screen.transform(), "Loading...", {0.f, -480.f}, 48.f, engine::Color{1, 1, 1, 1});

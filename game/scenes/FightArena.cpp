@@ -114,7 +114,8 @@ void addProp(engine::GameObject& levelGo, Level& level, const PropSpec& p) {
 } // namespace
 
 void buildPlatforms(LevelManager& manager, const Tuning& tuning) {
-    engine::GameObject& mid = platform("MidPlatform", tuning.arena.midCentre, tuning.arena.midSize, {0.55f, 0.8f, 0.45f, 1});
+    engine::GameObject& mid =
+        platform("MidPlatform", tuning.arena.midCentre, tuning.arena.midSize, {0.55f, 0.8f, 0.45f, 1});
     engine::GameObject& large =
         platform("LargePlatform", tuning.arena.largeCentre, tuning.arena.largeSize, {0.5f, 0.75f, 0.5f, 1});
     manager.midPlatform = &mid;
@@ -145,7 +146,8 @@ void populateLevel(Level& level, const LevelSpec& def, const FightEffects& effec
         paint(floor, engine::Mesh::roundedBox(f.size, 0.1f), {0.75f, 0.6f, 0.4f, 1});
         box(floor, f.size, false).setFriction(0.8f);
     }
-    for (const PropSpec& p : def.props) addProp(go, level, p);
+    for (const PropSpec& p : def.props)
+        addProp(go, level, p);
     engine::World::current().endAwakeBatch();
 }
 

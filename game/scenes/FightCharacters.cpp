@@ -20,12 +20,17 @@ namespace scenes {
 namespace {
 
 // Team outline colours by outline number (1, 2, 3 ...).
-const std::vector<engine::Color> kTeamOutlines{{0, 0, 0, 1}, {0.9f, 0.15f, 0.15f, 1}, {0.15f, 0.4f, 0.95f, 1},
-                                               {0.95f, 0.8f, 0.1f, 1}, {0.6f, 0.2f, 0.9f, 1}};
+const std::vector<engine::Color> kTeamOutlines{{0, 0, 0, 1},
+                                               {0.9f, 0.15f, 0.15f, 1},
+                                               {0.15f, 0.4f, 0.95f, 1},
+                                               {0.95f, 0.8f, 0.1f, 1},
+                                               {0.6f, 0.2f, 0.9f, 1}};
 
 void wireHitController(HitControllerUnit& hit, const FighterParts& parts, const FightEffects& effects) {
-    for (engine::GameObject* bone : parts.bones) hit.hitBodyParts.emplace_back(bone);
-    for (engine::Collider* c : parts.boneColliders) hit.bodies.emplace_back(c);
+    for (engine::GameObject* bone : parts.bones)
+        hit.hitBodyParts.emplace_back(bone);
+    for (engine::Collider* c : parts.boneColliders)
+        hit.bodies.emplace_back(c);
     hit.head = parts.head;
     hit.hitParticle = effects.hit;
 }
@@ -54,10 +59,12 @@ engine::GameObject& glove(engine::GameObject* hand) {
 
 } // namespace
 
-int floorMask() { return engine::LayerMask::layer(kFloorLayer) | engine::LayerMask::layer(kCustomFloorLayer); }
+int floorMask() {
+    return engine::LayerMask::layer(kFloorLayer) | engine::LayerMask::layer(kCustomFloorLayer);
+}
 
-Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle, const FightEffects& effects,
-                         const Tuning::Fighter& tuning) {
+Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle,
+                         const FightEffects& effects, const Tuning::Fighter& tuning) {
     FighterOptions options;
     options.name = "Player";
     options.bodyColor = {1, 1, 1, 1};
@@ -99,7 +106,8 @@ Redirector& createLevelCharacter(const EnemySpec& def, const std::string& name, 
     FighterOptions options;
     options.name = name;
     options.scale = def.scale;
-    options.bodyColor = def.scale > 1.2f ? engine::Color{0.35f, 0.35f, 0.4f, 1} : engine::Color{0.85f, 0.85f, 0.88f, 1};
+    options.bodyColor =
+        def.scale > 1.2f ? engine::Color{0.35f, 0.35f, 0.4f, 1} : engine::Color{0.85f, 0.85f, 0.88f, 1};
     Redirector* made = nullptr;
     options.addComponents = [&](FighterParts& parts) {
         Redirector& red = parts.root->addComponent<Redirector>();

@@ -13,13 +13,13 @@ class Transform;
 namespace scenes {
 
 struct FightEffects {
-    engine::Prefab hit;      // spark at a hit point
-    engine::Prefab money;    // coins where an enemy is removed
+    engine::Prefab hit;   // spark at a hit point
+    engine::Prefab money; // coins where an enemy is removed
 };
 
 // The player's fighter at `position`, reading the stick from `joystickHandle`.
-Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle, const FightEffects& effects,
-                         const Tuning::Fighter& tuning);
+Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle,
+                         const FightEffects& effects, const Tuning::Fighter& tuning);
 // One character of a level under `parent`; team mates are built the same way (the level marks them).
 Redirector& createLevelCharacter(const EnemySpec& def, const std::string& name, engine::Transform& parent,
                                  const FightEffects& effects);

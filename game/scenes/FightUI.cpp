@@ -27,7 +27,8 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-engine::GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+engine::GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                         Vec2 size) {
     engine::GameObject& go = engine::GameObject::create(name, &parent);
     auto& r = go.addComponent<engine::RectTransform>();
     r.setAnchors(anchor, anchor);
@@ -55,8 +56,8 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const st
     return t;
 }
 
-engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
-                       Vec2 pos, Vec2 size, Color color) {
+engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text,
+                       Vec2 anchor, Vec2 pos, Vec2 size, Color color) {
     engine::GameObject& go = rect(parent, name, anchor, pos, size);
     auto& img = go.addComponent<engine::Image>();
     img.color = color;
@@ -76,8 +77,8 @@ void buildWheel(engine::Transform& parent, ClaimUI& claim, const std::vector<int
         float a = static_cast<float>(i) * 45.f * engine::math::kDeg2Rad;
         Vec2 at(-std::sin(a) * 170.f, std::cos(a) * 170.f);
         Color c = i % 2 ? Color{1, 1, 1, 1} : Color{1, 0.45f, 0.2f, 1};
-        label(wheel.transform(), "x" + std::to_string(sectors[i]), "x" + std::to_string(sectors[i]), {0.5f, 0.5f}, at,
-              {140, 80}, 56, c);
+        label(wheel.transform(), "x" + std::to_string(sectors[i]), "x" + std::to_string(sectors[i]),
+              {0.5f, 0.5f}, at, {140, 80}, 56, c);
     }
     label(holder.transform(), "Pointer", "V", {0.5f, 1.f}, {0, 20}, {80, 80}, 70, {0.9f, 0.1f, 0.1f, 1});
     auto& roulette = holder.addComponent<RouletteUI>();
@@ -88,7 +89,8 @@ void buildWheel(engine::Transform& parent, ClaimUI& claim, const std::vector<int
 
 } // namespace
 
-FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, const std::vector<int>& sectors) {
+FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
+                          const std::vector<int>& sectors) {
     FightScreens out;
     engine::GameObject& canvasGo = engine::GameObject::create("FightCanvas");
     canvasGo.addComponent<engine::RectTransform>();
@@ -122,8 +124,8 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, c
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.cornerRadius = 150;
     fill.color = {1, 0.6f, 0.15f, 1};
-    out.reviveButton = &button(revive.transform(), "ReviveButton", "WATCH AD", {0.5f, 0.3f}, {0, 0}, {520, 160},
-                               {0.2f, 0.6f, 0.95f, 1});
+    out.reviveButton = &button(revive.transform(), "ReviveButton", "WATCH AD", {0.5f, 0.3f}, {0, 0},
+                               {520, 160}, {0.2f, 0.6f, 0.95f, 1});
     engine::Ref<MenuUI> menuRef(menu);
     out.reviveButton->onClick.subscribe([menuRef] {
         if (MenuUI* m = menuRef.get()) m->ShowReward(RewardWait::Revive);
@@ -135,16 +137,17 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, c
     // Reward screen.
     engine::GameObject& claimPanel = fullScreen(root, "ClaimScreen", {0.05f, 0.05f, 0.1f, 0.7f});
     engine::GameObject& win = rect(claimPanel.transform(), "Win", {0.5f, 0.85f}, {0, 0}, {900, 160});
-    label(win.transform(), "Text", "LEVEL COMPLETE!", {0.5f, 0.5f}, {0, 0}, {900, 160}, 90, {0.5f, 1, 0.5f, 1});
+    label(win.transform(), "Text", "LEVEL COMPLETE!", {0.5f, 0.5f}, {0, 0}, {900, 160}, 90,
+          {0.5f, 1, 0.5f, 1});
     engine::GameObject& lose = rect(claimPanel.transform(), "Lose", {0.5f, 0.85f}, {0, 0}, {900, 160});
     label(lose.transform(), "Text", "LEVEL FAILED", {0.5f, 0.5f}, {0, 0}, {900, 160}, 90, {1, 0.4f, 0.4f, 1});
-    claim.levelMoneyText = &label(claimPanel.transform(), "LevelMoney", "0", {0.5f, 0.74f}, {0, 0}, {600, 110}, 80,
-                                  {1, 0.85f, 0.2f, 1});
+    claim.levelMoneyText = &label(claimPanel.transform(), "LevelMoney", "0", {0.5f, 0.74f}, {0, 0},
+                                  {600, 110}, 80, {1, 0.85f, 0.2f, 1});
     buildWheel(claimPanel.transform(), claim, sectors);
-    out.claimButton = &button(claimPanel.transform(), "ClaimButton", "CLAIM", {0.5f, 0.3f}, {0, 0}, {560, 170},
-                              {0.2f, 0.75f, 0.3f, 1});
-    claim.claimMoneyText =
-        &label(out.claimButton->transform(), "Bonus", "0", {0.5f, 0.f}, {0, -60}, {400, 80}, 56, {1, 0.85f, 0.2f, 1});
+    out.claimButton = &button(claimPanel.transform(), "ClaimButton", "CLAIM", {0.5f, 0.3f}, {0, 0},
+                              {560, 170}, {0.2f, 0.75f, 0.3f, 1});
+    claim.claimMoneyText = &label(out.claimButton->transform(), "Bonus", "0", {0.5f, 0.f}, {0, -60},
+                                  {400, 80}, 56, {1, 0.85f, 0.2f, 1});
     engine::GameObject& skip = rect(claimPanel.transform(), "NoThanks", {0.5f, 0.15f}, {0, 0}, {440, 110});
     skip.addComponent<engine::Image>().color = {0.3f, 0.3f, 0.35f, 0.9f};
     label(skip.transform(), "Label", "No, thanks", {0.5f, 0.5f}, {0, 0}, {440, 110}, 50);
@@ -166,8 +169,10 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, c
     // Rate-us window (answered through the menu).
     engine::GameObject& rate = fullScreen(root, "RateUs", {0, 0, 0, 0.6f});
     label(rate.transform(), "Title", "Enjoying Tumblefist?", {0.5f, 0.65f}, {0, 0}, {950, 160}, 80);
-    out.rateButton = &button(rate.transform(), "Rate", "RATE", {0.5f, 0.45f}, {0, 0}, {420, 150}, {0.2f, 0.75f, 0.3f, 1});
-    out.laterButton = &button(rate.transform(), "Later", "LATER", {0.5f, 0.3f}, {0, 0}, {420, 130}, {0.4f, 0.4f, 0.45f, 1});
+    out.rateButton =
+        &button(rate.transform(), "Rate", "RATE", {0.5f, 0.45f}, {0, 0}, {420, 150}, {0.2f, 0.75f, 0.3f, 1});
+    out.laterButton =
+        &button(rate.transform(), "Later", "LATER", {0.5f, 0.3f}, {0, 0}, {420, 130}, {0.4f, 0.4f, 0.45f, 1});
     out.rateButton->onClick.subscribe([menuRef] {
         if (MenuUI* m = menuRef.get()) m->RateUs(1);
     });
@@ -185,7 +190,8 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, c
     label(ad.transform(), "Title", "ADVERTISEMENT", {0.5f, 0.6f}, {0, 0}, {900, 150}, 90);
     auto& screen = adsCanvas.addComponent<AdBreakScreen>();
     screen.countdown = &label(ad.transform(), "Countdown", "", {0.5f, 0.45f}, {0, 0}, {600, 150}, 110);
-    engine::Button& close = button(ad.transform(), "Close", "X", {1, 1}, {-110, -110}, {130, 130}, {0.3f, 0.3f, 0.3f, 1});
+    engine::Button& close =
+        button(ad.transform(), "Close", "X", {1, 1}, {-110, -110}, {130, 130}, {0.3f, 0.3f, 0.3f, 1});
     close.onClick.subscribe([] { AdsManager::CloseAd(); });
     screen.panel = &ad;
     ad.setActive(false);
@@ -195,7 +201,8 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, c
 void AdBreakScreen::update() {
     bool on = AdsManager::showing() != AdsManager::Kind::None;
     if (engine::GameObject* p = panel.get(); p && p->activeSelf() != on) p->setActive(on);
-    if (engine::Text* t = countdown.get(); t && on) t->setText(std::to_string(static_cast<int>(std::ceil(AdsManager::secondsLeft()))));
+    if (engine::Text* t = countdown.get(); t && on)
+        t->setText(std::to_string(static_cast<int>(std::ceil(AdsManager::secondsLeft()))));
 }
 
 void FightHud::update() {

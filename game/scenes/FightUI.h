@@ -27,12 +27,13 @@ struct FightScreens {
 };
 
 // Builds the canvas and wires the screens into the level manager, the reward screen and the menu.
-FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu, const std::vector<int>& sectors);
+FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
+                          const std::vector<int>& sectors);
 
 // Shows the advertising adapter's simulated break while one is running: a dark full-screen panel
 // with a countdown and a close button.
 class AdBreakScreen : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::Text> countdown;
     void update() override;
@@ -40,7 +41,7 @@ public:
 
 // Keeps a label showing the money balance and the level number.
 class FightHud : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> level;
     void update() override;
 };

@@ -1,8 +1,8 @@
 #include "game/scenes/Playground.h"
 
 #include "game/scenes/PlaygroundFighter.h"
-#include "platform/app/CommandLine.h"
 #include "platform/animation/AnimationLibrary.h"
+#include "platform/app/CommandLine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -32,24 +32,25 @@ constexpr float kArenaRadius = 3.4f;
 
 // Frames per second, counted over half a second of real time.
 class FpsDisplay : public Component {
-public:
+  public:
     Ref<Text> label;
     void update() override {
         elapsed_ += Time::unscaledDeltaTime();
         ++frames_;
         if (elapsed_ < 0.5f) return;
-        if (Text* t = label.get()) t->text = std::to_string(static_cast<int>(std::lround(float(frames_) / elapsed_))) + " FPS";
+        if (Text* t = label.get())
+            t->text = std::to_string(static_cast<int>(std::lround(float(frames_) / elapsed_))) + " FPS";
         elapsed_ = 0;
         frames_ = 0;
     }
 
-private:
+  private:
     float elapsed_ = 0;
     int frames_ = 0;
 };
 
-MeshRenderer& solid(const char* name, std::shared_ptr<Mesh> mesh, Vec3 position, Color color, float outline = 3.f,
-                    Transform* parent = nullptr) {
+MeshRenderer& solid(const char* name, std::shared_ptr<Mesh> mesh, Vec3 position, Color color,
+                    float outline = 3.f, Transform* parent = nullptr) {
     GameObject& go = GameObject::create(name, parent);
     go.transform().setLocalPosition(position);
     auto& r = go.addComponent<MeshRenderer>();
@@ -72,20 +73,24 @@ void buildCamera() {
 void buildArena() {
     GameObject& arena = GameObject::create("Arena");
     Transform* a = &arena.transform();
-    MeshRenderer& platform =
-        solid("Platform", Mesh::cylinder(kArenaRadius, 0.7f, 48), {0, -0.35f, 0}, Color::rgba8(236, 226, 204), 3.f, a);
+    MeshRenderer& platform = solid("Platform", Mesh::cylinder(kArenaRadius, 0.7f, 48), {0, -0.35f, 0},
+                                   Color::rgba8(236, 226, 204), 3.f, a);
     auto& floor = platform.gameObject().addComponent<CylinderCollider>();
     floor.setRadius(kArenaRadius);
     floor.setHeight(0.7f);
-    solid("Rim", Mesh::cylinder(kArenaRadius + 0.12f, 0.3f, 48), {0, -0.55f, 0}, Color::rgba8(170, 112, 84), 3.f, a);
-    solid("Underside", Mesh::cylinder(kArenaRadius - 0.6f, 0.9f, 48), {0, -1.1f, 0}, Color::rgba8(128, 98, 86), 0.f, a);
+    solid("Rim", Mesh::cylinder(kArenaRadius + 0.12f, 0.3f, 48), {0, -0.55f, 0}, Color::rgba8(170, 112, 84),
+          3.f, a);
+    solid("Underside", Mesh::cylinder(kArenaRadius - 0.6f, 0.9f, 48), {0, -1.1f, 0},
+          Color::rgba8(128, 98, 86), 0.f, a);
     // The painted ring lies just above the floor; shadows lie above both.
     solid("Ring", Mesh::cylinder(1.6f, 0.01f, 48), {0, 0.005f, 0}, Color::rgba8(246, 196, 92), 0.f, a);
     solid("Centre", Mesh::cylinder(1.45f, 0.01f, 48), {0, 0.01f, 0}, Color::rgba8(236, 226, 204), 0.f, a);
     for (int i = 0; i < 4; ++i) {
         float angle = float(i) * 90.f + 45.f;
-        Vec3 p{std::sin(glm::radians(angle)) * (kArenaRadius - 0.35f), 0.25f, std::cos(glm::radians(angle)) * (kArenaRadius - 0.35f)};
-        MeshRenderer& post = solid("Post", Mesh::roundedBox({0.36f, 0.5f, 0.36f}, 0.08f, 2), p, Color::rgba8(94, 160, 214), 3.f, a);
+        Vec3 p{std::sin(glm::radians(angle)) * (kArenaRadius - 0.35f), 0.25f,
+               std::cos(glm::radians(angle)) * (kArenaRadius - 0.35f)};
+        MeshRenderer& post = solid("Post", Mesh::roundedBox({0.36f, 0.5f, 0.36f}, 0.08f, 2), p,
+                                   Color::rgba8(94, 160, 214), 3.f, a);
         post.gameObject().addComponent<BoxCollider>().setSize({0.36f, 0.5f, 0.36f});
     }
     // Distant islands give the sky some depth.
@@ -110,7 +115,8 @@ GameObject& buildHitEffects() {
     return go;
 }
 
-Text& addLabel(Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, float fontSize, TextAnchor align) {
+Text& addLabel(Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, float fontSize,
+               TextAnchor align) {
     GameObject& go = GameObject::create(name, &parent);
     auto& rect = go.addComponent<RectTransform>();
     rect.setAnchors(anchor, anchor);
@@ -160,8 +166,10 @@ void buildPlayground() {
     GameObject& effects = buildHitEffects();
     Joystick& stick = buildControls();
 
-    PlaygroundFighter& player = PlaygroundFighter::create("Player", {-0.8f, 0.f, -0.7f}, 40.f, Color::rgba8(255, 255, 255));
-    PlaygroundFighter& rival = PlaygroundFighter::create("Rival", {0.8f, 0.f, 0.8f}, 220.f, Color::rgba8(236, 84, 72));
+    PlaygroundFighter& player =
+        PlaygroundFighter::create("Player", {-0.8f, 0.f, -0.7f}, 40.f, Color::rgba8(255, 255, 255));
+    PlaygroundFighter& rival =
+        PlaygroundFighter::create("Rival", {0.8f, 0.f, 0.8f}, 220.f, Color::rgba8(236, 84, 72));
     player.isPlayer = true;
     player.autopilot = AppOptions::current().autoplay;
     player.joystick = &stick;

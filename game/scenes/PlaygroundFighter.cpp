@@ -21,12 +21,14 @@ using namespace engine;
 
 namespace {
 
-constexpr float kLieSeconds = 2.2f;   // down before getting up
-constexpr float kFallenY = -6.f;      // a body this low fell off the platform
+constexpr float kLieSeconds = 2.2f; // down before getting up
+constexpr float kFallenY = -6.f;    // a body this low fell off the platform
 constexpr float kStrikeDistance = 0.26f;
 constexpr int kPunches[] = {0, 1, 2, 3, 5}; // jab, cross, hook, uppercut, double jab
 
-Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
+Vec3 flat(Vec3 v) {
+    return {v.x, 0.f, v.z};
+}
 
 } // namespace
 
@@ -98,9 +100,11 @@ void PlaygroundFighter::steer(float dt) {
         attack = distance < keep + 0.25f && attackCooldown_ <= 0;
     }
     // Stay on the platform unless knocked off.
-    if (glm::length(flat(here)) > arenaRadius - 0.3f && glm::dot(move, flat(here)) > 0) move = projectOut(move, flat(here));
+    if (glm::length(flat(here)) > arenaRadius - 0.3f && glm::dot(move, flat(here)) > 0)
+        move = projectOut(move, flat(here));
     const float amount = std::min(glm::length(move), 1.f);
-    Vec3 facing = amount > 0.05f ? move / glm::length(move) : (distance > 0 && distance < 2.5f ? toOther / distance : Vec3(0.f));
+    Vec3 facing = amount > 0.05f ? move / glm::length(move)
+                                 : (distance > 0 && distance < 2.5f ? toOther / distance : Vec3(0.f));
     if (facing != Vec3(0.f)) {
         Quat target = math::lookRotation(facing);
         parts_.bodyRb->moveRotation(math::rotateTowards(parts_.bodyRb->rotation(), target, 540.f * dt));
@@ -119,7 +123,8 @@ Vec3 PlaygroundFighter::projectOut(Vec3 move, Vec3 outward) {
 void PlaygroundFighter::startAttack() {
     Animator* a = parts_.animator;
     a->setBool("side", !a->getBool("side"));
-    a->setInteger("number", kPunches[static_cast<std::size_t>(hits_ + static_cast<int>(Time::frameCount())) % std::size(kPunches)]);
+    a->setInteger("number", kPunches[static_cast<std::size_t>(hits_ + static_cast<int>(Time::frameCount())) %
+                                     std::size(kPunches)]);
     a->setTrigger("attack");
     attackLanded_ = false;
     attackCooldown_ = isPlayer ? 0.5f : 2.2f;
@@ -134,7 +139,8 @@ void PlaygroundFighter::fixedUpdate() {
         for (GameObject* bone : other->parts_.bones) {
             if (glm::distance(tip, bone->transform().position()) > kStrikeDistance) continue;
             attackLanded_ = true;
-            Vec3 push = math::normalizedOrZero(flat(other->parts_.bodyRb->position() - parts_.bodyRb->position()));
+            Vec3 push =
+                math::normalizedOrZero(flat(other->parts_.bodyRb->position() - parts_.bodyRb->position()));
             other->takeHit(*bone, push, tip);
             return;
         }
@@ -161,8 +167,10 @@ void PlaygroundFighter::takeHit(GameObject& bone, Vec3 direction, Vec3 point) {
     }
     // A reel: the struck bone and the chest take the blow and the active ragdoll springs back to
     // the animation. Speeds rather than impulses, so a light hand is not flung off.
-    if (Rigidbody* rb = bone.getComponent<Rigidbody>()) rb->addForce(push * reelSpeed, ForceMode::VelocityChange);
-    if (Rigidbody* chest = parts_.bones[2]->getComponent<Rigidbody>()) chest->addForce(push * reelSpeed * 0.5f, ForceMode::VelocityChange);
+    if (Rigidbody* rb = bone.getComponent<Rigidbody>())
+        rb->addForce(push * reelSpeed, ForceMode::VelocityChange);
+    if (Rigidbody* chest = parts_.bones[2]->getComponent<Rigidbody>())
+        chest->addForce(push * reelSpeed * 0.5f, ForceMode::VelocityChange);
 }
 
 void PlaygroundFighter::knockDown(GameObject& bone, Vec3 push) {
@@ -172,7 +180,8 @@ void PlaygroundFighter::knockDown(GameObject& bone, Vec3 push) {
     parts_.animator->setApplyRootMotion(false);
     parts_.bodyRb->setIsKinematic(true);
     parts_.bodyCollider->setEnabled(false);
-    if (Rigidbody* rb = bone.getComponent<Rigidbody>()) rb->addForce(push * knockSpeed, ForceMode::VelocityChange);
+    if (Rigidbody* rb = bone.getComponent<Rigidbody>())
+        rb->addForce(push * knockSpeed, ForceMode::VelocityChange);
     parts_.ragdoll->rootBoneRb()->addForce(push * knockSpeed * 0.6f, ForceMode::VelocityChange);
 }
 

@@ -18,20 +18,21 @@ class TrailRenderer;
 } // namespace engine
 
 class PlaygroundFighter : public engine::Component {
-public:
+  public:
     bool isPlayer = false;
     // The player walks up to the opponent and punches by itself (--autoplay, screenshots).
     bool autopilot = false;
     float arenaRadius = 3.4f;
-    float reelSpeed = 2.5f;  // m/s given to the struck bone by a blow
-    float knockSpeed = 5.f;  // m/s given to the struck bone by the knock-down blow
+    float reelSpeed = 2.5f; // m/s given to the struck bone by a blow
+    float knockSpeed = 5.f; // m/s given to the struck bone by the knock-down blow
     engine::Ref<PlaygroundFighter> opponent;
     engine::Ref<engine::Joystick> joystick;
     engine::Ref<engine::ParticleSystem> hitSparks;
     engine::Ref<engine::AudioSource> hitSound;
 
     // A fighter standing at `position`, turned `yawDegrees` about the vertical.
-    static PlaygroundFighter& create(const char* name, engine::Vec3 position, float yawDegrees, engine::Color color);
+    static PlaygroundFighter& create(const char* name, engine::Vec3 position, float yawDegrees,
+                                     engine::Color color);
 
     const FighterParts& parts() const { return parts_; }
     bool isDown() const { return downTime_ > 0; }
@@ -42,7 +43,7 @@ public:
     void update() override;
     void fixedUpdate() override;
 
-private:
+  private:
     void steer(float dt);
     void startAttack();
     void knockDown(engine::GameObject& bone, engine::Vec3 push);

@@ -1,6 +1,10 @@
 #include "adapters/AdsManager.h"
+#include "framework/core/TheObjectPool.h"
+#include "framework/ui/FrameworkUISetup.h"
+#include "framework/ui/UIAssets.h"
 #include "game/combat/CameraFollow.h"
 #include "game/combat/FighterController.h"
+#include "game/combat/FighterTemplate.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/ParticlesAutoDestroy.h"
 #include "game/combat/Redirector.h"
@@ -9,10 +13,9 @@
 #include "game/flow/GameContent.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RouletteUI.h"
-#include "game/menu/MenuUI.h"
-#include "game/combat/FighterTemplate.h"
 #include "game/menu/GameMusic.h"
 #include "game/menu/HeadStars.h"
+#include "game/menu/MenuUI.h"
 #include "game/menu/NewSkinChanger.h"
 #include "game/menu/SkinDressing.h"
 #include "game/menu/SkinLibrary.h"
@@ -24,13 +27,10 @@
 #include "game/scenes/GameScenes.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillSetup.h"
-#include "framework/core/TheObjectPool.h"
-#include "framework/ui/FrameworkUISetup.h"
-#include "framework/ui/UIAssets.h"
 #include "platform/animation/AnimationLibrary.h"
+#include "platform/app/CommandLine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/app/CommandLine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -42,7 +42,8 @@ namespace scenes {
 namespace {
 
 // A one-shot burst that removes itself when its particles are gone.
-engine::Prefab burst(const char* name, engine::Color from, engine::Color to, int count, float speed, float size) {
+engine::Prefab burst(const char* name, engine::Color from, engine::Color to, int count, float speed,
+                     float size) {
     return engine::Prefab(name, [=](engine::GameObject& go) {
         auto& ps = go.addComponent<engine::ParticleSystem>();
         ps.duration = 0.1f;
@@ -61,9 +62,11 @@ engine::Prefab burst(const char* name, engine::Color from, engine::Color to, int
 // the bones do the fighting, so fists pass through the walking capsules onto the bones.
 void setUpLayers() {
     engine::Physics::ignoreLayerCollision(11, 12, true);
-    for (int other : {11, 12, 15}) engine::Physics::ignoreLayerCollision(15, other, true);
+    for (int other : {11, 12, 15})
+        engine::Physics::ignoreLayerCollision(15, other, true);
     // 14: bones of a fighter in the "castyll" ragdoll state pass through platforms and bodies.
-    for (int other : {0, 8, 12, 15}) engine::Physics::ignoreLayerCollision(14, other, true);
+    for (int other : {0, 8, 12, 15})
+        engine::Physics::ignoreLayerCollision(14, other, true);
 }
 
 // Every content file is checked before anything is built; a bad one has been logged.
@@ -133,13 +136,13 @@ void buildSampleScene() {
     addSkinChanger(fighterParts(player.gameObject()), SkinRole::Player);
     addHeadStars(player, menu);
     setUpSkills(player, engine::Prefab("Ally", [effects](engine::GameObject& go) {
-        Redirector& ally = createLevelCharacter(EnemySpec{}, "Ally", go.transform(), effects);
-        ally.transform().setLocalPosition({0, 0, 0});
-        // The ally wears the player's skin, outlined apart from the player (stencil 8).
-        NewSkinChanger& look = addSkinChanger(fighterParts(ally.gameObject()), SkinRole::Other);
-        look.SwitchSkin(NewSkinChanger::CurrentSkin);
-        look.ChangeStencil(8);
-    }));
+                    Redirector& ally = createLevelCharacter(EnemySpec{}, "Ally", go.transform(), effects);
+                    ally.transform().setLocalPosition({0, 0, 0});
+                    // The ally wears the player's skin, outlined apart from the player (stencil 8).
+                    NewSkinChanger& look = addSkinChanger(fighterParts(ally.gameObject()), SkinRole::Other);
+                    look.SwitchSkin(NewSkinChanger::CurrentSkin);
+                    look.ChangeStencil(8);
+                }));
     createGameSound();
     ensureFrameworkAudio();
     addSceneAudio();

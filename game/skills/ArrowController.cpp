@@ -12,7 +12,9 @@
 
 namespace Scrips::Skills::other {
 
-void ArrowController::Die() { engine::destroy(&gameObject()); }
+void ArrowController::Die() {
+    engine::destroy(&gameObject());
+}
 
 void ArrowController::update() {
     if (isUsed) return;

@@ -13,7 +13,7 @@ class TrailRenderer;
 namespace Scrips::Skills::other {
 
 class ArrowController : public engine::Component {
-public:
+  public:
     static constexpr float kSpeed = 20.f;
     engine::Ref<engine::Collider> col;
     engine::Ref<engine::Rigidbody> body;
@@ -27,7 +27,7 @@ public:
     void update() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-private:
+  private:
     void stopHere();
 };
 

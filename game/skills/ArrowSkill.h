@@ -4,7 +4,7 @@
 #include "platform/scene/Prefab.h"
 
 class ArrowSkill : public Skill {
-public:
+  public:
     engine::Prefab arrowPref; // carries an ArrowController
     void StartSkill(Callback callback) override;
 };

@@ -16,7 +16,9 @@ void Crystal::Init(engine::Event<>& persCancel) {
     Release();
 }
 
-void Crystal::Release() { rising_ = startCoroutine(releaseRoutine()); }
+void Crystal::Release() {
+    rising_ = startCoroutine(releaseRoutine());
+}
 
 engine::Task<> Crystal::releaseRoutine() {
     float t = 0;
@@ -49,6 +51,8 @@ engine::Task<> Crystal::reversRoutine() {
 
 // The listener holds the crystal weakly, so a crystal destroyed first leaves a harmless entry;
 // the event itself may already be gone with its unit, so it is not touched here.
-void Crystal::onDestroy() { listening_ = false; }
+void Crystal::onDestroy() {
+    listening_ = false;
+}
 
 } // namespace Scrips::Skills::other

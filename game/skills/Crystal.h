@@ -9,7 +9,7 @@
 namespace Scrips::Skills::other {
 
 class Crystal : public engine::Component {
-public:
+  public:
     engine::Vec3 _startPos{0}, _endPos{0};
 
     void Init(engine::Event<>& persCancel);
@@ -19,7 +19,7 @@ public:
 
     void onDestroy() override;
 
-private:
+  private:
     engine::Task<> releaseRoutine();
     engine::Task<> reversRoutine();
     engine::Event<>* _persCancel = nullptr;

@@ -13,7 +13,7 @@ class TrailRenderer;
 } // namespace engine
 
 class FlashSkill : public Skill {
-public:
+  public:
     float duration = 4.f;
     float timeScale = 0.3f;
     float addDamage = 8.f;
@@ -23,6 +23,6 @@ public:
     void StartSkill(Callback callback) override;
     void Emitting(bool active);
 
-private:
+  private:
     static engine::Task<> run(engine::Ref<FlashSkill> self, engine::Ref<engine::Animator> anim, float d);
 };

@@ -13,7 +13,7 @@ class Rigidbody;
 namespace Scrips::Skills::other {
 
 class ForceRay : public engine::Component {
-public:
+  public:
     static constexpr float kPush = 90.f;
     std::vector<engine::Ref<engine::Rigidbody>> bodies; // once per entering collider
 
@@ -22,7 +22,7 @@ public:
     void onDisable() override { bodies.clear(); }
     void fixedUpdate() override;
 
-private:
+  private:
     bool isOwnFighter(engine::Collider& other) const;
 };
 

@@ -18,8 +18,10 @@ void FreezeSkill::StartSkill(Callback callback) {
         HitControllerUnit* h = red ? red->hitController.get() : nullptr;
         if (!h) continue;
         h->Freeze(*chain);
-        engine::GameObject* c = crystal.instantiate(h->transform().position() - engine::Vec3(0, 2.5f, 0), engine::math::identity());
-        if (auto* cr = c ? c->getComponent<Scrips::Skills::other::Crystal>() : nullptr) cr->Init(h->OnDeFreeze());
+        engine::GameObject* c = crystal.instantiate(h->transform().position() - engine::Vec3(0, 2.5f, 0),
+                                                    engine::math::identity());
+        if (auto* cr = c ? c->getComponent<Scrips::Skills::other::Crystal>() : nullptr)
+            cr->Init(h->OnDeFreeze());
     }
     engine::startFree(thaw(chain, duration));
 }

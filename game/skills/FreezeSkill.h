@@ -7,11 +7,11 @@
 #include <memory>
 
 class FreezeSkill : public Skill {
-public:
+  public:
     engine::Prefab crystal; // carries a Crystal
     float duration = 5.f;
     void StartSkill(Callback callback) override;
 
-private:
+  private:
     static engine::Task<> thaw(std::shared_ptr<engine::Event<>> chain, float d);
 };

@@ -36,4 +36,6 @@ void HulkSkill::update() {
 }
 
 // The skill ends with its scene; the next scene's controller starts with its flags clear.
-void HulkSkill::onDestroy() { _enable = false; }
+void HulkSkill::onDestroy() {
+    _enable = false;
+}

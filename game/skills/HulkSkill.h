@@ -4,7 +4,7 @@
 #include "game/skills/SkillController.h"
 
 class HulkSkill : public Skill {
-public:
+  public:
     engine::Ref<engine::Transform> ragDoll;
     engine::Ref<engine::Transform> skinTr;
     float scaleFactor = 1.6f;
@@ -19,6 +19,6 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     void setScale(engine::Vec3 s);
 };

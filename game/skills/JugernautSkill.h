@@ -6,7 +6,7 @@
 #include "platform/scene/Coroutine.h"
 
 class JugernautSkill : public Skill {
-public:
+  public:
     float duration = 4.f;
     engine::Ref<engine::GameObject> leftAxe, rightAxe;
     float speed = 720.f; // degrees per second
@@ -15,6 +15,6 @@ public:
     void StartSkill(Callback callback) override;
     void update() override;
 
-private:
+  private:
     static engine::Task<> run(engine::Ref<JugernautSkill> self, float d);
 };

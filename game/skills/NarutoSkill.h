@@ -8,13 +8,13 @@
 class Redirector;
 
 class NarutoSkill : public Skill {
-public:
+  public:
     float time = 8.f;
     engine::Prefab friend_; // an allied fighter (a Redirector on it or below it)
     engine::Ref<Redirector> _red;
 
     void StartSkill(Callback callback) override;
 
-private:
+  private:
     static engine::Task<> dismiss(engine::Ref<engine::GameObject> ally, float d);
 };

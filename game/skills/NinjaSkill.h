@@ -10,11 +10,11 @@ class TrailRenderer;
 class FighterController;
 
 class NinjaSkill : public Skill {
-public:
+  public:
     engine::Ref<engine::TrailRenderer> line;
     void StartSkill(Callback callback) override;
 
-private:
+  private:
     static engine::Task<> run(engine::Ref<engine::TrailRenderer> line, Callback callback);
 };
 

@@ -9,10 +9,10 @@ class RectTransform;
 }
 
 class RageUI : public engine::Component {
-public:
+  public:
     static constexpr float kFullCharge = 410.f;
     engine::Ref<engine::RectTransform> range; // the moving marker
-    engine::Vec2 minMaxPos{0, 0};              // marker height at charge 0 and at full charge
+    engine::Vec2 minMaxPos{0, 0};             // marker height at charge 0 and at full charge
 
     void lateUpdate() override;
 };

@@ -4,7 +4,7 @@
 #include "platform/scene/Component.h"
 
 class SkillAttention : public engine::Component {
-public:
+  public:
     float amplitude = 0.1f; // scale added at the top of a pulse
     float period = 0.8f;    // seconds of one pulse
 
@@ -15,7 +15,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     bool playing_ = false;
     float t_ = 0;
 };

@@ -9,7 +9,9 @@
 
 #include <string>
 
-void SkillController::awake() { Instance = this; }
+void SkillController::awake() {
+    Instance = this;
+}
 
 void SkillController::onDestroy() {
     if (Instance.get() == this) Instance.reset();

@@ -11,19 +11,19 @@
 #include "game/skills/FlashSkill.h"
 #include "game/skills/ForceRay.h"
 #include "game/skills/FreezeSkill.h"
-#include "game/skills/NarutoSkill.h"
-#include "game/skills/NinjaSkill.h"
-#include "game/skills/Water.h"
-#include "game/skills/WaterMan.h"
-#include "game/skills/WizardSkill.h"
-#include "game/skills/ZesusSkill.h"
 #include "game/skills/HulkSkill.h"
 #include "game/skills/JugernautSkill.h"
+#include "game/skills/NarutoSkill.h"
+#include "game/skills/NinjaSkill.h"
 #include "game/skills/RageUI.h"
 #include "game/skills/SkillAttention.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillUI.h"
 #include "game/skills/TimedSkills.h"
+#include "game/skills/Water.h"
+#include "game/skills/WaterMan.h"
+#include "game/skills/WizardSkill.h"
+#include "game/skills/ZesusSkill.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -91,8 +91,8 @@ std::string hintText(const SkillLook& look) {
     return t == look.hintSid ? look.hintFallback : t;
 }
 
-GameObject& part(engine::Transform& parent, const std::string& name, Vec3 at, std::shared_ptr<engine::Mesh> mesh,
-                 Color color) {
+GameObject& part(engine::Transform& parent, const std::string& name, Vec3 at,
+                 std::shared_ptr<engine::Mesh> mesh, Color color) {
     GameObject& go = GameObject::create(name, &parent);
     go.transform().setLocalPosition(at);
     auto& r = go.addComponent<engine::MeshRenderer>();
@@ -122,7 +122,8 @@ void movingTrigger(GameObject& go, Vec3 size, Vec3 centre) {
     box.setIsTrigger(true);
 }
 
-engine::ParticleSystem& burstOn(GameObject& go, Color from, Color to, int count, float speed, float size, float life) {
+engine::ParticleSystem& burstOn(GameObject& go, Color from, Color to, int count, float speed, float size,
+                                float life) {
     auto& ps = go.addComponent<engine::ParticleSystem>();
     ps.duration = 0.2f;
     ps.startColor = from;
@@ -147,8 +148,10 @@ engine::Prefab arrowPrefab() {
         line.time = 0.4f;
         line.startWidth = 0.08f;
         line.startColor = {1, 1, 1, 0.8f};
-        part(go.transform(), "Shaft", {0, 0, 0}, engine::Mesh::cylinder(0.025f, 0.9f, 8), {0.55f, 0.35f, 0.15f, 1});
-        part(go.transform(), "Head", {0, -0.45f, 0}, engine::Mesh::box({0.08f, 0.15f, 0.08f}), {0.7f, 0.7f, 0.75f, 1});
+        part(go.transform(), "Shaft", {0, 0, 0}, engine::Mesh::cylinder(0.025f, 0.9f, 8),
+             {0.55f, 0.35f, 0.15f, 1});
+        part(go.transform(), "Head", {0, -0.45f, 0}, engine::Mesh::box({0.08f, 0.15f, 0.08f}),
+             {0.7f, 0.7f, 0.75f, 1});
         auto& a = go.addComponent<Scrips::Skills::other::ArrowController>();
         a.col = &col;
         a.body = &rb;
@@ -162,7 +165,8 @@ engine::Prefab lightningPrefab() {
         auto& bolt = go.addComponent<engine::LineRenderer>();
         bolt.useWorldSpace = false;
         // Zig-zag from high above down to the body (the object is turned so its +Z points down).
-        bolt.positions = {{0, 0, -12}, {0.4f, 0, -9}, {-0.3f, 0, -6}, {0.35f, 0, -3}, {-0.2f, 0, -1}, {0, 0, 0}};
+        bolt.positions = {{0, 0, -12},    {0.4f, 0, -9},  {-0.3f, 0, -6},
+                          {0.35f, 0, -3}, {-0.2f, 0, -1}, {0, 0, 0}};
         bolt.startWidth = 0.25f;
         bolt.endWidth = 0.12f;
         bolt.startColor = {0.8f, 0.9f, 1, 1};
@@ -187,8 +191,7 @@ engine::Prefab crystalPrefab() {
     });
 }
 
-template <class T>
-T& addSkill(SkillController& controller, GameObject& holder, float coolDown) {
+template <class T> T& addSkill(SkillController& controller, GameObject& holder, float coolDown) {
     T& s = holder.addComponent<T>();
     s.coolDown = coolDown;
     controller.skills.emplace_back(&s);
@@ -324,7 +327,8 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     for (float side : {-1.f, 1.f}) {
         GameObject& axe = GameObject::create(side < 0 ? "LeftAxe" : "RightAxe", &spinner.transform());
         axe.transform().setLocalPosition({side * 0.7f, 1.0f, 0});
-        part(axe.transform(), "Handle", {0, 0, 0}, engine::Mesh::box({0.6f, 0.06f, 0.06f}), {0.45f, 0.3f, 0.15f, 1});
+        part(axe.transform(), "Handle", {0, 0, 0}, engine::Mesh::box({0.6f, 0.06f, 0.06f}),
+             {0.45f, 0.3f, 0.15f, 1});
         part(axe.transform(), "Blade", {side * 0.3f, 0.1f, 0}, engine::Mesh::box({0.12f, 0.35f, 0.04f}),
              {0.75f, 0.75f, 0.8f, 1});
         axe.setActive(false);
@@ -355,10 +359,13 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     flash.duration = 4.f;
     flash.timeScale = 0.3f;
     flash.addDamage = 8.f;
-    flash.playerAnim = fighter->animator ? fighter->animator : engine::Ref<engine::Animator>(
-                                                                   body->gameObject().getComponent<engine::Animator>());
+    flash.playerAnim =
+        fighter->animator
+            ? fighter->animator
+            : engine::Ref<engine::Animator>(body->gameObject().getComponent<engine::Animator>());
     for (const engine::Ref<Hand>* h : {&fighter->lHand, &fighter->rHand, &fighter->lFoot, &fighter->rFoot})
-        if (Hand* hand = h->get()) flash.renderers.emplace_back(&trail(hand->gameObject(), {1, 0.9f, 0.2f, 0.9f}));
+        if (Hand* hand = h->get())
+            flash.renderers.emplace_back(&trail(hand->gameObject(), {1, 0.9f, 0.2f, 0.9f}));
 
     NinjaSkill& ninja = addSkill<NinjaSkill>(controller, holder, 12.f);
     if (Hand* hand = fighter->rHand.get()) {
@@ -399,7 +406,8 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     wizard.radius = 4.f;
     GameObject& blastGo = GameObject::create("Blast", body);
     blastGo.transform().setLocalPosition({0, 1.f, 0});
-    engine::ParticleSystem& blast = burstOn(blastGo, {0.8f, 0.4f, 1, 1}, {0.4f, 0.1f, 1, 0}, 120, 8.f, 0.2f, 0.6f);
+    engine::ParticleSystem& blast =
+        burstOn(blastGo, {0.8f, 0.4f, 1, 1}, {0.4f, 0.1f, 1, 0}, 120, 8.f, 0.2f, 0.6f);
     blast.playOnAwake = false;
     wizard.effect = &blast;
 
@@ -428,7 +436,8 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     GameObject& guitar = part(*body, "Guitar", {0.25f, 1.0f, 0.25f}, engine::Mesh::box({0.3f, 0.12f, 0.7f}),
                               {0.8f, 0.25f, 0.1f, 1});
     guitar.transform().setLocalRotation(engine::math::euler(0, 0, 35));
-    part(guitar.transform(), "Neck", {0, 0, 0.6f}, engine::Mesh::box({0.06f, 0.05f, 0.6f}), {0.3f, 0.2f, 0.1f, 1});
+    part(guitar.transform(), "Neck", {0, 0, 0.6f}, engine::Mesh::box({0.06f, 0.05f, 0.6f}),
+         {0.3f, 0.2f, 0.1f, 1});
     guitar.setActive(false);
     music.guitar = &guitar;
     GameObject& notesGo = GameObject::create("Notes", body);

@@ -1,8 +1,8 @@
 #include "game/skills/SkillTargets.h"
 
 #include "game/combat/EnemyController.h"
-#include "game/combat/HitControllerUnit.h"
 #include "game/combat/FighterController.h"
+#include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/Level.h"
 #include "platform/scene/GameObject.h"
@@ -12,7 +12,9 @@ std::vector<engine::Ref<engine::Transform>> levelEnemies() {
     return level ? level->enemies : std::vector<engine::Ref<engine::Transform>>{};
 }
 
-engine::Transform* enemyBody(engine::Transform& root) { return root.childCount() > 1 ? root.child(1) : &root; }
+engine::Transform* enemyBody(engine::Transform& root) {
+    return root.childCount() > 1 ? root.child(1) : &root;
+}
 
 Redirector* redirectorAbove(engine::Transform& t) {
     for (engine::Transform* at = &t; at; at = at->parent())

@@ -46,7 +46,8 @@ void SkillUI::setFills(float amount) {
 
 void SkillUI::Change(bool isActiveIn) {
     SKillUIP* worn = currentSkill();
-    for (SKillUIP& p : skillsF) show(p.fill1, isActiveIn && &p == worn);
+    for (SKillUIP& p : skillsF)
+        show(p.fill1, isActiveIn && &p == worn);
     show(skillUI, isActiveIn);
     show(block, false);
     isActive = isActiveIn;
@@ -122,7 +123,9 @@ engine::Task<> SkillUI::drainRoutine(engine::Ref<SkillUI> ui, float duration) {
     u->time = u->maxTime;
 }
 
-void SkillUI::HintHide() { engine::startFree(hintHideRoutine(skillHint)); }
+void SkillUI::HintHide() {
+    engine::startFree(hintHideRoutine(skillHint));
+}
 
 engine::Task<> SkillUI::hintHideRoutine(engine::Ref<engine::GameObject> hint) {
     co_await engine::waitMilliseconds(2000);

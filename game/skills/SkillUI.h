@@ -18,14 +18,14 @@ class SkillAttention;
 
 // How the button looks for one skin.
 struct SKillUIP {
-    std::string text;                // the hint text
-    engine::Color color{1.f};        // the hint background
+    std::string text;                 // the hint text
+    engine::Color color{1.f};         // the hint background
     engine::Ref<engine::Image> fill1; // the skin's icon on the button, shown only for the worn skin
     engine::Ref<engine::Image> fill2; // the ring around it; always the same fill as fill1
 };
 
 class SkillUI : public engine::Component {
-public:
+  public:
     static inline engine::Ref<SkillUI> Instance;
 
     // --- set by the scene builder ---
@@ -61,7 +61,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     void setFills(float amount);
     // Free routines (they outlive the scene): they hold the button only weakly.
     static engine::Task<> drainRoutine(engine::Ref<SkillUI> ui, float duration);

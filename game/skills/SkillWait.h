@@ -9,4 +9,6 @@ inline int skillMilliseconds(float seconds) {
     return static_cast<int>(std::nearbyint(static_cast<double>(seconds) * 1000.0)); // ties to even
 }
 
-inline auto waitSkillSeconds(float seconds) { return engine::waitMilliseconds(skillMilliseconds(seconds)); }
+inline auto waitSkillSeconds(float seconds) {
+    return engine::waitMilliseconds(skillMilliseconds(seconds));
+}

@@ -95,8 +95,8 @@ void MusicianSkill::StartSkill(Callback callback) {
     engine::startFree(run(guitar, notes, duration));
 }
 
-engine::Task<> MusicianSkill::run(engine::Ref<engine::GameObject> guitar, engine::Ref<engine::ParticleSystem> notes,
-                                  float d) {
+engine::Task<> MusicianSkill::run(engine::Ref<engine::GameObject> guitar,
+                                  engine::Ref<engine::ParticleSystem> notes, float d) {
     co_await waitSkillSeconds(d);
     show(guitar.get(), false);
     if (engine::ParticleSystem* n = notes.get()) n->stop();

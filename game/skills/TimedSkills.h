@@ -15,59 +15,60 @@ class ParticleSystem;
 
 // Red power gloves; every landed hit adds an extra impulse of 400.
 class BoxerSkill : public Skill {
-public:
+  public:
     float durationTime = 6.f;
     void StartSkill(Callback callback) override;
 
-private:
+  private:
     static engine::Task<> run(engine::Ref<FighterController> fighter, float d);
 };
 
 // One heavy punch: gloves on until the next landed hit, which adds 600.
 class KillerSkill : public Skill {
-public:
+  public:
     void StartSkill(Callback callback) override;
 };
 
 // Untouchable for a while, shown by a thick outline.
 class WrestlerSkill : public Skill {
-public:
+  public:
     float durationTime = 5.f;
     void StartSkill(Callback callback) override;
 
-private:
+  private:
     static engine::Task<> run(engine::Ref<NewSkinChanger> skin, float d);
 };
 
 // Struck enemies float away without gravity.
 class AstronauthSkill : public Skill {
-public:
+  public:
     float duration = 6.f;
     void StartSkill(Callback callback) override;
 
-private:
+  private:
     static engine::Task<> run(float d);
 };
 
 // A laser from the player's chest (its object carries the force ray).
 class CyborgSkill : public Skill {
-public:
+  public:
     engine::Ref<engine::LineRenderer> line;
     float duration = 4.f;
     void StartSkill(Callback callback) override;
 
-private:
+  private:
     static engine::Task<> run(engine::Ref<engine::LineRenderer> line, float d);
 };
 
 // Every living enemy dances to the guitar.
 class MusicianSkill : public Skill {
-public:
+  public:
     engine::Ref<engine::GameObject> guitar;
     float duration = 5.f;
     engine::Ref<engine::ParticleSystem> notes;
     void StartSkill(Callback callback) override;
 
-private:
-    static engine::Task<> run(engine::Ref<engine::GameObject> guitar, engine::Ref<engine::ParticleSystem> notes, float d);
+  private:
+    static engine::Task<> run(engine::Ref<engine::GameObject> guitar,
+                              engine::Ref<engine::ParticleSystem> notes, float d);
 };

@@ -6,7 +6,7 @@
 namespace Scrips::Skills::other {
 
 class Water : public engine::Component {
-public:
+  public:
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 };

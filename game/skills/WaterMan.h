@@ -5,7 +5,7 @@
 #include "platform/scene/Coroutine.h"
 
 class WaterMan : public Skill {
-public:
+  public:
     float time = 5.f;
     engine::Ref<engine::Transform> water;
     float speed = 2.f; // fraction of the way per second
@@ -17,6 +17,6 @@ public:
     static inline const engine::Vec3 kRaised{0, 3, 0};
     static inline const engine::Vec3 kSunk{0, -200, 0};
 
-private:
+  private:
     static engine::Task<> run(engine::Ref<WaterMan> self, float d);
 };

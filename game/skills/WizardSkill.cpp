@@ -29,6 +29,7 @@ engine::Task<> WizardSkill::blast(engine::Ref<WizardSkill> self, int mask, float
             if (!e->initialized()) e->Init();
             if (HitControllerUnit* h = e->hitController()) h->Die();
         }
-        if (auto* rb = go.getComponent<engine::Rigidbody>()) rb->addForce(20.f * (rb->position() - from), engine::ForceMode::Impulse);
+        if (auto* rb = go.getComponent<engine::Rigidbody>())
+            rb->addForce(20.f * (rb->position() - from), engine::ForceMode::Impulse);
     }
 }

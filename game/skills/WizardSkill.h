@@ -9,13 +9,13 @@ class ParticleSystem;
 }
 
 class WizardSkill : public Skill {
-public:
+  public:
     engine::Ref<engine::GameObject> magicStick;
     int mask = -1;
     float radius = 4.f;
     engine::Ref<engine::ParticleSystem> effect;
     void StartSkill(Callback callback) override;
 
-private:
+  private:
     static engine::Task<> blast(engine::Ref<WizardSkill> self, int mask, float radius);
 };

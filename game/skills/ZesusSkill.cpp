@@ -19,7 +19,8 @@ void ZesusSkill::StartSkill(Callback callback) {
         knockOut(*red);
         HitControllerUnit* h = red->hitController.get();
         if (!h || h->hitBodyParts.empty() || !h->hitBodyParts.front()) continue;
-        if (auto* rb = h->hitBodyParts.front()->getComponent<engine::Rigidbody>()) rb->addExplosionForce(force, b, radius);
+        if (auto* rb = h->hitBodyParts.front()->getComponent<engine::Rigidbody>())
+            rb->addExplosionForce(force, b, radius);
     }
     if (slowmoController* s = slowmoController::main.get()) s->MakeSlowmo();
 }

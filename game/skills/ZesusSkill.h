@@ -5,7 +5,7 @@
 #include "platform/scene/Prefab.h"
 
 class ZesusSkill : public Skill {
-public:
+  public:
     engine::Prefab system; // the lightning effect
     float force = 400.f;
     float radius = 3.f;

@@ -6,8 +6,7 @@
 namespace engine {
 namespace {
 // Index of the key at or before t, with the fraction towards the next one.
-template <class Key>
-std::pair<std::size_t, float> locate(const std::vector<Key>& keys, float t) {
+template <class Key> std::pair<std::size_t, float> locate(const std::vector<Key>& keys, float t) {
     if (t <= keys.front().time) return {0, 0.f};
     if (t >= keys.back().time) return {keys.size() - 1, 0.f};
     auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
@@ -38,7 +37,8 @@ void AnimationClip::sample(float time, Pose& out) const {
             continue;
         }
         auto [i, f] = locate(keys, t);
-        out.rotations[b] = f > 0.f ? math::slerp(keys[i].rotation, keys[i + 1].rotation, f) : keys[i].rotation;
+        out.rotations[b] =
+            f > 0.f ? math::slerp(keys[i].rotation, keys[i + 1].rotation, f) : keys[i].rotation;
     }
     out.hips = hipsAt(t);
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 class AnimationClip {
-public:
+  public:
     struct RotationKey {
         float time;
         Quat rotation;
@@ -34,7 +34,7 @@ public:
     // Hip travel from time a to time b (b >= a), counting whole loops for looping clips.
     Vec3 travel(float a, float b) const;
 
-private:
+  private:
     float localTime(float time) const;
 };
 

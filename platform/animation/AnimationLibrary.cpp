@@ -20,8 +20,12 @@ struct DataError {
     std::string reason;
 };
 
-std::string join(const std::string& base, const std::string& key) { return base.empty() ? key : base + "." + key; }
-std::string at(const std::string& base, std::size_t i) { return base + "[" + std::to_string(i) + "]"; }
+std::string join(const std::string& base, const std::string& key) {
+    return base.empty() ? key : base + "." + key;
+}
+std::string at(const std::string& base, std::size_t i) {
+    return base + "[" + std::to_string(i) + "]";
+}
 
 const Json& require(const Json& obj, const char* key, const std::string& path) {
     if (!obj.is_object()) throw DataError{path, "expected an object"};
@@ -150,8 +154,10 @@ AnimatorTransition parseTransition(const AnimatorController& c, const Json& j, c
             cond.threshold = optionalNumber(cj, "threshold", p, 0.f);
             auto type = c.parameters[static_cast<std::size_t>(cond.parameter)].type;
             bool boolish = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
-            bool boolMode = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
-            if (boolish != boolMode) throw DataError{join(p, "mode"), "mode does not suit the parameter's type"};
+            bool boolMode =
+                cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
+            if (boolish != boolMode)
+                throw DataError{join(p, "mode"), "mode does not suit the parameter's type"};
             tr.conditions.push_back(cond);
         }
     }
@@ -225,12 +231,14 @@ AnimatorController parseController(const Json& doc, const AnimationLibrary& lib)
         if (auto it = sj.find("transitions"); it != sj.end()) {
             std::string tp = join(p, "transitions");
             array(*it, tp);
-            for (std::size_t t = 0; t < it->size(); ++t) s.transitions.push_back(parseTransition(c, (*it)[t], at(tp, t)));
+            for (std::size_t t = 0; t < it->size(); ++t)
+                s.transitions.push_back(parseTransition(c, (*it)[t], at(tp, t)));
         }
     }
     if (auto it = doc.find("anyState"); it != doc.end()) {
         array(*it, "anyState");
-        for (std::size_t t = 0; t < it->size(); ++t) c.anyState.push_back(parseTransition(c, (*it)[t], at("anyState", t)));
+        for (std::size_t t = 0; t < it->size(); ++t)
+            c.anyState.push_back(parseTransition(c, (*it)[t], at("anyState", t)));
     }
     std::string def = text(require(doc, "defaultState", ""), "defaultState");
     c.defaultState = c.findState(def);
@@ -253,10 +261,14 @@ LegacyClip parseLegacyClip(const Json& doc) {
             curve.path = it->get<std::string>();
         }
         std::string prop = text(require(curves[i], "property", p), join(p, "property"));
-        if (prop == "localPosition") curve.property = LegacyClip::Property::LocalPosition;
-        else if (prop == "localEulerAngles") curve.property = LegacyClip::Property::LocalEulerAngles;
-        else if (prop == "localScale") curve.property = LegacyClip::Property::LocalScale;
-        else throw DataError{join(p, "property"), "unknown property \"" + prop + "\""};
+        if (prop == "localPosition")
+            curve.property = LegacyClip::Property::LocalPosition;
+        else if (prop == "localEulerAngles")
+            curve.property = LegacyClip::Property::LocalEulerAngles;
+        else if (prop == "localScale")
+            curve.property = LegacyClip::Property::LocalScale;
+        else
+            throw DataError{join(p, "property"), "unknown property \"" + prop + "\""};
         const Json& rows = array(require(curves[i], "keys", p), join(p, "keys"));
         if (rows.empty()) throw DataError{join(p, "keys"), "a curve needs keys"};
         float prev = 0.f;
@@ -274,7 +286,8 @@ RagdollProfile parseRagdollProfile(const Json& doc) {
     RagdollProfile profile;
     profile.name = text(require(doc, "name", ""), "name");
     const Json& states = require(doc, "states", "");
-    if (!states.is_object() || states.empty()) throw DataError{"states", "expected an object of named states"};
+    if (!states.is_object() || states.empty())
+        throw DataError{"states", "expected an object of named states"};
     for (const auto& [name, sj] : states.items()) {
         std::string p = "states." + name;
         if (!sj.is_object()) throw DataError{p, "expected an object"};
@@ -297,12 +310,14 @@ RagdollProfile parseRagdollProfile(const Json& doc) {
         profile.states.push_back(s);
     }
     profile.initialState = text(require(doc, "initialState", ""), "initialState");
-    if (!profile.find(profile.initialState)) throw DataError{"initialState", "unknown state \"" + profile.initialState + "\""};
+    if (!profile.find(profile.initialState))
+        throw DataError{"initialState", "unknown state \"" + profile.initialState + "\""};
     return profile;
 }
 
 std::string message(const std::string& file, const DataError& e) {
-    return "Bad animation data in " + file + ", field \"" + (e.field.empty() ? "(document)" : e.field) + "\": " + e.reason;
+    return "Bad animation data in " + file + ", field \"" + (e.field.empty() ? "(document)" : e.field) +
+           "\": " + e.reason;
 }
 
 // Parses the document and hands it to `build`; every failure becomes one message.
@@ -396,7 +411,8 @@ bool AnimationLibrary::loadFolder(const std::filesystem::path& folder) {
         for (const auto& path : jsonFiles(folder / sub)) {
             std::string body;
             std::string name = path.string();
-            if (!readFile(path, body)) return fail("Bad animation data in " + name + ", field \"(document)\": cannot be read");
+            if (!readFile(path, body))
+                return fail("Bad animation data in " + name + ", field \"(document)\": cannot be read");
             if (!(this->*load)(body, name)) return false;
         }
     }

@@ -16,7 +16,7 @@
 namespace engine {
 
 class AnimationLibrary {
-public:
+  public:
     static AnimationLibrary& instance();
 
     // Loads the game's own content folder once; false (and one logged error) for bad data.
@@ -38,7 +38,7 @@ public:
     const std::string& lastError() const { return lastError_; }
     void clear();
 
-private:
+  private:
     bool fail(const std::string& message);
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;

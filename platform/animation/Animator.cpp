@@ -15,10 +15,14 @@ namespace engine {
 namespace {
 const char* typeName(AnimatorParameterType t) {
     switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+        return "float";
+    case AnimatorParameterType::Int:
+        return "int";
+    case AnimatorParameterType::Bool:
+        return "bool";
+    case AnimatorParameterType::Trigger:
+        return "trigger";
     }
     return "?";
 }
@@ -27,7 +31,8 @@ Quat fromTo(Vec3 a, Vec3 b) {
     float d = glm::dot(a, b);
     if (d > 0.99999f) return math::identity();
     Vec3 axis = glm::cross(a, b);
-    if (glm::length(axis) < 1e-6f) axis = std::fabs(a.x) < 0.9f ? glm::cross(a, math::kRight) : glm::cross(a, math::kUp);
+    if (glm::length(axis) < 1e-6f)
+        axis = std::fabs(a.x) < 0.9f ? glm::cross(a, math::kRight) : glm::cross(a, math::kUp);
     return glm::angleAxis(std::acos(std::clamp(d, -1.f, 1.f)), glm::normalize(axis));
 }
 } // namespace
@@ -51,11 +56,14 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     current_ = next_ = {};
     inTransition_ = false;
     if (!controller_) return;
-    for (const auto& p : controller_->parameters) values_.push_back(p.defaultValue);
+    for (const auto& p : controller_->parameters)
+        values_.push_back(p.defaultValue);
     current_.state = controller_->defaultState;
 }
 
-void Animator::awake() { bindSkeleton(); }
+void Animator::awake() {
+    bindSkeleton();
+}
 
 void Animator::bindSkeleton() {
     bones_.fill({});
@@ -65,9 +73,11 @@ void Animator::bindSkeleton() {
         Transform* t = queue.front();
         queue.pop_front();
         if (t->gameObject().name() == "Ragdoll") continue;
-        if (auto b = skeleton::boneFromName(t->gameObject().name()); b && !bones_[static_cast<std::size_t>(*b)])
+        if (auto b = skeleton::boneFromName(t->gameObject().name());
+            b && !bones_[static_cast<std::size_t>(*b)])
             bones_[static_cast<std::size_t>(*b)] = t;
-        for (Transform* c : t->children()) queue.push_back(c);
+        for (Transform* c : t->children())
+            queue.push_back(c);
     }
 }
 
@@ -76,7 +86,8 @@ void Animator::onEnable() {
     World& w = World::current();
     animationHook_ = w.hook(FramePhase::Animation).subscribe([this] {
         if (!isActiveAndEnabled()) return;
-        float dt = updateMode_ == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+        float dt =
+            updateMode_ == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
         evaluate(dt * speed_);
     });
     lookAtHook_ = w.hook(FramePhase::AfterAnimation).subscribe([this] {
@@ -120,16 +131,20 @@ void Animator::setFloat(std::string_view name, float value) {
         values_[static_cast<std::size_t>(i)] = value;
 }
 void Animator::setInteger(std::string_view name, int value) {
-    if (int i = parameterSlot(name, AnimatorParameterType::Int); i >= 0) values_[static_cast<std::size_t>(i)] = static_cast<float>(value);
+    if (int i = parameterSlot(name, AnimatorParameterType::Int); i >= 0)
+        values_[static_cast<std::size_t>(i)] = static_cast<float>(value);
 }
 void Animator::setBool(std::string_view name, bool value) {
-    if (int i = parameterSlot(name, AnimatorParameterType::Bool); i >= 0) values_[static_cast<std::size_t>(i)] = value ? 1.f : 0.f;
+    if (int i = parameterSlot(name, AnimatorParameterType::Bool); i >= 0)
+        values_[static_cast<std::size_t>(i)] = value ? 1.f : 0.f;
 }
 void Animator::setTrigger(std::string_view name) {
-    if (int i = parameterSlot(name, AnimatorParameterType::Trigger); i >= 0) values_[static_cast<std::size_t>(i)] = 1.f;
+    if (int i = parameterSlot(name, AnimatorParameterType::Trigger); i >= 0)
+        values_[static_cast<std::size_t>(i)] = 1.f;
 }
 void Animator::resetTrigger(std::string_view name) {
-    if (int i = parameterSlot(name, AnimatorParameterType::Trigger); i >= 0) values_[static_cast<std::size_t>(i)] = 0.f;
+    if (int i = parameterSlot(name, AnimatorParameterType::Trigger); i >= 0)
+        values_[static_cast<std::size_t>(i)] = 0.f;
 }
 float Animator::getFloat(std::string_view name) const {
     int i = parameterSlot(name, AnimatorParameterType::Float);
@@ -155,8 +170,10 @@ void Animator::play(std::string_view stateName, int layer, float normalizedTime)
     }
     bool same = current_.state == s;
     current_.state = s;
-    if (normalizedTime != kKeepTime) current_.normalizedTime = normalizedTime;
-    else if (!same) current_.normalizedTime = 0.f;
+    if (normalizedTime != kKeepTime)
+        current_.normalizedTime = normalizedTime;
+    else if (!same)
+        current_.normalizedTime = 0.f;
     inTransition_ = false;
 }
 
@@ -185,7 +202,9 @@ AnimatorStateInfo Animator::nextStateInfo(int layer) const {
     return {s.name, s.tag, next_.normalizedTime, stateLength(next_.state)};
 }
 
-bool Animator::isInTransition(int layer) const { return layer == 0 && inTransition_; }
+bool Animator::isInTransition(int layer) const {
+    return layer == 0 && inTransition_;
+}
 
 Vec2 Animator::blendPoint(const AnimatorState& s) const {
     return {values_[static_cast<std::size_t>(s.blendX)], values_[static_cast<std::size_t>(s.blendY)]};
@@ -196,7 +215,8 @@ float Animator::stateLength(int state) const {
     if (!s.isBlendTree()) return s.clip->length;
     blendTreeWeights(s.blend, blendPoint(s), weights_);
     float len = 0.f;
-    for (std::size_t i = 0; i < s.blend.size(); ++i) len += weights_[i] * s.blend[i].clip->length;
+    for (std::size_t i = 0; i < s.blend.size(); ++i)
+        len += weights_[i] * s.blend[i].clip->length;
     return std::max(len, 1e-3f);
 }
 
@@ -210,12 +230,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         float v = values_[static_cast<std::size_t>(c.parameter)];
         bool ok = false;
         switch (c.mode) {
-        case AnimatorConditionMode::If: ok = v != 0.f; break;
-        case AnimatorConditionMode::IfNot: ok = v == 0.f; break;
-        case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-        case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-        case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-        case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
+        case AnimatorConditionMode::If:
+            ok = v != 0.f;
+            break;
+        case AnimatorConditionMode::IfNot:
+            ok = v == 0.f;
+            break;
+        case AnimatorConditionMode::Greater:
+            ok = v > c.threshold;
+            break;
+        case AnimatorConditionMode::Less:
+            ok = v < c.threshold;
+            break;
+        case AnimatorConditionMode::Equals:
+            ok = v == c.threshold;
+            break;
+        case AnimatorConditionMode::NotEqual:
+            ok = v != c.threshold;
+            break;
         }
         if (!ok) return false;
     }
@@ -225,7 +257,8 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 void Animator::beginTransition(const AnimatorTransition& t) {
     // Triggers are spent by the transition that tested them.
     for (const auto& c : t.conditions)
-        if (controller_->parameters[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+        if (controller_->parameters[static_cast<std::size_t>(c.parameter)].type ==
+            AnimatorParameterType::Trigger)
             values_[static_cast<std::size_t>(c.parameter)] = 0.f;
     if (t.duration <= 0.f) {
         current_ = {t.to, t.offset};
@@ -251,7 +284,8 @@ bool Animator::tryTransitions() {
     for (const auto& t : s.transitions) {
         if (t.exitTime) {
             float e = *t.exitTime;
-            bool reached = stateLoops(current_.state) && e < 1.f ? n - std::floor(n) >= e || n >= 1.f + e : n >= e;
+            bool reached =
+                stateLoops(current_.state) && e < 1.f ? n - std::floor(n) >= e || n >= 1.f + e : n >= e;
             if (!reached) continue;
         }
         if (conditionsHold(t)) {
@@ -378,8 +412,10 @@ void Animator::moveRoot(Vec3 localTravel, float dt) {
         return;
     }
     if (glm::dot(deltaPosition_, deltaPosition_) == 0.f) return;
-    if (rb && rb->isActiveAndEnabled()) rb->movePosition(rb->position() + deltaPosition_);
-    else transform().setPosition(transform().position() + deltaPosition_);
+    if (rb && rb->isActiveAndEnabled())
+        rb->movePosition(rb->position() + deltaPosition_);
+    else
+        transform().setPosition(transform().position() + deltaPosition_);
 }
 
 } // namespace engine

@@ -33,7 +33,7 @@ struct AnimatorStateInfo {
 };
 
 class Animator : public Component {
-public:
+  public:
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
     // Controller by name from the animation library (false, with a warning, when unknown).
@@ -94,7 +94,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     struct Playing {
         int state = -1;
         float normalizedTime = 0.f;

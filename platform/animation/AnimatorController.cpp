@@ -51,7 +51,8 @@ void blendTreeWeights(const std::vector<BlendMotion>& motions, Vec2 p, std::vect
         weights[best] = 1.f;
         return;
     }
-    for (float& w : weights) w /= total;
+    for (float& w : weights)
+        w /= total;
 }
 
 } // namespace engine

@@ -31,9 +31,9 @@ struct AnimatorCondition {
 struct AnimatorTransition {
     int to = -1;
     std::vector<AnimatorCondition> conditions;
-    std::optional<float> exitTime; // normalised time of the source state after which it may fire
-    float duration = 0.1f;         // cross-fade, seconds
-    float offset = 0.f;            // normalised start time in the destination
+    std::optional<float> exitTime;    // normalised time of the source state after which it may fire
+    float duration = 0.1f;            // cross-fade, seconds
+    float offset = 0.f;               // normalised start time in the destination
     bool canTransitionToSelf = false; // any-state transitions only
 };
 

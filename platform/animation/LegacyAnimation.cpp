@@ -14,7 +14,8 @@ Vec3 LegacyClip::evaluate(const Curve& curve, float time) {
     const auto& k = curve.keys;
     if (time <= k.front().time) return k.front().value;
     if (time >= k.back().time) return k.back().value;
-    auto it = std::upper_bound(k.begin(), k.end(), time, [](float v, const Key& key) { return v < key.time; });
+    auto it =
+        std::upper_bound(k.begin(), k.end(), time, [](float v, const Key& key) { return v < key.time; });
     const Key& b = *it;
     const Key& a = *(it - 1);
     float span = b.time - a.time;
@@ -42,15 +43,21 @@ bool LegacyAnimation::play() {
     return false;
 }
 
-void LegacyAnimation::stop() { playing_.reset(); }
+void LegacyAnimation::stop() {
+    playing_.reset();
+}
 
-bool LegacyAnimation::isPlaying(std::string_view clipName) const { return playing_ && playing_->name == clipName; }
+bool LegacyAnimation::isPlaying(std::string_view clipName) const {
+    return playing_ && playing_->name == clipName;
+}
 
 void LegacyAnimation::onEnable() {
     if (!playAutomatically.empty() && !playing_) play(playAutomatically);
 }
 
-void LegacyAnimation::update() { step(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void LegacyAnimation::update() {
+    step(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void LegacyAnimation::step(float dt) {
     if (!playing_ || !std::isfinite(dt)) return;
@@ -73,9 +80,15 @@ void LegacyAnimation::apply(float t) {
         if (!target) continue;
         Vec3 v = LegacyClip::evaluate(curve, t);
         switch (curve.property) {
-        case LegacyClip::Property::LocalPosition: target->setLocalPosition(v); break;
-        case LegacyClip::Property::LocalEulerAngles: target->setLocalEulerAngles(v); break;
-        case LegacyClip::Property::LocalScale: target->setLocalScale(v); break;
+        case LegacyClip::Property::LocalPosition:
+            target->setLocalPosition(v);
+            break;
+        case LegacyClip::Property::LocalEulerAngles:
+            target->setLocalEulerAngles(v);
+            break;
+        case LegacyClip::Property::LocalScale:
+            target->setLocalScale(v);
+            break;
         }
     }
 }

@@ -13,7 +13,7 @@
 namespace engine {
 
 class LegacyAnimation : public Cloneable<LegacyAnimation> {
-public:
+  public:
     // Names of the clips this player may play (from the animation library).
     std::vector<std::string> clips;
     // Clip started when the object is enabled ("" for none).
@@ -36,7 +36,7 @@ public:
     void onEnable() override;
     void update() override;
 
-private:
+  private:
     void apply(float t);
     std::shared_ptr<const LegacyClip> playing_;
     float time_ = 0.f;

@@ -6,7 +6,8 @@
 namespace engine {
 
 void PointFollower::follow() {
-    if (Transform* t = target.get(); t && math::isFinite(t->position())) transform().setPosition(t->position() + offset);
+    if (Transform* t = target.get(); t && math::isFinite(t->position()))
+        transform().setPosition(t->position() + offset);
 }
 
 void PointFollower::onEnable() {

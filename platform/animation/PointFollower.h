@@ -9,7 +9,7 @@
 namespace engine {
 
 class PointFollower : public Component {
-public:
+  public:
     Ref<Transform> target;
     Vec3 offset{0};
 
@@ -20,7 +20,7 @@ public:
     void onDisable() override;
     void fixedUpdate() override { follow(); }
 
-private:
+  private:
     EventHandle hook_ = 0;
     bool hooked_ = false;
 };

@@ -54,13 +54,18 @@ void RagdollBlender::addBone(Transform& physical, Transform& animated) {
     bones_.push_back(b);
 }
 
-Transform* RagdollBlender::rootBoneTransform() const { return bones_.empty() ? nullptr : bones_.front().physical.get(); }
-Rigidbody* RagdollBlender::rootBoneRb() const { return bones_.empty() ? nullptr : bones_.front().body.get(); }
+Transform* RagdollBlender::rootBoneTransform() const {
+    return bones_.empty() ? nullptr : bones_.front().physical.get();
+}
+Rigidbody* RagdollBlender::rootBoneRb() const {
+    return bones_.empty() ? nullptr : bones_.front().body.get();
+}
 
 void RagdollBlender::beginTransitionToState(std::string_view stateName) {
     const RagdollStateSettings* s = profile_ ? profile_->find(stateName) : nullptr;
     if (!s) {
-        log::warning("RagdollBlender: no ragdoll state \"" + std::string(stateName) + "\" on " + gameObject().name());
+        log::warning("RagdollBlender: no ragdoll state \"" + std::string(stateName) + "\" on " +
+                     gameObject().name());
         return;
     }
     from_ = blended(); // a blend interrupted half-way starts from where it was
@@ -88,7 +93,8 @@ void RagdollBlender::applyLayer(const RagdollStateSettings& s) {
 void RagdollBlender::pinContainer() {
     Transform* c = container_.get();
     if (!c) return;
-    if (glm::dot(c->position(), c->position()) > 1e-12f || math::angle(c->rotation(), math::identity()) > 1e-3f)
+    if (glm::dot(c->position(), c->position()) > 1e-12f ||
+        math::angle(c->rotation(), math::identity()) > 1e-3f)
         c->setPositionAndRotation(Vec3(0), math::identity());
 }
 
@@ -112,7 +118,8 @@ bool RagdollBlender::targetJumped() const {
     constexpr float kJump = 1.f;
     if (to_.muscle <= 0.f) return false; // a limp ragdoll stays where it fell
     for (const Bone& b : bones_)
-        if (b.hasLastTarget && b.animated && glm::length(b.animated->position() - b.lastTarget) > kJump) return true;
+        if (b.hasLastTarget && b.animated && glm::length(b.animated->position() - b.lastTarget) > kJump)
+            return true;
     return false;
 }
 
@@ -150,7 +157,9 @@ void RagdollBlender::start() {
     snapToAnimation();
 }
 
-void RagdollBlender::fixedUpdate() { drive(Time::fixedDeltaTime()); }
+void RagdollBlender::fixedUpdate() {
+    drive(Time::fixedDeltaTime());
+}
 
 void RagdollBlender::onEnable() {
     if (hooked_) return;

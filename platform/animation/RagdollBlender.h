@@ -23,7 +23,7 @@ class Rigidbody;
 class Transform;
 
 class RagdollBlender : public Component {
-public:
+  public:
     struct Bone {
         Ref<Transform> physical; // carries the rigid body and collider
         Ref<Rigidbody> body;
@@ -47,7 +47,9 @@ public:
     void beginTransitionToState(std::string_view stateName);
     // The state being blended into (or held), and how far the blend has come (0..1).
     const std::string& state() const { return targetName_; }
-    float blendProgress() const { return blendDuration_ <= 0.f ? 1.f : std::min(1.f, blendElapsed_ / blendDuration_); }
+    float blendProgress() const {
+        return blendDuration_ <= 0.f ? 1.f : std::min(1.f, blendElapsed_ / blendDuration_);
+    }
     // The ragdoll's root (hip) bone and its rigid body.
     Transform* rootBoneTransform() const;
     Rigidbody* rootBoneRb() const;
@@ -67,7 +69,7 @@ public:
     void fixedUpdate() override;
     void update() override { pinContainer(); }
 
-private:
+  private:
     void pinContainer();
     bool targetJumped() const;
     void applyLayer(const RagdollStateSettings& s);

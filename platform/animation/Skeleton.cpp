@@ -30,11 +30,15 @@ const std::array<BoneInfo, kBoneCount> kBones{{
     {"RightLowerLeg", 14, {0, -0.42f, 0}},
     {"RightFoot", 15, {0, -0.42f, 0}},
 }};
-const BoneInfo& info(HumanBone b) { return kBones[static_cast<std::size_t>(b)]; }
+const BoneInfo& info(HumanBone b) {
+    return kBones[static_cast<std::size_t>(b)];
+}
 } // namespace
 
 namespace skeleton {
-std::string_view boneName(HumanBone bone) { return info(bone).name; }
+std::string_view boneName(HumanBone bone) {
+    return info(bone).name;
+}
 
 std::optional<HumanBone> boneFromName(std::string_view name) {
     for (int i = 0; i < kBoneCount; ++i)
@@ -48,14 +52,19 @@ std::optional<HumanBone> parent(HumanBone bone) {
     return static_cast<HumanBone>(p);
 }
 
-Vec3 restOffset(HumanBone bone) { return info(bone).offset; }
+Vec3 restOffset(HumanBone bone) {
+    return info(bone).offset;
+}
 
 HumanBone mirrored(HumanBone bone) {
     std::string_view n = boneName(bone);
     std::string swapped;
-    if (n.starts_with("Left")) swapped = "Right" + std::string(n.substr(4));
-    else if (n.starts_with("Right")) swapped = "Left" + std::string(n.substr(5));
-    else return bone;
+    if (n.starts_with("Left"))
+        swapped = "Right" + std::string(n.substr(4));
+    else if (n.starts_with("Right"))
+        swapped = "Left" + std::string(n.substr(5));
+    else
+        return bone;
     return *boneFromName(swapped);
 }
 Transform& buildObjects(Transform& parent) {

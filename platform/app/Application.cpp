@@ -8,10 +8,10 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
-#include "platform/services/ServiceMode.h"
-#include "platform/ui/UiRenderer.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
+#include "platform/services/ServiceMode.h"
+#include "platform/ui/UiRenderer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -49,7 +49,8 @@ float headlessStep() {
 
 void runHeadless(const AppOptions& o) {
     World& world = World::current();
-    while (!quitNow(o)) world.tick(headlessStep());
+    while (!quitNow(o))
+        world.tick(headlessStep());
 }
 
 // The scene, then the UI over it, at the end of each frame (the Render phase).
@@ -82,7 +83,8 @@ void runWindowed(Window& window, const AppOptions& o) {
         window.present();
         int target = Time::targetFrameRate();
         if (target > 0) {
-            auto frameEnd = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            auto frameEnd = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(frameEnd);
         }
     }
@@ -95,7 +97,8 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = parseCommandLine(args, config.gameFlags);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "tumblefist: %s\n\n%s", parsed.error.c_str(), usageText(config.gameFlags).c_str());
+        std::fprintf(stderr, "tumblefist: %s\n\n%s", parsed.error.c_str(),
+                     usageText(config.gameFlags).c_str());
         return 2;
     }
     AppOptions& o = AppOptions::current();
@@ -106,7 +109,8 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     }
     if (o.seed) Random::seed(*o.seed);
 
-    const std::filesystem::path profile = o.profile.empty() ? defaultProfileFolder() : std::filesystem::path(o.profile);
+    const std::filesystem::path profile =
+        o.profile.empty() ? defaultProfileFolder() : std::filesystem::path(o.profile);
     std::string why;
     if (!profileWritable(profile, why) || !Prefs::open(profile)) {
         std::fprintf(stderr, "tumblefist: the profile folder %s cannot be written (%s)\n", profile.c_str(),
@@ -119,8 +123,10 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         std::string error;
         window = Window::open(config.title, 540, 960, error);
         if (!window) {
-            std::fprintf(stderr, "tumblefist: no display to open a window on (%s); run with --headless to play without one\n",
-                         error.c_str());
+            std::fprintf(
+                stderr,
+                "tumblefist: no display to open a window on (%s); run with --headless to play without one\n",
+                error.c_str());
             return 1;
         }
     }
@@ -133,8 +139,9 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     World& world = World::current();
     // Input is read first in each frame, before the UI routes the pointer.
     Input::installFrameHook();
-    world.sceneLoaded().subscribe(
-        [](const SceneInfo& s) { log::info("Scene '" + s.name + "' loaded (build index " + std::to_string(s.buildIndex) + ")"); });
+    world.sceneLoaded().subscribe([](const SceneInfo& s) {
+        log::info("Scene '" + s.name + "' loaded (build index " + std::to_string(s.buildIndex) + ")");
+    });
     if (config.registerScenes) config.registerScenes();
     if (config.onStart) config.onStart(o);
     const std::string first = o.scene.empty() ? config.firstScene : o.scene;

@@ -11,8 +11,7 @@ AppOptions& AppOptions::current() {
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
+template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -77,15 +76,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
 }
 
 std::string usageText(const std::vector<FlagSpec>& gameFlags) {
-    std::string u =
-        "Usage: tumblefist [options]\n"
-        "  --headless          run without a window or sound device\n"
-        "  --frames N          quit after N frames\n"
-        "  --seed S            seed the random source (same seed, same game)\n"
-        "  --profile DIR       keep saves in DIR instead of $XDG_DATA_HOME/tumblefist\n"
-        "  --scene NAME        start in scene NAME instead of the boot scene\n"
-        "  --autoplay          let the computer play\n"
-        "  --screenshot FILE   write the last frame as PNG (use with --frames)\n";
+    std::string u = "Usage: tumblefist [options]\n"
+                    "  --headless          run without a window or sound device\n"
+                    "  --frames N          quit after N frames\n"
+                    "  --seed S            seed the random source (same seed, same game)\n"
+                    "  --profile DIR       keep saves in DIR instead of $XDG_DATA_HOME/tumblefist\n"
+                    "  --scene NAME        start in scene NAME instead of the boot scene\n"
+                    "  --autoplay          let the computer play\n"
+                    "  --screenshot FILE   write the last frame as PNG (use with --frames)\n";
     for (const FlagSpec& f : gameFlags) {
         std::string name = f.name;
         name.resize(std::max<std::size_t>(name.size(), 18), ' ');

@@ -16,13 +16,13 @@ struct FlagSpec {
 
 struct AppOptions {
     bool headless = false;
-    std::optional<long long> frames;  // quit after this many frames
+    std::optional<long long> frames; // quit after this many frames
     std::optional<std::uint64_t> seed;
-    std::string profile;              // empty: the default profile folder
-    std::string scene;                // empty: the first scene of the build
+    std::string profile; // empty: the default profile folder
+    std::string scene;   // empty: the first scene of the build
     bool autoplay = false;
-    std::string screenshot;           // PNG of the last frame
-    std::set<std::string> flags;      // game switches that were given
+    std::string screenshot;      // PNG of the last frame
+    std::set<std::string> flags; // game switches that were given
     bool help = false;
 
     bool has(const std::string& flag) const { return flags.count(flag) > 0; }

@@ -30,35 +30,81 @@ namespace {
 // Keys the game reads, by physical position (so WASD works on every keyboard layout).
 bool mapKey(SDL_Scancode code, Key& key) {
     switch (code) {
-    case SDL_SCANCODE_W: key = Key::W; return true;
-    case SDL_SCANCODE_A: key = Key::A; return true;
-    case SDL_SCANCODE_S: key = Key::S; return true;
-    case SDL_SCANCODE_D: key = Key::D; return true;
-    case SDL_SCANCODE_UP: key = Key::Up; return true;
-    case SDL_SCANCODE_DOWN: key = Key::Down; return true;
-    case SDL_SCANCODE_LEFT: key = Key::Left; return true;
-    case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
-    case SDL_SCANCODE_J: key = Key::J; return true;
-    case SDL_SCANCODE_SPACE: key = Key::Space; return true;
-    case SDL_SCANCODE_LSHIFT: key = Key::LeftShift; return true;
-    case SDL_SCANCODE_RSHIFT: key = Key::RightShift; return true;
-    case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
-    case SDL_SCANCODE_F11: key = Key::F11; return true;
-    default: return false;
+    case SDL_SCANCODE_W:
+        key = Key::W;
+        return true;
+    case SDL_SCANCODE_A:
+        key = Key::A;
+        return true;
+    case SDL_SCANCODE_S:
+        key = Key::S;
+        return true;
+    case SDL_SCANCODE_D:
+        key = Key::D;
+        return true;
+    case SDL_SCANCODE_UP:
+        key = Key::Up;
+        return true;
+    case SDL_SCANCODE_DOWN:
+        key = Key::Down;
+        return true;
+    case SDL_SCANCODE_LEFT:
+        key = Key::Left;
+        return true;
+    case SDL_SCANCODE_RIGHT:
+        key = Key::Right;
+        return true;
+    case SDL_SCANCODE_J:
+        key = Key::J;
+        return true;
+    case SDL_SCANCODE_SPACE:
+        key = Key::Space;
+        return true;
+    case SDL_SCANCODE_LSHIFT:
+        key = Key::LeftShift;
+        return true;
+    case SDL_SCANCODE_RSHIFT:
+        key = Key::RightShift;
+        return true;
+    case SDL_SCANCODE_ESCAPE:
+        key = Key::Escape;
+        return true;
+    case SDL_SCANCODE_F11:
+        key = Key::F11;
+        return true;
+    default:
+        return false;
     }
 }
 
 bool mapPadButton(Uint8 button, GamepadButton& out) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::A; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::B; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::X; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::Y; return true;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_A:
+        out = GamepadButton::A;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        out = GamepadButton::B;
+        return true;
+    case SDL_CONTROLLER_BUTTON_X:
+        out = GamepadButton::X;
+        return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+        out = GamepadButton::Y;
+        return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        out = GamepadButton::LeftShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        out = GamepadButton::RightShoulder;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        out = GamepadButton::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        out = GamepadButton::Back;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -72,10 +118,14 @@ float stickAxis(Sint16 raw) {
 
 int pointerButton(Uint8 sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -110,8 +160,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::make_unique<Impl>();
-    w->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->impl_->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->impl_->window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -143,17 +194,27 @@ bool Window::pollEvents() {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+            open = false;
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: handleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
-        case SDL_MOUSEMOTION: Input::feedPointerPosition(toScreen(e.motion.x, e.motion.y)); break;
+        case SDL_KEYUP:
+            handleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            break;
+        case SDL_MOUSEMOTION:
+            Input::feedPointerPosition(toScreen(e.motion.x, e.motion.y));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             Input::feedPointerPosition(toScreen(e.button.x, e.button.y));
             Input::feedPointerButton(pointerButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             break;
-        case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: closeController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(e.cdevice.which);
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (GamepadButton b; e.cbutton.which == impl_->controllerId && mapPadButton(e.cbutton.button, b))
@@ -162,7 +223,8 @@ bool Window::pollEvents() {
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.which != impl_->controllerId) break;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) impl_->stick.x = stickAxis(e.caxis.value);
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) impl_->stick.y = -stickAxis(e.caxis.value); // SDL's y points down
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                impl_->stick.y = -stickAxis(e.caxis.value); // SDL's y points down
             Input::feedGamepadStick(impl_->stick);
             break;
         case SDL_WINDOWEVENT:
@@ -179,7 +241,8 @@ bool Window::pollEvents() {
                 SocialSdk::notifyGameShown(true);
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return open;
@@ -236,7 +299,8 @@ void Window::closeController(int instanceId) {
     impl_->controllerId = -1;
     impl_->stick = {0, 0};
     Input::feedGamepadStick({0, 0});
-    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) Input::feedGamepadButton(static_cast<GamepadButton>(b), false);
+    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+        Input::feedGamepadButton(static_cast<GamepadButton>(b), false);
 }
 
 void Window::toggleFullscreen() {

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Window {
-public:
+  public:
     // Opens the window; on failure returns nullptr and sets `error`.
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error);
     ~Window();
@@ -24,7 +24,7 @@ public:
     int pixelHeight() const;
     void toggleFullscreen();
 
-private:
+  private:
     Window() = default;
     void handleKey(int scancode, bool down, bool repeat);
     Vec2 toScreen(int windowX, int windowY) const;

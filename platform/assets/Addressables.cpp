@@ -49,7 +49,8 @@ void runPending() {
         due.push_back(std::move(p));
         return true;
     });
-    for (Pending& p : due) p.run();
+    for (Pending& p : due)
+        p.run();
 }
 
 void enqueue(std::function<void()> run) {
@@ -68,8 +69,10 @@ std::shared_ptr<Sprite> loadSpriteNow(const std::string& address) {
     Registry& r = reg();
     if (auto it = r.spriteCache.find(address); it != r.spriteCache.end()) return it->second;
     std::filesystem::path file;
-    if (auto it = r.spriteFiles.find(address); it != r.spriteFiles.end()) file = it->second;
-    else if (address.find("..") == std::string::npos) file = address;
+    if (auto it = r.spriteFiles.find(address); it != r.spriteFiles.end())
+        file = it->second;
+    else if (address.find("..") == std::string::npos)
+        file = address;
     if (file.empty()) return nullptr;
     if (file.is_relative()) file = Resources::contentRoot() / file;
     std::error_code ec;
@@ -144,7 +147,8 @@ bool Addressables::isInstance(const GameObject* object) {
 bool Addressables::releaseInstance(GameObject* instance) {
     auto& list = reg().instances;
     std::erase_if(list, [](const Ref<GameObject>& r) { return !r; });
-    auto it = std::find_if(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.get() == instance; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.get() == instance; });
     if (!instance || it == list.end()) return false;
     list.erase(it);
     destroy(instance);

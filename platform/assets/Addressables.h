@@ -19,14 +19,15 @@ class Transform;
 class Image;
 
 class Addressables {
-public:
+  public:
     static void registerTemplate(const std::string& address, Prefab prefab);
     // A sprite address for a file (relative paths are under the content folder).
     static void registerSprite(const std::string& address, std::filesystem::path file);
     static bool hasTemplate(const std::string& address);
 
     // A new instance of the template under `parent`, made on a later frame.
-    static AsyncOperation<GameObject*> instantiateAsync(const std::string& address, Transform* parent = nullptr);
+    static AsyncOperation<GameObject*> instantiateAsync(const std::string& address,
+                                                        Transform* parent = nullptr);
     static AsyncOperation<std::shared_ptr<Sprite>> loadSpriteAsync(const std::string& address);
     // Loads a sprite into an image when it arrives; a failed load leaves the image as it was.
     static void loadSpriteInto(Image& image, const std::string& address);

@@ -10,9 +10,8 @@ namespace engine {
 
 enum class AsyncStatus { Pending, Succeeded, Failed };
 
-template <class T>
-class AsyncOperation {
-public:
+template <class T> class AsyncOperation {
+  public:
     AsyncOperation() : state_(std::make_shared<State>()) {}
 
     bool isDone() const { return state_->status != AsyncStatus::Pending; }
@@ -22,8 +21,10 @@ public:
     const T& result() const { return state_->result; }
     // Called once when the operation finishes (at once when it already has).
     void onCompleted(std::function<void(const AsyncOperation&)> callback) const {
-        if (isDone()) callback(*this);
-        else state_->callbacks.push_back(std::move(callback));
+        if (isDone())
+            callback(*this);
+        else
+            state_->callbacks.push_back(std::move(callback));
     }
 
     // Used by the loader.
@@ -32,10 +33,11 @@ public:
         state_->status = status;
         state_->result = std::move(result);
         auto callbacks = std::move(state_->callbacks);
-        for (auto& cb : callbacks) cb(*this);
+        for (auto& cb : callbacks)
+            cb(*this);
     }
 
-private:
+  private:
     struct State {
         AsyncStatus status = AsyncStatus::Pending;
         T result{};

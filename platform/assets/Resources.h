@@ -9,7 +9,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     static std::filesystem::path contentRoot();
     // Another content folder (tests); an empty path restores the built-in one.
     static void setContentRoot(std::filesystem::path root);

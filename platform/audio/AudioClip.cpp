@@ -30,7 +30,8 @@ Cache& cache() {
 
 std::uint32_t readLe(const unsigned char* p, int bytes) {
     std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
     return v;
 }
 
@@ -48,16 +49,21 @@ std::int16_t toInt16(const unsigned char* p, int format, int bits) {
         return static_cast<std::int16_t>(std::lround(std::fmax(-1.f, std::fmin(1.f, f)) * 32767.f));
     }
     switch (bits) {
-    case 8: return static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) << 8);
-    case 16: return static_cast<std::int16_t>(readLe(p, 2));
-    case 24: return static_cast<std::int16_t>(readLe(p + 1, 2));
-    default: return static_cast<std::int16_t>(readLe(p + 2, 2));
+    case 8:
+        return static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) << 8);
+    case 16:
+        return static_cast<std::int16_t>(readLe(p, 2));
+    case 24:
+        return static_cast<std::int16_t>(readLe(p + 1, 2));
+    default:
+        return static_cast<std::int16_t>(readLe(p + 2, 2));
     }
 }
 
 // Parses a RIFF/WAVE file; returns the reason it cannot be read when it fails.
 std::optional<Pcm> parseWav(const std::vector<unsigned char>& bytes, std::string& why) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         why = "not a WAV file";
         return std::nullopt;
     }
@@ -74,7 +80,8 @@ std::optional<Pcm> parseWav(const std::vector<unsigned char>& bytes, std::string
             channels = static_cast<int>(readLe(chunk + 10, 2));
             frequency = static_cast<int>(readLe(chunk + 12, 4));
             bits = static_cast<int>(readLe(chunk + 22, 2));
-            if (format == 0xFFFE && available >= 26) format = static_cast<int>(readLe(chunk + 32, 2)); // extensible
+            if (format == 0xFFFE && available >= 26)
+                format = static_cast<int>(readLe(chunk + 32, 2)); // extensible
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             data = chunk + 8;
             dataSize = available;
@@ -101,7 +108,8 @@ std::optional<Pcm> parseWav(const std::vector<unsigned char>& bytes, std::string
     pcmOut.channels = channels;
     pcmOut.frequency = frequency;
     pcmOut.samples.resize(frames * static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < pcmOut.samples.size(); ++i) pcmOut.samples[i] = toInt16(data + i * step, format, bits);
+    for (std::size_t i = 0; i < pcmOut.samples.size(); ++i)
+        pcmOut.samples[i] = toInt16(data + i * step, format, bits);
     return pcmOut;
 }
 
@@ -111,9 +119,11 @@ AudioClipPtr AudioClip::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string why = "cannot open the file";
     if (in) {
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         if (auto pcm = parseWav(bytes, why)) {
-            auto clip = fromSamples(file.stem().string(), std::move(pcm->samples), pcm->channels, pcm->frequency);
+            auto clip =
+                fromSamples(file.stem().string(), std::move(pcm->samples), pcm->channels, pcm->frequency);
             return clip;
         }
     }
@@ -136,11 +146,16 @@ void AudioClip::setSoundFolder(const std::filesystem::path& folder) {
     cache().clips.clear();
 }
 
-std::filesystem::path AudioClip::soundFolder() { return cache().folder; }
+std::filesystem::path AudioClip::soundFolder() {
+    return cache().folder;
+}
 
-void AudioClip::clearCache() { cache().clips.clear(); }
+void AudioClip::clearCache() {
+    cache().clips.clear();
+}
 
-AudioClipPtr AudioClip::fromSamples(std::string name, std::vector<std::int16_t> samples, int channels, int frequency) {
+AudioClipPtr AudioClip::fromSamples(std::string name, std::vector<std::int16_t> samples, int channels,
+                                    int frequency) {
     AudioClipPtr clip(new AudioClip());
     clip->name_ = std::move(name);
     clip->channels_ = channels == 2 ? 2 : 1;
@@ -157,12 +172,16 @@ AudioClipPtr AudioClip::silent(std::string name, float seconds) {
     return clip;
 }
 
-AudioClip::~AudioClip() { audio::backend::forgetClip(*this); }
+AudioClip::~AudioClip() {
+    audio::backend::forgetClip(*this);
+}
 
 std::size_t AudioClip::samples() const {
     return data_.empty() ? silentFrames_ : data_.size() / static_cast<std::size_t>(channels_);
 }
 
-float AudioClip::length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
+float AudioClip::length() const {
+    return static_cast<float>(samples()) / static_cast<float>(frequency_);
+}
 
 } // namespace engine

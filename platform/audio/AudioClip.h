@@ -14,7 +14,7 @@ class AudioClip;
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 class AudioClip {
-public:
+  public:
     // Loads a WAV file (PCM 8, 16, 24 or 32 bit, or 32-bit float; mono or stereo). The clip's
     // name is the file name without its extension.
     static AudioClipPtr load(const std::filesystem::path& file);
@@ -26,7 +26,8 @@ public:
     // Forgets the clips cached by named().
     static void clearCache();
     // A clip from 16-bit interleaved samples (tests, generated sounds).
-    static AudioClipPtr fromSamples(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
+    static AudioClipPtr fromSamples(std::string name, std::vector<std::int16_t> samples, int channels,
+                                    int frequency);
     // A silent clip of the given length (0 for a placeholder).
     static AudioClipPtr silent(std::string name, float seconds = 0.f);
 
@@ -46,7 +47,7 @@ public:
     // True for the placeholder that stands in for a file that could not be loaded.
     bool isPlaceholder() const { return placeholder_; }
 
-private:
+  private:
     AudioClip() = default;
     std::string name_;
     std::vector<std::int16_t> data_;

@@ -17,14 +17,18 @@ ListenerState& listener() {
 }
 } // namespace
 
-float AudioListener::volume() { return listener().volume; }
+float AudioListener::volume() {
+    return listener().volume;
+}
 
 void AudioListener::setVolume(float volume) {
     listener().volume = std::clamp(std::isfinite(volume) ? volume : 0.f, 0.f, 1.f);
     audio::backend::setListenerGain(listener().volume);
 }
 
-bool AudioListener::pause() { return listener().paused; }
+bool AudioListener::pause() {
+    return listener().paused;
+}
 
 void AudioListener::setPause(bool paused) {
     if (listener().paused == paused) return;
@@ -33,8 +37,12 @@ void AudioListener::setPause(bool paused) {
 }
 
 namespace audio::backend {
-bool listenerPaused() { return listener().paused; }
-float listenerGain() { return listener().volume; }
+bool listenerPaused() {
+    return listener().paused;
+}
+float listenerGain() {
+    return listener().volume;
+}
 } // namespace audio::backend
 
 } // namespace engine

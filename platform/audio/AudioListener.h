@@ -7,7 +7,7 @@
 namespace engine {
 
 class AudioListener : public Cloneable<AudioListener> {
-public:
+  public:
     // 0..1; 1 at start.
     static float volume();
     static void setVolume(float volume);

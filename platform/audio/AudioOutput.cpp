@@ -103,24 +103,29 @@ Output open(Output wanted) {
     if (wanted == Output::None) return Output::None;
     if (wanted == Output::Null) setenv("ALSOFT_DRIVERS", "null", 0);
     if (!tryOpen()) {
-        log::warning(wanted == Output::Device ? "No sound device could be opened; the game runs silently"
-                                              : "OpenAL's null output could not be opened; the game runs silently");
+        log::warning(wanted == Output::Device
+                         ? "No sound device could be opened; the game runs silently"
+                         : "OpenAL's null output could not be opened; the game runs silently");
         return Output::None;
     }
     d.output = wanted;
     ++d.epoch;
     alListenerf(AL_GAIN, backend::listenerGain());
     const char* name = alcGetString(d.device, ALC_DEVICE_SPECIFIER);
-    log::info(std::string("Sound output: ") + (wanted == Output::Null ? "OpenAL null output" : name ? name : "default device"));
+    log::info(std::string("Sound output: ") + (wanted == Output::Null ? "OpenAL null output"
+                                               : name                 ? name
+                                                                      : "default device"));
     return wanted;
 }
 
 void close() {
     Device& d = dev();
     if (d.output == Output::None) return;
-    for (ALuint s : d.sources) alSourceStop(s);
+    for (ALuint s : d.sources)
+        alSourceStop(s);
     if (!d.sources.empty()) alDeleteSources(static_cast<ALsizei>(d.sources.size()), d.sources.data());
-    for (auto& [clip, buffer] : d.buffers) alDeleteBuffers(1, &buffer);
+    for (auto& [clip, buffer] : d.buffers)
+        alDeleteBuffers(1, &buffer);
     d.sources.clear();
     d.busy.clear();
     d.heldBySource.clear();
@@ -134,11 +139,15 @@ void close() {
     ++d.epoch;
 }
 
-Output current() { return dev().output; }
+Output current() {
+    return dev().output;
+}
 
 namespace backend {
 
-bool active() { return dev().output != Output::None; }
+bool active() {
+    return dev().output != Output::None;
+}
 
 unsigned startVoice(const AudioClip& clip, float gain, float pitch, bool loop) {
     if (!active()) return 0;
@@ -183,8 +192,10 @@ void setVoicePaused(unsigned voice, bool paused) {
     Device& d = dev();
     const ALuint source = d.sources[static_cast<std::size_t>(index)];
     d.heldBySource[static_cast<std::size_t>(index)] = paused;
-    if (paused) alSourcePause(source);
-    else if (!listenerPaused()) resume(source);
+    if (paused)
+        alSourcePause(source);
+    else if (!listenerPaused())
+        resume(source);
 }
 
 void forgetClip(const AudioClip& clip) {
@@ -204,8 +215,10 @@ void setAllPaused(bool paused) {
     if (!active()) return;
     for (std::size_t i = 0; i < d.sources.size(); ++i) {
         if (!d.busy[i] || d.heldBySource[i]) continue;
-        if (paused) alSourcePause(d.sources[i]);
-        else resume(d.sources[i]);
+        if (paused)
+            alSourcePause(d.sources[i]);
+        else
+            resume(d.sources[i]);
     }
 }
 

@@ -17,7 +17,9 @@ AudioSource::AudioSource(const AudioSource& other)
     : Cloneable<AudioSource>(other), clip_(other.clip_), volume_(other.volume_), pitch_(other.pitch_),
       loop_(other.loop_), mute_(other.mute_), playOnAwake_(other.playOnAwake_) {}
 
-AudioSource::~AudioSource() { stopAll(); }
+AudioSource::~AudioSource() {
+    stopAll();
+}
 
 void AudioSource::setClip(AudioClipPtr clip) {
     advance();
@@ -31,13 +33,15 @@ void AudioSource::setClip(AudioClipPtr clip) {
 
 void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(std::isfinite(volume) ? volume : 0.f, 0.f, 1.f);
-    for (const auto& v : voices_) applySettings(v);
+    for (const auto& v : voices_)
+        applySettings(v);
 }
 
 void AudioSource::setPitch(float pitch) {
     advance(); // what played so far played at the old pitch
     pitch_ = std::clamp(std::isfinite(pitch) ? pitch : 1.f, kMinPitch, kMaxPitch);
-    for (const auto& v : voices_) applySettings(v);
+    for (const auto& v : voices_)
+        applySettings(v);
 }
 
 void AudioSource::setLoop(bool loop) {
@@ -50,7 +54,8 @@ void AudioSource::setLoop(bool loop) {
 
 void AudioSource::setMute(bool mute) {
     mute_ = mute;
-    for (const auto& v : voices_) applySettings(v);
+    for (const auto& v : voices_)
+        applySettings(v);
 }
 
 void AudioSource::play() {
@@ -95,14 +100,16 @@ void AudioSource::pause() {
     advance();
     if (paused_) return;
     paused_ = true;
-    for (const auto& v : voices_) audio::backend::setVoicePaused(v.handle, true);
+    for (const auto& v : voices_)
+        audio::backend::setVoicePaused(v.handle, true);
 }
 
 void AudioSource::unPause() {
     advance();
     if (!paused_) return;
     paused_ = false;
-    for (const auto& v : voices_) audio::backend::setVoicePaused(v.handle, false);
+    for (const auto& v : voices_)
+        audio::backend::setVoicePaused(v.handle, false);
 }
 
 bool AudioSource::isPlaying() const {
@@ -120,11 +127,17 @@ void AudioSource::onEnable() {
     if (playOnAwake_) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-void AudioSource::update() { advance(); }
+void AudioSource::update() {
+    advance();
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 // Moves every voice on by the real time since the last look, at the source's pitch, and ends
 // those that reached the end of their clip. Paused sources and a paused listener keep still.
@@ -140,8 +153,10 @@ void AudioSource::advance() const {
         v.position += step;
         bool ended = length <= 0.0;
         if (!ended && v.position >= length) {
-            if (v.looping) v.position = std::fmod(v.position, length);
-            else ended = true;
+            if (v.looping)
+                v.position = std::fmod(v.position, length);
+            else
+                ended = true;
         }
         if (!ended) {
             ++i;
@@ -155,7 +170,8 @@ void AudioSource::advance() const {
 
 void AudioSource::startVoice(Voice& voice) {
     if (!audio::backend::active() || voice.clip->data().empty()) return;
-    voice.handle = audio::backend::startVoice(*voice.clip, mute_ ? 0.f : volume_ * voice.volumeScale, pitch_, voice.looping);
+    voice.handle = audio::backend::startVoice(*voice.clip, mute_ ? 0.f : volume_ * voice.volumeScale, pitch_,
+                                              voice.looping);
 }
 
 void AudioSource::endVoice(Voice& voice) const {
@@ -165,11 +181,13 @@ void AudioSource::endVoice(Voice& voice) const {
 
 void AudioSource::applySettings(const Voice& voice) const {
     if (voice.handle == 0) return;
-    audio::backend::updateVoice(voice.handle, mute_ ? 0.f : volume_ * voice.volumeScale, pitch_, voice.looping);
+    audio::backend::updateVoice(voice.handle, mute_ ? 0.f : volume_ * voice.volumeScale, pitch_,
+                                voice.looping);
 }
 
 void AudioSource::stopAll() {
-    for (auto& v : voices_) endVoice(v);
+    for (auto& v : voices_)
+        endVoice(v);
     voices_.clear();
     mainPlaying_ = false;
 }

@@ -14,7 +14,7 @@
 namespace engine {
 
 class AudioSource : public Cloneable<AudioSource> {
-public:
+  public:
     AudioSource() = default;
     AudioSource(const AudioSource& other);
     AudioSource& operator=(const AudioSource&) = delete;
@@ -55,10 +55,10 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     struct Voice {
         AudioClipPtr clip;
-        double position = 0;  // seconds into the clip
+        double position = 0; // seconds into the clip
         float volumeScale = 1;
         bool looping = false;
         unsigned handle = 0; // device voice, 0 without a device

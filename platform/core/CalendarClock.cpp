@@ -8,7 +8,9 @@ std::optional<CalendarClock::TimePoint> g_pinned;
 std::optional<std::chrono::seconds> g_offset;
 } // namespace
 
-CalendarClock::TimePoint CalendarClock::utcNow() { return g_pinned ? *g_pinned : std::chrono::system_clock::now(); }
+CalendarClock::TimePoint CalendarClock::utcNow() {
+    return g_pinned ? *g_pinned : std::chrono::system_clock::now();
+}
 
 std::chrono::seconds CalendarClock::localOffset(TimePoint at) {
     if (g_offset) return *g_offset;
@@ -18,9 +20,17 @@ std::chrono::seconds CalendarClock::localOffset(TimePoint at) {
     return std::chrono::seconds(local.tm_gmtoff);
 }
 
-void CalendarClock::pin(TimePoint utc) { g_pinned = utc; }
-void CalendarClock::advance(std::chrono::system_clock::duration by) { g_pinned = utcNow() + by; }
-void CalendarClock::unpin() { g_pinned.reset(); }
-void CalendarClock::pinLocalOffset(std::optional<std::chrono::seconds> offset) { g_offset = offset; }
+void CalendarClock::pin(TimePoint utc) {
+    g_pinned = utc;
+}
+void CalendarClock::advance(std::chrono::system_clock::duration by) {
+    g_pinned = utcNow() + by;
+}
+void CalendarClock::unpin() {
+    g_pinned.reset();
+}
+void CalendarClock::pinLocalOffset(std::optional<std::chrono::seconds> offset) {
+    g_offset = offset;
+}
 
 } // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class CalendarClock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     // Now in UTC (the pinned time when one is set).

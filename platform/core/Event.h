@@ -11,9 +11,8 @@ namespace engine {
 
 using EventHandle = std::uint64_t;
 
-template <class... Args>
-class Event {
-public:
+template <class... Args> class Event {
+  public:
     using Callback = std::function<void(Args...)>;
 
     EventHandle subscribe(Callback cb) {
@@ -33,11 +32,12 @@ public:
 
     void invoke(Args... args) const {
         auto snapshot = listeners_;
-        for (const Entry& e : *snapshot) e.callback(args...);
+        for (const Entry& e : *snapshot)
+            e.callback(args...);
     }
     void operator()(Args... args) const { invoke(args...); }
 
-private:
+  private:
     struct Entry {
         EventHandle handle;
         Callback callback;

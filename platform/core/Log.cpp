@@ -22,10 +22,14 @@ spdlog::logger& consoleLogger() {
 
 spdlog::level::level_enum toSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Debug:
+        return spdlog::level::debug;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -34,20 +38,37 @@ spdlog::level::level_enum toSpd(LogLevel level) {
 
 namespace log {
 void write(LogLevel level, std::string_view text) {
-    for (LogCapture* c = g_capture; c; c = c->outer_) c->entries_.push_back({level, std::string(text)});
+    for (LogCapture* c = g_capture; c; c = c->outer_)
+        c->entries_.push_back({level, std::string(text)});
     consoleLogger().log(toSpd(level), "{}", text);
 }
-void debug(std::string_view text) { write(LogLevel::Debug, text); }
-void info(std::string_view text) { write(LogLevel::Info, text); }
-void warning(std::string_view text) { write(LogLevel::Warning, text); }
-void error(std::string_view text) { write(LogLevel::Error, text); }
-void setConsoleLevel(LogLevel level) { consoleLogger().set_level(toSpd(level)); }
+void debug(std::string_view text) {
+    write(LogLevel::Debug, text);
+}
+void info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
+void setConsoleLevel(LogLevel level) {
+    consoleLogger().set_level(toSpd(level));
+}
 } // namespace log
 
-LogCapture::LogCapture() : outer_(g_capture) { g_capture = this; }
-LogCapture::~LogCapture() { g_capture = outer_; }
+LogCapture::LogCapture() : outer_(g_capture) {
+    g_capture = this;
+}
+LogCapture::~LogCapture() {
+    g_capture = outer_;
+}
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 bool LogCapture::contains(LogLevel level, std::string_view text) const {
     return std::any_of(entries_.begin(), entries_.end(),

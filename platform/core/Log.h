@@ -26,7 +26,7 @@ void setConsoleLevel(LogLevel level);
 
 // Records every line logged while it is alive (captures nest; the innermost one also sees them).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -41,7 +41,7 @@ public:
     int count(std::string_view text) const;
     void clear() { entries_.clear(); }
 
-private:
+  private:
     friend void log::write(LogLevel, std::string_view);
     std::vector<LogEntry> entries_;
     LogCapture* outer_ = nullptr;

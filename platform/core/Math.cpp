@@ -6,9 +6,15 @@
 
 namespace engine::math {
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-float inverseLerp(float a, float b, float v) { return a == b ? 0.f : clamp01((v - a) / (b - a)); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : clamp01((v - a) / (b - a));
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -59,7 +65,9 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-Quat angleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDeg2Rad, normalizedOrZero(axis)); }
+Quat angleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(degrees * kDeg2Rad, normalizedOrZero(axis));
+}
 
 Quat euler(Vec3 d) {
     Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
@@ -67,7 +75,9 @@ Quat euler(Vec3 d) {
     Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
     return qy * qx * qz;
 }
-Quat euler(float x, float y, float z) { return euler(Vec3(x, y, z)); }
+Quat euler(float x, float y, float z) {
+    return euler(Vec3(x, y, z));
+}
 
 Vec3 eulerAngles(Quat q) {
     // Inverse of Y * X * Z: read the rotation matrix.
@@ -90,7 +100,9 @@ Vec3 eulerAngles(Quat q) {
     return {wrap(x), wrap(y), wrap(z)};
 }
 
-Quat slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, clamp01(t))); }
+Quat slerp(Quat a, Quat b, float t) {
+    return glm::normalize(glm::slerp(a, b, clamp01(t)));
+}
 
 float angle(Quat a, Quat b) {
     float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.f);
@@ -111,7 +123,8 @@ Vec3 rotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxMagnitu
     Vec3 dir = b;
     if (ang > maxRadians) {
         Vec3 axis = glm::cross(a, b);
-        if (glm::length(axis) < 1e-6f) axis = glm::cross(a, std::fabs(a.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
+        if (glm::length(axis) < 1e-6f)
+            axis = glm::cross(a, std::fabs(a.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
         dir = glm::angleAxis(maxRadians, glm::normalize(axis)) * a;
     }
     return dir * moveTowards(lc, lt, maxMagnitude);
@@ -122,8 +135,12 @@ Vec3 projectOnPlane(Vec3 v, Vec3 normal) {
     return n2 < 1e-12f ? v : v - normal * glm::dot(v, normal) / n2;
 }
 
-bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool isFinite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool isFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool isFinite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 Mat4 trs(Vec3 position, Quat rotation, Vec3 scale) {
     Mat4 m = glm::mat4_cast(rotation);

@@ -16,7 +16,9 @@ using Mat4 = glm::mat4;
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(const Color&, const Color&) = default;
-    static Color rgba8(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+    static Color rgba8(int r, int g, int b, int a = 255) {
+        return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    }
 };
 
 namespace math {
@@ -29,7 +31,9 @@ inline const Vec3 kForward{0, 0, 1};
 inline const Vec3 kUp{0, 1, 0};
 inline const Vec3 kRight{1, 0, 0};
 
-inline Quat identity() { return Quat(1, 0, 0, 0); }
+inline Quat identity() {
+    return Quat(1, 0, 0, 0);
+}
 
 float clamp01(float v);
 float lerp(float a, float b, float t); // t clamped to [0, 1]

@@ -11,14 +11,18 @@ std::mt19937_64& engineState() {
 }
 // 53 random bits as a double in [0, 1]: the generator's own distributions differ between
 // standard libraries, so we map the bits ourselves to keep runs reproducible everywhere.
-double unitInclusive() { return static_cast<double>(engineState()() >> 11) / static_cast<double>((1ULL << 53) - 1); }
+double unitInclusive() {
+    return static_cast<double>(engineState()() >> 11) / static_cast<double>((1ULL << 53) - 1);
+}
 } // namespace
 
 void Random::seed(std::uint64_t seed) {
     g_seed = seed;
     engineState().seed(seed);
 }
-std::uint64_t Random::currentSeed() { return g_seed; }
+std::uint64_t Random::currentSeed() {
+    return g_seed;
+}
 
 int Random::range(int min, int max) {
     if (max <= min) return min;
@@ -26,7 +30,9 @@ int Random::range(int min, int max) {
     // Rejection sampling keeps the distribution uniform.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t r;
-    do { r = engineState()(); } while (r >= limit);
+    do {
+        r = engineState()();
+    } while (r >= limit);
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
 }
 
@@ -35,7 +41,11 @@ float Random::range(float min, float max) {
     return static_cast<float>(min + (static_cast<double>(max) - min) * unitInclusive());
 }
 
-float Random::value() { return static_cast<float>(unitInclusive()); }
-std::uint64_t Random::bits() { return engineState()(); }
+float Random::value() {
+    return static_cast<float>(unitInclusive());
+}
+std::uint64_t Random::bits() {
+    return engineState()();
+}
 
 } // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void seed(std::uint64_t seed);
     static std::uint64_t currentSeed();
     // Uniform integer in [min, max); returns min when max <= min.

@@ -51,8 +51,12 @@ State& state() {
     return s;
 }
 
-Control& key(Key k) { return state().keys[static_cast<std::size_t>(k)]; }
-Control& padButton(GamepadButton b) { return state().pad[static_cast<std::size_t>(b)]; }
+Control& key(Key k) {
+    return state().keys[static_cast<std::size_t>(k)];
+}
+Control& padButton(GamepadButton b) {
+    return state().pad[static_cast<std::size_t>(b)];
+}
 
 bool anyRaw(std::initializer_list<const Control*> sources) {
     for (const Control* c : sources)
@@ -87,15 +91,21 @@ Control* pointerButton(int button) {
     return &state().pointer[static_cast<std::size_t>(button)];
 }
 
-float axis(bool negative, bool positive) { return (positive ? 1.f : 0.f) - (negative ? 1.f : 0.f); }
+float axis(bool negative, bool positive) {
+    return (positive ? 1.f : 0.f) - (negative ? 1.f : 0.f);
+}
 
 Vec2 clampLength(Vec2 v) {
     float len = glm::length(v);
     return len > 1.f ? v / len : v;
 }
 
-bool validKey(Key k) { return static_cast<int>(k) >= 0 && k < Key::Count; }
-bool validPad(GamepadButton b) { return static_cast<int>(b) >= 0 && b < GamepadButton::Count; }
+bool validKey(Key k) {
+    return static_cast<int>(k) >= 0 && k < Key::Count;
+}
+bool validPad(GamepadButton b) {
+    return static_cast<int>(b) >= 0 && b < GamepadButton::Count;
+}
 
 } // namespace
 
@@ -124,10 +134,16 @@ bool Input::getMouseButtonUp(int button) {
     const Control* c = pointerButton(button);
     return c && c->up();
 }
-Vec2 Input::mousePosition() { return state().pointerPosition; }
+Vec2 Input::mousePosition() {
+    return state().pointerPosition;
+}
 
-bool Input::getKey(Key k) { return validKey(k) && key(k).held; }
-bool Input::getKeyDown(Key k) { return validKey(k) && key(k).down(); }
+bool Input::getKey(Key k) {
+    return validKey(k) && key(k).held;
+}
+bool Input::getKeyDown(Key k) {
+    return validKey(k) && key(k).down();
+}
 
 Vec2 Input::moveAxis() {
     const bool left = key(Key::A).held || key(Key::Left).held;
@@ -141,7 +157,9 @@ Vec2 Input::moveAxis() {
 void Input::feedKey(Key k, bool down) {
     if (validKey(k)) key(k).feed(down);
 }
-void Input::feedPointerPosition(Vec2 pixels) { state().rawPointer = pixels; }
+void Input::feedPointerPosition(Vec2 pixels) {
+    state().rawPointer = pixels;
+}
 void Input::feedPointerButton(int button, bool down) {
     if (Control* c = pointerButton(button)) c->feed(down);
 }
@@ -167,9 +185,12 @@ void Input::beginFrame() {
     combine(s.fire1, {&key(Key::J), &key(Key::Space), &padButton(GamepadButton::A), &s.screenFire1});
     combine(s.fire3, {&key(Key::LeftShift), &key(Key::RightShift), &padButton(GamepadButton::RightShoulder),
                       &s.screenFire3});
-    for (Control& c : s.keys) c.advance();
-    for (Control& c : s.pad) c.advance();
-    for (Control& c : s.pointer) c.advance();
+    for (Control& c : s.keys)
+        c.advance();
+    for (Control& c : s.pad)
+        c.advance();
+    for (Control& c : s.pointer)
+        c.advance();
     s.screenFire1.advance();
     s.screenFire3.advance();
     s.pointerPosition = s.rawPointer;

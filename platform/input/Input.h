@@ -13,7 +13,7 @@ enum class Key { W, A, S, D, Up, Down, Left, Right, J, Space, LeftShift, RightSh
 enum class GamepadButton { A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, Count };
 
 class Input {
-public:
+  public:
     // --- read by the game ---
     static bool getButton(std::string_view name);
     static bool getButtonDown(std::string_view name);

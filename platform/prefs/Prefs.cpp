@@ -24,7 +24,8 @@ struct Store {
 
     ~Store() { shut(); }
     void shut() {
-        for (sqlite3_stmt* s : {get, put, del}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {get, put, del})
+            sqlite3_finalize(s);
         get = put = del = nullptr;
         if (db) sqlite3_close(db);
         db = nullptr;
@@ -33,22 +34,26 @@ struct Store {
 
 Store g_store;
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // Opens the database and checks that it is readable; on failure leaves nothing open.
 bool tryOpen(const std::string& path, Store& s) {
-    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         s.shut();
         return false;
     }
     sqlite3_busy_timeout(s.db, 2000);
-    bool ok = exec(s.db, "PRAGMA journal_mode=WAL;") && exec(s.db, "PRAGMA synchronous=FULL;") &&
-              exec(s.db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);") &&
-              exec(s.db, "PRAGMA quick_check;") && exec(s.db, "SELECT count(*) FROM prefs;");
-    ok = ok && sqlite3_prepare_v2(s.db, "SELECT kind, value FROM prefs WHERE key=?1", -1, &s.get, nullptr) == SQLITE_OK;
-    ok = ok &&
-         sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &s.put,
-                            nullptr) == SQLITE_OK;
+    bool ok =
+        exec(s.db, "PRAGMA journal_mode=WAL;") && exec(s.db, "PRAGMA synchronous=FULL;") &&
+        exec(s.db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);") &&
+        exec(s.db, "PRAGMA quick_check;") && exec(s.db, "SELECT count(*) FROM prefs;");
+    ok = ok && sqlite3_prepare_v2(s.db, "SELECT kind, value FROM prefs WHERE key=?1", -1, &s.get, nullptr) ==
+                   SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+                                  -1, &s.put, nullptr) == SQLITE_OK;
     ok = ok && sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key=?1", -1, &s.del, nullptr) == SQLITE_OK;
     if (!ok) s.shut();
     return ok;
@@ -67,7 +72,8 @@ std::string timeStamp() {
 std::filesystem::path moveAside(const std::filesystem::path& file) {
     std::filesystem::path aside = file;
     aside += ".damaged-" + timeStamp();
-    for (int n = 1; std::filesystem::exists(aside); ++n) aside = file.string() + ".damaged-" + timeStamp() + "-" + std::to_string(n);
+    for (int n = 1; std::filesystem::exists(aside); ++n)
+        aside = file.string() + ".damaged-" + timeStamp() + "-" + std::to_string(n);
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -87,8 +93,7 @@ bool findValue(std::string_view key, int kind, sqlite3_stmt*& row) {
     return true;
 }
 
-template <class Bind>
-void putValue(std::string_view key, int kind, Bind bindValue) {
+template <class Bind> void putValue(std::string_view key, int kind, Bind bindValue) {
     if (!g_store.db) {
         log::warning("Preference store is not open; value of '" + std::string(key) + "' is not kept");
         return;
@@ -99,7 +104,8 @@ void putValue(std::string_view key, int kind, Bind bindValue) {
     sqlite3_bind_int(s, 2, kind);
     bindValue(s);
     if (sqlite3_step(s) != SQLITE_DONE)
-        log::error("Preference store write failed for '" + std::string(key) + "': " + sqlite3_errmsg(g_store.db));
+        log::error("Preference store write failed for '" + std::string(key) +
+                   "': " + sqlite3_errmsg(g_store.db));
     sqlite3_reset(s);
 }
 
@@ -113,8 +119,8 @@ bool Prefs::open(const std::filesystem::path& folder) {
     if (!tryOpen(file.string(), g_store)) {
         if (std::filesystem::exists(file)) {
             std::filesystem::path aside = moveAside(file);
-            log::warning("Preference store " + file.string() + " could not be read; kept it as " + aside.string() +
-                         " and started a fresh one");
+            log::warning("Preference store " + file.string() + " could not be read; kept it as " +
+                         aside.string() + " and started a fresh one");
         }
         if (!tryOpen(file.string(), g_store)) {
             log::error("Preference store cannot be created in " + folder.string());
@@ -134,8 +140,12 @@ void Prefs::close() {
     g_store.shut();
     g_store.folder.clear();
 }
-bool Prefs::isOpen() { return g_store.db != nullptr; }
-std::filesystem::path Prefs::folder() { return g_store.folder; }
+bool Prefs::isOpen() {
+    return g_store.db != nullptr;
+}
+std::filesystem::path Prefs::folder() {
+    return g_store.folder;
+}
 
 int Prefs::getInt(std::string_view key, int defaultValue) {
     sqlite3_stmt* row = nullptr;
@@ -156,7 +166,8 @@ std::string Prefs::getString(std::string_view key, std::string_view defaultValue
     std::string v(defaultValue);
     if (findValue(key, kString, row)) {
         const unsigned char* text = sqlite3_column_text(row, 1);
-        v.assign(text ? reinterpret_cast<const char*>(text) : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
+        v.assign(text ? reinterpret_cast<const char*>(text) : "",
+                 static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
     }
     if (g_store.get) sqlite3_reset(g_store.get);
     return v;
@@ -198,7 +209,8 @@ void Prefs::deleteAll() {
 }
 
 std::filesystem::path defaultProfileFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tumblefist";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tumblefist";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "tumblefist";
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Prefs {
-public:
+  public:
     // Opens (or creates) the store in `folder`. A store that cannot be opened or read is moved
     // aside under a time-stamped name, reported, and replaced by a fresh one. Returns false only
     // when even a fresh store cannot be made (for example an unwritable folder).

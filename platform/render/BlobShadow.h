@@ -8,7 +8,7 @@
 namespace engine {
 
 class BlobShadow : public Cloneable<BlobShadow, Drawable> {
-public:
+  public:
     Ref<Transform> follow;
     float groundHeight = 0.f;
     float radius = 0.45f;

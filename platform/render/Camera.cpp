@@ -25,9 +25,15 @@ Camera* Camera::main() {
     return tagged ? tagged : first;
 }
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
-float Camera::aspect() const { return float(pixelWidth()) / float(std::max(pixelHeight(), 1)); }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height() : Screen::height();
+}
+float Camera::aspect() const {
+    return float(pixelWidth()) / float(std::max(pixelHeight(), 1));
+}
 
 Mat4 Camera::viewMatrix() const {
     // The camera's own axes are right, up and forward, so world to camera is the inverse of its
@@ -58,8 +64,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {
     // The point at distance z in front of the camera along the ray through the viewport point.
     float tanHalf = std::tan(glm::radians(glm::clamp(fieldOfView, 1e-3f, 179.f)) * 0.5f);
-    Vec3 local{(viewport.x * 2 - 1) * tanHalf * aspect() * viewport.z, (viewport.y * 2 - 1) * tanHalf * viewport.z,
-               viewport.z};
+    Vec3 local{(viewport.x * 2 - 1) * tanHalf * aspect() * viewport.z,
+               (viewport.y * 2 - 1) * tanHalf * viewport.z, viewport.z};
     const Transform& t = transform();
     return t.position() + t.rotation() * local;
 }

@@ -15,7 +15,8 @@ void DrawList::addMesh(const Mesh& mesh, const Mat4& model, const Material& mate
     d.model = model;
     d.shader = material.shader();
     d.color = material.color();
-    d.outlineColor = material.hasProperty("_OutlineColor") ? material.getColor("_OutlineColor") : Color{0, 0, 0, 1};
+    d.outlineColor =
+        material.hasProperty("_OutlineColor") ? material.getColor("_OutlineColor") : Color{0, 0, 0, 1};
     d.outline = material.shader() == ShaderKind::Toon ? material.getFloat("_OutWidth") * 0.01f : 0.f;
     d.stencil = material.getInt("_Stencil");
     d.texture = material.getTexture("_MainTex").get();
@@ -27,7 +28,8 @@ void DrawList::addRibbon(const std::vector<Vec3>& points, float startWidth, floa
     const std::size_t n = points.size();
     if (n < 2) return;
     auto mix = [](Color a, Color b, float t) {
-        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
     };
     std::vector<Vec3> left(n), right(n);
     std::vector<Color> colors(n);

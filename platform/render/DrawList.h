@@ -17,7 +17,7 @@ struct MeshDraw {
     ShaderKind shader = ShaderKind::Toon;
     Color color;
     Color outlineColor{0, 0, 0, 1};
-    float outline = 0;  // world units; 0 draws no outline
+    float outline = 0; // world units; 0 draws no outline
     int stencil = 0;
     const Texture* texture = nullptr;
 };
@@ -30,7 +30,7 @@ struct EffectVertex {
 };
 
 class DrawList {
-public:
+  public:
     std::vector<MeshDraw> meshes;
     std::vector<EffectVertex> effects; // triangles
     Vec3 cameraPosition{0.f};
@@ -41,7 +41,8 @@ public:
     // A mesh drawn with a material's values.
     void addMesh(const Mesh& mesh, const Mat4& model, const Material& material);
     // A ribbon through `points` facing the camera; width and colour run from the first to the last.
-    void addRibbon(const std::vector<Vec3>& points, float startWidth, float endWidth, Color startColor, Color endColor);
+    void addRibbon(const std::vector<Vec3>& points, float startWidth, float endWidth, Color startColor,
+                   Color endColor);
     // A soft round spot facing the camera (particles).
     void addBillboard(Vec3 centre, float size, Color color);
     // A soft round spot lying on a horizontal plane (blob shadows).
@@ -50,7 +51,7 @@ public:
 
 // A component that draws something. The renderer asks every enabled one of an active object.
 class Drawable : public Component {
-public:
+  public:
     virtual void submit(DrawList& list) const = 0;
 };
 

@@ -19,7 +19,8 @@ void LineRenderer::submit(DrawList& list) const {
     }
     std::vector<Vec3> world;
     world.reserve(positions.size());
-    for (Vec3 p : positions) world.push_back(transform().transformPoint(p));
+    for (Vec3 p : positions)
+        world.push_back(transform().transformPoint(p));
     list.addRibbon(world, startWidth, endWidth, startColor, endColor);
 }
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class LineRenderer : public Cloneable<LineRenderer, Drawable> {
-public:
+  public:
     // World positions, or positions in the object's space when useWorldSpace is false.
     std::vector<Vec3> positions;
     bool useWorldSpace = true;

@@ -23,9 +23,11 @@ enum class ShaderKind {
 };
 
 class Material {
-public:
+  public:
     explicit Material(ShaderKind shader = ShaderKind::Toon) : shader_(shader) {}
-    static std::shared_ptr<Material> create(ShaderKind shader = ShaderKind::Toon) { return std::make_shared<Material>(shader); }
+    static std::shared_ptr<Material> create(ShaderKind shader = ShaderKind::Toon) {
+        return std::make_shared<Material>(shader);
+    }
     static std::shared_ptr<Material> toon(Color color, float outWidth = 3.f, int stencil = 0);
 
     ShaderKind shader() const { return shader_; }
@@ -34,7 +36,9 @@ public:
     void setInt(const std::string& name, int value) { ints_[name] = value; }
     void setFloat(const std::string& name, float value) { floats_[name] = value; }
     void setColor(const std::string& name, Color value) { colors_[name] = value; }
-    void setTexture(const std::string& name, std::shared_ptr<Texture> value) { textures_[name] = std::move(value); }
+    void setTexture(const std::string& name, std::shared_ptr<Texture> value) {
+        textures_[name] = std::move(value);
+    }
     // Unset properties read as 0, 0, white and none.
     int getInt(const std::string& name) const;
     float getFloat(const std::string& name) const;
@@ -47,7 +51,7 @@ public:
     void setColor(Color c) { setColor("_Color", c); }
     bool isTransparent() const { return color().a < 0.999f; }
 
-private:
+  private:
     ShaderKind shader_;
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;

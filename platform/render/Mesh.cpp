@@ -9,11 +9,11 @@ namespace {
 using math::kPi;
 
 // Adds a grid of (columns+1) x (rows+1) vertices joined into quads; vertex(i, j) gives each one.
-template <class F>
-void addGrid(Mesh& m, int columns, int rows, F vertex) {
+template <class F> void addGrid(Mesh& m, int columns, int rows, F vertex) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i <= columns; ++i) m.vertices.push_back(vertex(i, j));
+        for (int i = 0; i <= columns; ++i)
+            m.vertices.push_back(vertex(i, j));
     const auto stride = static_cast<std::uint32_t>(columns + 1);
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < columns; ++i) {
@@ -32,7 +32,8 @@ Vec3 spherePoint(float u, float v) {
 // The faces of a box come out as six grids so each face keeps its own normal.
 void addBoxFace(Mesh& m, Vec3 normal, Vec3 u, Vec3 v, Vec3 half) {
     addGrid(m, 1, 1, [&](int i, int j) {
-        Vec3 p = normal * glm::dot(half, glm::abs(normal)) + u * ((i * 2.f - 1.f) * glm::dot(half, glm::abs(u))) +
+        Vec3 p = normal * glm::dot(half, glm::abs(normal)) +
+                 u * ((i * 2.f - 1.f) * glm::dot(half, glm::abs(u))) +
                  v * ((j * 2.f - 1.f) * glm::dot(half, glm::abs(v)));
         return MeshVertex{p, normal, {float(i), float(j)}};
     });
@@ -97,7 +98,8 @@ std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
         m->vertices.push_back({n * h, n, {0.5f, 0.5f}});
         for (int i = 0; i <= segments; ++i) {
             float a = float(i) / float(segments) * 2 * kPi;
-            m->vertices.push_back({Vec3(std::sin(a) * radius, n.y * h, std::cos(a) * radius), n,
+            m->vertices.push_back({Vec3(std::sin(a) * radius, n.y * h, std::cos(a) * radius),
+                                   n,
                                    {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
         }
         for (int i = 0; i < segments; ++i) {

@@ -17,7 +17,7 @@ struct MeshVertex {
 };
 
 class Mesh {
-public:
+  public:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices; // three per triangle, counter-clockwise seen from outside
 
@@ -41,16 +41,17 @@ public:
     // Cylinder along Y of `radius` and `height`, capped.
     static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.f, int segments = 24);
     // Capsule along Y: total `height` including the two half-sphere caps of `radius`.
-    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.f, int segments = 24, int rings = 8);
+    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.f, int segments = 24,
+                                         int rings = 8);
     // Flat square in the XZ plane facing up.
     static std::shared_ptr<Mesh> plane(float size = 10.f);
     // Shared unit shapes for code that scales them per draw (stick figures, particles).
     // Few vertices: a software renderer shades vertices on the CPU, and joints are small on screen.
     static const std::shared_ptr<Mesh>& unitSphere();     // radius 1
     static const std::shared_ptr<Mesh>& unitSphereFine(); // radius 1, for big round parts (heads)
-    static const std::shared_ptr<Mesh>& unitCylinder(); // radius 1, from y = 0 to y = 1, open ends
+    static const std::shared_ptr<Mesh>& unitCylinder();   // radius 1, from y = 0 to y = 1, open ends
 
-private:
+  private:
     std::uint64_t version_ = 1;
     mutable std::shared_ptr<void> gpu_;
 };

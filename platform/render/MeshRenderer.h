@@ -11,7 +11,7 @@
 namespace engine {
 
 class MeshRenderer : public Cloneable<MeshRenderer, Drawable> {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
 
     const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
@@ -23,7 +23,7 @@ public:
     void submit(DrawList& list) const override;
     void onCloned(const Component& original) override;
 
-private:
+  private:
     std::shared_ptr<Material> material_;
     bool ownMaterial_ = false;
 };

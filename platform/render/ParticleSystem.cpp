@@ -24,10 +24,13 @@ void ParticleSystem::stop(bool clearParticles) {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count; ++i) emitOne();
+    for (int i = 0; i < count; ++i)
+        emitOne();
 }
 
-float ParticleSystem::random01() { return std::uniform_real_distribution<float>(0.f, 1.f)(rng_); }
+float ParticleSystem::random01() {
+    return std::uniform_real_distribution<float>(0.f, 1.f)(rng_);
+}
 
 void ParticleSystem::emitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
@@ -74,8 +77,9 @@ void ParticleSystem::update() {
 void ParticleSystem::submit(DrawList& list) const {
     for (const Particle& p : particles_) {
         float t = glm::clamp(p.age / p.lifetime, 0.f, 1.f);
-        Color c{startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
-                startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+        Color c{
+            startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
+            startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
         list.addBillboard(p.position, startSize + (endSize - startSize) * t, c);
     }
 }

@@ -11,7 +11,7 @@
 namespace engine {
 
 class ParticleSystem : public Cloneable<ParticleSystem, Drawable> {
-public:
+  public:
     struct Burst {
         float time = 0; // seconds into the cycle
         int count = 10;
@@ -24,11 +24,11 @@ public:
     float startSpeed = 4.f;
     float speedVariation = 0.5f; // each particle's speed is startSpeed x (1 +- this)
     float startSize = 0.15f;
-    float endSize = 0.f;    // size at the end of life
+    float endSize = 0.f; // size at the end of life
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     float gravityModifier = 1.f; // times 9.81 m/s^2 downwards
-    float rateOverTime = 0.f;   // particles per second
+    float rateOverTime = 0.f;    // particles per second
     std::vector<Burst> bursts;
     float coneAngle = 180.f; // half angle in degrees around forward; 180 is every direction
     int maxParticles = 500;
@@ -50,7 +50,7 @@ public:
     void update() override;
     void submit(DrawList& list) const override;
 
-private:
+  private:
     struct Particle {
         Vec3 position, velocity;
         float age, lifetime;

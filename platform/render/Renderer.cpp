@@ -9,10 +9,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
-#include <tuple>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -188,8 +188,7 @@ struct GpuTexture {
     }
 };
 
-template <class T>
-T* slot(std::shared_ptr<void>& handle) {
+template <class T> T* slot(std::shared_ptr<void>& handle) {
     auto* gpu = static_cast<T*>(handle.get());
     if (gpu && gpu->generation != g_generation) {
         handle.reset();
@@ -241,19 +240,23 @@ void uploadMesh(const Mesh& mesh, GpuMesh& gpu) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     } else {
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                  GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
     gpu.count = static_cast<GLsizei>(mesh.indices.size());
     gpu.version = mesh.version();
 }
@@ -296,7 +299,8 @@ GpuTexture& renderTarget(const RenderTexture& target) {
     owned->generation = g_generation;
     glGenTextures(1, &owned->texture);
     glBindTexture(GL_TEXTURE_2D, owned->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenRenderbuffers(1, &owned->depth);
@@ -307,8 +311,8 @@ GpuTexture& renderTarget(const RenderTexture& target) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, owned->texture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, owned->depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        log::error("Render texture " + std::to_string(target.width()) + "x" + std::to_string(target.height()) +
-                   " cannot be drawn into");
+        log::error("Render texture " + std::to_string(target.width()) + "x" +
+                   std::to_string(target.height()) + " cannot be drawn into");
     target.gpuHandle() = owned;
     return *owned;
 }
@@ -325,10 +329,12 @@ Instance instanceOf(const MeshDraw& d, bool outlinePass) {
 
 // Appends the draws to the frame's instances, one batch per run of equal mesh, stencil and
 // texture (draws are grouped first so that runs are long).
-void addBatches(std::vector<const MeshDraw*>& draws, bool outlinePass, bool keepOrder, std::vector<Batch>& out) {
+void addBatches(std::vector<const MeshDraw*>& draws, bool outlinePass, bool keepOrder,
+                std::vector<Batch>& out) {
     State& s = *g_state;
     auto key = [](const MeshDraw* d) { return std::make_tuple(d->mesh, d->stencil, d->texture); };
-    if (!keepOrder) std::stable_sort(draws.begin(), draws.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
+    if (!keepOrder)
+        std::stable_sort(draws.begin(), draws.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
     for (const MeshDraw* d : draws) {
         if (out.empty() || key(out.back().first) != key(d) || keepOrder)
             out.push_back({d, s.instances.size(), 0});
@@ -343,12 +349,14 @@ void bindInstances(std::size_t offset) {
     glBindBuffer(GL_ARRAY_BUFFER, g_state->instanceVbo);
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(3 + c);
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + sizeof(Vec4) * c));
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model) + sizeof(Vec4) * c));
         glVertexAttribDivisor(3 + c, 1);
     }
     for (int c = 0; c < 3; ++c) {
         glEnableVertexAttribArray(7 + c);
-        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normalMatrix) + sizeof(Vec3) * c));
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, normalMatrix) + sizeof(Vec3) * c));
         glVertexAttribDivisor(7 + c, 1);
     }
     glEnableVertexAttribArray(10);
@@ -364,7 +372,8 @@ void drawBatch(const Batch& b, bool outlinePass) {
     const bool textured = !outlinePass && b.first->texture;
     glUniform1i(s.mesh.hasTexture, textured ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, textured ? textureName(*b.first->texture) : s.whiteTexture);
-    const Mesh& mesh = outlinePass && b.first->mesh->outlineProxy ? *b.first->mesh->outlineProxy : *b.first->mesh;
+    const Mesh& mesh =
+        outlinePass && b.first->mesh->outlineProxy ? *b.first->mesh->outlineProxy : *b.first->mesh;
     GLsizei count = bindMesh(mesh);
     bindInstances(b.offset);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
@@ -428,8 +437,8 @@ void drawList(const Camera& camera, const DrawList& list) {
     addBatches(outlines, true, false, s.outlineBatches);
     addBatches(transparent, false, true, s.transparentBatches);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)), s.instances.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)),
+                 s.instances.data(), GL_STREAM_DRAW);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -452,7 +461,8 @@ void drawList(const Camera& camera, const DrawList& list) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Batch& b : s.transparentBatches) drawBatch(b, false);
+    for (const Batch& b : s.transparentBatches)
+        drawBatch(b, false);
 
     if (!list.effects.empty()) {
         glDisable(GL_CULL_FACE);
@@ -512,11 +522,14 @@ void Renderer::init() {
     glBindVertexArray(s.effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.effectVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<void*>(offsetof(EffectVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<void*>(offsetof(EffectVertex, color)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -527,7 +540,9 @@ void Renderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-bool Renderer::initialized() { return g_state != nullptr; }
+bool Renderer::initialized() {
+    return g_state != nullptr;
+}
 
 void Renderer::shutdown() {
     if (!g_state) return;
@@ -568,7 +583,8 @@ void Renderer::renderFrame(int pixelWidth, int pixelHeight) {
     std::vector<Camera*> cameras;
     for (Camera* c : findObjectsOfType<Camera>())
         if (c->enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     for (Camera* c : cameras) {
         if (!c->targetTexture) continue;
@@ -590,7 +606,8 @@ void Renderer::renderFrame(int pixelWidth, int pixelHeight) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pixelWidth, pixelHeight);
-    s.stats.submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    s.stats.submitMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void Renderer::finish() {
@@ -598,7 +615,8 @@ void Renderer::finish() {
 }
 
 std::vector<std::uint8_t> Renderer::readScreen(int pixelWidth, int pixelHeight) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pixelWidth) *
+                                     static_cast<std::size_t>(pixelHeight) * 4);
     if (!g_state || pixels.empty()) return {};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -608,15 +626,18 @@ std::vector<std::uint8_t> Renderer::readScreen(int pixelWidth, int pixelHeight) 
     for (int y = 0; y < pixelHeight / 2; ++y)
         std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
                          pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
-                         pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(pixelHeight - 1 - y)));
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+                         pixels.begin() + static_cast<std::ptrdiff_t>(
+                                              row * static_cast<std::size_t>(pixelHeight - 1 - y)));
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
     return pixels;
 }
 
 std::vector<std::uint8_t> Renderer::readTexture(const RenderTexture& texture) {
     auto* gpu = g_state ? slot<GpuTexture>(texture.gpuHandle()) : nullptr;
     if (!gpu || !gpu->framebuffer) return {};
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture.width()) *
+                                     static_cast<std::size_t>(texture.height()) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, texture.width(), texture.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -625,7 +646,8 @@ std::vector<std::uint8_t> Renderer::readTexture(const RenderTexture& texture) {
     for (int y = 0; y < texture.height() / 2; ++y)
         std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
                          pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
-                         pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(texture.height() - 1 - y)));
+                         pixels.begin() + static_cast<std::ptrdiff_t>(
+                                              row * static_cast<std::size_t>(texture.height() - 1 - y)));
     return pixels;
 }
 

@@ -14,7 +14,7 @@ class Camera;
 class RenderTexture;
 
 class Renderer {
-public:
+  public:
     // Compiles the shaders on the current GL context. A shader that does not compile stops the
     // program with its compiler log.
     static void init();

@@ -101,12 +101,14 @@ void StickFigureRenderer::submit(DrawList& list) const {
     case 2: // attacking: angry brows, narrowed eyes and a shouting mouth
         for (float side : {-1.f, 1.f}) {
             addMark(sphere, at(side * eyeX, eyeY), Vec3(0.11f * R, 0.08f * R, 0.06f * R), 0.f);
-            addMark(unitBox(), at(side * eyeX, eyeY + 0.2f), Vec3(0.32f * R, 0.07f * R, 0.1f * R), side * -25.f);
+            addMark(unitBox(), at(side * eyeX, eyeY + 0.2f), Vec3(0.32f * R, 0.07f * R, 0.1f * R),
+                    side * -25.f);
         }
         addMark(sphere, at(0, -0.38f), Vec3(0.2f * R, 0.15f * R, 0.06f * R), 0.f);
         break;
     default: // normal: round eyes and a small smile line
-        for (float side : {-1.f, 1.f}) addMark(sphere, at(side * eyeX, eyeY), Vec3(0.12f * R, 0.14f * R, 0.06f * R), 0.f);
+        for (float side : {-1.f, 1.f})
+            addMark(sphere, at(side * eyeX, eyeY), Vec3(0.12f * R, 0.14f * R, 0.06f * R), 0.f);
         addMark(unitBox(), at(0, -0.36f), Vec3(0.32f * R, 0.06f * R, 0.1f * R), 0.f);
         break;
     }

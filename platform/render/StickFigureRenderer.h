@@ -12,7 +12,7 @@
 namespace engine {
 
 class StickFigureRenderer : public Drawable {
-public:
+  public:
     struct Limb {
         Ref<Transform> from; // capsule start (a joint)
         Ref<Transform> to;   // capsule end (the next joint)
@@ -23,7 +23,7 @@ public:
     int expression() const { return expression_; }
 
     std::vector<Limb> limbs;
-    Ref<Transform> head;     // centre of the head sphere
+    Ref<Transform> head; // centre of the head sphere
     float headRadius = 0.16f;
     Color bodyColor{1, 1, 1, 1};
     Color outlineColor{0, 0, 0, 1};
@@ -33,7 +33,7 @@ public:
     // Adds the limbs, the head and the face to this frame's drawing.
     void submit(DrawList& list) const override;
 
-private:
+  private:
     int expression_ = 0;
 };
 

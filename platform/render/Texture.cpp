@@ -21,7 +21,8 @@ namespace engine {
 
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     auto t = std::make_shared<Texture>();
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         log::warning("Texture pixels do not match " + std::to_string(width) + "x" + std::to_string(height) +
                      "; using the placeholder");
         width = height = 1;
@@ -38,12 +39,14 @@ std::shared_ptr<Texture> Texture::load(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
-        log::warning("Texture '" + path + "' could not be read (" + stbi_failure_reason() + "); drawing it magenta");
+        log::warning("Texture '" + path + "' could not be read (" + stbi_failure_reason() +
+                     "); drawing it magenta");
         auto t = fromPixels(1, 1, {255, 0, 255, 255});
         t->placeholder_ = true;
         return t;
     }
-    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::vector<std::uint8_t> pixels(data,
+                                     data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     return fromPixels(w, h, std::move(pixels));
 }

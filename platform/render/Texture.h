@@ -10,7 +10,7 @@
 namespace engine {
 
 class Texture {
-public:
+  public:
     // Reads an image file (PNG, JPEG, ...). Never null: a missing file yields the placeholder.
     static std::shared_ptr<Texture> load(const std::string& path);
     // A texture from RGBA8 pixels, rows from the top.
@@ -22,7 +22,7 @@ public:
     bool isPlaceholder() const { return placeholder_; }
     std::shared_ptr<void>& gpuHandle() const { return gpu_; }
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     bool placeholder_ = false;
@@ -31,13 +31,13 @@ private:
 
 // Colour (RGBA8) and 24-bit depth target of the given size, without mipmaps.
 class RenderTexture {
-public:
+  public:
     RenderTexture(int width, int height) : width_(width > 0 ? width : 1), height_(height > 0 ? height : 1) {}
     int width() const { return width_; }
     int height() const { return height_; }
     std::shared_ptr<void>& gpuHandle() const { return gpu_; }
 
-private:
+  private:
     int width_, height_;
     mutable std::shared_ptr<void> gpu_;
 };

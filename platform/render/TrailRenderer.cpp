@@ -7,10 +7,12 @@ namespace engine {
 
 void TrailRenderer::lateUpdate() {
     const double now = Time::time();
-    while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
+    while (!points_.empty() && now - points_.front().born > time)
+        points_.pop_front();
     if (!emitting) return;
     Vec3 p = transform().position();
-    if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance) points_.push_back({p, now});
+    if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance)
+        points_.push_back({p, now});
 }
 
 void TrailRenderer::submit(DrawList& list) const {
@@ -18,7 +20,8 @@ void TrailRenderer::submit(DrawList& list) const {
     // Newest point first so that the start width and colour sit at the object.
     std::vector<Vec3> line;
     line.reserve(points_.size());
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it) line.push_back(it->position);
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it)
+        line.push_back(it->position);
     list.addRibbon(line, startWidth, endWidth, startColor, endColor);
 }
 

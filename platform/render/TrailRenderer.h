@@ -8,7 +8,7 @@
 namespace engine {
 
 class TrailRenderer : public Cloneable<TrailRenderer, Drawable> {
-public:
+  public:
     float time = 0.3f; // seconds a point lives
     float minVertexDistance = 0.05f;
     float startWidth = 0.15f, endWidth = 0.f;
@@ -22,7 +22,7 @@ public:
     void lateUpdate() override;
     void submit(DrawList& list) const override;
 
-private:
+  private:
     struct Point {
         Vec3 position;
         double born;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -18,9 +20,13 @@ void Component::setEnabled(bool enabled) {
     if (!enabled && enabledCalled_) runDisable();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
+}
 
-bool Component::isBeingDestroyed() const { return destroyQueued_ || destroyed_ || gameObject_->isBeingDestroyed(); }
+bool Component::isBeingDestroyed() const {
+    return destroyQueued_ || destroyed_ || gameObject_->isBeingDestroyed();
+}
 
 void Component::runEnable() {
     enabledCalled_ = true;
@@ -41,7 +47,9 @@ Coroutine Component::startCoroutine(Task<void> task) {
     return World::current().scheduler().start(std::move(task), Ref<Component>(this), true, {});
 }
 
-void Component::stopAllCoroutines() { World::current().scheduler().stopOwnedBy(this); }
+void Component::stopAllCoroutines() {
+    World::current().scheduler().stopOwnedBy(this);
+}
 
 void Component::invoke(const std::string& name, float delaySeconds, std::function<void()> call) {
     World::current().addTimer(Ref<Component>(this), name, delaySeconds, 0.f, std::move(call));
@@ -52,8 +60,14 @@ void Component::invokeRepeating(const std::string& name, float delaySeconds, flo
     World::current().addTimer(Ref<Component>(this), name, delaySeconds, repeatSeconds, std::move(call));
 }
 
-void Component::cancelInvoke(const std::string& name) { World::current().cancelTimers(this, &name); }
-void Component::cancelInvoke() { World::current().cancelTimers(this, nullptr); }
-bool Component::isInvoking(const std::string& name) const { return World::current().hasTimer(this, name); }
+void Component::cancelInvoke(const std::string& name) {
+    World::current().cancelTimers(this, &name);
+}
+void Component::cancelInvoke() {
+    World::current().cancelTimers(this, nullptr);
+}
+bool Component::isInvoking(const std::string& name) const {
+    return World::current().hasTimer(this, name);
+}
 
 } // namespace engine

@@ -17,11 +17,10 @@ class Transform;
 class Collider;
 struct Collision;
 class Coroutine;
-template <class T>
-class Task;
+template <class T> class Task;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component&) = default;
     ~Component() override = default;
@@ -36,8 +35,7 @@ public:
     // Destroy has been called on this component or its object; it goes at the end of the frame.
     bool isBeingDestroyed() const;
 
-    template <class T>
-    T* getComponent() const;
+    template <class T> T* getComponent() const;
 
     // Starts a coroutine bound to this component: it stops when the component is destroyed or
     // its object is deactivated. The coroutine runs at once up to its first wait.
@@ -47,7 +45,8 @@ public:
     // Named delayed calls on scaled time, cancelled with the component.
     void invoke(const std::string& name, float delaySeconds, std::function<void()> call);
     // Repeats every `repeatSeconds` after the first call.
-    void invokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds, std::function<void()> call);
+    void invokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds,
+                         std::function<void()> call);
     void cancelInvoke(const std::string& name);
     void cancelInvoke();
     bool isInvoking(const std::string& name) const;
@@ -78,7 +77,7 @@ public:
     // Called on the copy after its whole object tree exists.
     virtual void onCloned(const Component& original) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void runEnable();
@@ -93,18 +92,18 @@ private:
 };
 
 // Lets a component type be copied when its object is instantiated as a copy.
-template <class Derived, class Base = Component>
-class Cloneable : public Base {
-public:
+template <class Derived, class Base = Component> class Cloneable : public Base {
+  public:
     using Base::Base;
-    std::unique_ptr<Component> clone() const override { return std::make_unique<Derived>(static_cast<const Derived&>(*this)); }
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
 };
 
 } // namespace engine
 
 #include "platform/scene/GameObject.h"
 
-template <class T>
-T* engine::Component::getComponent() const {
+template <class T> T* engine::Component::getComponent() const {
     return gameObject_->getComponent<T>();
 }

@@ -30,21 +30,29 @@ void detail::PromiseBase::unhandled_exception() noexcept {
 
 double detail::waitDeadline(CoroutineScheduler::WaitKind kind, double amount) {
     switch (kind) {
-    case CoroutineScheduler::WaitKind::ScaledSeconds: return Time::time() + amount;
-    case CoroutineScheduler::WaitKind::RealSeconds: return Time::realtimeSinceStartup() + amount;
-    default: return 0;
+    case CoroutineScheduler::WaitKind::ScaledSeconds:
+        return Time::time() + amount;
+    case CoroutineScheduler::WaitKind::RealSeconds:
+        return Time::realtimeSinceStartup() + amount;
+    default:
+        return 0;
     }
 }
 
-CoroutineScheduler& scheduler() { return World::current().scheduler(); }
+CoroutineScheduler& scheduler() {
+    return World::current().scheduler();
+}
 
 Coroutine startFree(Task<void> task, CancellationToken token) {
     return scheduler().start(std::move(task), nullptr, false, std::move(token));
 }
 
-CoroutineScheduler::~CoroutineScheduler() { clear(); }
+CoroutineScheduler::~CoroutineScheduler() {
+    clear();
+}
 
-Coroutine CoroutineScheduler::start(Task<void> task, Ref<Component> owner, bool bound, CancellationToken token) {
+Coroutine CoroutineScheduler::start(Task<void> task, Ref<Component> owner, bool bound,
+                                    CancellationToken token) {
     auto handle = task.release();
     if (!handle) return {};
     auto state = std::make_shared<RoutineState>();
@@ -58,18 +66,22 @@ Coroutine CoroutineScheduler::start(Task<void> task, Ref<Component> owner, bool 
     return Coroutine(state);
 }
 
-void CoroutineScheduler::wait(std::coroutine_handle<> h, const std::shared_ptr<RoutineState>& state, WaitKind kind,
-                              double until, std::function<bool()> condition) {
+void CoroutineScheduler::wait(std::coroutine_handle<> h, const std::shared_ptr<RoutineState>& state,
+                              WaitKind kind, double until, std::function<bool()> condition) {
     waiters_.push_back({h, state, kind, until, Time::frameCount(), std::move(condition)});
 }
 
 bool CoroutineScheduler::isDue(const Waiter& w) const {
     if (Time::frameCount() <= w.frame && w.kind != WaitKind::Condition) return false;
     switch (w.kind) {
-    case WaitKind::Frame: return true;
-    case WaitKind::ScaledSeconds: return Time::time() >= w.until - 1e-9;
-    case WaitKind::RealSeconds: return Time::realtimeSinceStartup() >= w.until - 1e-9;
-    case WaitKind::Condition: return Time::frameCount() > w.frame && w.condition();
+    case WaitKind::Frame:
+        return true;
+    case WaitKind::ScaledSeconds:
+        return Time::time() >= w.until - 1e-9;
+    case WaitKind::RealSeconds:
+        return Time::realtimeSinceStartup() >= w.until - 1e-9;
+    case WaitKind::Condition:
+        return Time::frameCount() > w.frame && w.condition();
     }
     return false;
 }
@@ -94,7 +106,8 @@ void CoroutineScheduler::tick() {
     }
     waiters_.erase(waiters_.begin() + static_cast<std::ptrdiff_t>(kept), waiters_.end());
     // Resuming may add waiters; they go into waiters_, not the list being walked.
-    for (Waiter& w : due_) resume(w.handle, w.state);
+    for (Waiter& w : due_)
+        resume(w.handle, w.state);
     due_.clear();
     sweep();
 }
@@ -122,7 +135,8 @@ void CoroutineScheduler::sweep() {
 }
 
 void CoroutineScheduler::clear() {
-    for (auto& r : roots_) r->stopped = true;
+    for (auto& r : roots_)
+        r->stopped = true;
     int depth = resumeDepth_;
     resumeDepth_ = 0;
     sweep();

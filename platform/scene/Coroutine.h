@@ -26,12 +26,12 @@ class Component;
 
 // Cancels the free routines it was given to. Copies share one flag.
 class CancellationToken {
-public:
+  public:
     CancellationToken() : flag_(std::make_shared<bool>(false)) {}
     void cancel() { *flag_ = true; }
     bool isCancelled() const { return *flag_; }
 
-private:
+  private:
     std::shared_ptr<bool> flag_;
 };
 
@@ -54,8 +54,7 @@ struct PromiseBase {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
             auto& p = h.promise();
             if (p.continuation) return p.continuation;
             if (p.state) p.state->finished = true;
@@ -68,9 +67,8 @@ struct PromiseBase {
 };
 } // namespace detail
 
-template <class T = void>
-class [[nodiscard]] Task {
-public:
+template <class T = void> class [[nodiscard]] Task {
+  public:
     struct promise_type : detail::PromiseBase {
         std::optional<T> value;
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -93,8 +91,7 @@ public:
     }
 
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
         h_.promise().state = parent.promise().state;
         h_.promise().continuation = parent;
         return h_;
@@ -103,13 +100,12 @@ public:
 
     Handle release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     Handle h_;
 };
 
-template <>
-class [[nodiscard]] Task<void> {
-public:
+template <> class [[nodiscard]] Task<void> {
+  public:
     struct promise_type : detail::PromiseBase {
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         void return_void() {}
@@ -131,8 +127,7 @@ public:
     }
 
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
         h_.promise().state = parent.promise().state;
         h_.promise().continuation = parent;
         return h_;
@@ -141,13 +136,13 @@ public:
 
     Handle release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     Handle h_;
 };
 
 // A started routine: ask whether it still runs, or stop it.
 class Coroutine {
-public:
+  public:
     Coroutine() = default;
     explicit Coroutine(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool isRunning() const { return state_ && !state_->finished && !state_->dead(); }
@@ -155,13 +150,13 @@ public:
         if (state_) state_->stopped = true;
     }
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 
 // Keeps the waiting routines and resumes them once per frame.
 class CoroutineScheduler {
-public:
+  public:
     ~CoroutineScheduler();
     // Starts a routine: it runs at once up to its first wait.
     Coroutine start(Task<void> task, Ref<Component> owner, bool bound, CancellationToken token);
@@ -174,10 +169,10 @@ public:
     std::size_t runningCount() const { return roots_.size(); }
 
     enum class WaitKind { Frame, ScaledSeconds, RealSeconds, Condition };
-    void wait(std::coroutine_handle<> h, const std::shared_ptr<RoutineState>& state, WaitKind kind, double until,
-              std::function<bool()> condition = {});
+    void wait(std::coroutine_handle<> h, const std::shared_ptr<RoutineState>& state, WaitKind kind,
+              double until, std::function<bool()> condition = {});
 
-private:
+  private:
     struct Waiter {
         std::coroutine_handle<> handle;
         std::shared_ptr<RoutineState> state;
@@ -202,20 +197,16 @@ CoroutineScheduler& scheduler();
 Coroutine startFree(Task<void> task, CancellationToken token = {});
 
 namespace detail {
-template <CoroutineScheduler::WaitKind Kind>
-struct TimedWait {
+template <CoroutineScheduler::WaitKind Kind> struct TimedWait {
     double amount;
     bool await_ready() const noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h);
+    template <class P> void await_suspend(std::coroutine_handle<P> h);
     void await_resume() const noexcept {}
 };
-template <class F>
-struct ConditionWait {
+template <class F> struct ConditionWait {
     F condition;
     bool await_ready() { return static_cast<bool>(condition()); }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(std::coroutine_handle<P> h) {
         scheduler().wait(h, h.promise().state, CoroutineScheduler::WaitKind::Condition, 0,
                          [this] { return static_cast<bool>(condition()); });
     }
@@ -230,13 +221,20 @@ void detail::TimedWait<Kind>::await_suspend(std::coroutine_handle<P> h) {
     scheduler().wait(h, h.promise().state, Kind, waitDeadline(Kind, amount));
 }
 
-inline auto nextFrame() { return detail::TimedWait<CoroutineScheduler::WaitKind::Frame>{0}; }
-inline auto waitSeconds(double seconds) { return detail::TimedWait<CoroutineScheduler::WaitKind::ScaledSeconds>{seconds}; }
-inline auto waitRealtime(double seconds) { return detail::TimedWait<CoroutineScheduler::WaitKind::RealSeconds>{seconds}; }
-inline auto waitMilliseconds(int ms) { return waitRealtime(ms / 1000.0); }
+inline auto nextFrame() {
+    return detail::TimedWait<CoroutineScheduler::WaitKind::Frame>{0};
+}
+inline auto waitSeconds(double seconds) {
+    return detail::TimedWait<CoroutineScheduler::WaitKind::ScaledSeconds>{seconds};
+}
+inline auto waitRealtime(double seconds) {
+    return detail::TimedWait<CoroutineScheduler::WaitKind::RealSeconds>{seconds};
+}
+inline auto waitMilliseconds(int ms) {
+    return waitRealtime(ms / 1000.0);
+}
 // Resumes on the first frame (checked now, then once per frame) that the condition holds.
-template <class F>
-auto until(const F& condition) {
+template <class F> auto until(const F& condition) {
     return detail::ConditionWait<F>{condition};
 }
 

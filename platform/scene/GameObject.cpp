@@ -13,7 +13,9 @@ GameObject& GameObject::create(std::string name, Transform* parent) {
     return World::current().createObject(std::move(name), parent);
 }
 
-bool GameObject::isGone(const Component& c) { return c.destroyed_; }
+bool GameObject::isGone(const Component& c) {
+    return c.destroyed_;
+}
 
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {

@@ -17,7 +17,7 @@ namespace engine {
 class Component;
 
 class GameObject : public Object {
-public:
+  public:
     // Creates an active object at the root of the scene, or under `parent`.
     static GameObject& create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
@@ -39,44 +39,38 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    template <class T, class... Args>
-    T& addComponent(Args&&... args) {
+    template <class T, class... Args> T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         attach(std::move(owned));
         return ref;
     }
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) out.push_back(t);
         return out;
     }
     // This object first, then its children depth first; inactive objects only on request.
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* t = getComponent<T>()) return t;
         for (Transform* c : transform_.children())
             if (T* t = c->gameObject().getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         collectInChildren(out, includeInactive);
         return out;
     }
     // This object first, then its parents.
-    template <class T>
-    T* getComponentInParent() const {
+    template <class T> T* getComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent())
             if (T* found = t->gameObject().getComponent<T>()) return found;
         return nullptr;
@@ -96,7 +90,7 @@ public:
     static GameObject* findWithTag(std::string_view tag);
     static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;
@@ -106,11 +100,12 @@ private:
     void refreshActive(bool parentActive);
     void onParentChanged();
     static bool isGone(const Component& c);
-    template <class T>
-    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
-        for (Transform* c : transform_.children()) c->gameObject().collectInChildren(out, includeInactive);
+        for (T* t : getComponents<T>())
+            out.push_back(t);
+        for (Transform* c : transform_.children())
+            c->gameObject().collectInChildren(out, includeInactive);
     }
 
     std::string name_;
@@ -133,17 +128,14 @@ void destroy(Component* component, float delaySeconds = 0.f);
 // Destroys at once (tests and tools; game code uses destroy()).
 void destroyImmediate(GameObject* object);
 
-template <class T>
-T* findObjectOfType(bool includeInactive = false);
-template <class T>
-std::vector<T*> findObjectsOfType(bool includeInactive = false);
+template <class T> T* findObjectOfType(bool includeInactive = false);
+template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false);
 
 } // namespace engine
 
 #include "platform/scene/World.h"
 
-template <class T>
-T* engine::findObjectOfType(bool includeInactive) {
+template <class T> T* engine::findObjectOfType(bool includeInactive) {
     T* found = nullptr;
     World::current().forEachObject([&](GameObject& go) {
         if (found || (!includeInactive && !go.activeInHierarchy())) return;
@@ -152,12 +144,12 @@ T* engine::findObjectOfType(bool includeInactive) {
     return found;
 }
 
-template <class T>
-std::vector<T*> engine::findObjectsOfType(bool includeInactive) {
+template <class T> std::vector<T*> engine::findObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     World::current().forEachObject([&](GameObject& go) {
         if (!includeInactive && !go.activeInHierarchy()) return;
-        for (T* t : go.getComponents<T>()) out.push_back(t);
+        for (T* t : go.getComponents<T>())
+            out.push_back(t);
     });
     return out;
 }

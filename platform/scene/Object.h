@@ -12,7 +12,7 @@ struct ObjectHandle {
 };
 
 class Object {
-public:
+  public:
     Object() : handle_(std::make_shared<ObjectHandle>(ObjectHandle{this})) {}
     virtual ~Object() { handle_->object = nullptr; }
     Object(const Object&) : Object() {}
@@ -20,11 +20,11 @@ public:
 
     const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
 
-protected:
+  protected:
     // Empties every weak reference to this object (before its memory is freed).
     void expireReferences() { handle_->object = nullptr; }
 
-private:
+  private:
     std::shared_ptr<ObjectHandle> handle_;
 };
 

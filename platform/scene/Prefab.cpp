@@ -58,7 +58,8 @@ GameObject& copyTree(const GameObject& original, Transform* parent, std::vector<
         copy.attachCopy(std::move(dup));
         pairs.push_back({c.get(), raw});
     }
-    for (Transform* child : t.children()) copyTree(child->gameObject(), &copy.transform(), pairs);
+    for (Transform* child : t.children())
+        copyTree(child->gameObject(), &copy.transform(), pairs);
     return copy;
 }
 
@@ -69,7 +70,8 @@ GameObject& instantiate(const GameObject& original, Transform* parent) {
     world.beginAwakeBatch();
     std::vector<ClonePair> pairs;
     GameObject& copy = copyTree(original, parent, pairs);
-    for (auto& p : pairs) p.copy->onCloned(*p.original);
+    for (auto& p : pairs)
+        p.copy->onCloned(*p.original);
     world.endAwakeBatch();
     return copy;
 }
@@ -80,7 +82,8 @@ GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation
     std::vector<ClonePair> pairs;
     GameObject& copy = copyTree(original, parent, pairs);
     copy.transform().setPositionAndRotation(position, rotation);
-    for (auto& p : pairs) p.copy->onCloned(*p.original);
+    for (auto& p : pairs)
+        p.copy->onCloned(*p.original);
     world.endAwakeBatch();
     return copy;
 }

@@ -13,7 +13,7 @@ class GameObject;
 class Transform;
 
 class Prefab {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
     Prefab() = default;
     Prefab(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
@@ -26,7 +26,7 @@ public:
     GameObject* instantiate(Transform* parent = nullptr) const;
     GameObject* instantiate(Vec3 position, Quat rotation, Transform* parent = nullptr) const;
 
-private:
+  private:
     std::string name_;
     Builder build_;
 };
@@ -34,6 +34,7 @@ private:
 // A copy of a live object tree, placed under `parent` (scene root when null) with the same local
 // values; components that cannot be copied are left out with a warning.
 GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                        Transform* parent = nullptr);
 
 } // namespace engine

@@ -9,21 +9,47 @@ Time::State& Time::state() {
     return s;
 }
 
-float Time::deltaTime() { return state().inFixedStep ? state().fixedDeltaTime : state().deltaTime; }
-float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
-float Time::timeScale() { return state().timeScale; }
-void Time::setTimeScale(float scale) { state().timeScale = (std::isfinite(scale) && scale > 0) ? scale : 0.f; }
-float Time::fixedDeltaTime() { return state().fixedDeltaTime; }
+float Time::deltaTime() {
+    return state().inFixedStep ? state().fixedDeltaTime : state().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return state().unscaledDeltaTime;
+}
+float Time::timeScale() {
+    return state().timeScale;
+}
+void Time::setTimeScale(float scale) {
+    state().timeScale = (std::isfinite(scale) && scale > 0) ? scale : 0.f;
+}
+float Time::fixedDeltaTime() {
+    return state().fixedDeltaTime;
+}
 void Time::setFixedDeltaTime(float step) {
     if (std::isfinite(step) && step > 0) state().fixedDeltaTime = step;
 }
-double Time::time() { return state().time; }
-double Time::unscaledTime() { return state().unscaledTime; }
-double Time::realtimeSinceStartup() { return state().realtime; }
-double Time::timeSinceLevelLoad() { return state().time - state().levelLoadTime; }
-long long Time::frameCount() { return state().frameCount; }
-int Time::targetFrameRate() { return state().targetFrameRate; }
-void Time::setTargetFrameRate(int fps) { state().targetFrameRate = fps; }
-bool Time::inFixedStep() { return state().inFixedStep; }
+double Time::time() {
+    return state().time;
+}
+double Time::unscaledTime() {
+    return state().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return state().realtime;
+}
+double Time::timeSinceLevelLoad() {
+    return state().time - state().levelLoadTime;
+}
+long long Time::frameCount() {
+    return state().frameCount;
+}
+int Time::targetFrameRate() {
+    return state().targetFrameRate;
+}
+void Time::setTargetFrameRate(int fps) {
+    state().targetFrameRate = fps;
+}
+bool Time::inFixedStep() {
+    return state().inFixedStep;
+}
 
 } // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     // Scaled frame time; inside a physics step it is the fixed step.
     static float deltaTime();
     static float unscaledDeltaTime();
@@ -27,7 +27,7 @@ public:
     // Longest frame the simulation accepts (longer ones are cut, as after a stall).
     static constexpr float kMaximumDeltaTime = 1.f / 3.f;
 
-private:
+  private:
     friend class World;
     struct State {
         float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;

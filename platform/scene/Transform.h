@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 
 class Transform : public Object {
-public:
+  public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -72,7 +72,7 @@ public:
     // Incremented on every change of this transform's local values.
     unsigned version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void detachFromParent();

@@ -39,8 +39,8 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 }
 
 std::size_t World::objectCount() const {
-    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                                  [](const auto& o) { return o && !o->destroyed_; }));
+    return static_cast<std::size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o && !o->destroyed_; }));
 }
 
 int World::rootIndex(const GameObject& target) const {
@@ -53,11 +53,17 @@ int World::rootIndex(const GameObject& target) const {
     return -1;
 }
 
-void World::registerComponent(Component& c) { components_.push_back(&c); }
+void World::registerComponent(Component& c) {
+    components_.push_back(&c);
+}
 
-void World::scheduleStart(Component& c) { pendingStart_.emplace_back(&c); }
+void World::scheduleStart(Component& c) {
+    pendingStart_.emplace_back(&c);
+}
 
-void World::queueAwake(GameObject& go) { pendingAwake_.emplace_back(&go); }
+void World::queueAwake(GameObject& go) {
+    pendingAwake_.emplace_back(&go);
+}
 
 void World::endAwakeBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
@@ -111,7 +117,8 @@ void World::destroyTree(GameObject& go) {
         if (c.awoken_ && !c.destroyed_) c.onDestroy();
     }
     std::vector<Transform*> children = go.transform_.children_;
-    for (Transform* child : children) destroyTree(child->gameObject());
+    for (Transform* child : children)
+        destroyTree(child->gameObject());
     go.transform_.detachFromParent();
     go.destroyed_ = true;
     go.activeInHierarchy_ = false;
@@ -238,7 +245,8 @@ void World::tick(float unscaledDelta) {
 }
 
 void World::runFrames(int n, float dt) {
-    for (int i = 0; i < n && !quitRequested_; ++i) tick(dt);
+    for (int i = 0; i < n && !quitRequested_; ++i)
+        tick(dt);
 }
 
 void World::notifyPause(bool paused) {
@@ -253,9 +261,11 @@ void World::notifyFocus(bool focused) {
 
 // ---------------------------------------------------------------- timers
 
-void World::addTimer(Ref<Component> owner, std::string name, float delay, float repeat, std::function<void()> call) {
+void World::addTimer(Ref<Component> owner, std::string name, float delay, float repeat,
+                     std::function<void()> call) {
     bool owned = owner.get() != nullptr;
-    timers_.push_back({owner, owned, std::move(name), Time::time() + std::max(0.f, delay), repeat, std::move(call)});
+    timers_.push_back(
+        {owner, owned, std::move(name), Time::time() + std::max(0.f, delay), repeat, std::move(call)});
 }
 
 void World::cancelTimers(const Component* owner, const std::string* name) {
@@ -307,7 +317,9 @@ const World::SceneEntry* World::findScene(int buildIndex) const {
     return nullptr;
 }
 
-bool World::hasScene(const std::string& name) const { return findScene(name) != nullptr; }
+bool World::hasScene(const std::string& name) const {
+    return findScene(name) != nullptr;
+}
 
 void World::loadScene(const std::string& name) {
     if (const SceneEntry* e = findScene(name))

@@ -33,7 +33,7 @@ struct SceneInfo {
 };
 
 class World {
-public:
+  public:
     static World& current();
 
     // --- objects ---
@@ -81,7 +81,8 @@ public:
 
     // --- routines and delayed calls ---
     CoroutineScheduler& scheduler() { return scheduler_; }
-    void addTimer(Ref<Component> owner, std::string name, float delay, float repeat, std::function<void()> call);
+    void addTimer(Ref<Component> owner, std::string name, float delay, float repeat,
+                  std::function<void()> call);
     void cancelTimers(const Component* owner, const std::string* name);
     bool hasTimer(const Component* owner, const std::string& name) const;
 
@@ -97,7 +98,7 @@ public:
     void scheduleStart(Component& c);
     void queueAwake(GameObject& go);
 
-private:
+  private:
     World();
     struct Timer {
         Ref<Component> owner;

@@ -67,7 +67,8 @@ std::optional<std::uint32_t> notify(const std::string& title, const std::string&
             dbus_error_init(&error);
             DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus, call, kTimeoutMs, &error);
             dbus_uint32_t serviceId = 0;
-            if (reply && dbus_message_get_args(reply, &error, DBUS_TYPE_UINT32, &serviceId, DBUS_TYPE_INVALID))
+            if (reply &&
+                dbus_message_get_args(reply, &error, DBUS_TYPE_UINT32, &serviceId, DBUS_TYPE_INVALID))
                 id = serviceId;
             if (reply) dbus_message_unref(reply);
             dbus_error_free(&error);

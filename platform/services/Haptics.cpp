@@ -43,15 +43,20 @@ SDL_GameController* gamepad() {
 
 } // namespace
 
-bool Haptics::enabled() { return state().enabled; }
+bool Haptics::enabled() {
+    return state().enabled;
+}
 
-void Haptics::setEnabled(bool enabled) { state().enabled = enabled; }
+void Haptics::setEnabled(bool enabled) {
+    state().enabled = enabled;
+}
 
 void Haptics::pulse(Pulse strength) {
     if (!state().enabled) return;
     const Rumble& r = strength == Pulse::Heavy ? kHeavy : kMedium;
     if (!services::headless()) {
-        if (SDL_GameController* pad = gamepad(); pad && SDL_GameControllerRumble(pad, r.low, r.high, r.milliseconds) == 0)
+        if (SDL_GameController* pad = gamepad();
+            pad && SDL_GameControllerRumble(pad, r.low, r.high, r.milliseconds) == 0)
             return;
     }
     log::debug(strength == Pulse::Heavy ? "Haptic pulse: heavy" : "Haptic pulse: medium");

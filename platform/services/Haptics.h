@@ -5,7 +5,7 @@
 namespace engine {
 
 class Haptics {
-public:
+  public:
     enum class Pulse { Medium, Heavy };
 
     static bool enabled();

@@ -4,7 +4,7 @@
 namespace engine {
 
 class InAppReview {
-public:
+  public:
     static constexpr const char* kStorePage = "market://details?id=tumblefist.game";
     static void requestReview();
 };

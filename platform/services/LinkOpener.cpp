@@ -10,12 +10,15 @@
 namespace engine {
 namespace {
 
-bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, std::string_view prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // Links the game opens: web pages, store pages and mail. No control characters or spaces, so
 // nothing can smuggle arguments into the opener.
 bool acceptable(const std::string& url) {
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; }))
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; }))
         return false;
     return startsWith(url, "https://") || startsWith(url, "http://") || startsWith(url, "market://") ||
            startsWith(url, "mailto:");
@@ -25,7 +28,8 @@ bool acceptable(const std::string& url) {
 
 std::string LinkOpener::desktopAddress(const std::string& url) {
     constexpr std::string_view kMarket = "market://details?";
-    if (startsWith(url, kMarket)) return "https://play.google.com/store/apps/details?" + url.substr(kMarket.size());
+    if (startsWith(url, kMarket))
+        return "https://play.google.com/store/apps/details?" + url.substr(kMarket.size());
     return url;
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class LinkOpener {
-public:
+  public:
     // True when the link was handed on (or, headless, logged).
     static bool open(const std::string& url);
     // The address a link opens on desktop: store links become the store's web page.

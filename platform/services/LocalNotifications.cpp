@@ -67,14 +67,15 @@ NotificationChannel channelFrom(const json& j) {
 }
 
 json toJson(const LocalNotification& n) {
-    json j = {{"title", n.title},     {"body", n.body},
-              {"subtitle", n.subtitle}, {"group", n.group},
-              {"channel", n.channel}, {"smallIcon", n.smallIcon},
+    json j = {{"title", n.title},         {"body", n.body},
+              {"subtitle", n.subtitle},   {"group", n.group},
+              {"channel", n.channel},     {"smallIcon", n.smallIcon},
               {"largeIcon", n.largeIcon}, {"color", {n.color.r, n.color.g, n.color.b, n.color.a}}};
     if (n.id) j["id"] = *n.id;
     if (n.badgeNumber) j["badge"] = *n.badgeNumber;
     if (n.deliveryTime)
-        j["deliveryLocal"] = std::chrono::duration_cast<std::chrono::seconds>(n.deliveryTime->time_since_epoch()).count();
+        j["deliveryLocal"] =
+            std::chrono::duration_cast<std::chrono::seconds>(n.deliveryTime->time_since_epoch()).count();
     return j;
 }
 
@@ -89,10 +90,12 @@ LocalNotification notificationFrom(const json& j) {
     n.smallIcon = j.value("smallIcon", "");
     n.largeIcon = j.value("largeIcon", "");
     if (j.contains("badge")) n.badgeNumber = j.at("badge").get<int>();
-    if (j.contains("deliveryLocal")) n.deliveryTime = Clock::time_point(std::chrono::seconds(j.at("deliveryLocal").get<long long>()));
+    if (j.contains("deliveryLocal"))
+        n.deliveryTime = Clock::time_point(std::chrono::seconds(j.at("deliveryLocal").get<long long>()));
     if (j.contains("color")) {
         const auto& c = j.at("color");
-        n.color = Color(c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>());
+        n.color =
+            Color(c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>());
     }
     return n;
 }
@@ -100,10 +103,14 @@ LocalNotification notificationFrom(const json& j) {
 void save() {
     const State& s = state();
     if (s.file.empty()) return;
-    json j = {{"version", kFormatVersion}, {"defaultChannel", s.defaultChannel}, {"channels", json::array()},
+    json j = {{"version", kFormatVersion},
+              {"defaultChannel", s.defaultChannel},
+              {"channels", json::array()},
               {"notifications", json::array()}};
-    for (const auto& c : s.channels) j["channels"].push_back(toJson(c));
-    for (const auto& n : s.pending) j["notifications"].push_back(toJson(n));
+    for (const auto& c : s.channels)
+        j["channels"].push_back(toJson(c));
+    for (const auto& n : s.pending)
+        j["notifications"].push_back(toJson(n));
     // Written beside and renamed over, so a crash leaves the old schedule or the new one.
     const fs::path temp = s.file.string() + ".tmp";
     {
@@ -132,11 +139,12 @@ std::string stamp() {
 void moveAside(const std::string& why) {
     const State& s = state();
     fs::path aside = s.file.string() + ".damaged-" + stamp();
-    for (int n = 2; fs::exists(aside); ++n) aside = s.file.string() + ".damaged-" + stamp() + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside); ++n)
+        aside = s.file.string() + ".damaged-" + stamp() + "-" + std::to_string(n);
     std::error_code ec;
     fs::rename(s.file, aside, ec);
-    log::warning("The notification schedule " + s.file.string() + " was damaged (" + why + "); it was moved to " +
-                 aside.filename().string() + " and a fresh one was started");
+    log::warning("The notification schedule " + s.file.string() + " was damaged (" + why +
+                 "); it was moved to " + aside.filename().string() + " and a fresh one was started");
 }
 
 void readFile() {
@@ -145,11 +153,14 @@ void readFile() {
     try {
         std::ifstream in(s.file, std::ios::binary);
         const json j = json::parse(in);
-        if (!j.is_object() || j.value("version", 0) != kFormatVersion) throw std::runtime_error("unknown format");
+        if (!j.is_object() || j.value("version", 0) != kFormatVersion)
+            throw std::runtime_error("unknown format");
         std::vector<NotificationChannel> channels;
         std::vector<LocalNotification> pending;
-        for (const auto& c : j.at("channels")) channels.push_back(channelFrom(c));
-        for (const auto& n : j.at("notifications")) pending.push_back(notificationFrom(n));
+        for (const auto& c : j.at("channels"))
+            channels.push_back(channelFrom(c));
+        for (const auto& n : j.at("notifications"))
+            pending.push_back(notificationFrom(n));
         s.channels = std::move(channels);
         s.pending = std::move(pending);
         s.defaultChannel = j.value("defaultChannel", "");
@@ -190,8 +201,10 @@ bool showOnDesktop(const LocalNotification& n) {
         for (const auto& c : state().channels)
             if (c.id == (n.channel.empty() ? state().defaultChannel : n.channel)) urgent = c.highPriority;
         if (auto serviceId = desktop::notify(n.title, n.body, urgent)) {
-            if (n.id) state().shownById[*n.id] = *serviceId;
-            else state().shownWithoutId.push_back(*serviceId);
+            if (n.id)
+                state().shownById[*n.id] = *serviceId;
+            else
+                state().shownWithoutId.push_back(*serviceId);
             return true;
         }
     }
@@ -201,16 +214,21 @@ bool showOnDesktop(const LocalNotification& n) {
 
 void show(const LocalNotification& n) {
     State& s = state();
-    if (s.presenter) s.presenter(n);
-    else showOnDesktop(n);
+    if (s.presenter)
+        s.presenter(n);
+    else
+        showOnDesktop(n);
     s.received.invoke(n);
 }
 
-bool isDue(const LocalNotification& n, Clock::time_point now) { return !n.deliveryTime || *n.deliveryTime <= now; }
+bool isDue(const LocalNotification& n, Clock::time_point now) {
+    return !n.deliveryTime || *n.deliveryTime <= now;
+}
 
 void sortPending() {
     std::stable_sort(state().pending.begin(), state().pending.end(), [](const auto& a, const auto& b) {
-        return a.deliveryTime.value_or(Clock::time_point::min()) < b.deliveryTime.value_or(Clock::time_point::min());
+        return a.deliveryTime.value_or(Clock::time_point::min()) <
+               b.deliveryTime.value_or(Clock::time_point::min());
     });
 }
 
@@ -220,8 +238,10 @@ void LocalNotifications::registerChannel(const NotificationChannel& channel) {
     ensureLoaded();
     auto& list = state().channels;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.id == channel.id; });
-    if (it != list.end()) *it = channel;
-    else list.push_back(channel);
+    if (it != list.end())
+        *it = channel;
+    else
+        list.push_back(channel);
     save();
 }
 
@@ -249,8 +269,7 @@ void LocalNotifications::schedule(LocalNotification notification) {
         return;
     }
     auto& list = state().pending;
-    if (notification.id)
-        std::erase_if(list, [&](const auto& n) { return n.id == notification.id; });
+    if (notification.id) std::erase_if(list, [&](const auto& n) { return n.id == notification.id; });
     list.push_back(std::move(notification));
     sortPending();
     save();
@@ -277,8 +296,10 @@ void LocalNotifications::dismiss(std::int32_t id) {
 
 void LocalNotifications::dismissAll() {
     State& s = state();
-    for (const auto& [id, serviceId] : s.shownById) desktop::close(serviceId);
-    for (std::uint32_t serviceId : s.shownWithoutId) desktop::close(serviceId);
+    for (const auto& [id, serviceId] : s.shownById)
+        desktop::close(serviceId);
+    for (std::uint32_t serviceId : s.shownWithoutId)
+        desktop::close(serviceId);
     s.shownById.clear();
     s.shownWithoutId.clear();
 }
@@ -303,11 +324,14 @@ int LocalNotifications::deliverDue() {
     }
     if (due.empty()) return 0;
     save();
-    for (const auto& n : due) show(n);
+    for (const auto& n : due)
+        show(n);
     return static_cast<int>(due.size());
 }
 
-Event<const LocalNotification&>& LocalNotifications::received() { return state().received; }
+Event<const LocalNotification&>& LocalNotifications::received() {
+    return state().received;
+}
 
 void LocalNotifications::setPresenter(std::function<bool(const LocalNotification&)> presenter) {
     state().presenter = std::move(presenter);

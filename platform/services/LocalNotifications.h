@@ -47,7 +47,7 @@ struct LocalNotification {
 };
 
 class LocalNotifications {
-public:
+  public:
     static constexpr const char* kFileName = "notifications.json";
 
     static void registerChannel(const NotificationChannel& channel);

@@ -8,7 +8,11 @@ bool& headlessFlag() {
 }
 } // namespace
 
-void setHeadless(bool headless) { headlessFlag() = headless; }
-bool headless() { return headlessFlag(); }
+void setHeadless(bool headless) {
+    headlessFlag() = headless;
+}
+bool headless() {
+    return headlessFlag();
+}
 
 } // namespace engine::services

@@ -16,7 +16,9 @@ State& state() {
 }
 } // namespace
 
-bool SocialSdk::isInitialized() { return state().initialized; }
+bool SocialSdk::isInitialized() {
+    return state().initialized;
+}
 
 void SocialSdk::init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideUnity) {
     State& s = state();
@@ -38,6 +40,8 @@ void SocialSdk::notifyGameShown(bool shown) {
     if (state().initialized && state().onHide) state().onHide(shown);
 }
 
-void SocialSdk::reset() { state() = State{}; }
+void SocialSdk::reset() {
+    state() = State{};
+}
 
 } // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class SocialSdk {
-public:
+  public:
     static bool isInitialized();
     // Initialises the SDK: `onInitComplete` runs when it is ready; `onHideUnity(shown)` runs
     // whenever the SDK hides the game (false) or shows it again (true).

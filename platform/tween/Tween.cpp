@@ -60,10 +60,13 @@ void installHook() {
     if (r.hooked) return;
     r.hooked = true;
     World& w = World::current();
-    w.hook(FramePhase::Animation).subscribe([] { tween::update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    w.hook(FramePhase::Animation).subscribe([] {
+        tween::update(Time::deltaTime(), Time::unscaledDeltaTime());
+    });
     // Tweens belong to the world they were made in.
     w.resetting().subscribe([] {
-        for (auto& s : runner().tweens) markKilled(*s);
+        for (auto& s : runner().tweens)
+            markKilled(*s);
         runner().tweens.clear();
     });
 }
@@ -113,8 +116,10 @@ void seek(TweenState& s, double local) {
     bool done = local + kEndTolerance >= s.duration;
     float progress = done || s.duration <= 0 ? 1.f : static_cast<float>(local / s.duration);
     float eased = evaluateEase(s.isSequence && s.ease == Ease::Unset ? Ease::Linear : s.ease, progress);
-    if (s.isSequence) seekChildren(s, done ? s.duration : eased * s.duration);
-    else if (s.apply) s.apply(eased);
+    if (s.isSequence)
+        seekChildren(s, done ? s.duration : eased * s.duration);
+    else if (s.apply)
+        s.apply(eased);
     if (s.onUpdate) s.onUpdate();
     if (done && !s.killed) finish(s);
 }
@@ -122,7 +127,8 @@ void seek(TweenState& s, double local) {
 // Ends a tween and everything a sequence holds, so no handle to them reads as active.
 void markKilled(TweenState& s) {
     s.killed = true;
-    for (auto& child : s.children) markKilled(*child.tween);
+    for (auto& child : s.children)
+        markKilled(*child.tween);
 }
 
 void advance(TweenState& s, float scaled, float unscaled) {
@@ -166,12 +172,24 @@ void Tween::kill(bool complete) {
     markKilled(*state_);
 }
 
-bool Tween::isActive() const { return state_ && state_->alive(); }
-bool Tween::isPlaying() const { return isActive() && state_->started; }
-bool Tween::isComplete() const { return state_ && state_->completed; }
-float Tween::duration() const { return state_ ? state_->duration : 0.f; }
-float Tween::elapsed() const { return state_ ? static_cast<float>(std::max(0.0, state_->elapsed - state_->delay)) : 0.f; }
-const void* Tween::target() const { return state_ ? state_->target : nullptr; }
+bool Tween::isActive() const {
+    return state_ && state_->alive();
+}
+bool Tween::isPlaying() const {
+    return isActive() && state_->started;
+}
+bool Tween::isComplete() const {
+    return state_ && state_->completed;
+}
+float Tween::duration() const {
+    return state_ ? state_->duration : 0.f;
+}
+float Tween::elapsed() const {
+    return state_ ? static_cast<float>(std::max(0.0, state_->elapsed - state_->delay)) : 0.f;
+}
+const void* Tween::target() const {
+    return state_ ? state_->target : nullptr;
+}
 
 // ---------------------------------------------------------------- sequence
 
@@ -218,7 +236,8 @@ Sequence& Sequence::appendCallback(std::function<void()> callback) {
 
 namespace tween {
 
-Tween custom(float duration, std::function<void()> begin, std::function<void(float)> apply, const void* target, Ref<Object> guard) {
+Tween custom(float duration, std::function<void()> begin, std::function<void(float)> apply,
+             const void* target, Ref<Object> guard) {
     auto s = makeState(duration);
     s->begin = std::move(begin);
     s->apply = std::move(apply);

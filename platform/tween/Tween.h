@@ -20,7 +20,7 @@ struct TweenState;
 }
 
 class Tween {
-public:
+  public:
     Tween() = default;
     explicit Tween(std::shared_ptr<detail::TweenState> state) : state_(std::move(state)) {}
 
@@ -49,12 +49,12 @@ public:
 
     const std::shared_ptr<detail::TweenState>& state() const { return state_; }
 
-protected:
+  protected:
     std::shared_ptr<detail::TweenState> state_;
 };
 
 class Sequence : public Tween {
-public:
+  public:
     Sequence();
     // Runs after everything appended so far.
     Sequence& append(Tween tween);
@@ -64,11 +64,26 @@ public:
     Sequence& insert(float atSeconds, Tween tween);
     Sequence& appendInterval(float seconds);
     Sequence& appendCallback(std::function<void()> callback);
-    Sequence& setEase(Ease ease) { Tween::setEase(ease); return *this; }
-    Sequence& setDelay(float s) { Tween::setDelay(s); return *this; }
-    Sequence& setIndependentUpdate(bool on = true) { Tween::setIndependentUpdate(on); return *this; }
-    Sequence& onComplete(std::function<void()> cb) { Tween::onComplete(std::move(cb)); return *this; }
-    Sequence& onStart(std::function<void()> cb) { Tween::onStart(std::move(cb)); return *this; }
+    Sequence& setEase(Ease ease) {
+        Tween::setEase(ease);
+        return *this;
+    }
+    Sequence& setDelay(float s) {
+        Tween::setDelay(s);
+        return *this;
+    }
+    Sequence& setIndependentUpdate(bool on = true) {
+        Tween::setIndependentUpdate(on);
+        return *this;
+    }
+    Sequence& onComplete(std::function<void()> cb) {
+        Tween::onComplete(std::move(cb));
+        return *this;
+    }
+    Sequence& onStart(std::function<void()> cb) {
+        Tween::onStart(std::move(cb));
+        return *this;
+    }
 };
 
 namespace tween {
@@ -76,8 +91,8 @@ namespace tween {
 // A tween of `duration` seconds that calls apply(eased progress 0..1) every frame. `begin` runs
 // once when the delay has passed (to read start values). `target` identifies it for kill();
 // `guard` (optional) is a scene object whose destruction kills it.
-Tween custom(float duration, std::function<void()> begin, std::function<void(float)> apply, const void* target = nullptr,
-             Ref<Object> guard = {});
+Tween custom(float duration, std::function<void()> begin, std::function<void(float)> apply,
+             const void* target = nullptr, Ref<Object> guard = {});
 // Calls `callback` once after `seconds`.
 Tween delayedCall(float seconds, std::function<void()> callback);
 

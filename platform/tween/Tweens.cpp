@@ -12,8 +12,7 @@
 namespace engine::tween {
 namespace {
 
-template <class T>
-T lerpValue(T a, T b, float t) {
+template <class T> T lerpValue(T a, T b, float t) {
     return a + (b - a) * t;
 }
 
@@ -26,7 +25,8 @@ template <class T, class Get, class Set>
 Tween between(float duration, T to, Get get, Set set, const void* target, Ref<Object> guard) {
     auto from = std::make_shared<T>();
     return custom(
-        duration, [from, get] { *from = get(); }, [from, to, set](float t) { set(lerpValue(*from, to, t)); }, target, guard);
+        duration, [from, get] { *from = get(); }, [from, to, set](float t) { set(lerpValue(*from, to, t)); },
+        target, guard);
 }
 
 int swingsFor(float duration, int vibrato) {
@@ -46,7 +46,8 @@ float punchCurve(float t, int swings, float elasticity) {
 
 Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u) {
     float u2 = u * u, u3 = u2 * u;
-    return 0.5f * ((2.f * p1) + (-p0 + p2) * u + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * u2 + (-p0 + 3.f * p1 - 3.f * p2 + p3) * u3);
+    return 0.5f * ((2.f * p1) + (-p0 + p2) * u + (2.f * p0 - 5.f * p1 + 4.f * p2 - p3) * u2 +
+                   (-p0 + 3.f * p1 - 3.f * p2 + p3) * u3);
 }
 
 Tween fade(Graphic& g, float alpha, float duration) {
@@ -82,7 +83,9 @@ Tween color(Graphic& g, Color to, float duration) {
 
 Tween scale(Transform& t, Vec3 to, float duration) {
     Transform* p = &t;
-    return between(duration, to, [p] { return p->localScale(); }, [p](Vec3 v) { p->setLocalScale(v); }, p, Ref<Object>(p));
+    return between(
+        duration, to, [p] { return p->localScale(); }, [p](Vec3 v) { p->setLocalScale(v); }, p,
+        Ref<Object>(p));
 }
 
 Tween scale(Transform& t, float uniform, float duration) {
@@ -95,8 +98,10 @@ Tween punchScale(Transform& t, Vec3 punch, float duration, int vibrato, float el
     int swings = swingsFor(duration, vibrato);
     return custom(
         duration, [p, from] { *from = p->localScale(); },
-        [p, from, punch, swings, elasticity](float u) { p->setLocalScale(*from + punch * punchCurve(u, swings, elasticity)); }, p,
-        Ref<Object>(p));
+        [p, from, punch, swings, elasticity](float u) {
+            p->setLocalScale(*from + punch * punchCurve(u, swings, elasticity));
+        },
+        p, Ref<Object>(p));
 }
 
 Tween punchPosition(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
@@ -105,18 +110,23 @@ Tween punchPosition(Transform& t, Vec3 punch, float duration, int vibrato, float
     int swings = swingsFor(duration, vibrato);
     return custom(
         duration, [p, from] { *from = p->localPosition(); },
-        [p, from, punch, swings, elasticity](float u) { p->setLocalPosition(*from + punch * punchCurve(u, swings, elasticity)); },
+        [p, from, punch, swings, elasticity](float u) {
+            p->setLocalPosition(*from + punch * punchCurve(u, swings, elasticity));
+        },
         p, Ref<Object>(p));
 }
 
 Tween move(Transform& t, Vec3 to, float duration) {
     Transform* p = &t;
-    return between(duration, to, [p] { return p->position(); }, [p](Vec3 v) { p->setPosition(v); }, p, Ref<Object>(p));
+    return between(
+        duration, to, [p] { return p->position(); }, [p](Vec3 v) { p->setPosition(v); }, p, Ref<Object>(p));
 }
 
 Tween localMove(Transform& t, Vec3 to, float duration) {
     Transform* p = &t;
-    return between(duration, to, [p] { return p->localPosition(); }, [p](Vec3 v) { p->setLocalPosition(v); }, p, Ref<Object>(p));
+    return between(
+        duration, to, [p] { return p->localPosition(); }, [p](Vec3 v) { p->setLocalPosition(v); }, p,
+        Ref<Object>(p));
 }
 
 Tween anchorPos(RectTransform& rect, Vec2 to, float duration) {
@@ -169,11 +179,14 @@ struct PathCurve {
         if (t >= 1.f) return points.back();
         float d = std::max(0.f, t) * lengths.back();
         auto it = std::upper_bound(lengths.begin(), lengths.end(), d);
-        std::size_t i = std::clamp<std::size_t>(static_cast<std::size_t>(it - lengths.begin()), 1, lengths.size() - 1) - 1;
+        std::size_t i =
+            std::clamp<std::size_t>(static_cast<std::size_t>(it - lengths.begin()), 1, lengths.size() - 1) -
+            1;
         float span = lengths[i + 1] - lengths[i];
         float f = span > 0 ? (d - lengths[i]) / span : 0.f;
         int segment = static_cast<int>(i) / subdivisions;
-        float u = (static_cast<float>(static_cast<int>(i) % subdivisions) + f) / static_cast<float>(subdivisions);
+        float u =
+            (static_cast<float>(static_cast<int>(i) % subdivisions) + f) / static_cast<float>(subdivisions);
         return at(segment, u);
     }
 };
@@ -207,7 +220,8 @@ Tween path(Transform& t, std::vector<Vec3> points, float duration, PathSpace spa
 }
 
 Tween value(float from, float to, float duration, std::function<void(float)> set) {
-    return custom(duration, nullptr, [from, to, set = std::move(set)](float t) { set(lerpValue(from, to, t)); });
+    return custom(duration, nullptr,
+                  [from, to, set = std::move(set)](float t) { set(lerpValue(from, to, t)); });
 }
 
 int kill(const Transform& t, bool complete) {

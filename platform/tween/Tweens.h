@@ -29,7 +29,8 @@ Tween scale(Transform& transform, float uniform, float duration);
 // Shakes the local scale by `punch` and back to where it started: `vibrato` swings per second,
 // `elasticity` 0..1 how far each swing goes back past the start.
 Tween punchScale(Transform& transform, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.f);
-Tween punchPosition(Transform& transform, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.f);
+Tween punchPosition(Transform& transform, Vec3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1.f);
 
 Tween move(Transform& transform, Vec3 position, float duration);
 Tween localMove(Transform& transform, Vec3 position, float duration);

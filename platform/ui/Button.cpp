@@ -21,8 +21,10 @@ void Button::lateUpdate() {
 void Button::applyTint() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
-    if (!isInteractable()) g->setTint(disabledColor);
-    else g->setTint(isPressed() ? pressedColor : normalColor);
+    if (!isInteractable())
+        g->setTint(disabledColor);
+    else
+        g->setTint(isPressed() ? pressedColor : normalColor);
 }
 
 void Button::onDisable() {

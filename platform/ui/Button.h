@@ -14,7 +14,7 @@ class Button : public Cloneable<Button>,
                public PointerClickHandler,
                public PointerEnterHandler,
                public PointerExitHandler {
-public:
+  public:
     Event<> onClick;
     bool interactable = true;
     Ref<Graphic> targetGraphic;
@@ -35,7 +35,7 @@ public:
     void onPointerEnter(PointerEventData& e) override;
     void onPointerExit(PointerEventData& e) override;
 
-private:
+  private:
     void applyTint();
     bool pressed_ = false, hovered_ = false;
 };

@@ -49,12 +49,14 @@ std::vector<Canvas*> Canvas::activeCanvases() {
     std::vector<Canvas*> out;
     for (Canvas* c : registry())
         if (c->isActiveAndEnabled() && !c->parentCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
 void Canvas::layoutAll() {
-    for (Canvas* c : activeCanvases()) c->layout();
+    for (Canvas* c : activeCanvases())
+        c->layout();
 }
 
 void Canvas::layout() {

@@ -15,7 +15,7 @@ namespace engine {
 class RectTransform;
 
 class Canvas : public Cloneable<Canvas> {
-public:
+  public:
     Vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
@@ -41,7 +41,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     void layoutChildren(Transform& parent, const RectTransform& rect);
 };
 

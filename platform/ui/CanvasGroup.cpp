@@ -4,8 +4,7 @@
 
 namespace engine {
 namespace {
-template <class Fn>
-void forEachGroupAbove(const GameObject& go, Fn fn) {
+template <class Fn> void forEachGroupAbove(const GameObject& go, Fn fn) {
     for (const Transform* t = &go.transform(); t; t = t->parent())
         for (CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>())
             if (g->enabled()) fn(*g);

@@ -7,7 +7,7 @@
 namespace engine {
 
 class CanvasGroup : public Cloneable<CanvasGroup> {
-public:
+  public:
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;

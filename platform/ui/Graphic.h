@@ -7,7 +7,7 @@
 namespace engine {
 
 class Graphic : public Component {
-public:
+  public:
     Color color{1.f};
     // Catches pointer events (and so hides what lies below it from the pointer).
     bool raycastTarget = true;
@@ -18,7 +18,7 @@ public:
     // Colour × tint × the alpha of every UI group above it.
     Color effectiveColor() const;
 
-private:
+  private:
     Color tint_{1.f};
 };
 

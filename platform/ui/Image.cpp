@@ -30,7 +30,8 @@ std::vector<Vec2> radialFan(int origin, float amount, bool clockwise) {
     std::vector<Vec2> fan{Vec2(0.f), squareBoundary(start)};
     // The square's corners lie at odd multiples of 45°; add each one the sweep passes.
     float dir = clockwise ? -1.f : 1.f;
-    float corner = clockwise ? std::floor((start - 45.f) / 90.f) * 90.f + 45.f : std::ceil((start - 45.f) / 90.f) * 90.f + 45.f;
+    float corner = clockwise ? std::floor((start - 45.f) / 90.f) * 90.f + 45.f
+                             : std::ceil((start - 45.f) / 90.f) * 90.f + 45.f;
     if (corner == start) corner += dir * 90.f;
     while ((corner - start) * dir < std::abs(sweep)) {
         fan.push_back(squareBoundary(corner));
@@ -42,7 +43,8 @@ std::vector<Vec2> radialFan(int origin, float amount, bool clockwise) {
 
 } // namespace
 
-std::vector<Vec2> fillPolygon(Vec2 min, Vec2 max, FillMethod method, int origin, float amount, bool clockwise) {
+std::vector<Vec2> fillPolygon(Vec2 min, Vec2 max, FillMethod method, int origin, float amount,
+                              bool clockwise) {
     amount = std::isfinite(amount) ? std::clamp(amount, 0.f, 1.f) : 0.f;
     if (amount <= 0.f) return {};
     Vec2 size = max - min;
@@ -57,12 +59,14 @@ std::vector<Vec2> fillPolygon(Vec2 min, Vec2 max, FillMethod method, int origin,
         float y0 = origin == fill_origin::Top ? max.y - h : min.y;
         return {{min.x, y0}, {min.x, y0 + h}, {max.x, y0 + h}, {max.x, y0}};
     }
-    case FillMethod::Radial360: break;
+    case FillMethod::Radial360:
+        break;
     }
     if (amount >= 1.f) return {(min + max) * 0.5f, min, {min.x, max.y}, max, {max.x, min.y}, min};
     Vec2 centre = (min + max) * 0.5f;
     std::vector<Vec2> fan = radialFan(origin, amount, clockwise);
-    for (Vec2& p : fan) p = centre + p * size * 0.5f;
+    for (Vec2& p : fan)
+        p = centre + p * size * 0.5f;
     return fan;
 }
 

@@ -19,7 +19,7 @@ inline constexpr int RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLef
 } // namespace fill_origin
 
 class Image : public Cloneable<Image, Graphic> {
-public:
+  public:
     std::shared_ptr<const Sprite> sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -36,13 +36,14 @@ public:
     // Loads a sprite file (a placeholder with one warning when it is missing).
     void setSpriteFile(const std::string& path);
 
-private:
+  private:
     float fillAmount_ = 1.f;
 };
 
 // The visible part of a filled rectangle [min, max] as polygon points. Horizontal and vertical
 // fills give a quad; radial fill gives a fan: the centre first, then the boundary points in
 // sweep order. Empty when nothing is visible.
-std::vector<Vec2> fillPolygon(Vec2 min, Vec2 max, FillMethod method, int origin, float amount, bool clockwise);
+std::vector<Vec2> fillPolygon(Vec2 min, Vec2 max, FillMethod method, int origin, float amount,
+                              bool clockwise);
 
 } // namespace engine

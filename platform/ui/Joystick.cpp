@@ -74,8 +74,10 @@ void Joystick::moveHandleTo(Vec2 screen) {
 
 void Joystick::update() {
     // A held stick follows the finger every frame, also within the drag threshold.
-    if (held_) moveHandleTo(Input::mousePosition());
-    else setStick(Input::moveAxis());
+    if (held_)
+        moveHandleTo(Input::mousePosition());
+    else
+        setStick(Input::moveAxis());
 }
 
 void Joystick::onDisable() {

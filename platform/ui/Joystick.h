@@ -13,8 +13,11 @@ namespace engine {
 class RectTransform;
 class Transform;
 
-class Joystick : public Cloneable<Joystick>, public PointerDownHandler, public PointerUpHandler, public DragHandler {
-public:
+class Joystick : public Cloneable<Joystick>,
+                 public PointerDownHandler,
+                 public PointerUpHandler,
+                 public DragHandler {
+  public:
     // Stick lengths below this read as zero.
     float deadZone = 0.f;
     // How far the handle may travel, as a fraction of the base radius.
@@ -35,7 +38,7 @@ public:
     void onPointerUp(PointerEventData& e) override;
     void onDrag(PointerEventData& e) override;
 
-private:
+  private:
     void moveHandleTo(Vec2 screen);
     void setStick(Vec2 stick);
     Ref<Transform> handle_;

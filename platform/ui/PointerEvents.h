@@ -20,34 +20,34 @@ struct PointerEventData {
 };
 
 class PointerDownHandler {
-public:
+  public:
     virtual ~PointerDownHandler() = default;
     virtual void onPointerDown(PointerEventData& event) = 0;
 };
 class PointerUpHandler {
-public:
+  public:
     virtual ~PointerUpHandler() = default;
     virtual void onPointerUp(PointerEventData& event) = 0;
 };
 // A press and a release over the same receiver.
 class PointerClickHandler {
-public:
+  public:
     virtual ~PointerClickHandler() = default;
     virtual void onPointerClick(PointerEventData& event) = 0;
 };
 class PointerEnterHandler {
-public:
+  public:
     virtual ~PointerEnterHandler() = default;
     virtual void onPointerEnter(PointerEventData& event) = 0;
 };
 class PointerExitHandler {
-public:
+  public:
     virtual ~PointerExitHandler() = default;
     virtual void onPointerExit(PointerEventData& event) = 0;
 };
 // Begin, every move, and end of a drag that started on the receiver.
 class DragHandler {
-public:
+  public:
     virtual ~DragHandler() = default;
     virtual void onBeginDrag(PointerEventData&) {}
     virtual void onDrag(PointerEventData& event) = 0;

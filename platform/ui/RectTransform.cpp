@@ -63,7 +63,8 @@ std::array<Vec2, 4> RectTransform::screenCorners() const {
 ScreenRect RectTransform::screenRect() const {
     auto c = screenCorners();
     Vec2 lo = c[0], hi = c[0];
-    for (Vec2 p : c) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    for (Vec2 p : c)
+        lo = glm::min(lo, p), hi = glm::max(hi, p);
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 

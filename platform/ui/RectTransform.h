@@ -16,7 +16,7 @@ namespace engine {
 class Canvas;
 
 class RectTransform : public Cloneable<RectTransform> {
-public:
+  public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -52,15 +52,15 @@ public:
     // The canvas this rectangle belongs to (nearest in its parents), or nullptr.
     Canvas* canvas() const;
 
-private:
+  private:
     friend class Canvas;
     // Places this rectangle inside a parent rectangle of `parentSize` with pivot `parentPivot`.
     void applyLayout(Vec2 parentSize, Vec2 parentPivot);
     void ensureLayout() const;
 
     Vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.f};
-    Vec2 size_{100.f};       // laid-out size
-    Vec2 anchorPoint_{0.f};  // where the anchored position is measured from, in parent units
+    Vec2 size_{100.f};      // laid-out size
+    Vec2 anchorPoint_{0.f}; // where the anchored position is measured from, in parent units
 };
 
 } // namespace engine

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-ScreenButton& ScreenButton::create(Transform& parent, std::string buttonName, std::string label, Vec2 anchoredPosition,
-                                   float diameter) {
+ScreenButton& ScreenButton::create(Transform& parent, std::string buttonName, std::string label,
+                                   Vec2 anchoredPosition, float diameter) {
     GameObject& go = GameObject::create(buttonName + "Button", &parent);
     auto& rect = go.addComponent<RectTransform>();
     rect.setAnchors(Vec2(1.f, 0.f), Vec2(1.f, 0.f));
@@ -43,7 +43,8 @@ void ScreenButton::setHeld(bool held) {
     // The pressed look: the inner disc shrinks a little and brightens.
     if (Transform* ring = transform().find("Ring")) {
         ring->setLocalScale(Vec3(held ? 0.92f : 1.f, held ? 0.92f : 1.f, 1.f));
-        if (auto* image = ring->gameObject().getComponent<Image>()) image->setTint(held ? Color{1.2f, 1.2f, 1.2f, 1.f} : Color{});
+        if (auto* image = ring->gameObject().getComponent<Image>())
+            image->setTint(held ? Color{1.2f, 1.2f, 1.2f, 1.f} : Color{});
     }
 }
 

@@ -11,19 +11,19 @@ namespace engine {
 class Transform;
 
 class ScreenButton : public Cloneable<ScreenButton>, public PointerDownHandler, public PointerUpHandler {
-public:
+  public:
     std::string buttonName = "Fire1";
 
     // Builds a round labelled button of `diameter` canvas units anchored at the bottom right.
-    static ScreenButton& create(Transform& parent, std::string buttonName, std::string label, Vec2 anchoredPosition,
-                                float diameter = 260.f);
+    static ScreenButton& create(Transform& parent, std::string buttonName, std::string label,
+                                Vec2 anchoredPosition, float diameter = 260.f);
 
     bool isHeld() const { return held_; }
     void onPointerDown(PointerEventData& e) override;
     void onPointerUp(PointerEventData& e) override;
     void onDisable() override;
 
-private:
+  private:
     void setHeld(bool held);
     bool held_ = false;
 };

@@ -15,10 +15,11 @@ class RectTransform;
 class Transform;
 
 class Slider : public Cloneable<Slider>, public PointerDownHandler, public DragHandler {
-public:
+  public:
     // Builds a rounded bar of `size` canvas units under `parent` (anchored at the parent's
     // centre plus `anchoredPosition`): a dark track and a coloured fill that follows the value.
-    static Slider& create(Transform& parent, Vec2 anchoredPosition, Vec2 size, Color fill = Color{1.f, 0.62f, 0.15f, 1.f});
+    static Slider& create(Transform& parent, Vec2 anchoredPosition, Vec2 size,
+                          Color fill = Color{1.f, 0.62f, 0.15f, 1.f});
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
@@ -43,7 +44,7 @@ public:
     void onDrag(PointerEventData& e) override;
     void updateVisuals();
 
-private:
+  private:
     float clampValue(float v) const;
     void setFromPointer(Vec2 screen);
     float min_ = 0, max_ = 1, value_ = 0;

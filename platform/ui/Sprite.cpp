@@ -57,7 +57,8 @@ std::shared_ptr<Sprite> Sprite::load(const std::filesystem::path& file) {
 std::shared_ptr<Sprite> Sprite::placeholder() {
     static std::shared_ptr<Sprite> magenta = [] {
         std::vector<std::uint8_t> px(2 * 2 * 4, 255);
-        for (std::size_t i = 1; i < px.size(); i += 4) px[i] = 0; // no green: magenta
+        for (std::size_t i = 1; i < px.size(); i += 4)
+            px[i] = 0; // no green: magenta
         auto s = std::make_shared<Sprite>("missing", 2, 2, std::move(px));
         s->placeholder_ = true;
         return s;

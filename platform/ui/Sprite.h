@@ -11,7 +11,7 @@
 namespace engine {
 
 class Sprite {
-public:
+  public:
     Sprite(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
     ~Sprite();
     Sprite(const Sprite&) = delete;
@@ -36,7 +36,7 @@ public:
     // The renderer installs how textures are freed; without one nothing is freed (headless).
     static void setTextureDeleter(void (*deleter)(std::uintptr_t));
 
-private:
+  private:
     std::string name_;
     int width_, height_;
     std::vector<std::uint8_t> rgba_;

@@ -34,11 +34,11 @@ void collectGraphics(Transform& t, std::vector<Graphic*>& out) {
     if (!go.activeInHierarchy()) return;
     for (Graphic* g : go.getComponents<Graphic>())
         if (g->enabled()) out.push_back(g);
-    for (Transform* c : t.children()) collectGraphics(*c, out);
+    for (Transform* c : t.children())
+        collectGraphics(*c, out);
 }
 
-template <class Handler>
-Handler* handlerOn(GameObject& go) {
+template <class Handler> Handler* handlerOn(GameObject& go) {
     for (const auto& c : go.components())
         if (c->isActiveAndEnabled() && !c->isBeingDestroyed())
             if (auto* h = dynamic_cast<Handler*>(c.get())) return h;
@@ -46,15 +46,13 @@ Handler* handlerOn(GameObject& go) {
 }
 
 // The nearest object from `go` upwards that receives this kind of event.
-template <class Handler>
-GameObject* receiverFrom(GameObject* go) {
+template <class Handler> GameObject* receiverFrom(GameObject* go) {
     for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
         if (handlerOn<Handler>(t->gameObject())) return &t->gameObject();
     return nullptr;
 }
 
-template <class Handler, class Call>
-void send(GameObject* go, Call call) {
+template <class Handler, class Call> void send(GameObject* go, Call call) {
     if (!go) return;
     for (const auto& c : go->components())
         if (c->isActiveAndEnabled() && !c->isBeingDestroyed())
@@ -64,7 +62,8 @@ void send(GameObject* go, Call call) {
 void updateHover(GameObject* hit) {
     PointerState& s = state();
     std::vector<Ref<GameObject>> now;
-    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) now.emplace_back(&t->gameObject());
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        now.emplace_back(&t->gameObject());
     auto contains = [](const std::vector<Ref<GameObject>>& list, GameObject* go) {
         return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.get() == go; });
     };
@@ -141,8 +140,10 @@ void UiEvents::process(Vec2 position, bool held) {
     updateHover(hit);
     if (held && !s.held) press(hit);
     s.held = held;
-    if (held) drag();
-    else if (s.pressTarget || s.clickTarget || s.dragTarget) release(hit);
+    if (held)
+        drag();
+    else if (s.pressTarget || s.clickTarget || s.dragTarget)
+        release(hit);
 }
 
 bool UiEvents::isPointerOverUi() {

@@ -9,7 +9,7 @@ class GameObject;
 class Graphic;
 
 class UiEvents {
-public:
+  public:
     // Pixels a press must move before it becomes a drag.
     static constexpr float kDragThreshold = 10.f;
 

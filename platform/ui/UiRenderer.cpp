@@ -8,9 +8,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -46,7 +46,8 @@ ImFont* loadFont(const char* file) {
     }
     ImFontConfig config;
     config.OversampleH = 2;
-    return io.Fonts->AddFontFromFileTTF(path.c_str(), kFontBakeSize, &config, io.Fonts->GetGlyphRangesCyrillic());
+    return io.Fonts->AddFontFromFileTTF(path.c_str(), kFontBakeSize, &config,
+                                        io.Fonts->GetGlyphRangesCyrillic());
 }
 
 ImU32 toU32(Color c) {
@@ -89,7 +90,8 @@ void deleteTexture(std::uintptr_t handle) {
 
 // A fan of triangles (first point the centre) or a convex polygon, textured by the position of
 // each point inside [lo, hi] (sprite v runs top to bottom).
-void addFan(ImDrawList& dl, const Transform& t, const std::vector<Vec2>& pts, Vec2 lo, Vec2 hi, ImU32 col, bool textured) {
+void addFan(ImDrawList& dl, const Transform& t, const std::vector<Vec2>& pts, Vec2 lo, Vec2 hi, ImU32 col,
+            bool textured) {
     if (pts.size() < 3) return;
     int n = static_cast<int>(pts.size());
     dl.PrimReserve((n - 2) * 3, n);
@@ -111,7 +113,9 @@ std::vector<Vec2> roundedOutline(Vec2 lo, Vec2 hi, float radius) {
     radius = std::min({radius, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
     if (radius <= 0.f) return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
     std::vector<Vec2> out;
-    const Vec2 centres[4] = {{hi.x - radius, lo.y + radius}, {hi.x - radius, hi.y - radius}, {lo.x + radius, hi.y - radius},
+    const Vec2 centres[4] = {{hi.x - radius, lo.y + radius},
+                             {hi.x - radius, hi.y - radius},
+                             {lo.x + radius, hi.y - radius},
                              {lo.x + radius, lo.y + radius}};
     constexpr int kSteps = 10;
     for (int c = 0; c < 4; ++c)
@@ -156,10 +160,12 @@ void drawImage(ImDrawList& dl, const Image& image) {
     bool round = !sprite && image.cornerRadius >= std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f - 0.01f;
     std::vector<Vec2> pts;
     if (filled && image.fillMethod == FillMethod::Radial360 && round)
-        pts = image.fillAmount() > 0 ? ellipseFan(lo, hi, image.fillOrigin, image.fillAmount(), image.fillClockwise)
-                                     : std::vector<Vec2>{};
+        pts = image.fillAmount() > 0
+                  ? ellipseFan(lo, hi, image.fillOrigin, image.fillAmount(), image.fillClockwise)
+                  : std::vector<Vec2>{};
     else if (filled)
-        pts = fillPolygon(lo, hi, image.fillMethod, image.fillOrigin, image.fillAmount(), image.fillClockwise);
+        pts =
+            fillPolygon(lo, hi, image.fillMethod, image.fillOrigin, image.fillAmount(), image.fillClockwise);
     if (sprite) {
         dl.PushTextureID(textureOf(*sprite));
         if (!filled) pts = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
@@ -169,7 +175,8 @@ void drawImage(ImDrawList& dl, const Image& image) {
     }
     if (!filled) {
         std::vector<ImVec2> poly;
-        for (Vec2 p : roundedOutline(lo, hi, image.cornerRadius)) poly.push_back(toFramebuffer(t, p));
+        for (Vec2 p : roundedOutline(lo, hi, image.cornerRadius))
+            poly.push_back(toFramebuffer(t, p));
         // Counter-clockwise in screen space is clockwise once y points down.
         dl.AddConvexPolyFilled(poly.data(), static_cast<int>(poly.size()), col);
         return;
@@ -209,11 +216,13 @@ void breakLines(const ImFont& font, float size, std::string_view text, float wra
             const char* brk = wrapWidth > 0 ? font.CalcWordWrapPositionA(scale, s, nl, wrapWidth) : nl;
             if (brk == s && s < nl) ++brk; // always make progress
             const char* trimmed = brk;
-            while (trimmed > s && trimmed[-1] == ' ') --trimmed;
+            while (trimmed > s && trimmed[-1] == ' ')
+                --trimmed;
             out.lines.emplace_back(s, trimmed);
             out.widths.push_back(font.CalcTextSizeA(size, FLT_MAX, 0.f, s, trimmed).x);
             s = brk;
-            while (s < nl && *s == ' ') ++s;
+            while (s < nl && *s == ' ')
+                ++s;
         } while (s < nl);
         p = nl + 1;
     }
@@ -250,8 +259,8 @@ void drawText(ImDrawList& dl, const Text& label) {
         if (label.outline && ow > 0)
             for (int k = 0; k < 8; ++k) {
                 float ang = static_cast<float>(k) * math::kPi / 4.f;
-                dl.AddText(font, size, ImVec2(x + ow * std::cos(ang), y + ow * std::sin(ang)), outline, line.data(),
-                           line.data() + line.size());
+                dl.AddText(font, size, ImVec2(x + ow * std::cos(ang), y + ow * std::sin(ang)), outline,
+                           line.data(), line.data() + line.size());
             }
         dl.AddText(font, size, ImVec2(x, y), fill, line.data(), line.data() + line.size());
         y += size;
@@ -263,10 +272,13 @@ void drawTree(ImDrawList& dl, const Transform& t) {
     if (!go.activeInHierarchy()) return;
     for (const auto& c : go.components()) {
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get())) drawImage(dl, *image);
-        else if (auto* text = dynamic_cast<const Text*>(c.get())) drawText(dl, *text);
+        if (auto* image = dynamic_cast<const Image*>(c.get()))
+            drawImage(dl, *image);
+        else if (auto* text = dynamic_cast<const Text*>(c.get()))
+            drawText(dl, *text);
     }
-    for (const Transform* child : t.children()) drawTree(dl, *child);
+    for (const Transform* child : t.children())
+        drawTree(dl, *child);
 }
 
 } // namespace
@@ -295,8 +307,9 @@ void UiRenderer::draw(int pixelWidth, int pixelHeight) {
     io.DisplaySize = ImVec2(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
     io.DeltaTime = std::max(1e-4f, Time::unscaledDeltaTime());
     s.pixelHeight = static_cast<float>(pixelHeight);
-    s.pixelsPerScreenUnit = Vec2(static_cast<float>(pixelWidth) / static_cast<float>(std::max(1, Screen::width())),
-                                 static_cast<float>(pixelHeight) / static_cast<float>(std::max(1, Screen::height())));
+    s.pixelsPerScreenUnit =
+        Vec2(static_cast<float>(pixelWidth) / static_cast<float>(std::max(1, Screen::width())),
+             static_cast<float>(pixelHeight) / static_cast<float>(std::max(1, Screen::height())));
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();

@@ -21,7 +21,7 @@ struct TextLayout {
 };
 
 class UiRenderer {
-public:
+  public:
     // Creates the ImGui context, its OpenGL 3 backend and the font atlas (DejaVu Sans, Latin and
     // Cyrillic). A missing font file gives one warning and ImGui's built-in font.
     static bool init();

@@ -15,9 +15,11 @@ TEST_F(AnimationDataTest, GameContentLoadsWithTheVocabularyTheGameUses) {
     ASSERT_TRUE(lib.ensureLoaded()) << lib.lastError();
     auto c = lib.controller("Fighter");
     ASSERT_TRUE(c);
-    for (const char* p : {"velocity", "direction", "side", "number", "attack", "run", "dead", "reviveUp", "stayId", "stay", "stayEnd"})
+    for (const char* p : {"velocity", "direction", "side", "number", "attack", "run", "dead", "reviveUp",
+                          "stayId", "stay", "stayEnd"})
         EXPECT_GE(c->findParameter(p), 0) << p;
-    for (const char* s : {"Default", "Run", "Stay0", "Stay1", "Stay2", "GetUp", "KnockedDown", "Dance1", "Dance2"})
+    for (const char* s :
+         {"Default", "Run", "Stay0", "Stay1", "Stay2", "GetUp", "KnockedDown", "Dance1", "Dance2"})
         EXPECT_GE(c->findState(s), 0) << s;
     EXPECT_EQ(c->states[static_cast<std::size_t>(c->defaultState)].name, "Default");
     for (int n = 0; n <= 21; ++n) {
@@ -76,20 +78,28 @@ TEST_F(AnimationDataTest, BadFilesAreRefusedWithFileFieldAndReason) {
         std::string json;
         std::string message;
     };
-    const std::string ctrlHead = R"({"name":"Bad","parameters":[{"name":"go","type":"trigger"}],"defaultState":"A","states":[)";
+    const std::string ctrlHead =
+        R"({"name":"Bad","parameters":[{"name":"go","type":"trigger"}],"defaultState":"A","states":[)";
     const Case cases[] = {
         {"missing bone", false, R"({"name":"B","length":1,"bones":{"Tail":[[0,0,0,0]]}})",
          "Bad animation data in bad.json, field \"bones.Tail\": no such bone in the skeleton"},
         {"malformed number", false, R"({"name":"B","length":1,"bones":{"Head":[[0,"ten",0,0]]}})",
          "Bad animation data in bad.json, field \"bones.Head[0][1]\": malformed number"},
-        {"malformed length", false, R"({"name":"B","length":"1s"})", "Bad animation data in bad.json, field \"length\": malformed number"},
-        {"not JSON", false, R"({"name":)", "Bad animation data in bad.json, field \"(document)\": not valid JSON"},
+        {"malformed length", false, R"({"name":"B","length":"1s"})",
+         "Bad animation data in bad.json, field \"length\": malformed number"},
+        {"not JSON", false, R"({"name":)",
+         "Bad animation data in bad.json, field \"(document)\": not valid JSON"},
         {"unknown parameter", true,
-         ctrlHead + R"({"name":"A","clip":"T_Idle","transitions":[{"to":"A","conditions":[{"parameter":"jump","mode":"if"}]}]}]})",
-         "Bad animation data in bad.json, field \"states[0].transitions[0].conditions[0].parameter\": unknown parameter \"jump\""},
-        {"unknown state", true, ctrlHead + R"({"name":"A","clip":"T_Idle","transitions":[{"to":"B","exitTime":1}]}]})",
-         "Bad animation data in bad.json, field \"states[0].transitions[0].to\": transition to unknown state \"B\""},
-        {"malformed exit time", true, ctrlHead + R"({"name":"A","clip":"T_Idle","transitions":[{"to":"A","exitTime":null}]}]})",
+         ctrlHead +
+             R"({"name":"A","clip":"T_Idle","transitions":[{"to":"A","conditions":[{"parameter":"jump","mode":"if"}]}]}]})",
+         "Bad animation data in bad.json, field \"states[0].transitions[0].conditions[0].parameter\": "
+         "unknown parameter \"jump\""},
+        {"unknown state", true,
+         ctrlHead + R"({"name":"A","clip":"T_Idle","transitions":[{"to":"B","exitTime":1}]}]})",
+         "Bad animation data in bad.json, field \"states[0].transitions[0].to\": transition to unknown state "
+         "\"B\""},
+        {"malformed exit time", true,
+         ctrlHead + R"({"name":"A","clip":"T_Idle","transitions":[{"to":"A","exitTime":null}]}]})",
          "Bad animation data in bad.json, field \"states[0].transitions[0].exitTime\": malformed number"},
         {"unknown clip", true, ctrlHead + R"({"name":"A","clip":"Nope"}]})",
          "Bad animation data in bad.json, field \"states[0].clip\": no clip named \"Nope\""},
@@ -159,8 +169,10 @@ TEST_F(AnimationDataTest, SideMirrorsAnAttackOntoTheOtherHand) {
         frames(16); // the strike
         float right = a.bone(HumanBone::RightHand)->position().z;
         float left = a.bone(HumanBone::LeftHand)->position().z;
-        if (side) EXPECT_GT(left, right + 0.2f);
-        else EXPECT_GT(right, left + 0.2f);
+        if (side)
+            EXPECT_GT(left, right + 0.2f);
+        else
+            EXPECT_GT(right, left + 0.2f);
         destroyImmediate(&a.gameObject());
     }
 }

@@ -11,10 +11,12 @@ namespace animtest {
 
 // A clip of `length` seconds that turns the chest about Y from 0 to `degrees` and walks the hips
 // `travel` metres forward.
-inline std::string clipJson(const std::string& name, float length, bool loop, float degrees = 0.f, float travel = 0.f) {
-    return R"({"name":")" + name + R"(","length":)" + std::to_string(length) + R"(,"loop":)" + (loop ? "true" : "false") +
-           R"(,"hips":[[0,0,0.95,0],[)" + std::to_string(length) + ",0,0.95," + std::to_string(travel) +
-           R"(]],"bones":{"Chest":[[0,0,0,0],[)" + std::to_string(length) + ",0," + std::to_string(degrees) + ",0]]}}";
+inline std::string clipJson(const std::string& name, float length, bool loop, float degrees = 0.f,
+                            float travel = 0.f) {
+    return R"({"name":")" + name + R"(","length":)" + std::to_string(length) + R"(,"loop":)" +
+           (loop ? "true" : "false") + R"(,"hips":[[0,0,0.95,0],[)" + std::to_string(length) + ",0,0.95," +
+           std::to_string(travel) + R"(]],"bones":{"Chest":[[0,0,0,0],[)" + std::to_string(length) + ",0," +
+           std::to_string(degrees) + ",0]]}}";
 }
 
 // Idle (looping 1 s) → "Hit" on trigger "go" (1 s, tagged "attack", back by exit time 1.0);

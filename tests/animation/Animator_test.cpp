@@ -9,12 +9,15 @@ using namespace engine;
 
 namespace {
 class AnimatorTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         animtest::loadTestData();
     }
-    float chestYaw(Animator& a) { return math::signedAngle(math::kForward, a.bone(HumanBone::Chest)->localRotation() * math::kForward, math::kUp); }
+    float chestYaw(Animator& a) {
+        return math::signedAngle(math::kForward, a.bone(HumanBone::Chest)->localRotation() * math::kForward,
+                                 math::kUp);
+    }
 };
 
 TEST_F(AnimatorTest, TriggerIsConsumedByOneTransition) {
@@ -64,7 +67,7 @@ TEST_F(AnimatorTest, CrossFadeBlendsPoseAndReportsNextState) {
 
 TEST_F(AnimatorTest, PlaybackSpeedAndUnscaledUpdateMode) {
     Animator& a = animtest::makeAnimated("Test");
-    a.play("Slow"); // state speed 0.5
+    a.play("Slow");  // state speed 0.5
     a.setSpeed(2.f); // × 2 = real time
     frames(30);
     EXPECT_NEAR(a.currentStateInfo().normalizedTime, 0.5f, 0.02f);
@@ -127,15 +130,16 @@ TEST_F(AnimatorTest, BlendTreeWeightsFollowTheParameters) {
     m[1].position = {0, 1};
     m[2].position = {1, 1};
     const Case cases[] = {
-        {{0, 0}, {1, 0, 0}},        // on a motion
+        {{0, 0}, {1, 0, 0}}, // on a motion
         {{0, 1}, {0, 1, 0}},
         {{0, 0.5f}, {0.5f, 0.5f, 0}}, // half-way on an edge
-        {{0, -3}, {1, 0, 0}},       // beyond the end: the nearest motion
+        {{0, -3}, {1, 0, 0}},         // beyond the end: the nearest motion
     };
     std::vector<float> w;
     for (const Case& c : cases) {
         blendTreeWeights(m, c.p, w);
-        for (std::size_t i = 0; i < w.size(); ++i) EXPECT_NEAR(w[i], c.expected[i], 1e-4f) << c.p.x << "," << c.p.y << " #" << i;
+        for (std::size_t i = 0; i < w.size(); ++i)
+            EXPECT_NEAR(w[i], c.expected[i], 1e-4f) << c.p.x << "," << c.p.y << " #" << i;
     }
 
     // In the animator: y = 0.5 between idle (0°) and walk (90° at the end) gives half the turn.

@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 class AssetsTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Addressables::reset();
@@ -44,7 +44,8 @@ protected:
 };
 
 TEST_F(AssetsTest, InstantiatesATemplateOnALaterFrameAndReleasesIt) {
-    Addressables::registerTemplate("UI/Popup", Prefab("Popup", [](GameObject& root) { root.setName("Popup"); }));
+    Addressables::registerTemplate("UI/Popup",
+                                   Prefab("Popup", [](GameObject& root) { root.setName("Popup"); }));
     GameObject& parent = GameObject::create("Container");
     auto op = Addressables::instantiateAsync("UI/Popup", &parent.transform());
     GameObject* seen = nullptr;

@@ -19,13 +19,15 @@ void writeWav(const std::filesystem::path& path, int format, int bits, int chann
         const float half = 0.5f;
         std::memcpy(data.data(), &half, 4);
     } else if (bits == 8) {
-        for (std::size_t i = 0; i < data.size(); ++i) data[i] = 128;
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = 128;
         data[0] = 192;
     } else {
         data[static_cast<std::size_t>(bytes - 1)] = 0x40; // most significant byte: +0.5
     }
     auto le = [](std::ofstream& o, std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+        for (int i = 0; i < n; ++i)
+            o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
     };
     std::ofstream out(path, std::ios::binary);
     out.write("RIFF", 4);
@@ -48,7 +50,7 @@ void writeWav(const std::filesystem::path& path, int format, int bits, int chann
 }
 
 class AudioClipTest : public tftest::EngineTest {
-protected:
+  protected:
     tftest::TempFolder folder;
 };
 
@@ -56,8 +58,10 @@ TEST_F(AudioClipTest, LoadsPcmAndFloatWavs) {
     struct Case {
         int format, bits, channels;
     };
-    for (const Case c : {Case{1, 8, 1}, Case{1, 16, 1}, Case{1, 16, 2}, Case{1, 24, 1}, Case{1, 32, 2}, Case{3, 32, 1}}) {
-        SCOPED_TRACE(std::to_string(c.format) + "/" + std::to_string(c.bits) + "/" + std::to_string(c.channels));
+    for (const Case c :
+         {Case{1, 8, 1}, Case{1, 16, 1}, Case{1, 16, 2}, Case{1, 24, 1}, Case{1, 32, 2}, Case{3, 32, 1}}) {
+        SCOPED_TRACE(std::to_string(c.format) + "/" + std::to_string(c.bits) + "/" +
+                     std::to_string(c.channels));
         const auto path = folder.path() / "S_Hit_01.wav";
         writeWav(path, c.format, c.bits, c.channels, 11025);
         const auto clip = AudioClip::load(path);
@@ -72,9 +76,7 @@ TEST_F(AudioClipTest, LoadsPcmAndFloatWavs) {
 }
 
 TEST_F(AudioClipTest, MissingOrBrokenFileGivesOneWarningAndASilentClip) {
-    {
-        std::ofstream(folder.path() / "S_Broken.wav") << "RIFF....WAVEjunk";
-    }
+    { std::ofstream(folder.path() / "S_Broken.wav") << "RIFF....WAVEjunk"; }
     writeWav(folder.path() / "S_Adpcm.wav", 2, 16, 1, 100); // compressed: not read
     AudioClip::setSoundFolder(folder.path());
     for (const char* name : {"S_Missing", "S_Broken", "S_Adpcm"}) {
@@ -97,11 +99,20 @@ TEST_F(AudioClipTest, TheBuildSynthesisesEveryGameSound) {
     };
     const float menuLoop = 8 * 4 * 60.f / 100.f, fightLoop = 8 * 4 * 60.f / 128.f;
     const Expect sounds[] = {
-        {"sfx_punch", 0.1f, 0.4f},       {"sfx_kick", 0.1f, 0.5f},      {"sfx_knockdown", 0.2f, 1.f},
-        {"sfx_swing", 0.2f, 0.5f},       {"sfx_upgrade", 0.4f, 2.f},    {"sfx_unlock", 1.f, 3.f},
-        {"sfx_skill_unlock", 0.8f, 3.f}, {"sfx_win", 1.f, 3.5f},        {"sfx_explosion", 0.8f, 3.f},
-        {"S_Click", 0.01f, 0.1f},        {"S_CoinLand", 0.1f, 0.5f},    {"music_menu", menuLoop, menuLoop},
-        {"music_fight", fightLoop, fightLoop}, {"arena_ambience", 2.f, 2.f},
+        {"sfx_punch", 0.1f, 0.4f},
+        {"sfx_kick", 0.1f, 0.5f},
+        {"sfx_knockdown", 0.2f, 1.f},
+        {"sfx_swing", 0.2f, 0.5f},
+        {"sfx_upgrade", 0.4f, 2.f},
+        {"sfx_unlock", 1.f, 3.f},
+        {"sfx_skill_unlock", 0.8f, 3.f},
+        {"sfx_win", 1.f, 3.5f},
+        {"sfx_explosion", 0.8f, 3.f},
+        {"S_Click", 0.01f, 0.1f},
+        {"S_CoinLand", 0.1f, 0.5f},
+        {"music_menu", menuLoop, menuLoop},
+        {"music_fight", fightLoop, fightLoop},
+        {"arena_ambience", 2.f, 2.f},
     };
     AudioClip::setSoundFolder(std::filesystem::path(TF_GENERATED_DIR) / "sounds");
     for (const auto& s : sounds) {
@@ -110,7 +121,8 @@ TEST_F(AudioClipTest, TheBuildSynthesisesEveryGameSound) {
         EXPECT_GE(clip->length(), s.minSeconds - 1e-3f) << s.name;
         EXPECT_LE(clip->length(), s.maxSeconds + 1e-3f) << s.name;
         int peak = 0;
-        for (auto v : clip->data()) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        for (auto v : clip->data())
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
         EXPECT_GT(peak, 32767 / 3) << s.name << " is nearly silent";
         EXPECT_LT(peak, 32767) << s.name << " clips";
     }

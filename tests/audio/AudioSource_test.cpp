@@ -16,12 +16,13 @@ namespace audio = engine::audio;
 engine::AudioClipPtr toneClip(float seconds = 1.f) {
     const int rate = 8000;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>((i % 18) < 9 ? 8000 : -8000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>((i % 18) < 9 ? 8000 : -8000);
     return AudioClip::fromSamples("S_Tone", std::move(samples), 1, rate);
 }
 
 class AudioSourceTest : public tftest::EngineTest, public ::testing::WithParamInterface<audio::Output> {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::AudioListener::setVolume(1.f);
@@ -130,7 +131,9 @@ TEST_P(AudioSourceTest, CopiesTakeTheSettingsButNotThePlayback) {
     EXPECT_TRUE(copy.isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest, ::testing::Values(audio::Output::None, audio::Output::Null),
-                         [](const auto& info) { return info.param == audio::Output::None ? "NoDevice" : "NullOutput"; });
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest,
+                         ::testing::Values(audio::Output::None, audio::Output::Null), [](const auto& info) {
+                             return info.param == audio::Output::None ? "NoDevice" : "NullOutput";
+                         });
 
 } // namespace

@@ -21,11 +21,13 @@ namespace stubfight {
 
 // Root (Redirector) → child 0 "Look" with 4 children (child 3 is the look-at point),
 // child 1 "Body" (controller, hit controller) → child 0 "Holder" → child 0 "Hips".
-inline Redirector& makeCharacter(const std::string& name, engine::Vec3 at, bool player, engine::Transform* parent) {
+inline Redirector& makeCharacter(const std::string& name, engine::Vec3 at, bool player,
+                                 engine::Transform* parent) {
     engine::GameObject& root = engine::GameObject::create(name, parent);
     root.transform().setPosition(at);
     engine::GameObject& look = engine::GameObject::create("Look", &root.transform());
-    for (int i = 0; i < 4; ++i) engine::GameObject::create("P" + std::to_string(i), &look.transform());
+    for (int i = 0; i < 4; ++i)
+        engine::GameObject::create("P" + std::to_string(i), &look.transform());
     look.transform().child(3)->setLocalPosition({0, 1.6f, 0});
     engine::GameObject& body = engine::GameObject::create("Body", &root.transform());
     engine::GameObject& holder = engine::GameObject::create("Holder", &body.transform());
@@ -48,7 +50,9 @@ inline Redirector& makeCharacter(const std::string& name, engine::Vec3 at, bool 
     return red;
 }
 
-inline void drop(Redirector& r) { r.hip()->setPosition({0, -3, 0}); }
+inline void drop(Redirector& r) {
+    r.hip()->setPosition({0, -3, 0});
+}
 
 struct LevelSetup {
     LevelType type = LevelType::Simple;
@@ -88,8 +92,10 @@ inline Flow makeFlow(const std::vector<LevelSetup>& setups) {
     roulette.speed = 0;
     roulette.multiplesSections = {2, 3, 2, 5, 2, 3, 2, 4};
     f.claim->roulette = &roulette;
-    f.claim->levelMoneyText = &engine::GameObject::create("LevelMoney", &panel.transform()).addComponent<engine::Text>();
-    f.claim->claimMoneyText = &engine::GameObject::create("ClaimMoney", &panel.transform()).addComponent<engine::Text>();
+    f.claim->levelMoneyText =
+        &engine::GameObject::create("LevelMoney", &panel.transform()).addComponent<engine::Text>();
+    f.claim->claimMoneyText =
+        &engine::GameObject::create("ClaimMoney", &panel.transform()).addComponent<engine::Text>();
     panel.setActive(false);
     f.claim->noThanksBut->setActive(false);
 

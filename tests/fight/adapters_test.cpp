@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class AdaptersTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         AdsManager::reset();
@@ -26,7 +26,8 @@ protected:
 TEST_F(AdaptersTest, ARewardedBreakReportsWhetherItWasWatchedToTheEnd) {
     GameObject& owner = GameObject::create("Asker");
     std::vector<bool> results;
-    AdsManager::ShowRewardedWithSubstitution(&owner, [&](bool ok) { results.push_back(ok); }, "Revive");
+    AdsManager::ShowRewardedWithSubstitution(
+        &owner, [&](bool ok) { results.push_back(ok); }, "Revive");
     EXPECT_EQ(AdsManager::showing(), AdsManager::Kind::Rewarded);
     frames(30);
     EXPECT_NEAR(AdsManager::secondsLeft(), 0.5, 0.02);
@@ -35,7 +36,8 @@ TEST_F(AdaptersTest, ARewardedBreakReportsWhetherItWasWatchedToTheEnd) {
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(AdsManager::showing(), AdsManager::Kind::None);
 
-    AdsManager::ShowRewardedWithSubstitution(&owner, [&](bool ok) { results.push_back(ok); }, "Revive");
+    AdsManager::ShowRewardedWithSubstitution(
+        &owner, [&](bool ok) { results.push_back(ok); }, "Revive");
     frames(10);
     AdsManager::CloseAd();
     frames(70);
@@ -46,7 +48,8 @@ TEST_F(AdaptersTest, WithoutARewardedAdvertisementAnInterstitialStandsIn) {
     AdsManager::setRewardedLoaded(false);
     GameObject& owner = GameObject::create("Asker");
     int paid = 0;
-    AdsManager::ShowRewardedWithSubstitution(&owner, [&](bool ok) { paid += ok; }, "xMoney");
+    AdsManager::ShowRewardedWithSubstitution(
+        &owner, [&](bool ok) { paid += ok; }, "xMoney");
     EXPECT_EQ(AdsManager::showing(), AdsManager::Kind::Interstitial);
     EXPECT_EQ(AdsManager::showingPlacement(), "xMoney_i");
     frames(40);
@@ -56,7 +59,8 @@ TEST_F(AdaptersTest, WithoutARewardedAdvertisementAnInterstitialStandsIn) {
 TEST_F(AdaptersTest, NobodyIsCalledWhenTheAskerIsGone) {
     GameObject& owner = GameObject::create("Asker");
     int calls = 0;
-    AdsManager::ShowRewardedWithSubstitution(&owner, [&](bool) { ++calls; }, "Skill");
+    AdsManager::ShowRewardedWithSubstitution(
+        &owner, [&](bool) { ++calls; }, "Skill");
     destroy(&owner);
     frames(70);
     EXPECT_EQ(calls, 0);

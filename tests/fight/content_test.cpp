@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class ContentTest : public tftest::EngineTest {
-protected:
+  protected:
     // A content folder holding one level file (plus order and tuning) with the given text.
     void write(const std::string& levelText, const std::string& tuningText = "{}") {
         std::filesystem::create_directories(dir.path() / "levels");
@@ -23,7 +23,8 @@ protected:
 };
 
 TEST_F(ContentTest, TheShippedContentLoadsAndCoversTheLevelKinds) {
-    ASSERT_TRUE(GameContent::load(GameContent::defaultContentDir())) << (log.entries().empty() ? "" : log.entries().back().text);
+    ASSERT_TRUE(GameContent::load(GameContent::defaultContentDir()))
+        << (log.entries().empty() ? "" : log.entries().back().text);
     const auto& levels = GameContent::levels();
     ASSERT_GE(levels.size(), 12u);
     bool simple = false, e2e = false, command = false, large = false, custom = false, boss = false;
@@ -35,11 +36,14 @@ TEST_F(ContentTest, TheShippedContentLoadsAndCoversTheLevelKinds) {
         large |= l.isLarge;
         custom |= l.isCustomCollision && !l.floor.empty();
         boss |= l.isBossLevel;
-        for (const PropSpec& p : l.props) props.insert(p.type);
+        for (const PropSpec& p : l.props)
+            props.insert(p.type);
     }
     EXPECT_TRUE(simple && e2e && command && large && custom && boss);
-    EXPECT_EQ(props, (std::set<std::string>{"barrel", "deathZone", "water", "punchTutor", "attackTrigger", "loose", "dummy"}));
-    for (int i = 0; i < 3; ++i) EXPECT_LE(levels[static_cast<std::size_t>(i)].enemyCount(), 2) << "the first levels are easy";
+    EXPECT_EQ(props, (std::set<std::string>{"barrel", "deathZone", "water", "punchTutor", "attackTrigger",
+                                            "loose", "dummy"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LE(levels[static_cast<std::size_t>(i)].enemyCount(), 2) << "the first levels are easy";
     EXPECT_EQ(GameContent::tuning().roulette.sectors.size(), 8u);
 }
 
@@ -61,7 +65,8 @@ TEST_F(ContentTest, ABadFileIsRefusedWithFileFieldAndReason) {
          "Content error: levels/a.json: teams: a Command level needs at least two teams"},
         {R"({"teams": [{"members": []}, {"members": []}], "playerCommandId": 2})", "{}",
          "Content error: levels/a.json: playerCommandId: must be between 0 and 1"},
-        {R"({"teams": [], "moneyPerKil": 3})", "{}", "Content error: levels/a.json: moneyPerKil: is not a known field"},
+        {R"({"teams": [], "moneyPerKil": 3})", "{}",
+         "Content error: levels/a.json: moneyPerKil: is not a known field"},
         {R"({"teams": [] )", "{}", "Content error: levels/a.json: (file): is not valid JSON"},
         {R"({"teams": []})", R"({"roulette": {"sectors": [1, 2]}})",
          "Content error: tuning.json: roulette.sectors: must list 8 multipliers, one per 45-degree sector"},
@@ -82,7 +87,8 @@ TEST_F(ContentTest, AMissingLevelFileIsNamed) {
     std::filesystem::create_directories(dir.path() / "levels");
     std::ofstream(dir.path() / "levels" / "order.json") << R"({"levels": ["gone.json"]})";
     EXPECT_FALSE(GameContent::load(dir.path()));
-    EXPECT_TRUE(log.contains(R"(Content error: levels/order.json: levels[0]: names a missing file "gone.json")"));
+    EXPECT_TRUE(
+        log.contains(R"(Content error: levels/order.json: levels[0]: names a missing file "gone.json")"));
 }
 
 } // namespace

@@ -10,7 +10,7 @@ using namespace stubfight;
 namespace {
 
 class HitTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelManager::powerUpRestart = false;
@@ -28,7 +28,9 @@ protected:
     }
     HitControllerUnit& hit(Redirector* r) { return *r->hitController; }
     GameObject* part(Redirector* r) { return hit(r).hitBodyParts[0].get(); }
-    bool strike(Redirector* r, Redirector* by) { return hit(r).TakeHit(part(r), {0, 1, 3}, {0, 0, 4}, false, by); }
+    bool strike(Redirector* r, Redirector* by) {
+        return hit(r).TakeHit(part(r), {0, 1, 3}, {0, 0, 4}, false, by);
+    }
     MenuUI* menu = nullptr;
     SkillController* skills = nullptr;
     Redirector* enemy = nullptr;

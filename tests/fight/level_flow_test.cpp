@@ -14,7 +14,7 @@ using namespace stubfight;
 namespace {
 
 class LevelFlowTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelManager::lvlCounter = 0;
@@ -62,7 +62,8 @@ TEST_F(LevelFlowTest, SimpleLevelWonByKnockingBothEnemiesOffPaysOnceAndOpensTheR
     EXPECT_EQ(f.claim->levelMoneyText->text, "20");
     EXPECT_EQ(LevelManager::lvlCounter, 1);
     EXPECT_EQ(Prefs::getInt("LevelId"), 1);
-    EXPECT_TRUE(log.contains(R"(analytics: {"event":"level_finish","params":{"level_number":1,"result":"win"}})"))
+    EXPECT_TRUE(
+        log.contains(R"(analytics: {"event":"level_finish","params":{"level_number":1,"result":"win"}})"))
         << "the number of the level just played";
 }
 
@@ -85,7 +86,8 @@ TEST_F(LevelFlowTest, AnEmptyLevelIsWonOnItsFirstCheckedFrame) {
 TEST_F(LevelFlowTest, TeamMatesInACommandLevelDoNotBlockTheWin) {
     Flow f = start({{LevelType::Command, {1, 2}, 0}});
     f.levels[0]->InitEnemies();
-    EXPECT_EQ(f.teams[0][0]->bodyTransform()->gameObject().tag(), "Untagged") << "the player never targets a mate";
+    EXPECT_EQ(f.teams[0][0]->bodyTransform()->gameObject().tag(), "Untagged")
+        << "the player never targets a mate";
     EXPECT_EQ(f.teams[1][0]->outlineLayer, 1) << "the first opposing team gets outline 1";
     drop(*f.teams[1][0]);
     drop(*f.teams[1][1]);
@@ -184,7 +186,8 @@ TEST_F(LevelFlowTest, FallingOpensTheReviveOfferWhichExpiresIntoTheLossScreen) {
     EXPECT_TRUE(f.claim->claimUI->activeSelf());
     EXPECT_TRUE(f.claim->loseUI->activeSelf());
     EXPECT_FALSE(f.levels[0]->gameObject().activeSelf());
-    EXPECT_EQ(log.count(R"(analytics: {"event":"level_finish","params":{"level_number":1,"result":"lose"}})"), 1);
+    EXPECT_EQ(log.count(R"(analytics: {"event":"level_finish","params":{"level_number":1,"result":"lose"}})"),
+              1);
 }
 
 TEST_F(LevelFlowTest, APaidReviveReplaysAWinThatCameDuringTheOffer) {
@@ -196,7 +199,7 @@ TEST_F(LevelFlowTest, APaidReviveReplaysAWinThatCameDuringTheOffer) {
     EXPECT_TRUE(f.manager->wasCompleted);
     EXPECT_FALSE(f.claim->claimUI->activeSelf()) << "nothing visible while the offer is open";
     f.menu->ShowReward(RewardWait::Revive);
-    frames(40); // the simulated advertisement runs to its end
+    frames(40);                                       // the simulated advertisement runs to its end
     f.player->hip()->setLocalPosition({0, 0.95f, 0}); // the stub's hip does not follow the body by itself
     EXPECT_TRUE(LevelManager::isRestarted);
     EXPECT_TRUE(LevelManager::powerUpRestart);
@@ -228,11 +231,11 @@ TEST_F(LevelFlowTest, RateUsAfterTheWinThatMakesTheCounterThree) {
         int startLevel;
         bool shown;
     } cases[] = {
-        {0, false, 2, true},   // never answered, the win makes lvlCounter 3
-        {1, false, 2, false},  // already rated
-        {0, false, 1, false},  // another level
-        {-1, true, 5, false},  // postponed and the date lies ahead
-        {-1, false, 5, true},  // postponed and the date has passed
+        {0, false, 2, true},  // never answered, the win makes lvlCounter 3
+        {1, false, 2, false}, // already rated
+        {0, false, 1, false}, // another level
+        {-1, true, 5, false}, // postponed and the date lies ahead
+        {-1, false, 5, true}, // postponed and the date has passed
     };
     for (const Case& c : cases) {
         world().reset();
@@ -241,11 +244,16 @@ TEST_F(LevelFlowTest, RateUsAfterTheWinThatMakesTheCounterThree) {
         Prefs::setInt("LevelId", c.startLevel);
         // Dates as the menu stores them: ticks of the UTC instant.
         long long now = RateUsClock::nowTicks();
-        if (c.rateUs == -1) Prefs::setString("RateUsNext", std::to_string(c.postponedUntilLater ? now + 36000000000LL : now - 10));
+        if (c.rateUs == -1)
+            Prefs::setString("RateUsNext",
+                             std::to_string(c.postponedUntilLater ? now + 36000000000LL : now - 10));
         LevelManager::isRestarted = LevelManager::powerUpRestart = false;
         std::vector<LevelSetup> setups(8, LevelSetup{LevelType::Simple, {1}});
         Flow f = start(setups);
-        drop(*f.levels[static_cast<std::size_t>(c.startLevel)]->enemies[0]->gameObject().getComponent<Redirector>());
+        drop(*f.levels[static_cast<std::size_t>(c.startLevel)]
+                  ->enemies[0]
+                  ->gameObject()
+                  .getComponent<Redirector>());
         frames(70);
         EXPECT_EQ(f.rateUs->activeSelf(), c.shown) << "RateUs " << c.rateUs << " level " << c.startLevel;
         EXPECT_EQ(f.claim->claimUI->activeSelf(), !c.shown) << "the reward screen waits for the answer";

@@ -10,7 +10,7 @@ using namespace stubfight;
 namespace {
 
 class RewardTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelManager::lvlCounter = 0;
@@ -29,8 +29,10 @@ TEST(RouletteSections, HalvesGoToTheEvenSectorAndTheLastWraps) {
     struct Case {
         float angle;
         int sector;
-    } cases[] = {{0, 0}, {22.5f, 0}, {22.6f, 1}, {67.5f, 2}, {112.5f, 2}, {157.5f, 4}, {337.5f, 0}, {359, 0}, {200, 4}};
-    for (const Case& c : cases) EXPECT_EQ(RouletteUI::sectionFor(c.angle, 8), c.sector) << c.angle;
+    } cases[] = {{0, 0},      {22.5f, 0},  {22.6f, 1}, {67.5f, 2}, {112.5f, 2},
+                 {157.5f, 4}, {337.5f, 0}, {359, 0},   {200, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RouletteUI::sectionFor(c.angle, 8), c.sector) << c.angle;
 }
 
 TEST_F(RewardTest, TheWheelTurnsUntilStoppedAndTheBonusFollowsIt) {

@@ -1,8 +1,8 @@
 // The fight in the real game scene, headless: real bodies, ragdolls, animation and input.
 #include "game/combat/Barrel.h"
 #include "game/combat/EnemyController.h"
-#include "game/combat/Hand.h"
 #include "game/combat/FighterController.h"
+#include "game/combat/Hand.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/ClaimUI.h"
@@ -24,7 +24,7 @@ using namespace engine;
 namespace {
 
 class ScenarioTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelManager::lvlCounter = 0;
@@ -50,7 +50,9 @@ protected:
         frames(2);
     }
     Level& level() { return *LevelManager::Main->CurrentLevel(); }
-    Redirector& enemy(int i) { return *level().enemies[static_cast<std::size_t>(i)]->gameObject().getComponent<Redirector>(); }
+    Redirector& enemy(int i) {
+        return *level().enemies[static_cast<std::size_t>(i)]->gameObject().getComponent<Redirector>();
+    }
     FighterController& player() { return *FighterController::Main; }
 };
 
@@ -81,7 +83,8 @@ TEST_F(ScenarioTest, APunchKnocksAnEnemyBack) {
     Vec3 away = e.hip()->position() - player().transform().position();
     away.y = 0;
     Vec3 v = h.rootBody()->velocity();
-    EXPECT_GT(glm::dot(Vec3(v.x, 0, v.z), glm::normalize(away)), 1.f) << "the hip is pushed away from the player";
+    EXPECT_GT(glm::dot(Vec3(v.x, 0, v.z), glm::normalize(away)), 1.f)
+        << "the hip is pushed away from the player";
     // Punch on until it goes down: the knock-down throws it back.
     ASSERT_TRUE(punchUntil(*this, player(), e, 1200, [&] { return h.IsDead(); }));
     Vec3 at = e.hip()->position();
@@ -112,7 +115,8 @@ TEST_F(ScenarioTest, AnEnemyKnockedOffFallsIsRemovedAndPaidAndTheLevelIsWon) {
     int money = MenuUI::Main->Money();
     e.hitController->Die();
     // Throw the fallen body over the edge: every bone flies outwards.
-    for (Rigidbody* rb : e.gameObject().getComponentsInChildren<Rigidbody>()) rb->setVelocity({0, 3, 9});
+    for (Rigidbody* rb : e.gameObject().getComponentsInChildren<Rigidbody>())
+        rb->setVelocity({0, 3, 9});
     int frame = 0;
     while (e.gameObject().activeSelf() && frame < 300) {
         frames(1);
@@ -128,7 +132,8 @@ TEST_F(ScenarioTest, AnEnemyKnockedOffFallsIsRemovedAndPaidAndTheLevelIsWon) {
     EXPECT_TRUE(claim.winUI->activeInHierarchy());
     EXPECT_EQ(claim.levelMoneyText->text, std::to_string(level().moneyPerKill));
     EXPECT_EQ(LevelManager::lvlCounter, 1);
-    EXPECT_LT((player().transform().position() - FighterController::kRevivePoint).y, 0.5f) << "the player is back";
+    EXPECT_LT((player().transform().position() - FighterController::kRevivePoint).y, 0.5f)
+        << "the player is back";
     frames(90);
     EXPECT_TRUE(claim.noThanksBut->activeInHierarchy());
     claim.Skip();
@@ -168,7 +173,8 @@ TEST_F(ScenarioTest, ABarrelWakesTheSleepersInReachThenKnocksThemDown) {
     for (std::size_t i = 0; i < level().enemies.size(); ++i) {
         Redirector& r = enemy(static_cast<int>(i));
         ASSERT_FALSE(r.enemyController->initialized());
-        if (glm::length(r.bodyTransform()->position() - barrel->transform().position()) < barrel->radius - 0.5f)
+        if (glm::length(r.bodyTransform()->position() - barrel->transform().position()) <
+            barrel->radius - 0.5f)
             inReach.push_back(&r);
     }
     ASSERT_FALSE(inReach.empty());

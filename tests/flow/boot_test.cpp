@@ -13,20 +13,20 @@ using namespace engine;
 namespace {
 
 class CounterManager : public Vornkit::AManager<CounterManager> {
-public:
+  public:
     int inits = 0;
 
-protected:
+  protected:
     void Init() override { ++inits; }
 };
 
 class KeptManager : public Vornkit::AManager<KeptManager> {
-protected:
+  protected:
     bool DontDOnLoad() const override { return true; }
 };
 
 class BootTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         AdsManager::setReadyDelay(0.5);

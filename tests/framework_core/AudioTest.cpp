@@ -9,7 +9,7 @@ using engine::AudioClip;
 namespace {
 
 class AudioTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto& go = engine::GameObject::create("Audio");
@@ -21,7 +21,8 @@ protected:
     SceneAudio& scene(std::vector<std::string> names) {
         world().beginAwakeBatch();
         auto& sa = engine::GameObject::create("SceneAudio").addComponent<SceneAudio>();
-        for (auto& n : names) sa.AllClips.push_back(AudioClip::silent(n, 0.5f));
+        for (auto& n : names)
+            sa.AllClips.push_back(AudioClip::silent(n, 0.5f));
         sa.BGMusic = AudioClip::silent("Theme", 30.f);
         world().endAwakeBatch();
         return sa;
@@ -30,9 +31,13 @@ protected:
 };
 
 TEST_F(AudioTest, ClipNamesFormSoundIds) {
-    struct Case { const char* name; std::optional<std::string> id; };
-    for (const Case& c : {Case{"S_Hit_02", "Hit"}, Case{"S_Jump", "Jump"}, Case{"Hit_03", std::nullopt}, Case{"S_", std::nullopt},
-                          Case{"S__x", "_x"}, Case{"", std::nullopt}, Case{"S_Coin_big_1", "Coin"}})
+    struct Case {
+        const char* name;
+        std::optional<std::string> id;
+    };
+    for (const Case& c :
+         {Case{"S_Hit_02", "Hit"}, Case{"S_Jump", "Jump"}, Case{"Hit_03", std::nullopt},
+          Case{"S_", std::nullopt}, Case{"S__x", "_x"}, Case{"", std::nullopt}, Case{"S_Coin_big_1", "Coin"}})
         EXPECT_EQ(Audio::SoundIdOf(c.name), c.id) << c.name;
 
     audio->Init();

@@ -12,7 +12,7 @@ namespace {
 
 // Counts the pool's calls; copied with its object.
 class Probe : public engine::Cloneable<Probe>, public IPoolObject {
-public:
+  public:
     int begins = 0, ends = 0;
     std::string kind;
     void PoolBeginPlay() override { ++begins; }
@@ -21,13 +21,13 @@ public:
 
 // Projects world x, y straight to screen pixels.
 class FlatCamera : public ScreenCamera {
-public:
+  public:
     engine::Vec3 WorldToScreenPoint(engine::Vec3 w) const override { return w; }
     engine::Vec3 WorldToViewportPoint(engine::Vec3 w) const override { return w / 100.f; }
 };
 
 class ObjectPoolTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ScreenCamera::SetMainCameraLookup([this] { return &camera; });
@@ -59,8 +59,10 @@ TEST_F(ObjectPoolTest, LimitPoolRunsDryUntilAnObjectIsReturned) {
     GameObject& proto = prototype("Spark");
     makePool({Pool{"Spark", {&proto}, 3, ResizePolicy::LIMIT}});
     std::vector<GameObject*> got;
-    for (int i = 0; i < 3; ++i) got.push_back(TheObjectPool::Get("Spark", false));
-    for (GameObject* g : got) ASSERT_NE(g, nullptr);
+    for (int i = 0; i < 3; ++i)
+        got.push_back(TheObjectPool::Get("Spark", false));
+    for (GameObject* g : got)
+        ASSERT_NE(g, nullptr);
     EXPECT_EQ(TheObjectPool::Get("Spark", false), nullptr);
 
     PoolExtensionMethods::PoolDestroy(got[1]);
@@ -111,7 +113,8 @@ TEST_F(ObjectPoolTest, PrototypesAreUsedInRotation) {
     GameObject& b = prototype("B", "b");
     makePool({Pool{"Mix", {&a, &b}, 5, ResizePolicy::LIMIT}});
     std::string kinds;
-    for (int i = 0; i < 5; ++i) kinds += TheObjectPool::Get("Mix", false)->getComponent<Probe>()->kind;
+    for (int i = 0; i < 5; ++i)
+        kinds += TheObjectPool::Get("Mix", false)->getComponent<Probe>()->kind;
     EXPECT_EQ(kinds, "ababa");
 }
 
@@ -157,7 +160,8 @@ TEST_F(ObjectPoolTest, ConfigurationErrorsAndLookups) {
     EXPECT_TRUE(log.contains("[ERROR] Trying to return NULL Object to the pool!"));
     TheObjectPool::Destroy(true);
     TheObjectPool::PutBack(proto.getComponent<PoolObject>());
-    EXPECT_TRUE(log.contains("[ERROR] Trying to Put Back object to Pool -> But there is no TheObjectPool exists."));
+    EXPECT_TRUE(
+        log.contains("[ERROR] Trying to Put Back object to Pool -> But there is no TheObjectPool exists."));
 }
 
 TEST_F(ObjectPoolTest, VisualEffectsPlayOnlyOnScreenAndRuntimePoolsWork) {
@@ -165,7 +169,8 @@ TEST_F(ObjectPoolTest, VisualEffectsPlayOnlyOnScreenAndRuntimePoolsWork) {
     TheObjectPool& pool = makePool({});
     pool.RuntimeAdd(&proto, 2, ResizePolicy::LIMIT);
     EXPECT_EQ(TheObjectPool::PlayVFX("Puff", engine::Vec3(-5, 10, 0), engine::math::identity()), nullptr);
-    EXPECT_EQ(TheObjectPool::PlayVFX("Puff", engine::Vec3(0, 10, 0), engine::math::identity()), nullptr) << "edge is off";
+    EXPECT_EQ(TheObjectPool::PlayVFX("Puff", engine::Vec3(0, 10, 0), engine::math::identity()), nullptr)
+        << "edge is off";
     GameObject* puff = TheObjectPool::PlayVFX("Puff", engine::Vec3(10, 10, 0), engine::math::identity());
     ASSERT_NE(puff, nullptr);
     EXPECT_EQ(puff->transform().position(), engine::Vec3(10, 10, 0));

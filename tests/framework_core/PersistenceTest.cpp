@@ -1,6 +1,6 @@
 // Scrambled records, time stamps and the visit-hour histogram on the preference store.
-#include "framework/core/Base64.h"
 #include "framework/core/Persistence.h"
+#include "framework/core/Base64.h"
 #include "framework/core/XOREncryption.h"
 #include "tests/support/EngineTest.h"
 
@@ -40,13 +40,15 @@ TEST_F(PersistenceTest, GoldenVectorsOfTheScrambledRecord) {
 TEST_F(PersistenceTest, Base64RoundTripsAndRejectsMalformedText) {
     for (std::size_t n = 0; n < 8; ++n) {
         std::vector<std::uint8_t> bytes;
-        for (std::size_t i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(250 + i));
+        for (std::size_t i = 0; i < n; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(250 + i));
         auto text = Vornkit::Base64::Encode(bytes);
         EXPECT_EQ(text.size() % 4, 0u);
         EXPECT_EQ(Vornkit::Base64::Decode(text), bytes);
     }
     EXPECT_EQ(Vornkit::Base64::Encode({'f', 'o', 'o', 'b'}), "Zm9vYg==");
-    for (const char* bad : {"Zm9", "Zm9vY===", "Zm=v", "Zm9v\n", "Zm9vYh==", "Z!9v"}) EXPECT_FALSE(Vornkit::Base64::Decode(bad)) << bad;
+    for (const char* bad : {"Zm9", "Zm9vY===", "Zm=v", "Zm9v\n", "Zm9vYh==", "Z!9v"})
+        EXPECT_FALSE(Vornkit::Base64::Decode(bad)) << bad;
 }
 
 TEST_F(PersistenceTest, FreshInstallReadsDefaultsAndFirstSaveMakesTheKey) {
@@ -56,17 +58,22 @@ TEST_F(PersistenceTest, FreshInstallReadsDefaultsAndFirstSaveMakesTheKey) {
 
     Persistence::SaveEncrypted("Score", 7);
     ASSERT_TRUE(Prefs::hasKey("KW960XSYF"));
-    EXPECT_TRUE(std::regex_match(Prefs::getString("KW960XSYF"),
-                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+    EXPECT_TRUE(
+        std::regex_match(Prefs::getString("KW960XSYF"),
+                         std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
     EXPECT_EQ(Persistence::CryptoKey().size(), 47u);
     EXPECT_EQ(Persistence::GetEncrypted("Score", 0), 7);
 }
 
 TEST_F(PersistenceTest, IntegerRecordsAcceptOnlyWholeNumbersInRange) {
-    struct Case { const char* text; bool ok; int value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
     for (const Case& c : {Case{"5", true, 5}, Case{"-2147483648", true, -2147483648}, Case{"1e3", true, 1000},
-                          Case{"2147483648", false, 0}, Case{"1e35", false, 0}, Case{"2.5", false, 0}, Case{"null", false, 0},
-                          Case{"\"5\"", false, 0}, Case{"", false, 0}}) {
+                          Case{"2147483648", false, 0}, Case{"1e35", false, 0}, Case{"2.5", false, 0},
+                          Case{"null", false, 0}, Case{"\"5\"", false, 0}, Case{"", false, 0}}) {
         int value = 0;
         std::string error;
         EXPECT_EQ(Vornkit::FromRecordJson(c.text, value, error), c.ok) << c.text;
@@ -129,7 +136,8 @@ TEST_F(PersistenceTest, TimeStampsInBothFormats) {
     Persistence::SaveTimeToPersist("M", dt, false);
     EXPECT_EQ(Prefs::getString("M"), "03/07/2026 09:05");
     log.clear();
-    for (const char* bad : {" 03/07/2026 09:05", "3/07/2026 09:05", "13/07/2026 09:05", "02/30/2026 09:05", "03-07-2026 09:05"})
+    for (const char* bad :
+         {" 03/07/2026 09:05", "3/07/2026 09:05", "13/07/2026 09:05", "02/30/2026 09:05", "03-07-2026 09:05"})
         EXPECT_TRUE(Persistence::GetTimeFromPersist(std::string_view(bad), false).IsMinValue()) << bad;
     EXPECT_EQ(log.count("Error parsing Time!"), 5);
     EXPECT_TRUE(Persistence::GetTimeFromPersistByKey("Missing", false).IsMinValue());
@@ -137,10 +145,15 @@ TEST_F(PersistenceTest, TimeStampsInBothFormats) {
 }
 
 TEST_F(PersistenceTest, IsoDateTimesOfStoredRecords) {
-    struct Case { DateTime dt; const char* text; };
+    struct Case {
+        DateTime dt;
+        const char* text;
+    };
     auto utc = *DateTime::FromParts(2026, 12, 23, 13, 1, 18, 1'230'000, Vornkit::DateTimeKind::Utc);
-    for (const Case& c : {Case{DateTime::MinValue(), "0001-01-01T00:00:00"}, Case{utc, "2026-12-23T13:01:18.123Z"},
-                          Case{*DateTime::FromParts(2026, 1, 2, 3, 4, 5, 1, Vornkit::DateTimeKind::Utc), "2026-01-02T03:04:05.0000001Z"}}) {
+    for (const Case& c :
+         {Case{DateTime::MinValue(), "0001-01-01T00:00:00"}, Case{utc, "2026-12-23T13:01:18.123Z"},
+          Case{*DateTime::FromParts(2026, 1, 2, 3, 4, 5, 1, Vornkit::DateTimeKind::Utc),
+               "2026-01-02T03:04:05.0000001Z"}}) {
         EXPECT_EQ(c.dt.ToIso8601(), c.text);
         EXPECT_EQ(DateTime::ParseIso8601(c.text), c.dt) << c.text;
     }
@@ -148,14 +161,15 @@ TEST_F(PersistenceTest, IsoDateTimesOfStoredRecords) {
     auto local = *DateTime::FromParts(2026, 12, 23, 16, 1, 18, 0, Vornkit::DateTimeKind::Local);
     EXPECT_EQ(local.ToIso8601(), "2026-12-23T16:01:18+03:00");
     EXPECT_EQ(DateTime::ParseIso8601("2026-12-23T14:01:18+01:00"), local);
-    EXPECT_EQ(local.ToUniversalTime(), *DateTime::FromParts(2026, 12, 23, 13, 1, 18, 0, Vornkit::DateTimeKind::Utc));
+    EXPECT_EQ(local.ToUniversalTime(),
+              *DateTime::FromParts(2026, 12, 23, 13, 1, 18, 0, Vornkit::DateTimeKind::Utc));
     // Moments far from today keep working (the clock's own range ends in 2262).
     auto far = DateTime::ParseIso8601("8300-01-01T00:00:00+01:00");
     ASSERT_TRUE(far);
     EXPECT_EQ(far->ToIso8601(), "8300-01-01T02:00:00+03:00");
     engine::CalendarClock::pinLocalOffset(std::nullopt);
-    for (const char* bad : {"", "2026-12-23", "2026-12-23T13:01:18.Z", "2026-13-01T00:00:00Z", "2026-12-23T13:01:18Zx",
-                            "2026-12-23T13:01:18.12345678Z"})
+    for (const char* bad : {"", "2026-12-23", "2026-12-23T13:01:18.Z", "2026-13-01T00:00:00Z",
+                            "2026-12-23T13:01:18Zx", "2026-12-23T13:01:18.12345678Z"})
         EXPECT_FALSE(DateTime::ParseIso8601(bad)) << bad;
 }
 
@@ -188,7 +202,10 @@ TEST_F(PersistenceTest, VisitsCountOncePerHalfHour) {
 }
 
 TEST_F(PersistenceTest, MostVisitedHourFromStoredHistograms) {
-    struct Case { const char* stored; int hour; };
+    struct Case {
+        const char* stored;
+        int hour;
+    };
     for (const Case& c : {Case{nullptr, 11}, Case{"", 11}, Case{"null", 11}, Case{"garbage", 11},
                           Case{"{\"visitedTimes\":[3]}", 0}, Case{"{}", 0},
                           Case{"{\"visitedTimes\":[0,0,0,0,0,0,0,0,0,5,0,0,0,0,0,0,0,0,0,0,5,0,0,0]}", 9},

@@ -1,9 +1,9 @@
 // Packaged text resources and the asset-loader utilities.
+#include "platform/assets/Resources.h"
 #include "framework/core/AssetUtils.h"
 #include "framework/core/Persistence.h"
 #include "framework/core/PoolExtensionMethods.h"
 #include "platform/assets/Addressables.h"
-#include "platform/assets/Resources.h"
 #include "tests/support/EngineTest.h"
 
 #include <fstream>
@@ -13,7 +13,7 @@ using namespace Vornkit;
 namespace {
 
 class ResourcesTest : public tftest::EngineTest {
-protected:
+  protected:
     void TearDown() override {
         engine::Resources::setContentRoot({});
         engine::Addressables::reset();
@@ -43,7 +43,8 @@ TEST_F(ResourcesTest, ConfigurationObjectLoadsUnderItsParentOrReportsFailure) {
     frames(3);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Unable to load Confgis!"));
 
-    engine::Addressables::registerTemplate(AssetUtils::ConfigsAddress, engine::Prefab("Configs", [](engine::GameObject&) {}));
+    engine::Addressables::registerTemplate(AssetUtils::ConfigsAddress,
+                                           engine::Prefab("Configs", [](engine::GameObject&) {}));
     engine::startFree(AssetUtils::LoadConfigPrefab(&host.transform()));
     frames(3);
     ASSERT_EQ(host.transform().childCount(), 1);

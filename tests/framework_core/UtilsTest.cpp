@@ -1,6 +1,6 @@
 // The stateless helpers: safe access, text forms, number remaps, curves and scene searches.
-#include "framework/core/QuadraticFunction.h"
 #include "framework/core/Utils.h"
+#include "framework/core/QuadraticFunction.h"
 #include "tests/support/EngineTest.h"
 
 #include <cmath>
@@ -25,7 +25,8 @@ TEST_F(UtilsTest, SafeAccessAndRandomChoice) {
     engine::Random::seed(5);
     EXPECT_EQ(engine::Random::bits(), after) << "no draw for an empty list";
     std::set<int> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(Utils::GetRandomFromList(&v));
+    for (int i = 0; i < 200; ++i)
+        seen.insert(Utils::GetRandomFromList(&v));
     EXPECT_EQ(seen, (std::set<int>{4, 5, 6}));
 }
 
@@ -42,10 +43,13 @@ TEST_F(UtilsTest, TextForms) {
 }
 
 TEST_F(UtilsTest, NumbersAndVectors) {
-    struct Near { int value, delta, lo, hi; };
+    struct Near {
+        int value, delta, lo, hi;
+    };
     for (const Near& c : {Near{5, 10, 1, 14}, Near{1, 1, 1, 1}, Near{10, 2, 8, 11}}) {
         std::set<int> seen;
-        for (int i = 0; i < 400; ++i) seen.insert(ExtensionMethods::RandomNear(c.value, c.delta));
+        for (int i = 0; i < 400; ++i)
+            seen.insert(ExtensionMethods::RandomNear(c.value, c.delta));
         EXPECT_EQ(*seen.begin(), c.lo);
         EXPECT_EQ(*seen.rbegin(), c.hi);
     }
@@ -77,9 +81,13 @@ TEST_F(UtilsTest, NumbersAndVectors) {
 }
 
 TEST_F(UtilsTest, QuadraticRoots) {
-    struct Case { QuadraticFunction f; float value, root; };
-    for (const Case& c : {Case{{10, 0, 0}, 40, 2}, Case{{10, 0, 0}, 45, std::sqrt(4.5f)}, Case{{0, 0, 0}, 7, 7},
-                          Case{{0, 2, 1}, 7, 3}, Case{{1, -2, 1}, 0, 1}, Case{{1, 0, -4}, 0, 2}}) {
+    struct Case {
+        QuadraticFunction f;
+        float value, root;
+    };
+    for (const Case& c :
+         {Case{{10, 0, 0}, 40, 2}, Case{{10, 0, 0}, 45, std::sqrt(4.5f)}, Case{{0, 0, 0}, 7, 7},
+          Case{{0, 2, 1}, 7, 3}, Case{{1, -2, 1}, 0, 1}, Case{{1, 0, -4}, 0, 2}}) {
         EXPECT_NEAR(c.f.GetPositiveRootFor(c.value), c.root, 1e-5) << c.f.A << " " << c.f.B << " " << c.f.C;
         if (c.f.A != 0 || c.f.B != 0) {
             EXPECT_NEAR(c.f.Value(c.root), c.value, 1e-4);
@@ -94,7 +102,8 @@ TEST_F(UtilsTest, SceneSearches) {
     auto& a = engine::GameObject::create("a", &root.transform());
     auto& target1 = engine::GameObject::create("t", &a.transform());
     engine::GameObject::create("t", &root.transform());
-    EXPECT_EQ(ExtensionMethods::FindTransform(&root.transform(), "t"), &target1.transform()) << "depth first, pre-order";
+    EXPECT_EQ(ExtensionMethods::FindTransform(&root.transform(), "t"), &target1.transform())
+        << "depth first, pre-order";
     EXPECT_EQ(ExtensionMethods::FindTransform(&root.transform(), "root"), &root.transform());
     EXPECT_EQ(ExtensionMethods::FindTransform(&root.transform(), ""), nullptr);
     std::vector<engine::Transform*> found;
@@ -108,7 +117,8 @@ TEST_F(UtilsTest, LinksGoThroughTheInstalledOpener) {
     Utils::OpenGameStoreUrl();
     Utils::OpenURL("https://example.org", "title");
     Utils::SetLinkOpener({});
-    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=tumblefist.game", "https://example.org"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"market://details?id=tumblefist.game", "https://example.org"}));
 }
 
 } // namespace

@@ -10,7 +10,7 @@ using namespace Vornkit;
 namespace {
 
 class MetaContentTest : public tftest::EngineTest {
-protected:
+  protected:
     std::string path(const char* name) { return std::string(TF_CONTENT_DIR) + "/meta/" + name; }
 };
 
@@ -20,17 +20,20 @@ TEST_F(MetaContentTest, ShippedConfigurationsLoadAndReferToEachOther) {
     auto tasks = TaskConfigSO::LoadFile(path("TaskConfigSO.json"));
     auto road = TrophyRoadConfig::LoadFile(path("TrophyRoadConfig.json"));
     ASSERT_TRUE(items && boxes && tasks && road);
-    for (const auto& e : log.entries()) ADD_FAILURE() << e.text;
+    for (const auto& e : log.entries())
+        ADD_FAILURE() << e.text;
     EXPECT_TRUE(items->Get("ninja"));
     ASSERT_TRUE(boxes->GACHAData);
-    for (const FLootBoxPtr& box : boxes->LootBoxes) EXPECT_TRUE(boxes->GACHAData->Get(box->GACHAuid)) << box->UID;
+    for (const FLootBoxPtr& box : boxes->LootBoxes)
+        EXPECT_TRUE(boxes->GACHAData->Get(box->GACHAuid)) << box->UID;
     for (const FLootBoxPtr& slot : boxes->StoreSettings.Slots)
         if (!IsEmpty(slot)) {
             EXPECT_TRUE(boxes->GetBox(slot->UID)) << slot->UID;
         }
     ASSERT_TRUE(tasks->RewardRoadConfig);
     EXPECT_EQ(tasks->RewardRoadConfig->Levels.size(), 5u);
-    for (const std::string& uid : tasks->FirstTasksPack) EXPECT_TRUE(tasks->Get(uid)) << uid;
+    for (const std::string& uid : tasks->FirstTasksPack)
+        EXPECT_TRUE(tasks->Get(uid)) << uid;
     EXPECT_EQ(tasks->GenerateNewTasks()->size(), tasks->TasksDifficultiesBlueprint.size());
     EXPECT_EQ(road->GetLevelBounds(1), (std::pair{30, 80}));
 

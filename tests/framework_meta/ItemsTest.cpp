@@ -11,12 +11,17 @@ namespace {
 class ItemsTest : public tftest::EngineTest {};
 
 TEST_F(ItemsTest, IdentityNeedsEqualNonEmptyTypeAndUid) {
-    struct Case { ItemPtr a, b; bool same; };
+    struct Case {
+        ItemPtr a, b;
+        bool same;
+    };
     ItemPtr gold = Item::Make("Resource", "gold", 5);
     ItemPtr emptyType = Item::Make("", "gold", 1);
-    for (const Case& c : {Case{gold, Item::Make("Resource", "gold", 99, 3), true}, Case{gold, Item::Make("LootBox", "gold", 5), false},
-                          Case{gold, Item::Make("Resource", "Gold", 5), false}, Case{emptyType, emptyType, false},
-                          Case{std::make_shared<Item>(), std::make_shared<Item>(), false}, Case{gold, nullptr, false}})
+    for (const Case& c :
+         {Case{gold, Item::Make("Resource", "gold", 99, 3), true},
+          Case{gold, Item::Make("LootBox", "gold", 5), false},
+          Case{gold, Item::Make("Resource", "Gold", 5), false}, Case{emptyType, emptyType, false},
+          Case{std::make_shared<Item>(), std::make_shared<Item>(), false}, Case{gold, nullptr, false}})
         EXPECT_EQ(ItemOps::TypeUIDEqual(c.a, c.b), c.same) << (c.a ? c.a->ToString() : "null");
     EXPECT_TRUE(ItemOps::IsResource(gold));
     EXPECT_FALSE(ItemOps::IsLootBox(gold));
@@ -53,15 +58,22 @@ TEST_F(ItemsTest, StoreAddsRemovesAndReportsDeltas) {
 }
 
 TEST_F(ItemsTest, BigNumbersInWholePercent) {
-    struct Case { long amount; float coef; long result; };
-    for (const Case& c : {Case{7, 1.5f, 10}, Case{300, 0.333f, 99}, Case{7, 1.f, 7}, Case{-7, 1.5f, -10}, Case{100, 0.125f, 12}}) {
+    struct Case {
+        long amount;
+        float coef;
+        long result;
+    };
+    for (const Case& c : {Case{7, 1.5f, 10}, Case{300, 0.333f, 99}, Case{7, 1.f, 7}, Case{-7, 1.5f, -10},
+                          Case{100, 0.125f, 12}}) {
         BigNum n("gems", c.amount);
         n.ApplyCoef(c.coef);
         EXPECT_EQ(n.Amount, c.result) << c.amount << " x " << c.coef;
     }
     BigNumStore store;
     std::vector<std::string> seen;
-    store.EventOnBigNumChange.subscribe([&](const BigNumPtr& cur, const BigNum& arg) { seen.push_back(cur->ToString() + arg.Amount.get_str()); });
+    store.EventOnBigNumChange.subscribe([&](const BigNumPtr& cur, const BigNum& arg) {
+        seen.push_back(cur->ToString() + arg.Amount.get_str());
+    });
     BigNum big("gems", mpz_class("123456789012345678901234567890"));
     EXPECT_TRUE(store.Add(&big));
     EXPECT_TRUE(store.Add(&big));
@@ -82,7 +94,8 @@ TEST_F(ItemsTest, CatalogueKeepsTheFirstEntryOfAUid) {
     auto so = ItemsSO::FromJson(R"({"WithCost":[
         {"Data":{"Type":"Skin","UID":"red","Amount":1,"MaxAmount":0},"Cost":{"Type":"Resource","UID":"gold","Amount":100,"MaxAmount":0}},
         {"Data":{"Type":"Skin","UID":"red","Amount":2,"MaxAmount":0},"Cost":null}],
-        "OverrideItemsType":"Cosmetic"})", error);
+        "OverrideItemsType":"Cosmetic"})",
+                                error);
     ASSERT_TRUE(so) << error;
     ASSERT_TRUE(so->Get("red"));
     EXPECT_EQ(so->Get("red")->Cost->Amount, 100);

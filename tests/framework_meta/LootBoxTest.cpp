@@ -24,7 +24,7 @@ constexpr const char* kConfig = R"({
 })";
 
 class LootBoxTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         pinUtc(0);
@@ -61,10 +61,11 @@ TEST_F(LootBoxTest, NewPlayerGetsReadySupplyBoxesAndEmptySlots) {
     EXPECT_EQ(c.GetMyBox(4), nullptr);
     EXPECT_TRUE(log.contains("GetMyBox -> Bad Parameters!"));
     // The stored record, byte for byte after unscrambling.
-    EXPECT_EQ(*Persistence::ReadRecordText("LootBoxesKey"),
-              R"({"Slots":[{"UID":"SUPPLY_daily","OpenConditions":{"Type":"Timer","UID":"t","Amount":600,"MaxAmount":600},)"
-              R"("GACHAuid":"common","State":4,"TimeLabel":"2026-06-01T11:50:00Z","RewardAmount":2},null,null,null],)"
-              R"("SimultaneousOpeningBoxesCount":1})");
+    EXPECT_EQ(
+        *Persistence::ReadRecordText("LootBoxesKey"),
+        R"({"Slots":[{"UID":"SUPPLY_daily","OpenConditions":{"Type":"Timer","UID":"t","Amount":600,"MaxAmount":600},)"
+        R"("GACHAuid":"common","State":4,"TimeLabel":"2026-06-01T11:50:00Z","RewardAmount":2},null,null,null],)"
+        R"("SimultaneousOpeningBoxesCount":1})");
 }
 
 TEST_F(LootBoxTest, TimersFollowTheUtcClockAndTheLimitHoldsForNonSupplyBoxes) {
@@ -97,7 +98,9 @@ TEST_F(LootBoxTest, TimersFollowTheUtcClockAndTheLimitHoldsForNonSupplyBoxes) {
 
     std::vector<int> rewardCounts;
     c.EventOnLootBoxOpenReward.subscribe(
-        [&](const FLootBoxPtr&, int, const std::shared_ptr<std::vector<ItemPtr>>& r) { rewardCounts.push_back(r ? int(r->size()) : -1); });
+        [&](const FLootBoxPtr&, int, const std::shared_ptr<std::vector<ItemPtr>>& r) {
+            rewardCounts.push_back(r ? int(r->size()) : -1);
+        });
     c.BoxAction(1, 0);
     EXPECT_EQ(c.GetMyBox(1), nullptr) << "an opened box leaves its slot";
     c.BoxAction(0, 0);
@@ -189,7 +192,8 @@ TEST_F(LootBoxTest, WeightedDrawsAndPreview) {
     EXPECT_LE(multi.size(), 3u);
     EXPECT_TRUE(gacha.OpenMultiBox("none").empty());
 
-    BoxData zero{"zero", {{Item::Make("Resource", "gold", 1, 9), 0}, {Item::Make("Resource", "gold", 4, 12), 0}}};
+    BoxData zero{"zero",
+                 {{Item::Make("Resource", "gold", 1, 9), 0}, {Item::Make("Resource", "gold", 4, 12), 0}}};
     GachaBox z;
     z.InitBoxWithData(zero);
     ItemPtr drawn = z.GenerateReward();

@@ -1,7 +1,7 @@
 // Levelled counters, stats, daily tasks and the trophy road.
 #include "framework/core/Persistence.h"
-#include "framework/meta/ATaskMaster.h"
 #include "framework/meta/AProgress.h"
+#include "framework/meta/ATaskMaster.h"
 #include "framework/meta/Stats.h"
 #include "framework/meta/TrophyRoad.h"
 #include "tests/support/EngineTest.h"
@@ -23,7 +23,8 @@ std::shared_ptr<ProgressConfigSO> thresholds(std::vector<int> required, std::str
     auto so = std::make_shared<ProgressConfigSO>();
     so->Key = std::move(key);
     so->ProgressItem = Item::Make("Resource", "points", 0);
-    for (int r : required) so->Levels.push_back({r, Item::Make("Resource", "gold", r + 1)});
+    for (int r : required)
+        so->Levels.push_back({r, Item::Make("Resource", "gold", r + 1)});
     return so;
 }
 
@@ -32,7 +33,9 @@ class ProgressTest : public tftest::EngineTest {};
 TEST_F(ProgressTest, LevelsFromThresholds) {
     AProgress p;
     p.Config = thresholds({0, 10, 30});
-    struct Case { int amount, level, lo, hi; };
+    struct Case {
+        int amount, level, lo, hi;
+    };
     for (const Case& c : {Case{0, 0, 0, 10}, Case{10, 1, 10, 30}, Case{29, 1, 10, 30}}) {
         p.Init(c.amount);
         EXPECT_EQ(p.CurrentLevel, c.level) << c.amount;
@@ -79,8 +82,9 @@ TEST_F(ProgressTest, CounterIsStoredAsThreeRecords) {
     EXPECT_EQ(q.CurrentInterval->MaxAmount, 30);
     Persistence::SaveEncrypted("Road_Level", 2);
     q.Load();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
-                             "Unable to initialize AProgress from save data!  Amount: 12  Level: 2  ClaimedReward: 0"));
+    EXPECT_TRUE(log.contains(
+        engine::LogLevel::Error,
+        "Unable to initialize AProgress from save data!  Amount: 12  Level: 2  ClaimedReward: 0"));
     AProgress keyless;
     keyless.Config = thresholds({0}, "");
     keyless.Init(0);
@@ -109,12 +113,12 @@ TEST_F(ProgressTest, StatsKeepNumbersInSinglePrecision) {
 
 // A tracker that counts whatever the test reports.
 class CountingTracker : public ATaskImplementation {
-public:
+  public:
     int subscribed = 0;
     void ToggleSubscrptionToEvents(bool on) override { subscribed += on ? 1 : -1; }
 };
 class CountingFactory : public TaskImplementationFactory {
-public:
+  public:
     std::vector<std::shared_ptr<CountingTracker>> made;
     std::shared_ptr<ATaskImplementation> GetImplementation(const FTaskPtr&) override {
         made.push_back(std::make_shared<CountingTracker>());
@@ -139,7 +143,7 @@ constexpr const char* kTasks = R"({
 })";
 
 class TasksTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         pinUtc(1, 23, 59);
@@ -253,8 +257,11 @@ TEST_F(TasksTest, ReplacingATaskAndTheRewardRoad) {
     EXPECT_EQ(factory->made[1]->subscribed, 0);
     EXPECT_EQ(factory->made.size(), 3u);
     EXPECT_EQ(m.ReplaceTask(42), nullptr);
-    EXPECT_NE(Persistence::ReadRecordText("TaskMasterSaveKey")->find(R"({"Data":[{"Index":0,"UID":"punch","ImplUID":"punch","State":1,"Difficulty":0,"Progress":{"Type":"Task","UID":"punch","Amount":0,)"),
-              std::string::npos);
+    EXPECT_NE(
+        Persistence::ReadRecordText("TaskMasterSaveKey")
+            ->find(
+                R"({"Data":[{"Index":0,"UID":"punch","ImplUID":"punch","State":1,"Difficulty":0,"Progress":{"Type":"Task","UID":"punch","Amount":0,)"),
+        std::string::npos);
 
     EXPECT_FALSE(m.ClaimRewardRoad(0));
     EXPECT_TRUE(m.ClaimRewardRoad(2));
@@ -263,12 +270,13 @@ TEST_F(TasksTest, ReplacingATaskAndTheRewardRoad) {
 }
 
 class TrophyRoadTest : public tftest::EngineTest {
-protected:
+  protected:
     std::shared_ptr<TrophyRoadConfig> config(float a, float b, float c) {
         auto cfg = std::make_shared<TrophyRoadConfig>();
         cfg->SaveKey = "Trophies";
         cfg->Requirements = {a, b, c};
-        for (int i = 0; i < 3; ++i) cfg->Rewards.push_back(Item::Make("Resource", "gold", 100 * i));
+        for (int i = 0; i < 3; ++i)
+            cfg->Rewards.push_back(Item::Make("Resource", "gold", 100 * i));
         return cfg;
     }
 };
@@ -308,16 +316,19 @@ TEST_F(TrophyRoadTest, ANullRecordReadsAsNoneNotAsTheDefault) {
     EXPECT_EQ(*Persistence::ReadRecordText("Trophies"), "null");
     auto fallback = std::make_shared<TrophyRoad>();
     EXPECT_EQ(Persistence::GetEncrypted("Trophies", fallback), nullptr);
-    EXPECT_EQ(TrophyRoadStatics::Load(config(10, 0, 0))->CurrentLevel, 0) << "a stored none starts a new road";
+    EXPECT_EQ(TrophyRoadStatics::Load(config(10, 0, 0))->CurrentLevel, 0)
+        << "a stored none starts a new road";
 }
 
 TEST_F(TrophyRoadTest, DamagedRecordsAndFlatCurves) {
     auto cfg = config(10, 0, 0);
-    Persistence::SaveRecordText("Trophies", R"({"CurrentLevel":-3,"CurrentProgress":{"x":0,"y":5,"z":10},"UnclaimedReward":[]})");
+    Persistence::SaveRecordText(
+        "Trophies", R"({"CurrentLevel":-3,"CurrentProgress":{"x":0,"y":5,"z":10},"UnclaimedReward":[]})");
     TrophyRoadPtr road = TrophyRoadStatics::Load(cfg);
     EXPECT_EQ(road->CurrentLevel, 0);
     EXPECT_EQ(road->CurrentProgress.y, 0);
-    EXPECT_EQ(*Persistence::ReadRecordText("Trophies"), R"({"CurrentLevel":0,"CurrentProgress":{"x":0,"y":0,"z":10},"UnclaimedReward":[]})");
+    EXPECT_EQ(*Persistence::ReadRecordText("Trophies"),
+              R"({"CurrentLevel":0,"CurrentProgress":{"x":0,"y":0,"z":10},"UnclaimedReward":[]})");
 
     EXPECT_EQ(TrophyRoadStatics::Load(nullptr), nullptr);
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Something went wrong!"));
@@ -330,7 +341,8 @@ TEST_F(TrophyRoadTest, DamagedRecordsAndFlatCurves) {
     EXPECT_EQ(f->SetProgress(5), 5);
     EXPECT_EQ(f->CurrentLevel, 5) << "the level equals the trophy count";
     EXPECT_EQ(f->GetUnclaimedRewards().size(), 5u);
-    EXPECT_EQ(f->GetUnclaimedRewards()[4]->UID, std::nullopt) << "a level without a reward gives an empty item";
+    EXPECT_EQ(f->GetUnclaimedRewards()[4]->UID, std::nullopt)
+        << "a level without a reward gives an empty item";
 }
 
 } // namespace

@@ -17,7 +17,8 @@ struct FakeLabel : engine::Component {
 
 // Serves "Locale_<lang>" from the map and finds FakeLabel components as text labels.
 inline void serveTables(std::map<std::string, std::string> tables) {
-    Vornkit::uiHost().loadTextResource = [tables = std::move(tables)](const std::string& name) -> std::optional<std::string> {
+    Vornkit::uiHost().loadTextResource =
+        [tables = std::move(tables)](const std::string& name) -> std::optional<std::string> {
         auto it = tables.find(name);
         if (it == tables.end()) return std::nullopt;
         return it->second;
@@ -37,7 +38,7 @@ inline void serveTables(std::map<std::string, std::string> tables) {
 
 // A notification adapter that keeps the schedule in memory.
 class InMemoryNotificationsPlatform : public Vornkit::IGameNotificationsPlatform {
-public:
+  public:
     std::vector<Vornkit::GameNotificationChannel> Channels;
     std::vector<Vornkit::GameNotification> Scheduled;
     std::vector<std::int32_t> CancelledIds;
@@ -51,9 +52,12 @@ public:
     const Vornkit::GameNotification* find(std::int32_t id) const;
 };
 
-inline void InMemoryNotificationsPlatform::RegisterChannel(const Vornkit::GameNotificationChannel& channel) { Channels.push_back(channel); }
+inline void InMemoryNotificationsPlatform::RegisterChannel(const Vornkit::GameNotificationChannel& channel) {
+    Channels.push_back(channel);
+}
 
-inline void InMemoryNotificationsPlatform::ScheduleNotification(const Vornkit::GameNotification& notification) {
+inline void
+InMemoryNotificationsPlatform::ScheduleNotification(const Vornkit::GameNotification& notification) {
     Vornkit::GameNotification n = notification;
     if (n.Channel.empty()) n.Channel = DefaultChannelId;
     if (n.Id) std::erase_if(Scheduled, [&](const Vornkit::GameNotification& s) { return s.Id == n.Id; });

@@ -24,7 +24,7 @@ const char* kRussian = R"({"LanguageCode":"ru","Data":[
   {"SID":"SID_TIME_FORMAT","LString":"д,ч,м,с"}]})";
 
 class LocaleTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         resetUIHost();
@@ -87,7 +87,8 @@ TEST_F(LocaleTest, SavedLanguageWinsOverDevice) {
 }
 
 TEST_F(LocaleTest, BrokenRussianTableFallsBackToEnglish) {
-    for (const char* broken : {"", "{not json", "[1,2]", R"({"LanguageCode":"xx","Data":[{"SID":"A","LString":"B"}]})"}) {
+    for (const char* broken :
+         {"", "{not json", "[1,2]", R"({"LanguageCode":"xx","Data":[{"SID":"A","LString":"B"}]})"}) {
         SCOPED_TRACE(broken);
         engine::World::current().reset();
         log.clear();
@@ -116,7 +117,8 @@ TEST_F(LocaleTest, NoTableAtAllStillFinishesInitialisation) {
 }
 
 TEST_F(LocaleTest, TimeFormatNeedsFourParts) {
-    uitest::serveTables({{"Locale_en", R"({"LanguageCode":"en","Data":[{"SID":"SID_TIME_FORMAT","LString":"D,H,M"}]})"}});
+    uitest::serveTables(
+        {{"Locale_en", R"({"LanguageCode":"en","Data":[{"SID":"SID_TIME_FORMAT","LString":"D,H,M"}]})"}});
     Locale& loc = makeLocale();
     init(loc);
     EXPECT_EQ(TimerFormat::TimeIds, (TimerFormat::Units{"d", "h", "m", "s"}));
@@ -148,7 +150,8 @@ TEST_F(LocaleTest, ChangeLanguageTranslatesEveryTextUnderTheMainCanvas) {
     EXPECT_EQ(Persistence::Lang(), 1);
     EXPECT_EQ(loc.CurrentLanguage(), Constants::Lang::ru);
     EXPECT_EQ(shown.getComponent<uitest::FakeLabel>()->text, "Играть");
-    EXPECT_EQ(hidden.getComponent<uitest::FakeLabel>()->text, "SID_TWO_LINES"); // untranslated id, inactive too
+    EXPECT_EQ(hidden.getComponent<uitest::FakeLabel>()->text,
+              "SID_TWO_LINES"); // untranslated id, inactive too
     EXPECT_EQ(TimerFormat::TimeIds[1], "ч");
 
     shownText.SetText("Custom", "SID_PLAY");
@@ -205,7 +208,8 @@ TEST(TimerFormatTest, Formats) {
         {TimerFormat::TimeWithoutLocale(9), "00:09"},
         {TimerFormat::TimeWithoutLocale(twoDaysThreeHours + 9), "02:03:00:09"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
     TimerFormat::SetTimePostfixes({"x", "y", "z"});
     EXPECT_EQ(TimerFormat::TimeIds[0], "d");
 }
@@ -257,11 +261,12 @@ TEST_F(LocaleTest, ShippedTablesAreCompleteAndMatch) {
         }
     }
     ASSERT_EQ(tables["en"].size(), tables["ru"].size());
-    for (const auto& [sid, text] : tables["en"]) EXPECT_TRUE(tables["ru"].contains(sid)) << sid;
-    for (const char* sid : {"SID_TIME_FORMAT", "SID_NOTIF_DAY1_T", "SID_NOTIF_DAY1_D", "SID_NOTIF_DAY2_T", "SID_NOTIF_DAY2_D",
-                            "SID_NOTIF_DAY3_T", "SID_NOTIF_DAY3_D", "SID_NOTIF_DAY7_T", "SID_NOTIF_DAY7_D",
-                            "SID_NOTIF_8HOURS_T", "SID_NOTIF_8HOURS_D", "SID_RATE_US_TITLE", "SID_RATE_US_YES",
-                            "SID_RATE_US_NO"})
+    for (const auto& [sid, text] : tables["en"])
+        EXPECT_TRUE(tables["ru"].contains(sid)) << sid;
+    for (const char* sid : {"SID_TIME_FORMAT", "SID_NOTIF_DAY1_T", "SID_NOTIF_DAY1_D", "SID_NOTIF_DAY2_T",
+                            "SID_NOTIF_DAY2_D", "SID_NOTIF_DAY3_T", "SID_NOTIF_DAY3_D", "SID_NOTIF_DAY7_T",
+                            "SID_NOTIF_DAY7_D", "SID_NOTIF_8HOURS_T", "SID_NOTIF_8HOURS_D",
+                            "SID_RATE_US_TITLE", "SID_RATE_US_YES", "SID_RATE_US_NO"})
         EXPECT_TRUE(tables["en"].contains(sid)) << sid;
     // Russian texts are translated, not copied (numbers-only texts aside).
     EXPECT_NE(tables["ru"]["SID_NOTIF_DAY1_T"], tables["en"]["SID_NOTIF_DAY1_T"]);

@@ -12,12 +12,13 @@ namespace {
 
 std::vector<std::string> texts(int n) {
     std::vector<std::string> out;
-    for (int i = 0; i < n; ++i) out.push_back("text" + std::to_string(i));
+    for (int i = 0; i < n; ++i)
+        out.push_back("text" + std::to_string(i));
     return out;
 }
 
 class NotificationsTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         GameNotificationsManager::PlatformFactory = [this] {

@@ -24,7 +24,7 @@ namespace {
 constexpr float kStep = 0.125f; // exact in binary, so waits and tweens end on known frames
 
 class UiTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Addressables::reset();
@@ -46,7 +46,7 @@ protected:
 // ---------------------------------------------------------------- transition cover
 
 class LoaderTest : public UiTest {
-protected:
+  protected:
     UILoaderBetween& makeLoader(bool withHiddenImage = true) {
         GameObject& root = ui("Canvas");
         ui("Sibling", &root);
@@ -318,23 +318,24 @@ TEST_F(PanelTest, MainCanvasAndPopupContainerAreFoundByTag) {
 // ---------------------------------------------------------------- message popups
 
 void registerMessagePopup() {
-    engine::Addressables::registerTemplate("UIPopupMessage", engine::Prefab("UIPopupMessage", [](GameObject& root) {
-        root.addComponent<engine::RectTransform>();
-        GameObject& label = GameObject::create("Description", &root.transform());
-        label.addComponent<engine::RectTransform>();
-        auto& text = label.addComponent<engine::Text>();
-        auto& she = root.addComponent<UIShowHideElement>();
-        she.bMove = true;
-        she.HiddenPosition = {0.f, -200.f};
-        she.ShownPosition = {0.f, 0.f};
-        auto& message = root.addComponent<UIPopupMessage>();
-        message.Description = &text;
-        message.SHE = &she;
-    }));
+    engine::Addressables::registerTemplate(
+        "UIPopupMessage", engine::Prefab("UIPopupMessage", [](GameObject& root) {
+            root.addComponent<engine::RectTransform>();
+            GameObject& label = GameObject::create("Description", &root.transform());
+            label.addComponent<engine::RectTransform>();
+            auto& text = label.addComponent<engine::Text>();
+            auto& she = root.addComponent<UIShowHideElement>();
+            she.bMove = true;
+            she.HiddenPosition = {0.f, -200.f};
+            she.ShownPosition = {0.f, 0.f};
+            auto& message = root.addComponent<UIPopupMessage>();
+            message.Description = &text;
+            message.SHE = &she;
+        }));
 }
 
 class PopupMessageTest : public UiTest {
-protected:
+  protected:
     UIPopUps& makeSpawner() {
         registerMessagePopup();
         return ui("Popups").addComponent<UIPopUps>();

@@ -16,7 +16,7 @@ using engine::GameObject;
 namespace {
 
 class FakeReview : public IReviewService {
-public:
+  public:
     int requestError = 0, launchError = 0;
     int requests = 0, launches = 0;
     void RequestReviewFlow(std::function<void(std::optional<ReviewInfo>, int)> done) override {
@@ -39,24 +39,25 @@ GameObject* makeButton(const std::string& name, engine::Transform& parent) {
 }
 
 class RateUsTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Addressables::reset();
-        engine::Addressables::registerTemplate("UIRateUs", engine::Prefab("UIRateUs", [](GameObject& root) {
-            root.addComponent<engine::RectTransform>();
-            GameObject& bg = GameObject::create("Background", &root.transform());
-            bg.addComponent<engine::RectTransform>();
-            auto& image = bg.addComponent<engine::Image>();
-            GameObject& body = GameObject::create("Body", &root.transform());
-            auto& rect = body.addComponent<engine::RectTransform>();
-            auto& dialog = root.addComponent<UIRateUs>();
-            dialog.Background = &image;
-            dialog.ScalableRect = &rect;
-            dialog.YesButton = makeButton("Yes", body.transform())->getComponent<engine::Button>();
-            dialog.NoButton = makeButton("No", body.transform())->getComponent<engine::Button>();
-            dialog.CloseButton = makeButton("Close", body.transform())->getComponent<engine::Button>();
-        }));
+        engine::Addressables::registerTemplate(
+            "UIRateUs", engine::Prefab("UIRateUs", [](GameObject& root) {
+                root.addComponent<engine::RectTransform>();
+                GameObject& bg = GameObject::create("Background", &root.transform());
+                bg.addComponent<engine::RectTransform>();
+                auto& image = bg.addComponent<engine::Image>();
+                GameObject& body = GameObject::create("Body", &root.transform());
+                auto& rect = body.addComponent<engine::RectTransform>();
+                auto& dialog = root.addComponent<UIRateUs>();
+                dialog.Background = &image;
+                dialog.ScalableRect = &rect;
+                dialog.YesButton = makeButton("Yes", body.transform())->getComponent<engine::Button>();
+                dialog.NoButton = makeButton("No", body.transform())->getComponent<engine::Button>();
+                dialog.CloseButton = makeButton("Close", body.transform())->getComponent<engine::Button>();
+            }));
         saved = RateUsController::ReviewService();
         review = std::make_shared<FakeReview>();
         RateUsController::ReviewService() = review;

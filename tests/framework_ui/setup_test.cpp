@@ -7,12 +7,13 @@
 #include "framework/ui/Locale.h"
 #include "framework/ui/RateUsController.h"
 #include "framework/ui/UIAssets.h"
+#include "framework/ui/UIHost.h"
 #include "framework/ui/UILoaderBetween.h"
 #include "framework/ui/UIPopUps.h"
 #include "framework/ui/UIPopupMessage.h"
 #include "framework/ui/UIRateUs.h"
 #include "framework/ui/UIResVFX.h"
-#include "framework/ui/UIHost.h"
+#include "framework/ui/UIShowHideElement.h"
 #include "platform/assets/Addressables.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/tween/Tween.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "framework/ui/UIShowHideElement.h"
 #include "tests/support/EngineTest.h"
 
 using namespace Vornkit;
@@ -30,7 +30,7 @@ using engine::GameObject;
 namespace {
 
 class SetupTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         resetUIHost();
@@ -59,7 +59,8 @@ TEST_F(SetupTest, AssetsAreRegisteredAndWired) {
     ASSERT_NE(rate, nullptr);
     auto* dialog = rate->getComponent<UIRateUs>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->YesButton && dialog->NoButton && dialog->CloseButton && dialog->ScalableRect && dialog->Background);
+    EXPECT_TRUE(dialog->YesButton && dialog->NoButton && dialog->CloseButton && dialog->ScalableRect &&
+                dialog->Background);
 
     GameObject* popup = instantiate(UIAssetAddress::PopupMessage);
     ASSERT_NE(popup, nullptr);
@@ -84,7 +85,8 @@ TEST_F(SetupTest, AssetsAreRegisteredAndWired) {
     EXPECT_EQ(pool.Tag, "UIResVFX");
     ASSERT_EQ(pool.Prototypes.size(), 1u);
     EXPECT_NE(pool.Prototypes[0]->getComponent<UIResVFX>(), nullptr);
-    for (const auto& e : log.entries()) EXPECT_NE(e.level, engine::LogLevel::Warning) << e.text; // every picture found
+    for (const auto& e : log.entries())
+        EXPECT_NE(e.level, engine::LogLevel::Warning) << e.text; // every picture found
 }
 
 TEST_F(SetupTest, GameSceneSetupLocalisesAndSchedulesReminders) {
@@ -94,7 +96,8 @@ TEST_F(SetupTest, GameSceneSetupLocalisesAndSchedulesReminders) {
     ASSERT_EQ(Locale::Get(), ui.locale);
     ASSERT_TRUE(ui.notifications->Initialized());
     bool channelFound = false;
-    for (const auto& ch : engine::LocalNotifications::channels()) channelFound |= ch.id == "tumblefist_reminders";
+    for (const auto& ch : engine::LocalNotifications::channels())
+        channelFound |= ch.id == "tumblefist_reminders";
     EXPECT_TRUE(channelFound);
 
     world().notifyPause(true); // leaving the game

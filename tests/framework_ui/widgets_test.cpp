@@ -6,9 +6,9 @@
 #include "framework/ui/ClickListeners.h"
 #include "framework/ui/DragRotateTag.h"
 #include "framework/ui/SmallComponents.h"
+#include "framework/ui/UIHost.h"
 #include "framework/ui/UIResVFX.h"
 #include "framework/ui/UIResVFXBunch.h"
-#include "framework/ui/UIHost.h"
 #include "framework/ui/UISafeArea.h"
 #include "platform/assets/Addressables.h"
 #include "platform/input/Input.h"
@@ -29,7 +29,7 @@ using engine::Vec3;
 namespace {
 
 class WidgetTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Addressables::reset();
@@ -51,7 +51,7 @@ protected:
 // ---------------------------------------------------------------- fly-to icons
 
 class ResVFXTest : public WidgetTest {
-protected:
+  protected:
     // A pool of fly-to icons and a bunch under a canvas-like root; icons' first appearance frames
     // are recorded.
     void makePool(int size) {
@@ -78,9 +78,13 @@ TEST_F(ResVFXTest, IconCountFollowsTheAmount) {
     struct Case {
         std::optional<ResItem> item;
         int count;
-    } cases[] = {{ResItem{"Resource", "SOFT", 5}, 5}, {ResItem{"Resource", "SOFT", 40}, 12},
-                 {ResItem{"Resource", "SOFT", 0}, 0}, {ResItem{"Resource", "SOFT", -3}, 0}, {std::nullopt, 10}};
-    for (const Case& c : cases) EXPECT_EQ(ResVFXIconCount(c.item), c.count);
+    } cases[] = {{ResItem{"Resource", "SOFT", 5}, 5},
+                 {ResItem{"Resource", "SOFT", 40}, 12},
+                 {ResItem{"Resource", "SOFT", 0}, 0},
+                 {ResItem{"Resource", "SOFT", -3}, 0},
+                 {std::nullopt, 10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ResVFXIconCount(c.item), c.count);
 }
 
 TEST_F(ResVFXTest, IconsAppearInTurnFlyInAndTheLastRemovesTheBunch) {
@@ -109,13 +113,15 @@ TEST_F(ResVFXTest, IconsAppearInTurnFlyInAndTheLastRemovesTheBunch) {
             if (shownAt[i] < 0 && made[i]->gameObject().activeSelf()) shownAt[i] = f;
         lastFrame = f;
     }
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(shownAt[i], std::max(1, 4 * i)) << "icon " << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(shownAt[i], std::max(1, 4 * i)) << "icon " << i;
     EXPECT_FALSE(bunchRef); // removed by the last icon
     // The last icon lands 0.32 + 0.35 + 0.6 s after the start.
     EXPECT_NEAR(lastFrame * 0.02f, 1.27f, 0.05f);
     EXPECT_NEAR(dest.transform().localScale().x, 1.f, 1e-4f); // punched from (1, 1, 1) back to it
     // The icons went back to the pool.
-    for (UIResVFX* v : made) EXPECT_FALSE(v->gameObject().activeSelf());
+    for (UIResVFX* v : made)
+        EXPECT_FALSE(v->gameObject().activeSelf());
 }
 
 TEST_F(ResVFXTest, OnlyTheLastIconRemovesTheBunchAndEachLandingRestartsThePunch) {
@@ -141,7 +147,8 @@ TEST_F(ResVFXTest, OnlyTheLastIconRemovesTheBunchAndEachLandingRestartsThePunch)
 
 TEST_F(ResVFXTest, WithoutItemTenIconsShowTheSoftCurrencyPicture) {
     makePool(2); // grows on demand
-    engine::Addressables::registerSprite("Resource/SOFT.png", std::string(TF_SOURCE_DIR) + "/tests/framework_ui/soft_test.png");
+    engine::Addressables::registerSprite("Resource/SOFT.png",
+                                         std::string(TF_SOURCE_DIR) + "/tests/framework_ui/soft_test.png");
     GameObject& dest = GameObject::create("Counter");
     GameObject& bunchGo = GameObject::create("Bunch");
     bunchGo.addComponent<UIResVFXBunch>().Init(std::nullopt, &dest.transform(), Vec3(0.f), 0.5f);
@@ -155,11 +162,12 @@ TEST_F(ResVFXTest, WithoutItemTenIconsShowTheSoftCurrencyPicture) {
 }
 
 TEST_F(ResVFXTest, AsyncBunchStopsWhenDestroyed) {
-    engine::Addressables::registerTemplate("UIResVFXAsync", engine::Prefab("UIResVFXAsync", [](GameObject& root) {
-        root.addComponent<engine::RectTransform>();
-        root.addComponent<engine::Image>();
-        root.addComponent<UIResVFXAsync>();
-    }));
+    engine::Addressables::registerTemplate("UIResVFXAsync",
+                                           engine::Prefab("UIResVFXAsync", [](GameObject& root) {
+                                               root.addComponent<engine::RectTransform>();
+                                               root.addComponent<engine::Image>();
+                                               root.addComponent<UIResVFXAsync>();
+                                           }));
     GameObject& dest = GameObject::create("Counter");
     GameObject& bunchGo = GameObject::create("Bunch");
     auto& bunch = bunchGo.addComponent<UIResVFXBunchAsync>();
@@ -264,7 +272,9 @@ TEST_F(WidgetTest, ClickListenerAndButtonHandlerBase) {
 
 TEST_F(WidgetTest, ClickSoundGoesThroughTheAudioHook) {
     std::vector<std::string> played;
-    uiHost().playSound = [&](const std::string& name, bool ui) { played.push_back(name + (ui ? ":ui" : ":game")); };
+    uiHost().playSound = [&](const std::string& name, bool ui) {
+        played.push_back(name + (ui ? ":ui" : ":game"));
+    };
     GameObject& go = GameObject::create("Button");
     go.addComponent<engine::Image>();
     auto& button = go.addComponent<engine::Button>();
@@ -278,7 +288,7 @@ TEST_F(WidgetTest, ClickSoundGoesThroughTheAudioHook) {
 // ---------------------------------------------------------------- drag to rotate
 
 class DragTest : public WidgetTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetTest::SetUp();
         GameObject& cam = GameObject::create("Camera");
@@ -400,7 +410,8 @@ TEST_F(WidgetTest, SafeAreaSetsAnchorsFromTheDeviceArea) {
     GameObject& bare = GameObject::create("NoRect");
     engine::Ref<GameObject> bareRef = &bare;
     bare.addComponent<UISafeArea>();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Cannot apply safe area - no RectTransform found on NoRect"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error, "Cannot apply safe area - no RectTransform found on NoRect"));
     frames(1);
     EXPECT_FALSE(bareRef);
     engine::Screen::setSafeArea({});
@@ -430,14 +441,17 @@ namespace {
 
 TEST_F(WidgetTest, IgnoreCollisionsSwitchesOffEveryPair) {
     std::vector<engine::Collider*> colliders;
-    for (int i = 0; i < 3; ++i) colliders.push_back(&GameObject::create("Box").addComponent<engine::BoxCollider>());
+    for (int i = 0; i < 3; ++i)
+        colliders.push_back(&GameObject::create("Box").addComponent<engine::BoxCollider>());
     world().beginAwakeBatch();
     GameObject& go = GameObject::create("Exclusions");
     auto& ignore = go.addComponent<IgnoreCollisions2D>();
-    for (auto* c : colliders) ignore.IgnoreUs.push_back(c);
+    for (auto* c : colliders)
+        ignore.IgnoreUs.push_back(c);
     world().endAwakeBatch();
     for (int a = 0; a < 3; ++a)
-        for (int b = a + 1; b < 3; ++b) EXPECT_TRUE(engine::Physics::getIgnoreCollision(*colliders[a], *colliders[b]));
+        for (int b = a + 1; b < 3; ++b)
+            EXPECT_TRUE(engine::Physics::getIgnoreCollision(*colliders[a], *colliders[b]));
     auto& other = GameObject::create("Other").addComponent<engine::BoxCollider>();
     EXPECT_FALSE(engine::Physics::getIgnoreCollision(*colliders[0], other));
 }

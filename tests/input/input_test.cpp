@@ -9,7 +9,7 @@ using engine::Key;
 namespace {
 
 class InputTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Input::clear();
@@ -23,7 +23,9 @@ protected:
 struct Edges {
     bool down, held, up;
 };
-Edges fire(const char* name) { return {Input::getButtonDown(name), Input::getButton(name), Input::getButtonUp(name)}; }
+Edges fire(const char* name) {
+    return {Input::getButtonDown(name), Input::getButton(name), Input::getButtonUp(name)};
+}
 
 TEST_F(InputTest, EverySourceOfAVirtualButtonGivesOnePressHoldRelease) {
     struct Case {
@@ -112,7 +114,8 @@ TEST_F(InputTest, MoveAxisCombinesKeysAndStickWithinTheUnitCircle) {
     };
     for (const Case& c : cases) {
         Input::clear();
-        for (Key k : c.keys) Input::feedKey(k, true);
+        for (Key k : c.keys)
+            Input::feedKey(k, true);
         Input::feedGamepadStick(c.stick);
         Input::beginFrame();
         engine::Vec2 v = Input::moveAxis();
@@ -164,8 +167,8 @@ TEST(PointerMappingTest, WindowPointsBecomeScreenPixelsFromTheBottomLeft) {
         engine::Vec2 point, window, drawable, expected;
     };
     const Case cases[] = {
-        {{0, 0}, {540, 960}, {540, 960}, {0, 960}},        // top left of the window
-        {{540, 960}, {540, 960}, {540, 960}, {540, 0}},    // bottom right
+        {{0, 0}, {540, 960}, {540, 960}, {0, 960}},     // top left of the window
+        {{540, 960}, {540, 960}, {540, 960}, {540, 0}}, // bottom right
         {{100, 200}, {540, 960}, {540, 960}, {100, 760}},
         {{100, 200}, {540, 960}, {1080, 1920}, {200, 1520}}, // high DPI: two pixels a point
     };

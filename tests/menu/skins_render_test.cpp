@@ -25,7 +25,7 @@ namespace {
 using tftest::Pixel;
 
 class SkinsRenderTest : public tftest::WindowedRenderTest {
-protected:
+  protected:
     static constexpr int kWidth = 1280, kHeight = 800;
     SkinsRenderTest() : WindowedRenderTest(kWidth, kHeight) {}
 };
@@ -56,7 +56,8 @@ TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {
         FighterOptions options;
         options.name = skins[i]->name;
         const bool back = i >= perRow;
-        const Vec3 place{spacing * static_cast<float>(i % perRow), back ? stepHeight : 0.f, back ? stepDepth : 0.f};
+        const Vec3 place{spacing * static_cast<float>(i % perRow), back ? stepHeight : 0.f,
+                         back ? stepDepth : 0.f};
         figures.push_back(createFighter(place, math::angleAxis(180.f, {0, 1, 0}), options));
         addSkinChanger(figures.back(), SkinRole::Other).SwitchSkin(skins[i]);
     }
@@ -97,13 +98,15 @@ TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {
     }
     for (std::size_t i = 0; i < thighs.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_GT(thighs[i].distance(thighs[j]), 40) << skins[i]->name << " looks like " << skins[j]->name;
+            EXPECT_GT(thighs[i].distance(thighs[j]), 40)
+                << skins[i]->name << " looks like " << skins[j]->name;
 
     // The preview shows a figure standing on its own background.
     std::vector<std::uint8_t> picture = Renderer::readTexture(*preview.camera->_renderTexture);
     ASSERT_FALSE(picture.empty());
     ASSERT_NE(preview.camera->pictureImage(), nullptr);
-    EXPECT_NE(preview.camera->pictureImage()->sprite, nullptr) << "the image shows the render texture once it was drawn";
+    EXPECT_NE(preview.camera->pictureImage()->sprite, nullptr)
+        << "the image shows the render texture once it was drawn";
     const ScreenRect shown = rect.screenRect();
     const Pixel background = at({shown.x + 3, shown.y + 3, 0});
     int figureTop = 0, figureBottom = 0;
@@ -114,7 +117,8 @@ TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {
             figureTop = y;
         }
     }
-    EXPECT_GT(figureTop - figureBottom, static_cast<int>(shown.height * 0.4f)) << "the preview figure fills the picture";
+    EXPECT_GT(figureTop - figureBottom, static_cast<int>(shown.height * 0.4f))
+        << "the preview figure fills the picture";
 }
 
 } // namespace

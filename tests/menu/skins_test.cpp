@@ -40,16 +40,19 @@ std::vector<SkinPtr> fixtureSkins() {
         s->body->head = skinmesh::shape("sphere", Vec3(0.34f));
         s->body->limbScale = 1.f + 0.5f * static_cast<float>(i);
         s->materials = {colour({0.2f * static_cast<float>(i + 1), 0.5f, 0.5f, 1}), colour({1, 0, 0, 1})};
-        if (i == 1) s->body->accessories.push_back({"Head", skinmesh::shape("cone", Vec3(0.3f)), {0, 0.3f, 0}, {0, 0, 0}, 1});
+        if (i == 1)
+            s->body->accessories.push_back(
+                {"Head", skinmesh::shape("cone", Vec3(0.3f)), {0, 0.3f, 0}, {0, 0, 0}, 1});
         int faces = i == 2 ? 1 : 3;
-        for (int f = 0; f < faces; ++f) s->faces.push_back(skinmesh::face("round", "sphere", Vec3(0.34f), 0.15f));
+        for (int f = 0; f < faces; ++f)
+            s->faces.push_back(skinmesh::face("round", "sphere", Vec3(0.34f), 0.15f));
         skins.push_back(s);
     }
     return skins;
 }
 
 class SkinTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         skins = fixtureSkins();
@@ -63,7 +66,9 @@ protected:
         return addSkinChanger(parts, role, skins);
     }
     static StickFigureRenderer& figure(NewSkinChanger& c) { return *c.bodyRender->figure; }
-    static const Mesh* face(NewSkinChanger& c, std::size_t slot) { return c.facesRenderers[slot]->mesh.get(); }
+    static const Mesh* face(NewSkinChanger& c, std::size_t slot) {
+        return c.facesRenderers[slot]->mesh.get();
+    }
     std::vector<SkinPtr> skins;
 };
 
@@ -129,7 +134,8 @@ TEST_F(SkinTest, StoredIdOutsideTheSkinsWearsSkinZeroWithAWarning) {
         Prefs::setInt("SkinId", stored);
         NewSkinChanger& player = fighter(SkinRole::Player);
         EXPECT_EQ(player.bodyRender->mesh(), skins[0]->body);
-        EXPECT_TRUE(log.contains("SkinId " + std::to_string(stored) + " is not one of the 3 skins; wearing skin 0"))
+        EXPECT_TRUE(
+            log.contains("SkinId " + std::to_string(stored) + " is not one of the 3 skins; wearing skin 0"))
             << stored;
         EXPECT_EQ(Prefs::getInt("SkinId", -1), 0);
         world().reset();
@@ -198,7 +204,8 @@ TEST_F(SkinTest, OldChangerSwapsMeshesAndRandomLooksNeverTouchThePlayersSkin) {
             changer.bodies.push_back(skins[static_cast<std::size_t>(i % 3)]->body);
             changer.faces.push_back({skins[static_cast<std::size_t>(i % 3)]->faces});
         }
-        for (GameObject* slot : parts.faces) changer.facesRenderers.emplace_back(&slot->addComponent<MeshRenderer>());
+        for (GameObject* slot : parts.faces)
+            changer.facesRenderers.emplace_back(&slot->addComponent<MeshRenderer>());
         auto& random = parts.body->addComponent<RandomSkin>();
         random.idSkin = idSkin;
         world().endAwakeBatch();
@@ -259,7 +266,7 @@ TEST_F(SkinTest, PreviewCameraDrawsIntoATextureOfTheScreenSizeOnlyWhileItShows) 
 
 TEST(SkinLibraryTest, ShippedSkinsAreOnePerSkillInSkillOrderAndLookDifferent) {
     LogCapture log;
-    ASSERT_TRUE(SkinLibrary::load(SkinLibrary::defaultFile())) ;
+    ASSERT_TRUE(SkinLibrary::load(SkinLibrary::defaultFile()));
     const auto& skins = SkinLibrary::skins();
     // Skin i carries skill i: each skin is named after its skill, whose hint key is SID_SKILL_<NAME>.
     const auto& skills = skillLooks();
@@ -270,10 +277,12 @@ TEST(SkinLibraryTest, ShippedSkinsAreOnePerSkillInSkillOrderAndLookDifferent) {
         const Skin& s = *skins[i];
         names.insert(s.name);
         std::string key = "SID_SKILL_";
-        for (char c : s.name) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : s.name)
+            key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(key, skills[i].hintSid) << "skin " << i << " does not wear its skill's name";
         EXPECT_EQ(s.faces.size(), 3u) << s.name;
-        for (const auto& f : s.faces) EXPECT_FALSE(f->indices.empty()) << s.name;
+        for (const auto& f : s.faces)
+            EXPECT_FALSE(f->indices.empty()) << s.name;
         ASSERT_TRUE(s.body && s.body->head) << s.name;
         for (std::size_t j = 0; j < i; ++j) {
             Color a = s.materials[0]->color(), b = skins[j]->materials[0]->color();
@@ -295,14 +304,18 @@ TEST(SkinLibraryTest, BadFilesAreRefusedWithOneMessageNamingFileFieldAndReason) 
         {"{", "skins.json: (file): is not valid JSON"},
         {R"({"skins": []})", "skins.json: skins: must be a list of at least one skin"},
         {R"({"skins": [)" + good + R"(], "extra": 1})", "skins.json: extra: is not a known field"},
-        {R"({"skins": [{"id": 1, "name": "A"}]})", "skins.json: skins[0].id: must be 0: skin ids follow the order of the list"},
+        {R"({"skins": [{"id": 1, "name": "A"}]})",
+         "skins.json: skins[0].id: must be 0: skin ids follow the order of the list"},
         {R"({"skins": [{"id": 0, "name": "A", "body": {"head": {"shape": "cone"}}, "materials": [{"color": "#fff"}], "faces": ["round"]}]})",
          "skins.json: skins[0].materials[0].color: must be a colour like \"#ff8800\" or \"#ff8800cc\""},
         {R"({"skins": [{"id": 0, "name": "A", "body": {"head": {"shape": "cone"}}, "materials": [{"color": "#ffffff"}], "faces": ["round"]}]})",
-         "skins.json: skins[0].body.head.shape: unknown shape \"cone\" (use sphere, box, roundedBox, cylinder, capsule)"},
+         "skins.json: skins[0].body.head.shape: unknown shape \"cone\" (use sphere, box, roundedBox, "
+         "cylinder, capsule)"},
         {R"({"skins": [{"id": 0, "name": "A", "body": {"head": {"shape": "sphere"}, "accessories": [{"bone": "Tail", "shape": "box", "size": [1, 1, 1]}]}, "materials": [{"color": "#ffffff"}], "faces": ["round"]}]})",
-         "skins.json: skins[0].body.accessories[0].bone: unknown bone \"Tail\" (use Hips, Spine, Chest, Head, LeftUpperArm, "
-         "LeftLowerArm, LeftHand, RightUpperArm, RightLowerArm, RightHand, LeftUpperLeg, LeftLowerLeg, LeftFoot, "
+         "skins.json: skins[0].body.accessories[0].bone: unknown bone \"Tail\" (use Hips, Spine, Chest, "
+         "Head, LeftUpperArm, "
+         "LeftLowerArm, LeftHand, RightUpperArm, RightLowerArm, RightHand, LeftUpperLeg, LeftLowerLeg, "
+         "LeftFoot, "
          "RightUpperLeg, RightLowerLeg, RightFoot)"},
         {R"({"skins": [{"id": 0, "name": "A", "body": {"head": {"shape": "sphere"}, "accessories": [{"bone": "Head", "shape": "box", "size": [0.1, 0.1, 0.1], "material": 1}]}, "materials": [{"color": "#ffffff"}], "faces": ["round"]}]})",
          "skins.json: skins[0].body.accessories[0].material: must name one of the skin's 1 materials"},
@@ -310,7 +323,8 @@ TEST(SkinLibraryTest, BadFilesAreRefusedWithOneMessageNamingFileFieldAndReason) 
          "skins.json: skins[0].faces: must name 1 to 3 faces: normal, attacking, knocked down"},
         {R"({"skins": [{"id": 0, "name": "A", "body": {"head": {"shape": "sphere", "size": [0.3, 2, 0.3]}}, "materials": [{"color": "#ffffff"}], "faces": ["round"]}]})",
          "skins.json: skins[0].body.head.size: values must lie between 0.2 and 0.8"},
-        {R"({"skins": [)" + good + R"(, {"id": 1, "name": "A", "body": {"head": {"shape": "box"}}, "materials": [{"color": "#000000"}], "faces": ["ko"]}]})",
+        {R"({"skins": [)" + good +
+             R"(, {"id": 1, "name": "A", "body": {"head": {"shape": "box"}}, "materials": [{"color": "#000000"}], "faces": ["ko"]}]})",
          "skins.json: skins[1].name: \"A\" is used by an earlier skin"},
     };
     // Something good is loaded first: a refused file keeps it.

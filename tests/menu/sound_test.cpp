@@ -17,18 +17,20 @@ namespace {
 
 // A clip of `seconds` of quiet noise.
 AudioClipPtr clip(const std::string& name, float seconds) {
-    return AudioClip::fromSamples(name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 8000), 100), 1, 8000);
+    return AudioClip::fromSamples(
+        name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 8000), 100), 1, 8000);
 }
 
 class SoundManagerTest : public tftest::EngineTest {
-protected:
+  protected:
     // A sound manager with `count` templates, each playing a 3-second clip.
     SoundManager& manager(int count = 9) {
         world().beginAwakeBatch();
         GameObject& go = GameObject::create("SoundManager");
         auto& m = go.addComponent<SoundManager>();
         for (int i = 0; i < count; ++i) {
-            auto& s = GameObject::create("t" + std::to_string(i), &go.transform()).addComponent<AudioSource>();
+            auto& s =
+                GameObject::create("t" + std::to_string(i), &go.transform()).addComponent<AudioSource>();
             s.setClip(clip("c" + std::to_string(i), 3.f));
             s.setVolume(0.5f);
             m.sounds.emplace_back(&s);
@@ -73,7 +75,8 @@ TEST_F(SoundManagerTest, TwentyFirstSoundWithinOneSecondIsDroppedAndSourcesComeB
     SoundManager& m = manager();
     AudioSource* first = m.soundsPool[0].front().get();
     const std::size_t sources = findObjectsOfType<AudioSource>(true).size();
-    for (int i = 0; i < 21; ++i) m.PlaySound(0, 1.1f);
+    for (int i = 0; i < 21; ++i)
+        m.PlaySound(0, 1.1f);
     frames(1);
     EXPECT_EQ(findObjectsOfType<AudioSource>(true).size(), sources) << "playing creates no sound objects";
     EXPECT_EQ(playing(m, 0), 20);
@@ -131,8 +134,8 @@ TEST_F(SoundManagerTest, GameSceneSoundUsesTheGeneratedClips) {
     frames(1);
     SoundManager& m = *SoundManager::instance;
     ASSERT_EQ(m.sounds.size(), 9u);
-    const char* names[] = {"sfx_punch", "sfx_kick", "sfx_knockdown", "sfx_swing", "sfx_upgrade",
-                           "sfx_unlock", "sfx_skill_unlock", "sfx_win", "sfx_explosion"};
+    const char* names[] = {"sfx_punch",  "sfx_kick",         "sfx_knockdown", "sfx_swing",    "sfx_upgrade",
+                           "sfx_unlock", "sfx_skill_unlock", "sfx_win",       "sfx_explosion"};
     for (std::size_t i = 0; i < 9; ++i) {
         ASSERT_TRUE(m.sounds[i]->clip());
         EXPECT_EQ(m.sounds[i]->clip()->name(), names[i]);
@@ -142,7 +145,8 @@ TEST_F(SoundManagerTest, GameSceneSoundUsesTheGeneratedClips) {
     auto* music = findObjectOfType<bgMusic>();
     ASSERT_NE(music, nullptr);
     ASSERT_EQ(music->sounds.size(), 2u);
-    for (const auto& c : music->sounds) EXPECT_FALSE(c->isPlaceholder()) << c->name();
+    for (const auto& c : music->sounds)
+        EXPECT_FALSE(c->isPlaceholder()) << c->name();
     auto* source = music->getComponent<AudioSource>();
     EXPECT_TRUE(source->isPlaying() && source->loop());
     auto* level = findObjectOfType<playLevelMusic>();

@@ -35,7 +35,8 @@ TEST_F(Dates, StoredTextIsTheBinaryDateWithItsKind) {
         DateTime value;
         std::int64_t expected;
     } cases[] = {
-        {{noonUtc, DateTimeKind::Utc}, static_cast<std::int64_t>(static_cast<std::uint64_t>(noonUtc) | utcBits)},
+        {{noonUtc, DateTimeKind::Utc},
+         static_cast<std::int64_t>(static_cast<std::uint64_t>(noonUtc) | utcBits)},
         {{noonUtc, DateTimeKind::Unspecified}, noonUtc},
         // 15:00 local at +3 h is the 12:00 UTC instant, stored with the local bits (negative).
         {{noonUtc + 3 * 3600 * DateTime::TicksPerSecond, DateTimeKind::Local},
@@ -45,7 +46,8 @@ TEST_F(Dates, StoredTextIsTheBinaryDateWithItsKind) {
     for (const Case& c : cases) {
         PrefsDateTime::SetDateTime("When", c.value);
         EXPECT_EQ(engine::Prefs::getString("When", ""), std::to_string(c.expected)) << c.value.Ticks;
-        EXPECT_EQ(PrefsDateTime::GetDateTime("When", DateTime{1, DateTimeKind::Utc}), c.value) << c.value.Ticks;
+        EXPECT_EQ(PrefsDateTime::GetDateTime("When", DateTime{1, DateTimeKind::Utc}), c.value)
+            << c.value.Ticks;
     }
     PrefsDateTime::SetDateTime("When", cases[2].value);
     EXPECT_EQ(engine::Prefs::getString("When", "")[0], '-');

@@ -12,7 +12,7 @@ using engine::Prefs;
 namespace {
 
 class PrefsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Prefs::close(); }
     tftest::TempFolder folder;
     engine::LogCapture log;
@@ -60,15 +60,18 @@ TEST_F(PrefsTest, KilledWriterLosesNoCompletedWrite) {
     }
     ::close(pipeFd[1]);
     int last = -1, got = 0;
-    while (last < 200 && ::read(pipeFd[0], &got, sizeof got) == sizeof got) last = got;
+    while (last < 200 && ::read(pipeFd[0], &got, sizeof got) == sizeof got)
+        last = got;
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     // Whatever the child reported after the kill was sent may also be there; read the rest.
-    while (::read(pipeFd[0], &got, sizeof got) == sizeof got) last = got;
+    while (::read(pipeFd[0], &got, sizeof got) == sizeof got)
+        last = got;
     ::close(pipeFd[0]);
     ASSERT_GE(last, 200);
     ASSERT_TRUE(Prefs::open(folder.path()));
-    for (int i = 0; i <= last; ++i) ASSERT_EQ(Prefs::getInt("k" + std::to_string(i), -1), i) << "write " << i << " lost";
+    for (int i = 0; i <= last; ++i)
+        ASSERT_EQ(Prefs::getInt("k" + std::to_string(i), -1), i) << "write " << i << " lost";
 }
 
 TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndReplaced) {

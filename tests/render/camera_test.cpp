@@ -9,7 +9,7 @@ using engine::Vec3;
 namespace {
 
 class CameraTest : public tftest::EngineTest {
-protected:
+  protected:
     Camera& makeCamera(Vec3 position, Vec3 lookAt, float fov) {
         engine::Screen::setSize(540, 960);
         auto& go = engine::GameObject::create("Camera");
@@ -29,7 +29,8 @@ void expectNear(Vec3 actual, Vec3 expected, float tolerance) {
 
 TEST_F(CameraTest, WorldToScreenMatchesHandComputedPoints) {
     // Camera at (0, 0, -10) looking along +Z with a 90 degree view on a 540x960 screen:
-    // (1, 2, 0) is 10 ahead; x = (1 / (10 * 0.5625) * 0.5 + 0.5) * 540 = 318, y = (0.2 * 0.5 + 0.5) * 960 = 576.
+    // (1, 2, 0) is 10 ahead; x = (1 / (10 * 0.5625) * 0.5 + 0.5) * 540 = 318, y = (0.2 * 0.5 + 0.5) * 960 =
+    // 576.
     Camera& straight = makeCamera({0, 0, -10}, {0, 0, 0}, 90.f);
     expectNear(straight.worldToScreenPoint({1, 2, 0}), {318.f, 576.f, 10.f}, 1e-3f);
     expectNear(straight.worldToViewportPoint({0, 0, 5}), {0.5f, 0.5f, 15.f}, 1e-5f);

@@ -62,7 +62,8 @@ TEST_F(EffectsTest, ParticlesFallWithGravityAndShrinkOverLife) {
     Renderer::collect(*cam, list);
     ASSERT_EQ(list.effects.size(), 6u);
     Vec3 centre{0.f};
-    for (int i = 0; i < 6; ++i) centre += list.effects[static_cast<std::size_t>(i)].position / 6.f;
+    for (int i = 0; i < 6; ++i)
+        centre += list.effects[static_cast<std::size_t>(i)].position / 6.f;
     EXPECT_NEAR(centre.y, -0.5f * 9.81f * 1.f, 0.2f); // fell for one second
     float width = glm::distance(list.effects[0].position, list.effects[1].position);
     EXPECT_NEAR(width, 0.5f, 0.02f) << "half way through its life, half its size";

@@ -43,7 +43,8 @@ TEST(MeshTest, ProceduralShapesWindOutwardAndStayClosedToTheirSize) {
         EXPECT_GT(faces, 0);
         EXPECT_EQ(wrong, 0) << "of " << faces << " triangles";
         Vec3 most{0.f};
-        for (const auto& v : m.vertices) most = glm::max(most, glm::abs(v.position));
+        for (const auto& v : m.vertices)
+            most = glm::max(most, glm::abs(v.position));
         EXPECT_NEAR(most.x, c.halfExtent.x, 1e-4f);
         EXPECT_NEAR(most.y, c.halfExtent.y, 1e-4f);
         EXPECT_NEAR(most.z, c.halfExtent.z, 1e-4f);

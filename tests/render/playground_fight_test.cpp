@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class PlaygroundFightTest : public tftest::EngineTest {
-protected:
+  protected:
     void TearDown() override {
         AppOptions::current().autoplay = false;
         EngineTest::TearDown();

@@ -19,7 +19,7 @@ using tftest::Pixel;
 
 // Renders the playground in a real window (under Xvfb) and looks at the picture.
 class PlaygroundRenderTest : public tftest::WindowedRenderTest {
-protected:
+  protected:
     void renderFrames(int n) {
         WindowedRenderTest::renderFrames(n);
         savePng(std::string(TF_BINARY_DIR) + "/playground_test.png");
@@ -80,7 +80,8 @@ TEST_F(PlaygroundRenderTest, PreviewCameraDrawsIntoItsRenderTexture) {
     };
     Pixel corner = texel(1, 1), centre = texel(32, 48);
     EXPECT_EQ(corner.g, 255) << "the preview's own background";
-    EXPECT_GT(centre.r, 150) << "the red rival fills the middle: " << centre.r << "," << centre.g << "," << centre.b;
+    EXPECT_GT(centre.r, 150) << "the red rival fills the middle: " << centre.r << "," << centre.g << ","
+                             << centre.b;
     EXPECT_LT(centre.g, 120);
     // The screen still shows the main camera's sky.
     EXPECT_NEAR(at({float(w) * 0.5f, float(h) * 0.75f, 0.f}).b, 245, 3);

@@ -24,7 +24,8 @@ TEST(WindowTest, DoesNotOpenWithoutADisplay) {
     auto window = engine::Window::open("no display", 540, 960, error);
     EXPECT_EQ(window, nullptr);
     EXPECT_FALSE(error.empty());
-    for (auto& [name, value] : saved) ::setenv(name, value.c_str(), 1);
+    for (auto& [name, value] : saved)
+        ::setenv(name, value.c_str(), 1);
 }
 
 } // namespace

@@ -51,7 +51,9 @@ Task<int> answerLater() {
     co_return 42;
 }
 
-Task<> awaitAnswer(int& out) { out = co_await answerLater(); }
+Task<> awaitAnswer(int& out) {
+    out = co_await answerLater();
+}
 
 TEST_F(CoroutineTest, AwaitsAnotherTaskAndItsResult) {
     int answer = 0;
@@ -69,7 +71,7 @@ Task<> tickForever(int& ticks) {
 }
 
 class Host : public Component {
-public:
+  public:
     int ticks = 0;
     void start() override { startCoroutine(tickForever(ticks)); }
 };
@@ -188,7 +190,8 @@ TEST_F(CoroutineTest, SceneLoadKeepsStaticsSurvivorsAndFreeRoutines) {
     EXPECT_EQ(world().exitCode(), 1);
 
     world().loadScene("NoSuchScene");
-    EXPECT_TRUE(log.contains("Scene 'NoSuchScene' couldn't be loaded because it has not been added to the build"));
+    EXPECT_TRUE(
+        log.contains("Scene 'NoSuchScene' couldn't be loaded because it has not been added to the build"));
 }
 
 } // namespace

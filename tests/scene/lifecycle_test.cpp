@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 class Recorder : public Component {
-public:
+  public:
     std::string id = "r";
     void awake() override { g_calls.push_back(id + ".awake"); }
     void onEnable() override { g_calls.push_back(id + ".enable"); }
@@ -25,13 +25,13 @@ public:
 };
 
 class Sibling : public Component {
-public:
+  public:
     bool sawRecorder = false;
     void awake() override { sawRecorder = getComponent<Recorder>() != nullptr; }
 };
 
 class LifecycleTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_calls.clear();
@@ -112,10 +112,11 @@ TEST_F(LifecycleTest, PrefabAwakesAfterWholeTreeExists) {
 
 TEST_F(LifecycleTest, DestroyInsideUpdateIsSafe) {
     class SelfDestroy : public Component {
-    public:
+      public:
         void update() override { destroy(&gameObject()); }
     };
-    for (int i = 0; i < 5; ++i) GameObject::create("X").addComponent<SelfDestroy>();
+    for (int i = 0; i < 5; ++i)
+        GameObject::create("X").addComponent<SelfDestroy>();
     frames(3);
     EXPECT_EQ(world().objectCount(), 0u);
 }

@@ -12,7 +12,7 @@ using engine::LocalNotifications;
 using namespace std::chrono_literals;
 
 class LocalNotificationsTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(engine::Prefs::open(profile.path()));
@@ -99,13 +99,13 @@ TEST_F(LocalNotificationsTest, CancelAllEmptiesTheFileToo) {
 }
 
 TEST_F(LocalNotificationsTest, DamagedFileIsMovedAsideAndRebuilt) {
-    for (const char* damage : {"{ not json", "[1, 2, 3]", R"({"version": 1, "channels": [], "notifications": [{"id": 1}]})"}) {
+    for (const char* damage :
+         {"{ not json", "[1, 2, 3]", R"({"version": 1, "channels": [], "notifications": [{"id": 1}]})"}) {
         SCOPED_TRACE(damage);
         for (const auto& entry : std::filesystem::directory_iterator(profile.path()))
-            if (entry.path().filename().string().find(".damaged-") != std::string::npos) std::filesystem::remove(entry.path());
-        {
-            std::ofstream(file()) << damage;
-        }
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+                std::filesystem::remove(entry.path());
+        { std::ofstream(file()) << damage; }
         log.clear();
         restart();
         EXPECT_TRUE(LocalNotifications::pending().empty());

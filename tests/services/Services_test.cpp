@@ -14,18 +14,22 @@ namespace {
 
 // Sets or clears an environment variable for the scope of a test.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -48,8 +52,8 @@ TEST(DeviceLanguage, FirstSetVariableOfLcAllLcMessagesLangDecides) {
     };
     for (const auto& c : cases) {
         ScopedEnv a("LC_ALL", c.lcAll), m("LC_MESSAGES", c.lcMessages), l("LANG", c.lang);
-        EXPECT_EQ(engine::deviceLanguage(), c.expected) << c.lcAll.value_or("-") << " " << c.lcMessages.value_or("-") << " "
-                                                        << c.lang.value_or("-");
+        EXPECT_EQ(engine::deviceLanguage(), c.expected)
+            << c.lcAll.value_or("-") << " " << c.lcMessages.value_or("-") << " " << c.lang.value_or("-");
     }
 }
 
@@ -86,7 +90,8 @@ TEST_F(HeadlessServices, HapticPulsesAreLoggedAtDebugUnlessSwitchedOff) {
 TEST_F(HeadlessServices, SocialSdkInitialisesOnceAndReportsVisibility) {
     engine::SocialSdk::reset();
     engine::SocialSdk::activateApp();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Social SDK: app activation reported before initialisation"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Warning, "Social SDK: app activation reported before initialisation"));
     int completed = 0;
     std::vector<bool> visibility;
     engine::SocialSdk::init([&] { ++completed; }, [&](bool shown) { visibility.push_back(shown); });

@@ -28,7 +28,7 @@
 #include <string>
 
 class SkillTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelManager::lvlCounter = 0;
@@ -98,7 +98,8 @@ protected:
     // Runs frames until `seconds` of real time have passed.
     void realSeconds(float seconds) {
         double until = engine::Time::unscaledTime() + seconds;
-        while (engine::Time::unscaledTime() < until) frames(1);
+        while (engine::Time::unscaledTime() < until)
+            frames(1);
     }
     Level& level() { return *LevelManager::Main->CurrentLevel(); }
     Redirector& enemy(int i) {

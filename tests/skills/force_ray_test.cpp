@@ -11,7 +11,7 @@ namespace {
 using Scrips::Skills::other::ForceRay;
 
 class ForceRayTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ray = &engine::GameObject::create("Ray").addComponent<ForceRay>();

@@ -10,9 +10,9 @@
 #include "game/skills/TimedSkills.h"
 #include "game/skills/WaterMan.h"
 #include "game/skills/WizardSkill.h"
-#include "platform/render/LineRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
 
 #include <algorithm>
 
@@ -21,10 +21,19 @@ namespace {
 using Scrips::Skills::other::ArrowController;
 using Scrips::Skills::other::Crystal;
 
-enum Skin { Cyborg = 5, Astronauth = 6, Ninja = 8, Arrow = 10, Zesus = 11, Wizard = 12, Freeze = 13, WaterSkin = 14 };
+enum Skin {
+    Cyborg = 5,
+    Astronauth = 6,
+    Ninja = 8,
+    Arrow = 10,
+    Zesus = 11,
+    Wizard = 12,
+    Freeze = 13,
+    WaterSkin = 14
+};
 
 class RangedSkillTest : public SkillTest {
-protected:
+  protected:
     // Two sleeping enemies in front of the player.
     void start(int skin, int lvl = 1) {
         engine::Prefs::setInt("SkinSkill" + std::to_string(skin), 1);
@@ -38,8 +47,7 @@ protected:
             if (!enemy(i).hitController->IsDead()) return false;
         return true;
     }
-    template <class Pred>
-    bool within(int maxFrames, Pred done) {
+    template <class Pred> bool within(int maxFrames, Pred done) {
         for (int f = 0; f < maxFrames; ++f) {
             if (done()) return true;
             frames(1);
@@ -53,12 +61,14 @@ TEST_F(RangedSkillTest, ArrowsFallOnEveryEnemyAndKnockThemOut) {
     start(Arrow);
     std::vector<ArrowController*> arrows = [] {
         std::vector<ArrowController*> out;
-        for (ArrowController* a : engine::findObjectsOfType<ArrowController>()) out.push_back(a);
+        for (ArrowController* a : engine::findObjectsOfType<ArrowController>())
+            out.push_back(a);
         return out;
     }();
     ASSERT_EQ(static_cast<int>(arrows.size()), enemies()) << "one arrow per enemy";
     EXPECT_TRUE(within(120, [&] { return allDown(); })) << "every enemy knocked out";
-    for (int i = 0; i < enemies(); ++i) EXPECT_TRUE(enemy(i).enemyController->initialized());
+    for (int i = 0; i < enemies(); ++i)
+        EXPECT_TRUE(enemy(i).enemyController->initialized());
     int stuck = 0;
     for (ArrowController* a : engine::findObjectsOfType<ArrowController>()) {
         EXPECT_TRUE(a->isUsed);
@@ -73,7 +83,8 @@ TEST_F(RangedSkillTest, ArrowsFallOnEveryEnemyAndKnockThemOut) {
 TEST_F(RangedSkillTest, AnArrowThatHitsTheFloorStaysThereHarmless) {
     play(1, 0);
     ArrowSkill& skill = *dynamic_cast<ArrowSkill*>(skills().skills[Arrow].get());
-    engine::GameObject* go = skill.arrowPref.instantiate(engine::Vec3(0, 3, -2), engine::math::euler(90, 0, 0));
+    engine::GameObject* go =
+        skill.arrowPref.instantiate(engine::Vec3(0, 3, -2), engine::math::euler(90, 0, 0));
     ArrowController& a = *go->getComponent<ArrowController>();
     engine::GameObject& mark = engine::GameObject::create("FloorPoint");
     mark.transform().setPosition({0, -1, -2});
@@ -95,7 +106,8 @@ TEST_F(RangedSkillTest, LightningStrikesEveryEnemyEvenOnesAlreadyDownAndSlowsTim
     engine::Vec3 before = enemy(0).hitController->hitBodyParts.front()->transform().position();
     tapWhenReady();
     EXPECT_TRUE(allDown());
-    for (int i = 0; i < enemies(); ++i) EXPECT_TRUE(enemy(i).enemyController->initialized());
+    for (int i = 0; i < enemies(); ++i)
+        EXPECT_TRUE(enemy(i).enemyController->initialized());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), slowmoController::main->slowTimeScale);
     frames(20);
     engine::Vec3 after = enemy(0).hitController->hitBodyParts.front()->transform().position();
@@ -128,20 +140,25 @@ TEST_F(RangedSkillTest, TheWizardBlastsOnlyWhatIsNearAfterHalfASecond) {
 TEST_F(RangedSkillTest, FreezeHoldsEveryEnemyAPunchThawsOneAndItsCrystalSinksOnce) {
     start(Freeze);
     EXPECT_TRUE(ui().waitRestart);
-    for (int i = 0; i < enemies(); ++i) EXPECT_TRUE(enemy(i).hitController->IsFreezing()) << i;
+    for (int i = 0; i < enemies(); ++i)
+        EXPECT_TRUE(enemy(i).hitController->IsFreezing()) << i;
     auto crystals = engine::findObjectsOfType<Crystal>();
     ASSERT_EQ(static_cast<int>(crystals.size()), enemies());
     frames(70); // risen in one second of game time
-    for (Crystal* c : crystals) EXPECT_NEAR(c->transform().position().y, c->_endPos.y, 1e-3f);
-    int sinkingBefore = static_cast<int>(std::count_if(crystals.begin(), crystals.end(), [](Crystal* c) { return c->sinking(); }));
+    for (Crystal* c : crystals)
+        EXPECT_NEAR(c->transform().position().y, c->_endPos.y, 1e-3f);
+    int sinkingBefore = static_cast<int>(
+        std::count_if(crystals.begin(), crystals.end(), [](Crystal* c) { return c->sinking(); }));
     EXPECT_EQ(sinkingBefore, 0);
     ASSERT_TRUE(punchEnemy(0));
     EXPECT_FALSE(enemy(0).hitController->IsFreezing()) << "a punch thaws at once";
     EXPECT_TRUE(enemy(1).hitController->IsFreezing());
     frames(70);
-    EXPECT_EQ(static_cast<int>(engine::findObjectsOfType<Crystal>().size()), enemies() - 1) << "its crystal sank and went";
+    EXPECT_EQ(static_cast<int>(engine::findObjectsOfType<Crystal>().size()), enemies() - 1)
+        << "its crystal sank and went";
     realSeconds(5.f);
-    for (int i = 0; i < enemies(); ++i) EXPECT_FALSE(enemy(i).hitController->IsFreezing());
+    for (int i = 0; i < enemies(); ++i)
+        EXPECT_FALSE(enemy(i).hitController->IsFreezing());
     frames(70);
     EXPECT_TRUE(engine::findObjectsOfType<Crystal>().empty());
 }
@@ -200,7 +217,8 @@ TEST_F(RangedSkillTest, TheNinjaVisitsEveryStandingEnemyInTurnThenReports) {
 TEST_F(RangedSkillTest, ANinjaWithEveryEnemyDownGoesNowhereAndReportsAtOnce) {
     play(1, Ninja);
     engine::Prefs::setInt("SkinSkill8", 1);
-    for (int i = 0; i < enemies(); ++i) enemy(i).hitController->Die();
+    for (int i = 0; i < enemies(); ++i)
+        enemy(i).hitController->Die();
     engine::Vec3 at = playerAt();
     tapWhenReady();
     EXPECT_FALSE(ui().waitRestart);

@@ -10,7 +10,7 @@ namespace {
 
 // A skill that reports as told and counts its starts.
 class ProbeSkill : public Skill {
-public:
+  public:
     bool rewers = false;
     float duration = 0;
     int starts = 0;
@@ -21,7 +21,7 @@ public:
 };
 
 class SkillButtonTest : public SkillTest {
-protected:
+  protected:
     ProbeSkill& probe(int skin, float coolDown) {
         ProbeSkill& p = engine::GameObject::create("Probe").addComponent<ProbeSkill>();
         p.coolDown = coolDown;
@@ -149,7 +149,8 @@ TEST_F(SkillButtonTest, TheRageMarkerRestsAtItsEnds) {
     struct Case {
         float force, y;
     };
-    for (Case c : {Case{-50.f, -205.f}, Case{0.f, -205.f}, Case{205.f, 0.f}, Case{410.f, 205.f}, Case{900.f, 205.f}}) {
+    for (Case c :
+         {Case{-50.f, -205.f}, Case{0.f, -205.f}, Case{205.f, 0.f}, Case{410.f, 205.f}, Case{900.f, 205.f}}) {
         FighterController::force = c.force;
         frames(200);
         EXPECT_NEAR(rage->range->anchoredPosition().y, c.y, 0.5f) << "charge " << c.force;

@@ -4,37 +4,50 @@
 #include "SkillFixture.h"
 
 #include "game/combat/EnemyController.h"
+#include "game/combat/Hand.h"
 #include "game/menu/NewSkinChanger.h"
 #include "game/menu/SkinBodyRenderer.h"
 #include "game/skills/FlashSkill.h"
 #include "game/skills/HulkSkill.h"
 #include "game/skills/JugernautSkill.h"
 #include "game/skills/NarutoSkill.h"
-#include "game/combat/Hand.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
 #include "game/skills/TimedSkills.h"
 #include "platform/animation/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace {
 
-enum Skin { Boxer = 0, Killer, Hulk, Jugernaut, Wrestler, Cyborg, Astronauth, Flash, Naruto = 9, Musician = 15 };
+enum Skin {
+    Boxer = 0,
+    Killer,
+    Hulk,
+    Jugernaut,
+    Wrestler,
+    Cyborg,
+    Astronauth,
+    Flash,
+    Naruto = 9,
+    Musician = 15
+};
 
 class TimedSkillTest : public SkillTest {
-protected:
+  protected:
     void start(int level, int skin) {
         engine::Prefs::setInt("SkinSkill" + std::to_string(skin), 1);
         play(level, skin);
         tapWhenReady();
     }
-    template <class T>
-    T& skill(int skin) {
+    template <class T> T& skill(int skin) {
         return *dynamic_cast<T*>(skills().skills[static_cast<std::size_t>(skin)].get());
     }
-    bool gloves() { return FighterController::Main->leftPowerUp->activeSelf() && FighterController::Main->rightPowerUp->activeSelf(); }
+    bool gloves() {
+        return FighterController::Main->leftPowerUp->activeSelf() &&
+               FighterController::Main->rightPowerUp->activeSelf();
+    }
     bool noFlags() {
         const SkillController& c = skills();
         return !c.noDamage && !c.useOneShot && !c.alwaysAttack && !c.dance && !c.zeroGPunch && !c.powerUp &&
@@ -80,7 +93,8 @@ TEST_F(TimedSkillTest, HulkGrowsOverAQuarterSecondAndShrinksBackAtItsEnd) {
         float at, scale;
     };
     float t = 0;
-    for (Case c : {Case{0.125f, 1.3f}, Case{0.5f, 1.6f}, Case{2.7f, 1.6f}, Case{2.875f, 1.3f}, Case{3.05f, 1.f}}) {
+    for (Case c :
+         {Case{0.125f, 1.3f}, Case{0.5f, 1.6f}, Case{2.7f, 1.6f}, Case{2.875f, 1.3f}, Case{3.05f, 1.f}}) {
         frames(static_cast<int>(std::lround((c.at - t) * 100)), 0.01f);
         t = c.at;
         EXPECT_NEAR(rag.localScale().x, c.scale, 0.04f) << "at " << c.at;
@@ -139,13 +153,15 @@ TEST_F(TimedSkillTest, MusicianMakesEveryLivingEnemyDance) {
     EXPECT_TRUE(m.guitar->activeSelf());
     EXPECT_TRUE(m.notes->isPlaying());
     frames(3);
-    for (int i = 0; i < 3; ++i) EXPECT_NE(enemy(i).enemyController->danceState, 0) << "enemy " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(enemy(i).enemyController->danceState, 0) << "enemy " << i;
     realSeconds(5.1f);
     EXPECT_FALSE(skills().dance);
     EXPECT_FALSE(m.guitar->activeSelf());
     EXPECT_FALSE(m.notes->isPlaying());
     frames(2);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(enemy(i).enemyController->danceState, 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(enemy(i).enemyController->danceState, 0);
 }
 
 TEST_F(TimedSkillTest, FlashSlowsTheWorldNotThePlayerAndEndsAtTimeScaleOne) {
@@ -155,7 +171,8 @@ TEST_F(TimedSkillTest, FlashSlowsTheWorldNotThePlayerAndEndsAtTimeScaleOne) {
     EXPECT_TRUE(slowmoController::isDisable);
     EXPECT_EQ(flash.playerAnim->updateMode(), engine::AnimatorUpdateMode::UnscaledTime);
     ASSERT_FALSE(flash.renderers.empty());
-    for (auto& r : flash.renderers) EXPECT_TRUE(r->emitting);
+    for (auto& r : flash.renderers)
+        EXPECT_TRUE(r->emitting);
     EXPECT_TRUE(skills().noDamage);
     slowmoController::main->MakeSlowmo(); // blocked: the skill owns the time scale
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), flash.timeScale);
@@ -165,7 +182,8 @@ TEST_F(TimedSkillTest, FlashSlowsTheWorldNotThePlayerAndEndsAtTimeScaleOne) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(slowmoController::isDisable);
     EXPECT_EQ(flash.playerAnim->updateMode(), engine::AnimatorUpdateMode::Normal);
-    for (auto& r : flash.renderers) EXPECT_FALSE(r->emitting);
+    for (auto& r : flash.renderers)
+        EXPECT_FALSE(r->emitting);
     EXPECT_TRUE(noFlags());
 }
 
@@ -210,8 +228,6 @@ TEST_F(TimedSkillTest, AstronauthPunchesTakeTheStruckEnemysGravity) {
     EXPECT_FALSE(skills().zeroGPunch);
 }
 
-
-
 TEST_F(TimedSkillTest, NarutoCallsAnAllyThatFightsOnThePlayersSideForItsTime) {
     start(1, Naruto);
     NarutoSkill& n = skill<NarutoSkill>(Naruto);
@@ -226,7 +242,8 @@ TEST_F(TimedSkillTest, NarutoCallsAnAllyThatFightsOnThePlayersSideForItsTime) {
     ASSERT_TRUE(target);
     EXPECT_TRUE(target == &enemy(0) || target == &enemy(1)) << "it goes for an enemy";
     HitControllerUnit& h = *ally.hitController;
-    EXPECT_FALSE(h.TakeHit(h.hitBodyParts.front().get(), {}, {0, 0, 1}, false, &player())) << "the player cannot hurt it";
+    EXPECT_FALSE(h.TakeHit(h.hitBodyParts.front().get(), {}, {0, 0, 1}, false, &player()))
+        << "the player cannot hurt it";
     realSeconds(8.1f);
     frames(1);
     EXPECT_FALSE(n._red) << "gone when the time is up";

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class TweenTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         tween::killAll();
@@ -31,9 +31,9 @@ TEST(Eases, EndsAreExactAndMidpointsMatchTheirCurves) {
         Ease ease;
         float mid;
     } cases[] = {
-        {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},          {Ease::OutQuad, 0.75f},          {Ease::InOutQuad, 0.5f},
-        {Ease::Unset, 0.75f},     {Ease::OutSine, 0.70710678f},   {Ease::OutCirc, 0.8660254f},     {Ease::InBack, -0.0876975f},
-        {Ease::OutBack, 1.0876975f},
+        {Ease::Linear, 0.5f},        {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},     {Ease::Unset, 0.75f},        {Ease::OutSine, 0.70710678f},
+        {Ease::OutCirc, 0.8660254f}, {Ease::InBack, -0.0876975f}, {Ease::OutBack, 1.0876975f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
@@ -142,7 +142,8 @@ TEST_F(TweenTest, PunchSwingsAndReturnsExactlyToTheStart) {
     EXPECT_NEAR(highest, 1.2f, 2e-3f); // first swing at full strength
     EXPECT_LT(lowest, 0.95f);          // elastic: swings back past the start
     // Without elasticity the scale never goes below where it started.
-    for (float u = 0; u <= 1.f; u += 0.01f) EXPECT_GE(tween::punchCurve(u, 3, 0.f), 0.f);
+    for (float u = 0; u <= 1.f; u += 0.01f)
+        EXPECT_GE(tween::punchCurve(u, 3, 0.f), 0.f);
     EXPECT_EQ(tween::punchCurve(1.f, 3, 1.f), 0.f);
 }
 

@@ -12,7 +12,7 @@
 namespace tftest {
 
 class UiTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Input::installFrameHook();
@@ -34,8 +34,9 @@ protected:
         return go.addComponent<engine::Canvas>();
     }
     // A rectangle with an image (so it catches the pointer) under `parent`.
-    engine::RectTransform& makeRect(engine::Transform& parent, const char* name, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
-                                    engine::Vec2 pivot, engine::Vec2 pos, engine::Vec2 size, bool image = true) {
+    engine::RectTransform& makeRect(engine::Transform& parent, const char* name, engine::Vec2 anchorMin,
+                                    engine::Vec2 anchorMax, engine::Vec2 pivot, engine::Vec2 pos,
+                                    engine::Vec2 size, bool image = true) {
         auto& go = engine::GameObject::create(name, &parent);
         auto& r = go.addComponent<engine::RectTransform>();
         r.setAnchors(anchorMin, anchorMax);

@@ -20,7 +20,7 @@ class Recorder : public Component,
                  public PointerEnterHandler,
                  public PointerExitHandler,
                  public DragHandler {
-public:
+  public:
     void onPointerDown(PointerEventData&) override { note("down"); }
     void onPointerUp(PointerEventData&) override { note("up"); }
     void onPointerClick(PointerEventData&) override { note("click"); }
@@ -30,21 +30,23 @@ public:
     void onDrag(PointerEventData&) override { note("drag"); }
     void onEndDrag(PointerEventData&) override { note("enddrag"); }
 
-private:
+  private:
     void note(const char* what) { events.push_back(gameObject().name() + ":" + what); }
 };
 
 class PointerRoutingTest : public tftest::UiTest {
-public:
+  public:
     void SetUp() override {
         UiTest::SetUp();
         events.clear();
         Canvas& canvas = makeCanvas();
         // Two 400×400 squares overlapping in the middle of the screen; "top" is drawn last.
-        bottom = &makeRect(canvas.transform(), "bottom", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, 0}, {400, 400});
+        bottom = &makeRect(canvas.transform(), "bottom", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, 0},
+                           {400, 400});
         bottom->gameObject().addComponent<Recorder>();
         group = &makeRect(canvas.transform(), "group", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, false);
-        top = &makeRect(group->transform(), "top", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 400});
+        top = &makeRect(group->transform(), "top", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0},
+                        {400, 400});
         top->gameObject().addComponent<Recorder>();
     }
     void tap(Vec2 p) {
@@ -63,7 +65,8 @@ TEST_F(PointerRoutingTest, TheTopmostReceiverGetsDownUpAndClick) {
     EXPECT_EQ(events, (std::vector<std::string>{"top:enter", "top:down", "top:up", "top:click"}));
     events.clear();
     tap(onlyBottom);
-    EXPECT_EQ(events, (std::vector<std::string>{"top:exit", "bottom:enter", "bottom:down", "bottom:up", "bottom:click"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"top:exit", "bottom:enter", "bottom:down", "bottom:up",
+                                                "bottom:click"}));
 }
 
 struct PassCase {
@@ -84,11 +87,21 @@ TEST_P(PointerPassTest, ClickGoesToTheExpectedSquare) {
 INSTANTIATE_TEST_SUITE_P(
     Blocking, PointerPassTest,
     ::testing::Values(
-        PassCase{"GroupWithoutBlocksRaycasts", [](PointerRoutingTest& t) { t.group->gameObject().addComponent<CanvasGroup>().blocksRaycasts = false; }, "bottom"},
-        PassCase{"GroupFadedOutStillBlocks", [](PointerRoutingTest& t) { t.group->gameObject().addComponent<CanvasGroup>().alpha = 0.f; }, "top"},
-        PassCase{"InactiveTop", [](PointerRoutingTest& t) { t.top->gameObject().setActive(false); }, "bottom"},
-        PassCase{"TopNotARaycastTarget", [](PointerRoutingTest& t) { t.top->getComponent<Image>()->raycastTarget = false; }, "bottom"},
-        PassCase{"TopDrawnFirst", [](PointerRoutingTest& t) { t.group->transform().setAsFirstSibling(); }, "bottom"}),
+        PassCase{"GroupWithoutBlocksRaycasts",
+                 [](PointerRoutingTest& t) {
+                     t.group->gameObject().addComponent<CanvasGroup>().blocksRaycasts = false;
+                 },
+                 "bottom"},
+        PassCase{"GroupFadedOutStillBlocks",
+                 [](PointerRoutingTest& t) { t.group->gameObject().addComponent<CanvasGroup>().alpha = 0.f; },
+                 "top"},
+        PassCase{"InactiveTop", [](PointerRoutingTest& t) { t.top->gameObject().setActive(false); },
+                 "bottom"},
+        PassCase{"TopNotARaycastTarget",
+                 [](PointerRoutingTest& t) { t.top->getComponent<Image>()->raycastTarget = false; },
+                 "bottom"},
+        PassCase{"TopDrawnFirst", [](PointerRoutingTest& t) { t.group->transform().setAsFirstSibling(); },
+                 "bottom"}),
     [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PointerRoutingTest, AGraphicWithoutReceiverStillBlocksWhatIsBelow) {
@@ -106,22 +119,24 @@ TEST_F(PointerRoutingTest, ReleasingElsewhereIsNoClickAndMovingPressesDrag) {
     pointer(onlyTop + Vec2(40, 0), true); // a drag
     pointer(onlyTop + Vec2(60, 0), true);
     pointer(nowhere, false);
-    EXPECT_EQ(events, (std::vector<std::string>{"top:enter", "top:down", "top:begindrag", "top:drag", "top:drag", "top:exit",
-                                                "top:up", "top:enddrag"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"top:enter", "top:down", "top:begindrag", "top:drag",
+                                                "top:drag", "top:exit", "top:up", "top:enddrag"}));
 }
 
 TEST_F(PointerRoutingTest, EventsBubbleToTheNearestParentWithAReceiver) {
-    auto& icon = makeRect(top->transform(), "icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    auto& icon =
+        makeRect(top->transform(), "icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
     tap(Vec2(icon.screenRect().x + 5, icon.screenRect().y + 5));
     EXPECT_EQ(events, (std::vector<std::string>{"top:enter", "top:down", "top:up", "top:click"}));
 }
 
 class ButtonTest : public tftest::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         Canvas& canvas = makeCanvas();
-        rect = &makeRect(canvas.transform(), "button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 120});
+        rect = &makeRect(canvas.transform(), "button", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                         {300, 120});
         button = &rect->gameObject().addComponent<Button>();
         button->onClick.subscribe([this] { ++clicks; });
     }

@@ -59,7 +59,8 @@ TEST_F(LayoutTest, AnchorsPivotsAndSizesMapToScreenPixels) {
 
 TEST_F(LayoutTest, ChildrenFollowTheirParentsRectangleRotationAndScale) {
     Canvas& canvas = makeCanvas();
-    RectTransform& panel = makeRect(canvas.transform(), "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    RectTransform& panel =
+        makeRect(canvas.transform(), "panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
     // The lower half of the panel, inset by 10 units at the left.
     RectTransform& half = makeRect(panel.transform(), "half", {0, 0}, {1, 0.5f}, {0, 0}, {10, 0}, {-10, 0});
     expectRect(half.screenRect(), 270 - 100 + 5, 480 - 50, 195, 50);
@@ -75,7 +76,8 @@ TEST_F(LayoutTest, ChildrenFollowTheirParentsRectangleRotationAndScale) {
 TEST_F(LayoutTest, AnchoredPositionSurvivesAScreenResize) {
     Screen::setSize(1080, 1920);
     Canvas& canvas = makeCanvas();
-    RectTransform& bar = makeRect(canvas.transform(), "bar", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {200, 50});
+    RectTransform& bar =
+        makeRect(canvas.transform(), "bar", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {200, 50});
     EXPECT_NEAR(bar.screenRect().y + bar.screenRect().height, 1920 - 100, 1e-3f);
 
     Screen::setSize(540, 960);

@@ -14,7 +14,8 @@ float widest(const TextLayout& l) {
 }
 
 TEST(TextLayout, CoversLatinAndCyrillic) {
-    for (char32_t c : {U'A', U'z', U'0', U'!', U'П', U'ж', U'Ё', U'я'}) EXPECT_TRUE(UiRenderer::hasGlyph(c)) << static_cast<int>(c);
+    for (char32_t c : {U'A', U'z', U'0', U'!', U'П', U'ж', U'Ё', U'я'})
+        EXPECT_TRUE(UiRenderer::hasGlyph(c)) << static_cast<int>(c);
 }
 
 TEST(TextLayout, WrapsAtTheBoxWidthAndKeepsLineBreaks) {

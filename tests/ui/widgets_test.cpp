@@ -32,17 +32,54 @@ struct FillCase {
 TEST(FillGeometry, FansAndBarsCoverTheFilledPart) {
     const Vec2 lo(-1), hi(1);
     const FillCase cases[] = {
-        {"radial top cw 1/8", FillMethod::Radial360, fill_origin::RadialTop, 0.125f, true, {{0, 0}, {0, 1}, {1, 1}}},
-        {"radial top cw 1/4", FillMethod::Radial360, fill_origin::RadialTop, 0.25f, true, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
-        {"radial top ccw 1/4", FillMethod::Radial360, fill_origin::RadialTop, 0.25f, false, {{0, 0}, {0, 1}, {-1, 1}, {-1, 0}}},
-        {"radial bottom cw 1/2", FillMethod::Radial360, fill_origin::RadialBottom, 0.5f, true,
+        {"radial top cw 1/8",
+         FillMethod::Radial360,
+         fill_origin::RadialTop,
+         0.125f,
+         true,
+         {{0, 0}, {0, 1}, {1, 1}}},
+        {"radial top cw 1/4",
+         FillMethod::Radial360,
+         fill_origin::RadialTop,
+         0.25f,
+         true,
+         {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        {"radial top ccw 1/4",
+         FillMethod::Radial360,
+         fill_origin::RadialTop,
+         0.25f,
+         false,
+         {{0, 0}, {0, 1}, {-1, 1}, {-1, 0}}},
+        {"radial bottom cw 1/2",
+         FillMethod::Radial360,
+         fill_origin::RadialBottom,
+         0.5f,
+         true,
          {{0, 0}, {0, -1}, {-1, -1}, {-1, 1}, {0, 1}}},
-        {"radial right ccw 3/8", FillMethod::Radial360, fill_origin::RadialRight, 0.375f, false,
+        {"radial right ccw 3/8",
+         FillMethod::Radial360,
+         fill_origin::RadialRight,
+         0.375f,
+         false,
          {{0, 0}, {1, 0}, {1, 1}, {-1, 1}}},
-        {"radial left cw 1/16", FillMethod::Radial360, fill_origin::RadialLeft, 0.0625f, true,
+        {"radial left cw 1/16",
+         FillMethod::Radial360,
+         fill_origin::RadialLeft,
+         0.0625f,
+         true,
          {{0, 0}, {-1, 0}, {-1, std::tan(22.5f * math::kDeg2Rad)}}},
-        {"horizontal from the right", FillMethod::Horizontal, fill_origin::Right, 0.25f, true, {{0.5f, -1}, {0.5f, 1}, {1, 1}, {1, -1}}},
-        {"vertical from the bottom", FillMethod::Vertical, fill_origin::Bottom, 0.5f, true, {{-1, -1}, {-1, 0}, {1, 0}, {1, -1}}},
+        {"horizontal from the right",
+         FillMethod::Horizontal,
+         fill_origin::Right,
+         0.25f,
+         true,
+         {{0.5f, -1}, {0.5f, 1}, {1, 1}, {1, -1}}},
+        {"vertical from the bottom",
+         FillMethod::Vertical,
+         fill_origin::Bottom,
+         0.5f,
+         true,
+         {{-1, -1}, {-1, 0}, {1, 0}, {1, -1}}},
         {"empty", FillMethod::Radial360, fill_origin::RadialTop, 0.f, true, {}},
     };
     for (const auto& c : cases) {
@@ -54,9 +91,12 @@ TEST(FillGeometry, FansAndBarsCoverTheFilledPart) {
             EXPECT_NEAR(got[i].y, c.points[i].y, 1e-5f) << "point " << i;
         }
     }
-    EXPECT_NEAR(area(fillPolygon(lo, hi, FillMethod::Radial360, fill_origin::RadialTop, 1.f, true)), 4.f, 1e-5f);
+    EXPECT_NEAR(area(fillPolygon(lo, hi, FillMethod::Radial360, fill_origin::RadialTop, 1.f, true)), 4.f,
+                1e-5f);
     // Fills scale with the rectangle: a quarter of a 200×100 rectangle.
-    EXPECT_NEAR(area(fillPolygon({0, 0}, {200, 100}, FillMethod::Radial360, fill_origin::RadialTop, 0.25f, true)), 5000.f, 1e-2f);
+    EXPECT_NEAR(
+        area(fillPolygon({0, 0}, {200, 100}, FillMethod::Radial360, fill_origin::RadialTop, 0.25f, true)),
+        5000.f, 1e-2f);
 }
 
 TEST(FillGeometry, FillAmountIsClamped) {
@@ -70,7 +110,7 @@ TEST(FillGeometry, FillAmountIsClamped) {
 }
 
 class WidgetTest : public tftest::UiTest {
-protected:
+  protected:
     Canvas* canvas = nullptr;
     void SetUp() override {
         UiTest::SetUp();
@@ -79,7 +119,8 @@ protected:
 };
 
 TEST_F(WidgetTest, SliderFollowsThePointerAndMovesItsFill) {
-    RectTransform& bar = makeRect(canvas->transform(), "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 60});
+    RectTransform& bar =
+        makeRect(canvas->transform(), "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 60});
     auto& slider = bar.gameObject().addComponent<Slider>();
     RectTransform& fill = makeRect(bar.transform(), "fill", {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     slider.fillRect = &fill;
@@ -159,7 +200,8 @@ TEST_F(WidgetTest, ScreenButtonsHoldTheirVirtualButton) {
 }
 
 TEST_F(WidgetTest, MissingSpriteWarnsOnceAndShowsThePlaceholder) {
-    RectTransform& r = makeRect(canvas->transform(), "icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform& r =
+        makeRect(canvas->transform(), "icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
     Image* image = r.getComponent<Image>();
     image->setSpriteFile("/nonexistent/coin.png");
     ASSERT_TRUE(image->sprite);

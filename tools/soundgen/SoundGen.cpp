@@ -17,14 +17,17 @@ namespace {
 Buffer punch() {
     Buffer b;
     Osc body;
-    mix(b, 0, 0.25, [&](double t) { return 0.9f * body.next(45 + 110 * std::exp(-t / 0.03)) * percussive(t, 0.002, 0.14); });
+    mix(b, 0, 0.25, [&](double t) {
+        return 0.9f * body.next(45 + 110 * std::exp(-t / 0.03)) * percussive(t, 0.002, 0.14);
+    });
     Noise n(11);
     Biquad lp(Biquad::Type::LowPass, 1800, 0.8);
     mix(b, 0, 0.08, [&](double t) { return 0.6f * lp.process(n.next()) * percussive(t, 0.001, 0.035); });
     Noise m(13);
     Biquad smack(Biquad::Type::BandPass, 850, 1.0);
     mix(b, 0, 0.1, [&](double t) { return 0.9f * smack.process(m.next()) * percussive(t, 0.001, 0.05); });
-    for (auto& s : b) s = drive(s, 2.2f);
+    for (auto& s : b)
+        s = drive(s, 2.2f);
     finish(b, 0.9f);
     return b;
 }
@@ -36,8 +39,11 @@ Buffer kick() {
     Biquad bp(Biquad::Type::BandPass, 2200, 1.1);
     mix(b, 0, 0.12, [&](double t) { return 1.2f * bp.process(n.next()) * percussive(t, 0.001, 0.05); });
     Osc body;
-    mix(b, 0.004, 0.3, [&](double t) { return 0.8f * body.next(60 + 160 * std::exp(-t / 0.04)) * percussive(t, 0.002, 0.2); });
-    for (auto& s : b) s = drive(s, 2.5f);
+    mix(b, 0.004, 0.3, [&](double t) {
+        return 0.8f * body.next(60 + 160 * std::exp(-t / 0.04)) * percussive(t, 0.002, 0.2);
+    });
+    for (auto& s : b)
+        s = drive(s, 2.5f);
     finish(b, 0.9f);
     return b;
 }
@@ -47,16 +53,20 @@ Buffer kick() {
 Buffer knockDown() {
     Buffer b;
     Osc body;
-    mix(b, 0, 0.5, [&](double t) { return body.next(32 + 70 * std::exp(-t / 0.05)) * percussive(t, 0.003, 0.32); });
+    mix(b, 0, 0.5,
+        [&](double t) { return body.next(32 + 70 * std::exp(-t / 0.05)) * percussive(t, 0.003, 0.32); });
     Osc bounce;
-    mix(b, 0.2, 0.3, [&](double t) { return 0.45f * bounce.next(40 + 50 * std::exp(-t / 0.04)) * percussive(t, 0.002, 0.18); });
+    mix(b, 0.2, 0.3, [&](double t) {
+        return 0.45f * bounce.next(40 + 50 * std::exp(-t / 0.04)) * percussive(t, 0.002, 0.18);
+    });
     Noise n(37);
     Biquad lp(Biquad::Type::LowPass, 500, 0.7);
     mix(b, 0, 0.6, [&](double t) { return 0.7f * lp.process(n.next()) * percussive(t, 0.004, 0.3); });
     Noise m(39);
     Biquad thwack(Biquad::Type::BandPass, 450, 1.0);
     mix(b, 0, 0.15, [&](double t) { return 0.8f * thwack.process(m.next()) * percussive(t, 0.001, 0.08); });
-    for (auto& s : b) s = drive(s, 1.8f);
+    for (auto& s : b)
+        s = drive(s, 1.8f);
     finish(b, 0.9f);
     return b;
 }
@@ -86,7 +96,9 @@ void bell(Buffer& b, double at, double hz, float gain, double decay) {
         if (hz * ratio[p] > 16000) break; // partials past hearing would only alias
         Osc o;
         const double d = decay / (1 + static_cast<double>(p));
-        mix(b, at, decay * 1.2, [&, p, d](double t) { return gain * level[p] * o.next(hz * ratio[p]) * percussive(t, 0.002, d); });
+        mix(b, at, decay * 1.2, [&, p, d](double t) {
+            return gain * level[p] * o.next(hz * ratio[p]) * percussive(t, 0.002, d);
+        });
     }
 }
 
@@ -94,7 +106,8 @@ void bell(Buffer& b, double at, double hz, float gain, double decay) {
 Buffer upgradeChime() {
     Buffer b;
     const std::array<int, 4> notes{72, 76, 79, 84}; // C5 E5 G5 C6
-    for (std::size_t i = 0; i < notes.size(); ++i) bell(b, 0.07 * static_cast<double>(i), noteHz(notes[i]), 0.5f, 0.6);
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        bell(b, 0.07 * static_cast<double>(i), noteHz(notes[i]), 0.5f, 0.6);
     reverb(b, 0.25f, 0.8f);
     finish(b, 0.8f);
     return b;
@@ -118,9 +131,11 @@ Buffer unlockFanfare() {
     brass(b, 0.0, noteHz(67), 0.14, 0.5f); // G4
     brass(b, 0.15, noteHz(67), 0.14, 0.5f);
     brass(b, 0.3, noteHz(72), 0.28, 0.55f); // C5
-    for (int note : {72, 76, 79, 84}) brass(b, 0.6, noteHz(note), 0.9, 0.35f);
+    for (int note : {72, 76, 79, 84})
+        brass(b, 0.6, noteHz(note), 0.9, 0.35f);
     Osc bass(Wave::Triangle);
-    mix(b, 0.6, 0.9, [&](double t) { return 0.35f * bass.next(noteHz(48)) * adsr(t, 0.9, 0.02, 0.2, 0.6, 0.2); });
+    mix(b, 0.6, 0.9,
+        [&](double t) { return 0.35f * bass.next(noteHz(48)) * adsr(t, 0.9, 0.02, 0.2, 0.6, 0.2); });
     reverb(b, 0.3f, 1.2f);
     finish(b, 0.85f);
     return b;
@@ -155,18 +170,24 @@ void lead(Buffer& b, double at, int note, double length, float gain, Wave wave =
     Osc o(wave);
     Biquad lp(Biquad::Type::LowPass, 3000, 0.7);
     const double hz = noteHz(note);
-    mix(b, at, length, [&, hz, length](double t) { return gain * lp.process(o.next(hz)) * adsr(t, length, 0.005, 0.08, 0.6, 0.05); });
+    mix(b, at, length, [&, hz, length](double t) {
+        return gain * lp.process(o.next(hz)) * adsr(t, length, 0.005, 0.08, 0.6, 0.05);
+    });
 }
 
 // Id 7: a level won: a rising triplet run, then a bright held chord over a bass.
 Buffer winJingle() {
     Buffer b;
     const std::array<int, 6> run{67, 72, 76, 79, 84, 88}; // G4 C5 E5 G5 C6 E6
-    for (std::size_t i = 0; i < run.size(); ++i) lead(b, 0.11 * static_cast<double>(i), run[i], 0.14, 0.3f);
-    for (int note : {72, 76, 79, 84}) brass(b, 0.72, noteHz(note), 1.1, 0.28f);
-    for (int note : {76, 79, 84}) bell(b, 0.72, noteHz(note + 12), 0.12f, 1.0);
+    for (std::size_t i = 0; i < run.size(); ++i)
+        lead(b, 0.11 * static_cast<double>(i), run[i], 0.14, 0.3f);
+    for (int note : {72, 76, 79, 84})
+        brass(b, 0.72, noteHz(note), 1.1, 0.28f);
+    for (int note : {76, 79, 84})
+        bell(b, 0.72, noteHz(note + 12), 0.12f, 1.0);
     Osc bass(Wave::Triangle);
-    mix(b, 0.72, 1.1, [&](double t) { return 0.5f * bass.next(noteHz(48)) * adsr(t, 1.1, 0.01, 0.3, 0.6, 0.3); });
+    mix(b, 0.72, 1.1,
+        [&](double t) { return 0.5f * bass.next(noteHz(48)) * adsr(t, 1.1, 0.01, 0.3, 0.6, 0.3); });
     reverb(b, 0.3f, 1.3f);
     finish(b, 0.85f);
     return b;
@@ -176,7 +197,8 @@ Buffer winJingle() {
 Buffer explosion() {
     Buffer b;
     Osc boom;
-    mix(b, 0, 1.6, [&](double t) { return boom.next(28 + 60 * std::exp(-t / 0.08)) * percussive(t, 0.003, 1.2); });
+    mix(b, 0, 1.6,
+        [&](double t) { return boom.next(28 + 60 * std::exp(-t / 0.08)) * percussive(t, 0.003, 1.2); });
     Noise n(71);
     Biquad lp(Biquad::Type::LowPass, 3000, 0.7);
     mix(b, 0, 2.2, [&](double t) {
@@ -190,7 +212,8 @@ Buffer explosion() {
         const float spike = std::abs(c) > 0.985f ? c * 3 : 0;
         return hp.process(spike) * percussive(t, 0.01, 0.6);
     });
-    for (auto& s : b) s = drive(s, 2.f);
+    for (auto& s : b)
+        s = drive(s, 2.f);
     reverb(b, 0.15f, 1.0f);
     finish(b, 0.95f);
     return b;
@@ -216,7 +239,8 @@ Buffer coinLand() {
         Biquad lp(Biquad::Type::LowPass, 6000, 0.7);
         const double hz = noteHz(note);
         mix(b, at, length, [&, hz, length](double t) {
-            return (0.25f * lp.process(a.next(hz)) + 0.3f * c.next(hz * 2.01)) * adsr(t, length, 0.002, 0.05, 0.5, length * 0.7);
+            return (0.25f * lp.process(a.next(hz)) + 0.3f * c.next(hz * 2.01)) *
+                   adsr(t, length, 0.002, 0.05, 0.5, length * 0.7);
         });
     };
     coinTone(0, 83, 0.07);   // B5
@@ -255,13 +279,14 @@ Buffer arenaAmbience() {
 // --- music --------------------------------------------------------------------------------
 
 struct Chord {
-    int root;                // MIDI note of the bass root
+    int root;                 // MIDI note of the bass root
     std::array<int, 3> tones; // the chord in the middle register
 };
 
 void kickDrum(Buffer& b, double at, float gain) {
     Osc o;
-    mix(b, at, 0.3, [&](double t) { return gain * o.next(45 + 90 * std::exp(-t / 0.025)) * percussive(t, 0.001, 0.22); });
+    mix(b, at, 0.3,
+        [&](double t) { return gain * o.next(45 + 90 * std::exp(-t / 0.025)) * percussive(t, 0.001, 0.22); });
 }
 
 void hat(Buffer& b, double at, float gain, std::uint32_t seed) {
@@ -275,7 +300,8 @@ void snare(Buffer& b, double at, float gain, std::uint32_t seed) {
     Biquad bp(Biquad::Type::BandPass, 1900, 0.8);
     Osc tone;
     mix(b, at, 0.22, [&](double t) {
-        return gain * (bp.process(n.next()) * percussive(t, 0.001, 0.14) + 0.4f * tone.next(190) * percussive(t, 0.001, 0.06));
+        return gain * (bp.process(n.next()) * percussive(t, 0.001, 0.14) +
+                       0.4f * tone.next(190) * percussive(t, 0.001, 0.06));
     });
 }
 
@@ -285,7 +311,8 @@ void pad(Buffer& b, double at, double length, const std::array<int, 3>& tones, f
         Biquad lp(Biquad::Type::LowPass, 1600, 0.7);
         const double hz = noteHz(note);
         mix(b, at, length, [&, hz, length](double t) {
-            return gain * lp.process(0.5f * (a.next(hz * 0.997) + c.next(hz * 1.003))) * adsr(t, length, 0.25, 0.3, 0.8, 0.35);
+            return gain * lp.process(0.5f * (a.next(hz * 0.997) + c.next(hz * 1.003))) *
+                   adsr(t, length, 0.25, 0.3, 0.8, 0.35);
         });
     }
 }
@@ -294,7 +321,8 @@ void pad(Buffer& b, double at, double length, const std::array<int, 3>& tones, f
 // and light drums.
 Buffer menuMusic() {
     const double beat = 60.0 / 100.0, bar = 4 * beat, loop = 8 * bar;
-    const std::array<Chord, 4> chords{{{48, {60, 64, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}, {43, {59, 62, 67}}}};
+    const std::array<Chord, 4> chords{
+        {{48, {60, 64, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}, {43, {59, 62, 67}}}};
     const std::array<int, 8> arp{0, 1, 2, 1, 0, 2, 1, 2};
     Buffer b;
     std::uint32_t seed = 100;
@@ -303,17 +331,22 @@ Buffer menuMusic() {
         const double start = bar * barIndex;
         pad(b, start, bar + 0.3, c.tones, 0.07f);
         for (int step = 0; step < 8; ++step) {
-            const int note = c.tones[static_cast<std::size_t>(arp[static_cast<std::size_t>(step)])] + 12 + (barIndex >= 4 && step == 7 ? 12 : 0);
-            addAt(b, start + step * beat / 2, pluck(noteHz(note), 0.9, 0.5f, ++seed), step % 2 ? 0.18f : 0.26f);
+            const int note = c.tones[static_cast<std::size_t>(arp[static_cast<std::size_t>(step)])] + 12 +
+                             (barIndex >= 4 && step == 7 ? 12 : 0);
+            addAt(b, start + step * beat / 2, pluck(noteHz(note), 0.9, 0.5f, ++seed),
+                  step % 2 ? 0.18f : 0.26f);
         }
         for (double at : {0.0, 1.5 * beat, 2.0 * beat}) {
             Osc bass(Wave::Triangle);
             const double hz = noteHz(c.root);
-            mix(b, start + at, beat * 1.2, [&bass, hz, beat](double t) { return 0.3f * bass.next(hz) * adsr(t, beat * 1.2, 0.01, 0.2, 0.6, 0.15); });
+            mix(b, start + at, beat * 1.2, [&bass, hz, beat](double t) {
+                return 0.3f * bass.next(hz) * adsr(t, beat * 1.2, 0.01, 0.2, 0.6, 0.15);
+            });
         }
         kickDrum(b, start, 0.35f);
         kickDrum(b, start + 2 * beat, 0.3f);
-        for (int h = 0; h < 8; ++h) hat(b, start + h * beat / 2, h % 2 ? 0.05f : 0.08f, ++seed);
+        for (int h = 0; h < 8; ++h)
+            hat(b, start + h * beat / 2, h % 2 ? 0.05f : 0.08f, ++seed);
     }
     reverb(b, 0.25f, 1.6f);
     wrapLoop(b, loop);
@@ -325,7 +358,8 @@ Buffer menuMusic() {
 // drums, off-beat stabs, and a lead melody over the second half.
 Buffer fightMusic() {
     const double beat = 60.0 / 128.0, bar = 4 * beat, loop = 8 * bar, eighth = beat / 2;
-    const std::array<Chord, 4> chords{{{45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {43, {55, 59, 62}}}};
+    const std::array<Chord, 4> chords{
+        {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {43, {55, 59, 62}}}};
     // Lead melody in eighths, one row per chord; 0 is a rest.
     const std::array<std::array<int, 8>, 4> melody{{{81, 0, 84, 0, 88, 86, 84, 0},
                                                     {81, 0, 84, 0, 89, 88, 84, 0},
@@ -345,16 +379,21 @@ Buffer fightMusic() {
                 return 0.32f * lp.process(saw.next(hz)) * adsr(t, eighth, 0.004, 0.05, 0.7, 0.03);
             });
         }
-        for (int k = 0; k < 4; ++k) kickDrum(b, start + k * beat, 0.55f);
+        for (int k = 0; k < 4; ++k)
+            kickDrum(b, start + k * beat, 0.55f);
         snare(b, start + beat, 0.3f, ++seed);
         snare(b, start + 3 * beat, 0.3f, ++seed);
-        for (int h = 0; h < 16; ++h) hat(b, start + h * beat / 4, h % 2 ? 0.04f : 0.07f, ++seed);
+        for (int h = 0; h < 16; ++h)
+            hat(b, start + h * beat / 4, h % 2 ? 0.04f : 0.07f, ++seed);
         for (int s = 0; s < 4; ++s)
-            for (int note : c.tones) addAt(b, start + s * beat + eighth, pluck(noteHz(note + 12), 0.3, 0.7f, ++seed), 0.09f);
+            for (int note : c.tones)
+                addAt(b, start + s * beat + eighth, pluck(noteHz(note + 12), 0.3, 0.7f, ++seed), 0.09f);
         if (barIndex >= 4) {
             const auto& row = melody[static_cast<std::size_t>(barIndex % 4)];
             for (int step = 0; step < 8; ++step)
-                if (row[static_cast<std::size_t>(step)]) lead(b, start + step * eighth, row[static_cast<std::size_t>(step)] - 12, eighth * 0.95, 0.14f);
+                if (row[static_cast<std::size_t>(step)])
+                    lead(b, start + step * eighth, row[static_cast<std::size_t>(step)] - 12, eighth * 0.95,
+                         0.14f);
         } else {
             pad(b, start, bar, c.tones, 0.045f);
         }
@@ -376,11 +415,20 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::map<std::string, Buffer (*)()> sounds{
-        {"sfx_punch", punch},         {"sfx_kick", kick},           {"sfx_knockdown", knockDown},
-        {"sfx_swing", swing},         {"sfx_upgrade", upgradeChime}, {"sfx_unlock", unlockFanfare},
-        {"sfx_skill_unlock", skillUnlock}, {"sfx_win", winJingle},  {"sfx_explosion", explosion},
-        {"S_Click", click},           {"S_CoinLand", coinLand},     {"music_menu", menuMusic},
-        {"music_fight", fightMusic}, {"arena_ambience", arenaAmbience},
+        {"sfx_punch", punch},
+        {"sfx_kick", kick},
+        {"sfx_knockdown", knockDown},
+        {"sfx_swing", swing},
+        {"sfx_upgrade", upgradeChime},
+        {"sfx_unlock", unlockFanfare},
+        {"sfx_skill_unlock", skillUnlock},
+        {"sfx_win", winJingle},
+        {"sfx_explosion", explosion},
+        {"S_Click", click},
+        {"S_CoinLand", coinLand},
+        {"music_menu", menuMusic},
+        {"music_fight", fightMusic},
+        {"arena_ambience", arenaAmbience},
     };
     for (const auto& [name, make] : sounds) {
         const auto path = (folder / (name + ".wav")).string();

@@ -17,12 +17,16 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Buffer = std::vector<float>;
 
-inline std::size_t frames(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kRate); }
-inline double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+inline std::size_t frames(double seconds) {
+    return static_cast<std::size_t>(std::max(0.0, seconds) * kRate);
+}
+inline double noteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // Deterministic white noise in -1..1, so every build makes the same files.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed = 1) : state_(seed ? seed : 1) {}
     float next() {
         state_ ^= state_ << 13;
@@ -31,7 +35,7 @@ public:
         return static_cast<float>(state_) / 2147483648.f - 1.f;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
@@ -39,23 +43,28 @@ enum class Wave { Sine, Triangle, Saw, Square, Pulse25 };
 
 // An oscillator whose frequency may change every sample.
 class Osc {
-public:
+  public:
     explicit Osc(Wave wave = Wave::Sine, double phase = 0) : wave_(wave), phase_(phase) {}
     float next(double hz) {
         const double p = phase_;
         phase_ += hz / kRate;
         phase_ -= std::floor(phase_);
         switch (wave_) {
-        case Wave::Sine: return static_cast<float>(std::sin(2 * kPi * p));
-        case Wave::Triangle: return static_cast<float>(4 * std::abs(p - 0.5) - 1);
-        case Wave::Saw: return static_cast<float>(2 * p - 1);
-        case Wave::Square: return p < 0.5 ? 1.f : -1.f;
-        case Wave::Pulse25: return p < 0.25 ? 1.f : -1.f;
+        case Wave::Sine:
+            return static_cast<float>(std::sin(2 * kPi * p));
+        case Wave::Triangle:
+            return static_cast<float>(4 * std::abs(p - 0.5) - 1);
+        case Wave::Saw:
+            return static_cast<float>(2 * p - 1);
+        case Wave::Square:
+            return p < 0.5 ? 1.f : -1.f;
+        case Wave::Pulse25:
+            return p < 0.25 ? 1.f : -1.f;
         }
         return 0;
     }
 
-private:
+  private:
     Wave wave_;
     double phase_;
 };
@@ -71,9 +80,12 @@ inline float percussive(double t, double attack, double decay) {
 inline float adsr(double t, double length, double attack, double decay, double sustain, double release) {
     if (t < 0 || t >= length) return 0;
     double v;
-    if (t < attack) v = t / attack;
-    else if (t < attack + decay) v = 1 - (1 - sustain) * (t - attack) / decay;
-    else v = sustain;
+    if (t < attack)
+        v = t / attack;
+    else if (t < attack + decay)
+        v = 1 - (1 - sustain) * (t - attack) / decay;
+    else
+        v = sustain;
     const double untilEnd = length - t;
     if (untilEnd < release) v *= untilEnd / release;
     return static_cast<float>(v);
@@ -81,7 +93,7 @@ inline float adsr(double t, double length, double attack, double decay, double s
 
 // RBJ cookbook biquad; the coefficients may be recomputed every sample for sweeps.
 class Biquad {
-public:
+  public:
     enum class Type { LowPass, HighPass, BandPass };
     Biquad(Type type, double hz, double q) : type_(type) { set(hz, q); }
     void set(double hz, double q) {
@@ -89,9 +101,15 @@ public:
         const double w = 2 * kPi * hz / kRate, cw = std::cos(w), alpha = std::sin(w) / (2 * q);
         double b0, b1, b2;
         switch (type_) {
-        case Type::LowPass: b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2; break;
-        case Type::HighPass: b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2; break;
-        default: b0 = alpha, b1 = 0, b2 = -alpha; break;
+        case Type::LowPass:
+            b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
+            break;
+        case Type::HighPass:
+            b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
+            break;
+        default:
+            b0 = alpha, b1 = 0, b2 = -alpha;
+            break;
         }
         const double a0 = 1 + alpha;
         b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = -2 * cw / a0, a2_ = (1 - alpha) / a0;
@@ -102,7 +120,7 @@ public:
         return static_cast<float>(y);
     }
 
-private:
+  private:
     Type type_;
     double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
@@ -112,7 +130,8 @@ private:
 inline void mix(Buffer& out, double at, double seconds, const std::function<float(double)>& fn) {
     const std::size_t start = frames(at), n = frames(seconds);
     if (out.size() < start + n) out.resize(start + n, 0.f);
-    for (std::size_t i = 0; i < n; ++i) out[start + i] += fn(static_cast<double>(i) / kRate);
+    for (std::size_t i = 0; i < n; ++i)
+        out[start + i] += fn(static_cast<double>(i) / kRate);
 }
 
 // A plucked string (Karplus-Strong): warm, decaying, cheap.
@@ -121,7 +140,8 @@ inline Buffer pluck(double hz, double seconds, float brightness, std::uint32_t s
     const std::size_t period = std::max<std::size_t>(2, static_cast<std::size_t>(kRate / hz));
     std::vector<float> line(period);
     Biquad soften(Biquad::Type::LowPass, 1500 + 6000 * brightness, 0.7);
-    for (auto& s : line) s = soften.process(noise.next());
+    for (auto& s : line)
+        s = soften.process(noise.next());
     Buffer out(frames(seconds));
     std::size_t at = 0;
     float previous = 0;
@@ -138,7 +158,8 @@ inline Buffer pluck(double hz, double seconds, float brightness, std::uint32_t s
 inline void addAt(Buffer& out, double at, const Buffer& in, float gain) {
     const std::size_t start = frames(at);
     if (out.size() < start + in.size()) out.resize(start + in.size(), 0.f);
-    for (std::size_t i = 0; i < in.size(); ++i) out[start + i] += gain * in[i];
+    for (std::size_t i = 0; i < in.size(); ++i)
+        out[start + i] += gain * in[i];
 }
 
 // A small room: four damped combs and two all-passes (Schroeder), mixed under the dry signal.
@@ -171,33 +192,43 @@ inline void reverb(Buffer& b, float wet, float roomSeconds = 1.2f) {
             at = (at + 1) % line.size();
         }
     }
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] += wet * wetOut[i];
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] += wet * wetOut[i];
 }
 
 // Folds everything past `loopSeconds` back onto the start, so a loop's tails ring into its
 // beginning and the loop repeats without a seam.
 inline void wrapLoop(Buffer& b, double loopSeconds) {
     const std::size_t n = frames(loopSeconds);
-    for (std::size_t i = n; i < b.size(); ++i) b[i % n] += b[i];
+    for (std::size_t i = n; i < b.size(); ++i)
+        b[i % n] += b[i];
     b.resize(n);
 }
 
 // Scales to the given peak and fades the very ends to avoid clicks.
 inline void finish(Buffer& b, float peak, bool fadeEdges = true) {
     float most = 0;
-    for (float s : b) most = std::max(most, std::abs(s));
+    for (float s : b)
+        most = std::max(most, std::abs(s));
     if (most > 0)
-        for (auto& s : b) s *= peak / most;
+        for (auto& s : b)
+            s *= peak / most;
     if (!fadeEdges) return;
     // Reverb tails end at about -70 dB, where nobody hears them.
-    while (b.size() > 1024 && std::abs(b.back()) < 3e-4f) b.pop_back();
-    const std::size_t fadeIn = std::min<std::size_t>(b.size() / 2, 16), fadeOut = std::min<std::size_t>(b.size() / 2, 256);
-    for (std::size_t i = 0; i < fadeIn; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
-    for (std::size_t i = 0; i < fadeOut; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
+    while (b.size() > 1024 && std::abs(b.back()) < 3e-4f)
+        b.pop_back();
+    const std::size_t fadeIn = std::min<std::size_t>(b.size() / 2, 16),
+                      fadeOut = std::min<std::size_t>(b.size() / 2, 256);
+    for (std::size_t i = 0; i < fadeIn; ++i)
+        b[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);
+    for (std::size_t i = 0; i < fadeOut; ++i)
+        b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fadeOut);
 }
 
 // Soft saturation for weight.
-inline float drive(float x, float amount) { return static_cast<float>(std::tanh(x * amount) / std::tanh(amount)); }
+inline float drive(float x, float amount) {
+    return static_cast<float>(std::tanh(x * amount) / std::tanh(amount));
+}
 
 inline bool writeWav(const std::string& path, const Buffer& b) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -224,7 +255,9 @@ inline bool writeWav(const std::string& path, const Buffer& b) {
     u16(16);
     std::fwrite("data", 1, 4, f);
     u32(dataBytes);
-    for (float s : b) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f))));
+    for (float s : b)
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f))));
     return std::fclose(f) == 0;
 }
 

@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 class FighterTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(AnimationLibrary::instance().ensureLoaded()) << AnimationLibrary::instance().lastError();
@@ -35,7 +35,8 @@ protected:
     // Distance of each physical bone from its animated target.
     float worstBoneError(const FighterParts& f) {
         float worst = 0.f;
-        for (const auto& b : f.ragdoll->bones()) worst = std::max(worst, glm::length(b.physical->position() - b.animated->position()));
+        for (const auto& b : f.ragdoll->bones())
+            worst = std::max(worst, glm::length(b.physical->position() - b.animated->position()));
         return worst;
     }
 };
@@ -48,9 +49,10 @@ TEST_F(FighterTest, HierarchyIsWhatTheCombatCodeReliesOn) {
     EXPECT_EQ(root.child(0)->child(3), f.lookPoint);
     EXPECT_EQ(&root.child(1)->gameObject(), f.body);
     EXPECT_EQ(f.body->layer(), 12);
-    for (bool present : {f.body->getComponent<Animator>() != nullptr, f.body->getComponent<Rigidbody>() != nullptr,
-                         f.body->getComponent<Collider>() != nullptr, f.body->getComponent<RagdollBlender>() != nullptr,
-                         f.body->getComponent<StickFigureRenderer>() != nullptr})
+    for (bool present :
+         {f.body->getComponent<Animator>() != nullptr, f.body->getComponent<Rigidbody>() != nullptr,
+          f.body->getComponent<Collider>() != nullptr, f.body->getComponent<RagdollBlender>() != nullptr,
+          f.body->getComponent<StickFigureRenderer>() != nullptr})
         EXPECT_TRUE(present);
     Transform* container = root.child(1)->child(0);
     EXPECT_EQ(container->gameObject().name(), "Ragdoll");
@@ -64,7 +66,8 @@ TEST_F(FighterTest, HierarchyIsWhatTheCombatCodeReliesOn) {
         EXPECT_EQ(b->transform().parent(), container) << b->name();
         EXPECT_TRUE(b->getComponent<Rigidbody>() && b->getComponent<Collider>()) << b->name();
     }
-    for (GameObject* limb : {f.leftHand, f.rightHand, f.leftFoot, f.rightFoot}) EXPECT_EQ(limb->transform().parent(), container);
+    for (GameObject* limb : {f.leftHand, f.rightHand, f.leftFoot, f.rightFoot})
+        EXPECT_EQ(limb->transform().parent(), container);
     EXPECT_EQ(f.leftHand->name(), "LeftHand");
     EXPECT_EQ(f.rightFoot->name(), "RightFoot");
     EXPECT_TRUE(f.faces[0]->activeSelf());
@@ -84,7 +87,9 @@ TEST_F(FighterTest, HierarchyIsWhatTheCombatCodeReliesOn) {
 TEST_F(FighterTest, AddComponentsRunsBeforeTheTreeWakes) {
     struct Probe : Component {
         bool sawRagdoll = false;
-        void awake() override { sawRagdoll = transform().childCount() > 0 && transform().child(0)->childCount() == 16; }
+        void awake() override {
+            sawRagdoll = transform().childCount() > 0 && transform().child(0)->childCount() == 16;
+        }
     };
     Probe* probe = nullptr;
     FighterOptions options;
@@ -97,15 +102,18 @@ TEST_F(FighterTest, AddComponentsRunsBeforeTheTreeWakes) {
 TEST_F(FighterTest, TenIdleFightersStayStandingForAMinute) {
     std::vector<FighterParts> fighters;
     for (int i = 0; i < 10; ++i)
-        fighters.push_back(createFighter(Vec3(float(i % 5) * 2.5f - 5.f, 0, float(i / 5) * 3.f), math::angleAxis(36.f * float(i), math::kUp)));
+        fighters.push_back(createFighter(Vec3(float(i % 5) * 2.5f - 5.f, 0, float(i / 5) * 3.f),
+                                         math::angleAxis(36.f * float(i), math::kUp)));
     float lowest = 10.f;
     for (int second = 0; second < 60; ++second) {
         frames(60);
-        for (const auto& f : fighters) lowest = std::min(lowest, f.hip->position().y);
+        for (const auto& f : fighters)
+            lowest = std::min(lowest, f.hip->position().y);
         ASSERT_TRUE(allFinite()) << "after " << second << " s";
     }
     EXPECT_GT(lowest, 0.6f);
-    for (const auto& f : fighters) EXPECT_LT(worstBoneError(f), 0.1f);
+    for (const auto& f : fighters)
+        EXPECT_LT(worstBoneError(f), 0.1f);
 }
 
 TEST_F(FighterTest, DeadFallsAndDefaultWithReviveUpStandsUpAgain) {
@@ -158,10 +166,12 @@ TEST_F(FighterTest, CastyllFollowsTheAnimationOnItsOwnLayerAndBack) {
     frames(10);
     f.ragdoll->beginTransitionToState("castyll");
     frames(20);
-    for (GameObject* b : f.bones) EXPECT_EQ(b->layer(), 14) << b->name();
+    for (GameObject* b : f.bones)
+        EXPECT_EQ(b->layer(), 14) << b->name();
     EXPECT_LT(worstBoneError(f), 0.03f);
     f.ragdoll->beginTransitionToState("default");
-    for (GameObject* b : f.bones) EXPECT_EQ(b->layer(), 11) << b->name();
+    for (GameObject* b : f.bones)
+        EXPECT_EQ(b->layer(), 11) << b->name();
     f.ragdoll->beginTransitionToState("flying");
     EXPECT_TRUE(log.contains("RagdollBlender: no ragdoll state \"flying\" on Body"));
     EXPECT_EQ(f.ragdoll->state(), "default");
@@ -190,7 +200,8 @@ TEST_F(FighterTest, PuttingTheBodyElsewhereBringsTheRagdollAlongCalmly) {
     f.bodyRb->setPosition(Vec3(0, 0, 6)); // as a revive puts the player back on the arena
     frames(5);
     EXPECT_LT(worstBoneError(f), 0.1f);
-    for (GameObject* b : f.bones) EXPECT_LT(glm::length(b->getComponent<Rigidbody>()->velocity()), 3.f) << b->name();
+    for (GameObject* b : f.bones)
+        EXPECT_LT(glm::length(b->getComponent<Rigidbody>()->velocity()), 3.f) << b->name();
     EXPECT_TRUE(allFinite());
 }
 } // namespace

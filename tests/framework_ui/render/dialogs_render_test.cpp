@@ -25,7 +25,7 @@ using namespace engine;
 namespace {
 
 class DialogsRenderTest : public tftest::WindowedRenderTest {
-protected:
+  protected:
     void TearDown() override {
         tween::killAll();
         Addressables::reset();

@@ -15,7 +15,7 @@
 namespace {
 
 class SkillsRenderTest : public SkillTest {
-protected:
+  protected:
     static constexpr int kWidth = 480, kHeight = 800;
     void SetUp() override {
         SkillTest::SetUp();
@@ -49,7 +49,8 @@ protected:
     double changed(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) const {
         std::size_t diff = 0, n = std::min(a.size(), b.size()) / 4;
         for (std::size_t i = 0; i < n; ++i) {
-            int d = std::abs(a[i * 4] - b[i * 4]) + std::abs(a[i * 4 + 1] - b[i * 4 + 1]) + std::abs(a[i * 4 + 2] - b[i * 4 + 2]);
+            int d = std::abs(a[i * 4] - b[i * 4]) + std::abs(a[i * 4 + 1] - b[i * 4 + 1]) +
+                    std::abs(a[i * 4 + 2] - b[i * 4 + 2]);
             diff += d > 40;
         }
         return n ? static_cast<double>(diff) / static_cast<double>(n) : 0.0;
@@ -88,14 +89,20 @@ TEST_F(SkillsRenderTest, EverySkillIsVisibleInAction) {
             for (int x = 0; x < tileW; ++x)
                 for (int c = 0; c < 4; ++c) {
                     std::size_t from = (static_cast<std::size_t>(y * shrink) * static_cast<std::size_t>(w) +
-                                        static_cast<std::size_t>(x * shrink)) * 4 + static_cast<std::size_t>(c);
-                    std::size_t to = (static_cast<std::size_t>(cy * tileH + y) * static_cast<std::size_t>(tileW * cols) +
-                                      static_cast<std::size_t>(cx * tileW + x)) * 4 + static_cast<std::size_t>(c);
+                                        static_cast<std::size_t>(x * shrink)) *
+                                           4 +
+                                       static_cast<std::size_t>(c);
+                    std::size_t to =
+                        (static_cast<std::size_t>(cy * tileH + y) * static_cast<std::size_t>(tileW * cols) +
+                         static_cast<std::size_t>(cx * tileW + x)) *
+                            4 +
+                        static_cast<std::size_t>(c);
                     sheet[to] = after[from];
                 }
         realSeconds(9.f); // let the skill end before the next scene
     }
-    EXPECT_TRUE(engine::writePng(std::string(TF_BINARY_DIR) + "/skills_sheet.png", tileW * cols, tileH * rows, sheet));
+    EXPECT_TRUE(engine::writePng(std::string(TF_BINARY_DIR) + "/skills_sheet.png", tileW * cols, tileH * rows,
+                                 sheet));
 }
 
 } // namespace

@@ -22,7 +22,9 @@ engine::Window* sharedWindow(int width, int height) {
 
 } // namespace
 
-int Pixel::distance(Pixel o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+int Pixel::distance(Pixel o) const {
+    return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b);
+}
 
 void WindowedRenderTest::SetUp() {
     EngineTest::SetUp();
@@ -59,7 +61,8 @@ Pixel WindowedRenderTest::at(engine::Vec3 screen) const {
     x = std::clamp(x, 0, w - 1);
     y = std::clamp(y, 0, h - 1);
     // Rows come top first.
-    std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    std::size_t i =
+        (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
 }
 
@@ -69,6 +72,8 @@ Pixel WindowedRenderTest::atFraction(float fx, float fy) const {
     return at({x, y, 0.f});
 }
 
-void WindowedRenderTest::savePng(const std::string& path) const { engine::writePng(path, w, h, pixels); }
+void WindowedRenderTest::savePng(const std::string& path) const {
+    engine::writePng(path, w, h, pixels);
+}
 
 } // namespace tftest

@@ -22,7 +22,7 @@ struct Pixel {
 };
 
 class WindowedRenderTest : public EngineTest {
-protected:
+  protected:
     // The window of the first case decides the size for the whole program.
     explicit WindowedRenderTest(int width = 540, int height = 960) : width_(width), height_(height) {}
     void SetUp() override;
@@ -40,7 +40,7 @@ protected:
     std::vector<std::uint8_t> pixels;
     int w = 0, h = 0;
 
-private:
+  private:
     int width_, height_;
 };
 

@@ -28,7 +28,7 @@ struct Pixel {
 };
 
 class CanvasRenderTest : public tftest::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -48,7 +48,9 @@ protected:
         EngineTest::TearDown();
     }
     Pixel at(int x, int y) const { // screen pixels, origin bottom left
-        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+        std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) +
+                         static_cast<std::size_t>(x)) *
+                        4;
         return {pixels[i], pixels[i + 1], pixels[i + 2]};
     }
     void render() {
