@@ -240,6 +240,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     Proxy* p = createProxy(ProxyKind::Body, rb.transform());
     p->body = &rb;
     rb.link_.proxy = p;
+    shapesDirty_ = true;
     // Colliders below it now move with it (unless a nearer body claims them when rebound).
     for (Collider* c : colliders_)
         if (c->transform().isChildOf(rb.transform())) dirtyColliders_.push_back(c);
@@ -354,6 +355,7 @@ void PhysicsWorld::unbind(Collider& c) {
     if (p->kind == ProxyKind::Body) {
         std::erase(p->colliders, &c);
         p->shapeDirty = true;
+        shapesDirty_ = true;
     } else {
         destroyProxy(p);
     }
@@ -375,6 +377,7 @@ void PhysicsWorld::bind(Collider& c) {
                              [](const Collider* x, const Collider* y) { return x->serial() < y->serial(); });
         bp->colliders.insert(pos, &c);
         bp->shapeDirty = true;
+        shapesDirty_ = true;
         c.link_.proxy = bp;
         return;
     }
@@ -597,6 +600,7 @@ void PhysicsWorld::removeFromWorld(Proxy& p) {
 }
 
 void PhysicsWorld::flush() {
+    if (dirtyColliders_.empty() && !shapesDirty_ && !jointsDirty_) return; // the common case: O(1)
     if (!dirtyColliders_.empty()) {
         std::vector<Collider*> dirty = std::move(dirtyColliders_);
         dirtyColliders_.clear();
@@ -604,8 +608,11 @@ void PhysicsWorld::flush() {
         for (Collider* c : dirty)
             if (seen.insert(c).second) bind(*c);
     }
-    for (std::size_t i = 0; i < proxies_.size(); ++i)
-        if (Proxy* p = proxies_[i]; p->kind == ProxyKind::Body && p->shapeDirty) rebuildBody(*p);
+    if (shapesDirty_) {
+        shapesDirty_ = false;
+        for (std::size_t i = 0; i < proxies_.size(); ++i)
+            if (Proxy* p = proxies_[i]; p->kind == ProxyKind::Body && p->shapeDirty) rebuildBody(*p);
+    }
     if (jointsDirty_) {
         jointsDirty_ = false;
         for (auto& link : joints_)

@@ -217,6 +217,7 @@ class PhysicsWorld {
     std::vector<Rigidbody*> bodies_;   // registered (enabled) bodies
     std::vector<std::unique_ptr<JointLink>> joints_;
     std::vector<Collider*> dirtyColliders_;
+    bool shapesDirty_ = false; // some body proxy has shapeDirty set
     bool jointsDirty_ = false;
     unsigned long long nextProxySerial_ = 1;
 
