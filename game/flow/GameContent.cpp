@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <optional>
@@ -93,6 +94,22 @@ class Reader {
         }
         if (v->size() == 2) return {c[0], 0.f, c[1]};
         return {c[0], c[1], c[2]};
+    }
+
+    // A colour [r, g, b] or [r, g, b, a] with channels from 0 to 1.
+    engine::Color colour(const json& obj, const std::string& path, const char* key, engine::Color def) const {
+        const json* v = find(obj, key);
+        if (!v) return def;
+        if (!v->is_array() || v->size() < 3 || v->size() > 4)
+            fail(path + key, "must be [r, g, b] or [r, g, b, a]");
+        std::array<float, 4> c{0, 0, 0, 1};
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            const json& e = (*v)[i];
+            if (!e.is_number() || !(e.get<double>() >= 0 && e.get<double>() <= 1))
+                fail(path + key, "channels must be numbers from 0 to 1");
+            c[i] = static_cast<float>(e.get<double>());
+        }
+        return {c[0], c[1], c[2], c[3]};
     }
 
     const json& array(const json& obj, const std::string& path, const char* key, bool required) const {
@@ -185,15 +202,19 @@ PropSpec readProp(const Reader& r, const json& p, const std::string& path) {
     return s;
 }
 
-LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileName) {
+LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileName,
+                    const std::vector<ThemeSpec>& themes) {
     Reader r(fileName);
     json doc = r.parse(path);
     r.onlyKeys(doc, "",
-               {"name", "type", "playerCommandId", "moneyPerKill", "isLarge", "isCustomCollision",
+               {"name", "type", "theme", "playerCommandId", "moneyPerKill", "isLarge", "isCustomCollision",
                 "isBossLevel", "awakeInit", "teams", "props", "floor"});
     LevelSpec level;
     level.file = fileName;
     level.name = r.text(doc, "", "name", fileName);
+    level.theme = r.text(doc, "", "theme", "meadow");
+    if (std::none_of(themes.begin(), themes.end(), [&](const ThemeSpec& t) { return t.name == level.theme; }))
+        r.fail("theme", "unknown theme \"" + level.theme + "\"");
     std::string type = r.text(doc, "", "type", "Simple");
     if (type == "Simple")
         level.type = LevelType::Simple;
@@ -245,7 +266,7 @@ LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileNa
 Tuning readTuning(const std::filesystem::path& path) {
     Reader r("tuning.json");
     json doc = r.parse(path);
-    r.onlyKeys(doc, "", {"camera", "slowmo", "roulette", "fighter", "arena", "ads"});
+    r.onlyKeys(doc, "", {"camera", "slowmo", "roulette", "fighter", "arena", "ads", "hitEffects"});
     Tuning t;
     const json& cam = r.object(doc, "", "camera");
     r.onlyKeys(cam, "camera.",
@@ -303,10 +324,88 @@ Tuning readTuning(const std::filesystem::path& path) {
     t.ads.readyDelay = r.number(ads, "ads.", "readyDelay", 0.5f, 0, 60);
     t.ads.rewardedSeconds = r.number(ads, "ads.", "rewardedSeconds", 3, 0, 120);
     t.ads.interstitialSeconds = r.number(ads, "ads.", "interstitialSeconds", 2, 0, 120);
+
+    const json& he = r.object(doc, "", "hitEffects");
+    r.onlyKeys(he, "hitEffects.",
+               {"fullForce", "kickFactor", "headFactor", "strongAt", "hitStopSeconds", "hitStopScale",
+                "flashSeconds", "sparksMin", "sparksMax", "shake", "shakeSeconds", "hapticAt", "volumeMin",
+                "volumeMax", "knockOffCoins"});
+    Tuning::HitEffects& h = t.hitEffects;
+    const std::string hp = "hitEffects.";
+    h.fullForce = r.number(he, hp, "fullForce", h.fullForce, 1, 100000);
+    h.kickFactor = r.number(he, hp, "kickFactor", h.kickFactor, 0, 10);
+    h.headFactor = r.number(he, hp, "headFactor", h.headFactor, 0, 10);
+    h.strongAt = r.number(he, hp, "strongAt", h.strongAt, 0, 1);
+    h.hitStopSeconds = r.number(he, hp, "hitStopSeconds", h.hitStopSeconds, 0, 0.5f);
+    h.hitStopScale = r.number(he, hp, "hitStopScale", h.hitStopScale, 0, 1);
+    h.flashSeconds = r.number(he, hp, "flashSeconds", h.flashSeconds, 0, 2);
+    h.sparksMin = r.integer(he, hp, "sparksMin", h.sparksMin, 0, 200);
+    h.sparksMax = r.integer(he, hp, "sparksMax", h.sparksMax, h.sparksMin, 200);
+    h.shake = r.number(he, hp, "shake", h.shake, 0, 2);
+    h.shakeSeconds = r.number(he, hp, "shakeSeconds", h.shakeSeconds, 0, 2);
+    h.hapticAt = r.number(he, hp, "hapticAt", h.hapticAt, 0, 1);
+    h.volumeMin = r.number(he, hp, "volumeMin", h.volumeMin, 0, 1);
+    h.volumeMax = r.number(he, hp, "volumeMax", h.volumeMax, h.volumeMin, 1);
+    h.knockOffCoins = r.integer(he, hp, "knockOffCoins", h.knockOffCoins, 0, 50);
     return t;
 }
 
-std::vector<LevelSpec> readLevels(const std::filesystem::path& dir) {
+constexpr const char* kSceneryKinds[] = {"island", "tree",     "bush",     "rock",     "cactus",
+                                         "dune",   "iceSpike", "snowball", "lavaRock", "ember"};
+
+std::vector<ThemeSpec> readThemes(const std::filesystem::path& path) {
+    Reader r("themes.json");
+    json doc = r.parse(path);
+    r.onlyKeys(doc, "", {"themes"});
+    const json& list = r.array(doc, "", "themes", true);
+    if (list.empty()) r.fail("themes", "must hold at least one theme");
+    if (list.size() > 64) r.fail("themes", "must hold at most 64 themes");
+    std::vector<ThemeSpec> themes;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string tp = "themes[" + std::to_string(i) + "].";
+        const json& t = list[i];
+        if (!t.is_object()) r.fail("themes[" + std::to_string(i) + "]", "must be an object");
+        r.onlyKeys(t, tp,
+                   {"name", "skyTop", "skyBottom", "floor", "rim", "underside", "light", "lightDirection",
+                    "scenery"});
+        ThemeSpec theme;
+        if (!t.contains("name")) r.fail(tp + "name", "is missing");
+        theme.name = r.text(t, tp, "name", "");
+        if (theme.name.empty()) r.fail(tp + "name", "must not be empty");
+        for (const ThemeSpec& other : themes)
+            if (other.name == theme.name) r.fail(tp + "name", "names \"" + theme.name + "\" twice");
+        theme.skyTop = r.colour(t, tp, "skyTop", theme.skyTop);
+        theme.skyBottom = r.colour(t, tp, "skyBottom", theme.skyBottom);
+        theme.floor = r.colour(t, tp, "floor", theme.floor);
+        theme.rim = r.colour(t, tp, "rim", theme.rim);
+        theme.underside = r.colour(t, tp, "underside", theme.underside);
+        theme.light = r.colour(t, tp, "light", theme.light);
+        theme.lightDirection = r.vec3(t, tp, "lightDirection", theme.lightDirection, false, 1);
+        if (theme.lightDirection.y >= -0.05f) r.fail(tp + "lightDirection", "must point downwards");
+        const json& scenery = r.array(t, tp, "scenery", false);
+        if (scenery.size() > 200) r.fail(tp + "scenery", "must hold at most 200 pieces");
+        for (std::size_t k = 0; k < scenery.size(); ++k) {
+            std::string sp = tp + "scenery[" + std::to_string(k) + "]";
+            const json& e = scenery[k];
+            if (!e.is_object()) r.fail(sp, "must be an object");
+            r.onlyKeys(e, sp + ".", {"kind", "position", "scale"});
+            SceneryItem item;
+            item.kind = r.text(e, sp + ".", "kind", "");
+            bool known = false;
+            for (const char* kind : kSceneryKinds)
+                known = known || item.kind == kind;
+            if (!known) r.fail(sp + ".kind", "unknown scenery \"" + item.kind + "\"");
+            if (!e.contains("position")) r.fail(sp + ".position", "is missing");
+            item.position = r.vec3(e, sp + ".", "position", {}, false, kWorldLimit);
+            item.scale = r.number(e, sp + ".", "scale", 1, 0.1f, 20);
+            theme.scenery.push_back(item);
+        }
+        themes.push_back(std::move(theme));
+    }
+    return themes;
+}
+
+std::vector<LevelSpec> readLevels(const std::filesystem::path& dir, const std::vector<ThemeSpec>& themes) {
     Reader r("levels/order.json");
     json doc = r.parse(dir / "order.json");
     r.onlyKeys(doc, "", {"levels"});
@@ -320,7 +419,7 @@ std::vector<LevelSpec> readLevels(const std::filesystem::path& dir) {
             r.fail("levels[" + std::to_string(i) + "]", "must be a plain file name in the levels folder");
         if (!std::filesystem::exists(dir / name))
             r.fail("levels[" + std::to_string(i) + "]", "names a missing file \"" + name + "\"");
-        levels.push_back(readLevel(dir / name, "levels/" + name));
+        levels.push_back(readLevel(dir / name, "levels/" + name, themes));
     }
     return levels;
 }
@@ -328,6 +427,7 @@ std::vector<LevelSpec> readLevels(const std::filesystem::path& dir) {
 struct Store {
     std::vector<LevelSpec> levels;
     Tuning tuning;
+    std::vector<ThemeSpec> themes;
     bool loaded = false;
     std::optional<bool> firstResult;
 };
@@ -354,8 +454,10 @@ int GameContent::poseIndex(const std::string& pose) {
 
 bool GameContent::load(const std::filesystem::path& contentDir) {
     try {
-        std::vector<LevelSpec> levels = readLevels(contentDir / "levels");
+        std::vector<ThemeSpec> themes = readThemes(contentDir / "themes.json");
+        std::vector<LevelSpec> levels = readLevels(contentDir / "levels", themes);
         Tuning tuning = readTuning(contentDir / "tuning.json");
+        setThemes(std::move(themes));
         set(std::move(levels), std::move(tuning));
         return true;
     } catch (const ContentError& e) {
@@ -382,6 +484,22 @@ const std::vector<LevelSpec>& GameContent::levels() {
 }
 const Tuning& GameContent::tuning() {
     return store().tuning;
+}
+
+const std::vector<ThemeSpec>& GameContent::themes() {
+    return store().themes;
+}
+
+const ThemeSpec& GameContent::theme(const std::string& name) {
+    static const ThemeSpec meadow{"meadow"};
+    const std::vector<ThemeSpec>& all = store().themes;
+    for (const ThemeSpec& t : all)
+        if (t.name == name) return t;
+    return all.empty() ? meadow : all.front();
+}
+
+void GameContent::setThemes(std::vector<ThemeSpec> themes) {
+    store().themes = std::move(themes);
 }
 
 void GameContent::set(std::vector<LevelSpec> levels, Tuning tuning) {

@@ -44,6 +44,7 @@ struct FloorSpec {
 struct LevelSpec {
     std::string file; // file name inside content/levels
     std::string name;
+    std::string theme = "meadow"; // the arena's look, a name from content/themes.json
     LevelType type = LevelType::Simple;
     int playerCommandId = 0;
     int moneyPerKill = 10;
@@ -55,6 +56,23 @@ struct LevelSpec {
     std::vector<PropSpec> props;
     std::vector<FloorSpec> floor;
     int enemyCount() const;
+};
+
+// A piece of scenery around the arena: drawn only, never touched by the fight.
+struct SceneryItem {
+    std::string kind;         // island, tree, bush, rock, cactus, dune, iceSpike, snowball, lavaRock, ember
+    engine::Vec3 position{0}; // world position of its foot
+    float scale = 1;
+};
+
+// One arena look: the sky, the platform's colours, the light and the scenery around it.
+struct ThemeSpec {
+    std::string name;
+    engine::Color skyTop{0.35f, 0.6f, 0.95f, 1}, skyBottom{0.75f, 0.9f, 1, 1};
+    engine::Color floor{0.55f, 0.8f, 0.45f, 1}, rim{0.4f, 0.6f, 0.3f, 1}, underside{0.45f, 0.32f, 0.25f, 1};
+    engine::Color light{1, 1, 1, 1};                 // tint of the sun on lit surfaces
+    engine::Vec3 lightDirection{0.35f, -1.f, 0.45f}; // direction the sunlight travels
+    std::vector<SceneryItem> scenery;
 };
 
 // The values the game leaves to its designers.
@@ -88,20 +106,41 @@ struct Tuning {
     struct Ads {
         double readyDelay = 0.5, rewardedSeconds = 3, interstitialSeconds = 2;
     } ads;
+    // How a landed hit shows: all of it presentation, none of it touches the simulation.
+    struct HitEffects {
+        float fullForce = 400;        // hit strength (push units) that gives the full effect
+        float kickFactor = 1.5f;      // strength multiplier for kicks
+        float headFactor = 1.5f;      // strength multiplier for head hits
+        float strongAt = 0.5f;        // share of the full effect from which a hit stops time
+        float hitStopSeconds = 0.07f; // real seconds of the hold on a full-strength hit
+        float hitStopScale = 0.05f;   // time runs this fast during the hold
+        float flashSeconds = 0.14f;   // the struck bone glows this long
+        int sparksMin = 5, sparksMax = 26;
+        float shake = 0.18f; // camera shake amplitude in metres at full strength
+        float shakeSeconds = 0.22f;
+        float hapticAt = 0.3f; // share of the full effect from which the phone pulses
+        float volumeMin = 0.55f, volumeMax = 1.f;
+        int knockOffCoins = 6; // coins that fly to the counter when an enemy falls off
+    } hitEffects;
 };
 
 class GameContent {
   public:
-    // Loads content/levels and content/tuning.json from `contentDir`. On failure logs one error
-    // line ("Content error: <file>: <field>: <reason>") and keeps the previous content.
+    // Loads content/levels, content/tuning.json and content/themes.json from `contentDir`. On failure logs
+    // one error line ("Content error: <file>: <field>: <reason>") and keeps the previous content.
     static bool load(const std::filesystem::path& contentDir);
     // Loads from the build's content folder once; later calls return the first result.
     static bool ensureLoaded();
     static bool loaded();
     static const std::vector<LevelSpec>& levels();
     static const Tuning& tuning();
-    // Replaces the content (tests).
+    // The arena looks of content/themes.json, in file order.
+    static const std::vector<ThemeSpec>& themes();
+    // The theme of that name; the first theme (or a built-in meadow) when there is none.
+    static const ThemeSpec& theme(const std::string& name);
+    // Replaces the content (tests); themes stay as they are unless given.
     static void set(std::vector<LevelSpec> levels, Tuning tuning);
+    static void setThemes(std::vector<ThemeSpec> themes);
     static std::filesystem::path defaultContentDir();
     // The sleeping poses a level may name, with the animator's pose index.
     static int poseIndex(const std::string& pose); // -2 for an unknown name

@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class Redirector;
@@ -29,6 +30,7 @@ class Level : public engine::Component {
     engine::Event<> OnLevelLoaded;
     bool isBossLevel = false;
     bool awakeInit = false;
+    std::string theme = "meadow"; // the arena look while this level is played
 
     // Builds the level's characters and props the first time it is played (the scene builder
     // sets it, so that only the level being played carries bodies).

@@ -40,16 +40,28 @@ engine::BoxCollider& box(engine::GameObject& go, engine::Vec3 size, bool trigger
     return c;
 }
 
-engine::GameObject& platform(const char* name, engine::Vec3 centre, engine::Vec3 size, engine::Color top) {
+// A floating slab: the walking surface, a rim one step lower all round its edge and a rock that
+// narrows below it, so that the edge reads as a drop. Only the slab collides.
+engine::GameObject& platform(const char* name, engine::Vec3 centre, engine::Vec3 size, engine::Color top,
+                             ArenaLook::PlatformParts& parts) {
     engine::GameObject& go = engine::GameObject::create(name);
     go.setLayer(kFloorLayer);
     go.transform().setPosition(centre);
-    paint(go, engine::Mesh::roundedBox(size, 0.15f), top);
+    parts.top = &paint(go, engine::Mesh::roundedBox(size, 0.15f), top);
     box(go, size, false).setFriction(0.8f);
-    // A darker underside so that the floating slab reads as a block.
-    engine::GameObject& under = engine::GameObject::create("Underside", &go.transform());
-    under.transform().setLocalPosition({0, -size.y * 0.5f - 0.4f, 0});
-    paint(under, engine::Mesh::box({size.x * 0.8f, 0.8f, size.z * 0.8f}), {0.45f, 0.32f, 0.25f, 1});
+    auto piece = [&](const char* part, engine::Vec3 at, engine::Vec3 pieceSize, float radius) {
+        engine::GameObject& child = engine::GameObject::create(part, &go.transform());
+        child.transform().setLocalPosition(at);
+        return &paint(child, engine::Mesh::roundedBox(pieceSize, radius), {0.45f, 0.32f, 0.25f, 1});
+    };
+    const float half = size.y * 0.5f;
+    parts.rim = piece("Rim", {0, -half - 0.12f, 0}, {size.x + 0.35f, 0.5f, size.z + 0.35f}, 0.12f);
+    parts.underside.push_back(
+        piece("Underside", {0, -half - 0.75f, 0}, {size.x * 0.9f, 0.9f, size.z * 0.9f}, 0.2f));
+    parts.underside.push_back(
+        piece("Underside", {0, -half - 1.6f, 0}, {size.x * 0.65f, 0.9f, size.z * 0.65f}, 0.25f));
+    parts.underside.push_back(
+        piece("Underside", {0, -half - 2.4f, 0}, {size.x * 0.35f, 0.8f, size.z * 0.35f}, 0.25f));
     return go;
 }
 
@@ -113,16 +125,19 @@ void addProp(engine::GameObject& levelGo, Level& level, const PropSpec& p) {
 
 } // namespace
 
-void buildPlatforms(LevelManager& manager, const Tuning& tuning) {
-    engine::GameObject& mid =
-        platform("MidPlatform", tuning.arena.midCentre, tuning.arena.midSize, {0.55f, 0.8f, 0.45f, 1});
-    engine::GameObject& large =
-        platform("LargePlatform", tuning.arena.largeCentre, tuning.arena.largeSize, {0.5f, 0.75f, 0.5f, 1});
+ArenaLook& buildPlatforms(LevelManager& manager, const Tuning& tuning) {
+    ArenaLook& look = engine::GameObject::create("ArenaLook").addComponent<ArenaLook>();
+    look.platforms.resize(2);
+    engine::GameObject& mid = platform("MidPlatform", tuning.arena.midCentre, tuning.arena.midSize,
+                                       {0.55f, 0.8f, 0.45f, 1}, look.platforms[0]);
+    engine::GameObject& large = platform("LargePlatform", tuning.arena.largeCentre, tuning.arena.largeSize,
+                                         {0.5f, 0.75f, 0.5f, 1}, look.platforms[1]);
     manager.midPlatform = &mid;
     manager.largePlatform = &large;
     manager.midBody = mid.getComponent<engine::Collider>();
     manager.largeBody = large.getComponent<engine::Collider>();
     large.setActive(false);
+    return look;
 }
 
 void populateLevel(Level& level, const LevelSpec& def, const FightEffects& effects) {
@@ -162,6 +177,7 @@ void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& defs, cons
         level.isCustomCollision = def.isCustomCollision;
         level.isBossLevel = def.isBossLevel;
         level.awakeInit = def.awakeInit;
+        level.theme = def.theme;
         level.populate = [def, effects](Level& l) { populateLevel(l, def, effects); };
         go.setActive(false);
         manager.levels.emplace_back(&level);

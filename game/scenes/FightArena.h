@@ -1,6 +1,7 @@
 #pragma once
 // The arena of the game scene: the two platforms with their bodies, and the levels of the
 // content list (each filled with its characters and props when it is first played).
+#include "game/flow/ArenaLook.h"
 #include "game/flow/GameContent.h"
 #include "game/scenes/FightCharacters.h"
 
@@ -9,8 +10,9 @@ class LevelManager;
 
 namespace scenes {
 
-// Both platforms, wired into the level manager (midPlatform/largePlatform, midBody/largeBody).
-void buildPlatforms(LevelManager& manager, const Tuning& tuning);
+// Both platforms, wired into the level manager (midPlatform/largePlatform, midBody/largeBody), and
+// the arena look that paints them in the current level's theme (its camera is set later).
+ArenaLook& buildPlatforms(LevelManager& manager, const Tuning& tuning);
 // One inactive level object per content level, in order.
 void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& defs, const FightEffects& effects);
 // The level's characters, teams and props (run when the level is first played).

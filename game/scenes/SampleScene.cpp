@@ -127,7 +127,7 @@ void buildSampleScene() {
     salut.bursts = {{0.f, 60}, {0.35f, 60}, {0.7f, 60}};
     manager.salut = &salut;
 
-    buildPlatforms(manager, tuning);
+    ArenaLook& look = buildPlatforms(manager, tuning);
     buildLevels(manager, GameContent::levels(), effects);
     FightScreens screens = buildFightUI(manager, claim, menu, tuning.roulette.sectors);
     claim.roulette->speed = tuning.roulette.speed;
@@ -151,7 +151,7 @@ void buildSampleScene() {
 
     engine::GameObject& camGo = engine::GameObject::create("Main Camera");
     camGo.setTag("MainCamera");
-    camGo.addComponent<engine::Camera>();
+    look.camera = &camGo.addComponent<engine::Camera>();
     auto& follow = camGo.addComponent<CameraFollow>();
     follow.target = player.bodyTransform();
     follow.offset = tuning.camera.offset;

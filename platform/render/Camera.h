@@ -22,6 +22,12 @@ class Camera : public Cloneable<Camera> {
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
     Color backgroundColor{0.53f, 0.78f, 0.95f, 1.f};
+    // With alpha above 0 the background is a vertical gradient from backgroundColor at the bottom
+    // of the picture to this colour at the top (a sky); with alpha 0 it is flat backgroundColor.
+    Color skyTopColor{0.f, 0.f, 0.f, 0.f};
+    // The sunlight of what this camera draws: the direction it travels and its tint.
+    Vec3 lightDirection{0.35f, -1.f, 0.45f};
+    Color lightColor{1.f, 1.f, 1.f, 1.f};
     // Cameras draw in increasing depth; the main camera's picture is what the window shows.
     float depth = 0.f;
     // Bit per object layer that this camera draws.

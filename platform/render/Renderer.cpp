@@ -70,6 +70,7 @@ in float vMode;
 uniform int uHasTexture;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
@@ -84,7 +85,7 @@ void main() {
     float band = light > 0.45 ? 1.0 : (light > -0.1 ? 0.82 : 0.64);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 4.0) * 0.3;
-    fragColor = vec4(base.rgb * band + vec3(rim), base.a);
+    fragColor = vec4(base.rgb * band * uLightColor + vec3(rim), base.a);
 }
 )";
 
@@ -199,7 +200,7 @@ template <class T> T* slot(std::shared_ptr<void>& handle) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection, hasTexture, texture, lightDirection, cameraPosition;
+    GLint viewProjection, hasTexture, texture, lightDirection, lightColor, cameraPosition;
 };
 
 // Per-instance values, in the order of the vertex attributes 3 to 11.
@@ -411,8 +412,9 @@ void drawList(const Camera& camera, const DrawList& list) {
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(s.mesh.texture, 0);
     glUniformMatrix4fv(s.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const Vec3 light = glm::normalize(Vec3(0.35f, -1.f, 0.45f));
+    const Vec3 light = math::normalizedOrZero(camera.lightDirection);
     glUniform3f(s.mesh.lightDirection, light.x, light.y, light.z);
+    glUniform3f(s.mesh.lightColor, camera.lightColor.r, camera.lightColor.g, camera.lightColor.b);
     glUniform3f(s.mesh.cameraPosition, eye.x, eye.y, eye.z);
 
     // Sort the draws into the three passes and upload every instance of the frame at once.
@@ -483,6 +485,27 @@ void drawList(const Camera& camera, const DrawList& list) {
     glUseProgram(0);
 }
 
+// The background gradient: two triangles over the whole target in clip space, bottom to top.
+void drawSky(Color bottom, Color top) {
+    State& s = *g_state;
+    const Vec2 flat(-1.f, -1.f);
+    const EffectVertex quad[6] = {{{-1, -1, 0}, flat, bottom}, {{1, -1, 0}, flat, bottom},
+                                  {{1, 1, 0}, flat, top},      {{-1, -1, 0}, flat, bottom},
+                                  {{1, 1, 0}, flat, top},      {{-1, 1, 0}, flat, top}};
+    const Mat4 identity(1.f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(s.effectProgram);
+    glUniformMatrix4fv(s.effectViewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+    glBindVertexArray(s.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.effectVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++s.stats.drawCalls;
+    glBindVertexArray(0);
+}
+
 void renderCamera(const Camera& camera, GLuint framebuffer, int width, int height, bool clearColor) {
     State& s = *g_state;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -492,6 +515,7 @@ void renderCamera(const Camera& camera, GLuint framebuffer, int width, int heigh
     glStencilMask(0xff);
     glDepthMask(GL_TRUE);
     glClear((clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (clearColor && camera.skyTopColor.a > 0.f) drawSky(bg, camera.skyTopColor);
     Renderer::collect(camera, s.list);
     s.stats.meshes += static_cast<int>(s.list.meshes.size());
     s.stats.effectTriangles += static_cast<int>(s.list.effects.size() / 3);
@@ -512,6 +536,7 @@ void Renderer::init() {
     m.hasTexture = glGetUniformLocation(m.id, "uHasTexture");
     m.texture = glGetUniformLocation(m.id, "uTexture");
     m.lightDirection = glGetUniformLocation(m.id, "uLightDirection");
+    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
     m.cameraPosition = glGetUniformLocation(m.id, "uCameraPosition");
     s.effectProgram = linkProgram(kEffectVertex, kEffectFragment, "effect");
     s.effectViewProjection = glGetUniformLocation(s.effectProgram, "uViewProjection");

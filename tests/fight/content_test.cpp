@@ -18,6 +18,9 @@ class ContentTest : public tftest::EngineTest {
         std::ofstream(dir.path() / "levels" / "order.json") << R"({"levels": ["a.json"]})";
         std::ofstream(dir.path() / "levels" / "a.json") << levelText;
         std::ofstream(dir.path() / "tuning.json") << tuningText;
+        std::filesystem::copy_file(GameContent::defaultContentDir() / "themes.json",
+                                   dir.path() / "themes.json",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     tftest::TempFolder dir;
 };
@@ -45,6 +48,36 @@ TEST_F(ContentTest, TheShippedContentLoadsAndCoversTheLevelKinds) {
     for (int i = 0; i < 3; ++i)
         EXPECT_LE(levels[static_cast<std::size_t>(i)].enemyCount(), 2) << "the first levels are easy";
     EXPECT_EQ(GameContent::tuning().roulette.sectors.size(), 8u);
+    std::set<std::string> themes;
+    for (const ThemeSpec& t : GameContent::themes())
+        themes.insert(t.name);
+    for (const char* t : {"meadow", "desert", "ice", "volcano"})
+        EXPECT_TRUE(themes.count(t)) << t;
+    EXPECT_EQ(GameContent::theme("no such").name, GameContent::themes().front().name);
+}
+
+TEST_F(ContentTest, ABadThemesFileIsRefusedWithFieldAndReason) {
+    struct Case {
+        std::string themes, message;
+    } cases[] = {
+        {R"({"themes": []})", "Content error: themes.json: themes: must hold at least one theme"},
+        {R"({"themes": [{"name": "a"}, {"name": "a"}]})",
+         R"(Content error: themes.json: themes[1].name: names "a" twice)"},
+        {R"({"themes": [{"name": "a", "floor": [1, 2, 0]}]})",
+         "Content error: themes.json: themes[0].floor: channels must be numbers from 0 to 1"},
+        {R"({"themes": [{"name": "a", "lightDirection": [0, 1, 0]}]})",
+         "Content error: themes.json: themes[0].lightDirection: must point downwards"},
+        {R"({"themes": [{"name": "a", "scenery": [{"kind": "castle", "position": [0, 0, 9]}]}]})",
+         R"(Content error: themes.json: themes[0].scenery[0].kind: unknown scenery "castle")"},
+    };
+    for (const Case& c : cases) {
+        write(R"({"teams": [], "theme": "a"})");
+        std::ofstream(dir.path() / "themes.json") << c.themes;
+        log.clear();
+        EXPECT_FALSE(GameContent::load(dir.path()));
+        ASSERT_EQ(log.entries().size(), 1u) << c.message;
+        EXPECT_EQ(log.entries()[0].text, c.message);
+    }
 }
 
 TEST_F(ContentTest, ABadFileIsRefusedWithFileFieldAndReason) {
@@ -72,6 +105,10 @@ TEST_F(ContentTest, ABadFileIsRefusedWithFileFieldAndReason) {
          "Content error: tuning.json: roulette.sectors: must list 8 multipliers, one per 45-degree sector"},
         {R"({"teams": []})", R"({"slowmo": {"slowTimeScale": 0}})",
          "Content error: tuning.json: slowmo.slowTimeScale: must be between 0.01 and 1"},
+        {R"({"teams": [], "theme": "jungle"})", "{}",
+         R"(Content error: levels/a.json: theme: unknown theme "jungle")"},
+        {R"({"teams": []})", R"({"hitEffects": {"sparksMin": 9, "sparksMax": 3}})",
+         "Content error: tuning.json: hitEffects.sparksMax: must be between 9 and 200"},
     };
     for (const Case& c : cases) {
         write(c.level, c.tuning);
@@ -86,6 +123,7 @@ TEST_F(ContentTest, ABadFileIsRefusedWithFileFieldAndReason) {
 TEST_F(ContentTest, AMissingLevelFileIsNamed) {
     std::filesystem::create_directories(dir.path() / "levels");
     std::ofstream(dir.path() / "levels" / "order.json") << R"({"levels": ["gone.json"]})";
+    std::filesystem::copy_file(GameContent::defaultContentDir() / "themes.json", dir.path() / "themes.json");
     EXPECT_FALSE(GameContent::load(dir.path()));
     EXPECT_TRUE(
         log.contains(R"(Content error: levels/order.json: levels[0]: names a missing file "gone.json")"));
