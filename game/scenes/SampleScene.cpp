@@ -25,6 +25,7 @@
 #include "game/scenes/FightUI.h"
 #include "game/scenes/FrameworkAudio.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SaveProblemBanner.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillSetup.h"
 #include "platform/animation/AnimationLibrary.h"
@@ -164,6 +165,7 @@ void buildSampleScene() {
     camGo.transform().setPosition({0, tuning.camera.nearofset.y, 1 + tuning.camera.nearofset.z});
     camGo.getComponent<engine::Camera>()->fieldOfView = static_cast<float>(tuning.camera.cameraFirstField);
 
+    buildSaveProblemBanner();
     if (engine::AppOptions::current().autoplay) {
         auto& bot = engine::GameObject::create("Autoplay").addComponent<AutoplayBot>();
         bot.screens = screens;

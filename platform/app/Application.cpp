@@ -112,11 +112,14 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     const std::filesystem::path profile =
         o.profile.empty() ? defaultProfileFolder() : std::filesystem::path(o.profile);
     std::string why;
-    if (!profileWritable(profile, why) || !Prefs::open(profile)) {
+    if (!profileWritable(profile, why)) {
         std::fprintf(stderr, "tumblefist: the profile folder %s cannot be written (%s)\n", profile.c_str(),
-                     why.empty() ? "store cannot be created" : why.c_str());
+                     why.c_str());
         return 1;
     }
+    // A store that is locked, busy, out of disk or in use by another game is left as it is; the
+    // store has logged the one line that says why.
+    if (!Prefs::open(profile)) return 1;
 
     std::unique_ptr<Window> window;
     if (!o.headless) {
@@ -139,6 +142,10 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     World& world = World::current();
     // Input is read first in each frame, before the UI routes the pointer.
     Input::installFrameHook();
+    // Writes that failed for a passing reason are tried again about once a second.
+    world.hook(FramePhase::EndOfFrame).subscribe([] {
+        if (Prefs::pendingWrites() > 0 && Time::frameCount() % 60 == 0) Prefs::retryPending();
+    });
     world.sceneLoaded().subscribe([](const SceneInfo& s) {
         log::info("Scene '" + s.name + "' loaded (build index " + std::to_string(s.buildIndex) + ")");
     });

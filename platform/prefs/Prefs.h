@@ -3,20 +3,38 @@
 // player's profile folder. Every write is its own transaction, so a crash loses nothing that was
 // written before it. A key holds one value; writing another type replaces it, and reading it as
 // a different type gives the default.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
+// What opening the store found.
+enum class PrefsOpenStatus {
+    Opened,      // the store was sound (or there was none yet)
+    Replaced,    // the store was damaged: it is kept aside byte for byte and a fresh one is open
+    Unavailable, // the store is locked, busy, read-only, out of disk or not ours to open; it is untouched
+};
+
+struct PrefsOpenResult {
+    PrefsOpenStatus status = PrefsOpenStatus::Unavailable;
+    // One line for the player: why the store is unavailable, or where the damaged one was kept.
+    std::string message;
+    explicit operator bool() const { return status != PrefsOpenStatus::Unavailable; }
+};
+
 class Prefs {
   public:
-    // Opens (or creates) the store in `folder`. A store that cannot be opened or read is moved
-    // aside under a time-stamped name, reported, and replaced by a fresh one. Returns false only
-    // when even a fresh store cannot be made (for example an unwritable folder).
-    static bool open(const std::filesystem::path& folder);
+    // Opens (or creates) the store in `folder` and takes the profile's lock, so that one game at
+    // a time plays on a profile. A store that is damaged (not a database, failing its integrity
+    // check, or of a schema this game does not know) is moved aside under a time-stamped name
+    // before anything writes to it, reported, and replaced by a fresh one. A store that is only
+    // unavailable is waited for (see setLockWait) and then left exactly as it was.
+    static PrefsOpenResult open(const std::filesystem::path& folder);
     // Opens a store that lives only in memory (tests and tools).
     static void openInMemory();
+    // Writes what is still waiting (see pendingWrites), then closes the store and drops the lock.
     static void close();
     static bool isOpen();
     // The folder of the open store (empty for an in-memory one).
@@ -34,8 +52,24 @@ class Prefs {
     // Kept for callers that save explicitly; every write is already durable.
     static void save() {}
 
+    // Writes that failed for a reason that may pass (a lock, a full disk, an I/O error) are kept
+    // in memory, read back from there, and tried again with every later write and with
+    // retryPending. The number still waiting:
+    static std::size_t pendingWrites();
+    // Tries the waiting writes again without waiting for a lock; true when none is left.
+    static bool retryPending();
+    // One line for the player while writes are failing ("Progress could not be saved: ..."),
+    // empty once everything that waited has been written after all. The game shows it on screen.
+    static const std::string& writeProblem();
+
+    // How long a locked store is waited for, when opening it and on each write (3 s unless set).
+    static void setLockWait(std::chrono::milliseconds wait);
+
     // The file name of the store inside its folder.
     static constexpr const char* kFileName = "prefs.sqlite3";
+    // The version of the store's layout, kept in its user_version; 0 is a store made before the
+    // version was written, with the same layout.
+    static constexpr int kSchemaVersion = 1;
 };
 
 // The default profile folder: $XDG_DATA_HOME/tumblefist, else ~/.local/share/tumblefist.

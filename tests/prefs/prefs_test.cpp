@@ -1,19 +1,84 @@
-// The preference store: typed values, durability across processes and kills, damaged files.
+// The preference store: typed values, durability across processes and kills, damaged stores kept
+// byte for byte, unavailable stores left alone, one game per profile, and writes that fail.
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/ProfileLock.h"
 #include "tests/support/EngineTest.h"
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using engine::Prefs;
+using engine::PrefsOpenStatus;
+namespace fs = std::filesystem;
 
 namespace {
 
+std::string bytesOf(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream f(file, std::ios::binary);
+    f << bytes;
+}
+
+// Runs statements on a store of its own, outside the game's connection.
+struct Sql {
+    sqlite3* db = nullptr;
+    explicit Sql(const fs::path& file) { sqlite3_open(file.c_str(), &db); }
+    ~Sql() { sqlite3_close(db); }
+    void operator()(const std::string& sql) const {
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << error;
+    }
+};
+
+std::vector<fs::path> asideFiles(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos &&
+            e.path().extension() != ".sqlite3-wal")
+            found.push_back(e.path());
+    return found;
+}
+
+// Runs `body` in a child process and returns its exit code (the child's asserts end it with 1).
+int inChild(const std::function<int()>& body) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        const int code = body();
+        ::_exit(::testing::Test::HasFailure() ? 1 : code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
 class PrefsTest : public ::testing::Test {
   protected:
-    void TearDown() override { Prefs::close(); }
+    void SetUp() override { Prefs::setLockWait(std::chrono::milliseconds(150)); }
+    void TearDown() override {
+        Prefs::close();
+        Prefs::setLockWait(std::chrono::milliseconds(3000));
+    }
+    fs::path store() const { return folder.path() / Prefs::kFileName; }
+    // A store the game wrote, closed again, holding Money = 1234.
+    void makeGameStore() {
+        ASSERT_TRUE(Prefs::open(folder.path()));
+        Prefs::setInt("Money", 1234);
+        Prefs::close();
+    }
     tftest::TempFolder folder;
     engine::LogCapture log;
 };
@@ -38,10 +103,9 @@ TEST_F(PrefsTest, KeepsTypedValuesAndGivesDefaultsForOtherTypes) {
 }
 
 TEST_F(PrefsTest, ValuesSurviveReopening) {
-    ASSERT_TRUE(Prefs::open(folder.path()));
-    Prefs::setInt("Money", 1234);
-    Prefs::close();
-    ASSERT_TRUE(Prefs::open(folder.path()));
+    makeGameStore();
+    const auto opened = Prefs::open(folder.path());
+    EXPECT_EQ(opened.status, PrefsOpenStatus::Opened);
     EXPECT_EQ(Prefs::getInt("Money"), 1234);
 }
 
@@ -69,25 +133,178 @@ TEST_F(PrefsTest, KilledWriterLosesNoCompletedWrite) {
         last = got;
     ::close(pipeFd[0]);
     ASSERT_GE(last, 200);
+    // The killed game's profile lock went with it.
     ASSERT_TRUE(Prefs::open(folder.path()));
     for (int i = 0; i <= last; ++i)
         ASSERT_EQ(Prefs::getInt("k" + std::to_string(i), -1), i) << "write " << i << " lost";
 }
 
-TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndReplaced) {
-    {
-        std::ofstream f(folder.path() / Prefs::kFileName, std::ios::binary);
-        f << "this is not a database, it is what is left of one after a bad day";
-    }
-    ASSERT_TRUE(Prefs::open(folder.path()));
-    Prefs::setInt("Fresh", 1);
-    EXPECT_EQ(Prefs::getInt("Fresh"), 1);
-    int aside = 0;
-    for (auto& e : std::filesystem::directory_iterator(folder.path()))
-        if (e.path().filename().string().find(".damaged-") != std::string::npos) ++aside;
-    EXPECT_EQ(aside, 1) << "the damaged file is kept for the player";
+// Damaged stores: each is moved aside exactly as it was and a fresh store takes its place.
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason; // part of the line that reports it
+};
+
+class DamagedStore : public PrefsTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStore, IsKeptByteForByteAndReplaced) {
+    GetParam().make(store());
+    const std::string before = bytesOf(store());
+    ASSERT_FALSE(before.empty());
+
+    const auto opened = Prefs::open(folder.path());
+    ASSERT_EQ(opened.status, PrefsOpenStatus::Replaced) << opened.message;
+    EXPECT_NE(opened.message.find(GetParam().reason), std::string::npos) << opened.message;
+    const auto aside = asideFiles(folder.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(bytesOf(aside[0]) == before) << "the damaged store is not what it was";
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(log.entries()[0].text.find(aside[0].string()), std::string::npos) << log.entries()[0].text;
+
+    Prefs::setInt("Fresh", 1);
+    Prefs::close();
+    ASSERT_EQ(Prefs::open(folder.path()).status, PrefsOpenStatus::Opened);
+    EXPECT_EQ(Prefs::getInt("Fresh"), 1);
+}
+
+// A store in the older rollback-journal layout, which SQLite's switch to WAL would rewrite.
+void rollbackStore(const fs::path& file, const std::string& schema) {
+    Sql sql(file);
+    sql("PRAGMA journal_mode=DELETE;");
+    sql(schema);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefs, DamagedStore,
+    ::testing::Values(
+        Damage{"NotADatabase",
+               [](const fs::path& f) { writeFile(f, "this is not a database, it is what is left of one"); },
+               "file is not a database"},
+        Damage{"FailsIntegrityCheck",
+               [](const fs::path& f) {
+                   rollbackStore(f,
+                                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);");
+                   {
+                       Sql sql(f);
+                       sql("BEGIN;");
+                       for (int i = 0; i < 400; ++i)
+                           sql("INSERT INTO prefs VALUES('key" + std::to_string(i) + "', 2, '" +
+                               std::string(40, 'a' + i % 26) + "');");
+                       sql("COMMIT;");
+                   }
+                   // Scribble over the middle of the file, keeping the header sound.
+                   std::string bytes = bytesOf(f);
+                   for (std::size_t i = 4096 * 2; i < 4096 * 2 + 3000 && i < bytes.size(); ++i)
+                       bytes[i] = static_cast<char>(i * 7);
+                   writeFile(f, bytes);
+               },
+               "was damaged ("},
+        Damage{"UnknownTable", [](const fs::path& f) { rollbackStore(f, "CREATE TABLE saves(slot, data);"); },
+               "unknown schema: table 'saves'"},
+        Damage{"UnknownColumns", [](const fs::path& f) { rollbackStore(f, "CREATE TABLE prefs(k, v);"); },
+               "unknown schema: prefs(k,v)"},
+        Damage{"NewerSchemaVersion",
+               [](const fs::path& f) {
+                   rollbackStore(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+                                    "PRAGMA user_version=9;");
+               },
+               "unknown schema version 9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Unavailable stores: locked, read-only, out of room, unreadable. Each is left exactly as it
+// was, nothing is moved aside, and the one line says why.
+class UnavailableStore : public PrefsTest {
+  protected:
+    void expectUntouched(const std::string& before, const engine::PrefsOpenResult& opened,
+                         const char* reason) {
+        EXPECT_EQ(opened.status, PrefsOpenStatus::Unavailable);
+        EXPECT_NE(opened.message.find(reason), std::string::npos) << opened.message;
+        EXPECT_EQ(opened.message.find('\n'), std::string::npos);
+        EXPECT_TRUE(bytesOf(store()) == before) << "an unavailable store was changed";
+        EXPECT_TRUE(asideFiles(folder.path()).empty()) << "an unavailable store was moved aside";
+        EXPECT_FALSE(Prefs::isOpen());
+    }
+};
+
+TEST_F(UnavailableStore, HeldInExclusiveLockingModeByAnotherProgram) {
+    makeGameStore();
+    {
+        Sql other(store());
+        other("PRAGMA locking_mode=EXCLUSIVE;");
+        other("BEGIN EXCLUSIVE;");
+        const std::string before = bytesOf(store());
+        const auto started = std::chrono::steady_clock::now();
+        const auto opened = Prefs::open(folder.path());
+        expectUntouched(before, opened, "it is locked by another program");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+            << "the wait is bounded";
+        other("COMMIT;");
+    }
+    ASSERT_EQ(Prefs::open(folder.path()).status, PrefsOpenStatus::Opened);
+    EXPECT_EQ(Prefs::getInt("Money"), 1234) << "progress is still there once the lock is gone";
+}
+
+TEST_F(UnavailableStore, OlderRollbackStoreWithAReaderOpen) {
+    rollbackStore(store(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value);"
+                           "INSERT INTO prefs VALUES('Money', 0, 77);");
+    {
+        Sql reader(store());
+        reader("BEGIN; SELECT count(*) FROM prefs;");
+        const std::string before = bytesOf(store());
+        expectUntouched(before, Prefs::open(folder.path()), "it is locked by another program");
+        reader("COMMIT;");
+    }
+    ASSERT_EQ(Prefs::open(folder.path()).status, PrefsOpenStatus::Opened);
+    EXPECT_EQ(Prefs::getInt("Money"), 77);
+}
+
+TEST_F(UnavailableStore, WalFileThatIsAFolder) {
+    makeGameStore();
+    fs::create_directory(folder.path() / "prefs.sqlite3-wal");
+    expectUntouched(bytesOf(store()), Prefs::open(folder.path()), "unable to open database file");
+}
+
+TEST_F(UnavailableStore, ReadOnlyAndUnreadableFiles) {
+    makeGameStore();
+    const std::string before = bytesOf(store());
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(folder.path() / engine::ProfileLock::kFileName, fs::perms::all);
+    for (fs::perms mode :
+         {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perms::none}) {
+        fs::permissions(store(), mode);
+        // Permissions bind only a user without the power to override them.
+        EXPECT_EQ(inChild([&] {
+                      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+                      const auto opened = Prefs::open(folder.path());
+                      EXPECT_EQ(opened.status, PrefsOpenStatus::Unavailable);
+                      EXPECT_NE(opened.message.find("cannot be read and written (Permission denied)"),
+                                std::string::npos)
+                          << opened.message;
+                      return 0;
+                  }),
+                  0);
+        EXPECT_TRUE(bytesOf(store()) == before);
+        EXPECT_TRUE(asideFiles(folder.path()).empty());
+    }
+    fs::permissions(store(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(UnavailableStore, WritesRefusedAtStart) {
+    makeGameStore();
+    const std::string before = bytesOf(store());
+    // A file-size limit makes every write past it fail as it would on a full disk.
+    EXPECT_EQ(inChild([&] {
+                  std::signal(SIGXFSZ, SIG_IGN);
+                  rlimit limit{1000, 1000};
+                  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+                  expectUntouched(before, Prefs::open(folder.path()), "the disk is full");
+                  return 0;
+              }),
+              0);
+    ASSERT_EQ(Prefs::open(folder.path()).status, PrefsOpenStatus::Opened);
+    EXPECT_EQ(Prefs::getInt("Money"), 1234);
 }
 
 TEST_F(PrefsTest, UnwritableFolderFails) {
@@ -95,6 +312,80 @@ TEST_F(PrefsTest, UnwritableFolderFails) {
     EXPECT_FALSE(Prefs::isOpen());
     Prefs::setInt("x", 1); // logged, not kept, no crash
     EXPECT_EQ(Prefs::getInt("x", 9), 9);
+}
+
+// One game per profile.
+TEST_F(PrefsTest, SecondGameOnAProfileIsTurnedAway) {
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    Prefs::setInt("Money", 5);
+    const std::string expected =
+        "this profile is in use by another Tumblefist, pid " + std::to_string(::getpid());
+    EXPECT_EQ(inChild([&] {
+                  const auto opened = Prefs::open(folder.path());
+                  EXPECT_EQ(opened.status, PrefsOpenStatus::Unavailable);
+                  EXPECT_NE(opened.message.find(expected), std::string::npos) << opened.message;
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(Prefs::getInt("Money"), 5);
+    Prefs::close();
+    // Once the first game has closed the profile, the next one gets it.
+    EXPECT_EQ(inChild([&] { return Prefs::open(folder.path()) ? 0 : 3; }), 0);
+}
+
+TEST_F(PrefsTest, LockLeftByAKilledGameIsTakenOver) {
+    writeFile(folder.path() / engine::ProfileLock::kFileName, "999999\n");
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Info, "Took over the profile lock left by Tumblefist pid 999999"));
+    EXPECT_EQ(bytesOf(folder.path() / engine::ProfileLock::kFileName), std::to_string(::getpid()) + "\n");
+}
+
+// Writes that fail while the game runs wait in memory, are read back from there, are reported
+// once, and reach the store when it takes writes again.
+TEST_F(PrefsTest, WriteBlockedByAnotherProgramWaitsAndIsWrittenLater) {
+    makeGameStore();
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    {
+        Sql other(store());
+        other("BEGIN IMMEDIATE;");
+        Prefs::setInt("Money", 1300);
+        EXPECT_EQ(Prefs::pendingWrites(), 1u);
+        EXPECT_EQ(Prefs::getInt("Money"), 1300) << "the game goes on with the value it wrote";
+        EXPECT_EQ(
+            Prefs::writeProblem().rfind("Progress could not be saved: it is locked by another program", 0),
+            0u)
+            << Prefs::writeProblem();
+        Prefs::setInt("LevelId", 4);
+        EXPECT_EQ(Prefs::pendingWrites(), 2u);
+        EXPECT_FALSE(Prefs::retryPending());
+        int errors = 0;
+        for (const auto& e : log.entries())
+            errors += e.level == engine::LogLevel::Error ? 1 : 0;
+        EXPECT_EQ(errors, 1) << "reported once, not on every write";
+        other("COMMIT;");
+    }
+    EXPECT_TRUE(Prefs::retryPending());
+    EXPECT_EQ(Prefs::pendingWrites(), 0u);
+    EXPECT_TRUE(Prefs::writeProblem().empty());
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Info, "Preference store: the values that waited are written now"));
+    Prefs::close();
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    EXPECT_EQ(Prefs::getInt("Money"), 1300);
+    EXPECT_EQ(Prefs::getInt("LevelId"), 4);
+}
+
+TEST_F(PrefsTest, ClosingWithWritesStillRefusedSaysWhichAreLost) {
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    Sql other(store());
+    other("BEGIN IMMEDIATE;");
+    Prefs::setInt("Money", 9);
+    Prefs::deleteKey("SkinId");
+    Prefs::close();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                             "Preference store closed with 2 values it could not write: 'Money', 'SkinId'"));
+    other("ROLLBACK;");
 }
 
 } // namespace
