@@ -10,22 +10,48 @@ namespace engine {
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
     ++version_;
+    invalidateWorld();
 }
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
     ++version_;
+    invalidateWorld();
 }
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
     ++version_;
+    invalidateWorld();
+}
+
+void Transform::invalidateWorld() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Transform* c : children_)
+        c->invalidateWorld();
+}
+
+void Transform::refreshWorld() const {
+    const Mat4 local = math::trs(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->worldMatrix(); // refreshes the parent's rotation and scale too
+        worldMatrix_ = parent_->worldMatrix_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldMatrix_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    return Vec3(worldMatrix()[3]);
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldMatrix();
+    return worldRotation_;
 }
 
 void Transform::setPosition(Vec3 p) {
@@ -42,7 +68,8 @@ void Transform::setPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    worldMatrix();
+    return worldScale_;
 }
 
 void Transform::lookAt(Vec3 worldPoint, Vec3 up) {
@@ -51,8 +78,7 @@ void Transform::lookAt(Vec3 worldPoint, Vec3 up) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = math::trs(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    return worldMatrix();
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
@@ -60,8 +86,7 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 p = localRotation_ * (localScale_ * local) + localPosition_;
-    return parent_ ? parent_->transformPoint(p) : p;
+    return Vec3(worldMatrix() * Vec4(local, 1.f));
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -72,8 +97,7 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::transformVector(Vec3 local) const {
-    Vec3 v = localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->transformVector(v) : v;
+    return Vec3(worldMatrix() * Vec4(local, 0.f));
 }
 
 Transform& Transform::root() {
@@ -88,6 +112,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    invalidateWorld();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -99,6 +124,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    invalidateWorld();
     if (worldPositionStays) {
         setPosition(p);
         setRotation(r);

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent, and the ordered list of
-// its children. World values are computed from the chain of parents.
+// its children. World values are computed from the chain of parents once and cached until this
+// transform or one above it changes.
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 
@@ -76,6 +77,14 @@ class Transform : public Object {
     friend class GameObject;
     friend class World;
     void detachFromParent();
+    // Marks the cached world pose of this transform and everything below it stale.
+    void invalidateWorld();
+    // Brings the cached world pose up to date (parents first).
+    void refreshWorld() const;
+    const Mat4& worldMatrix() const {
+        if (worldDirty_) refreshWorld();
+        return worldMatrix_;
+    }
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -84,6 +93,12 @@ class Transform : public Object {
     Quat localRotation_ = math::identity();
     Vec3 localScale_{1};
     unsigned version_ = 0;
+    // The cached world pose; a clean transform always has clean parents, so a stale one has a
+    // stale subtree and invalidation stops at the first transform that is already stale.
+    mutable bool worldDirty_ = true;
+    mutable Mat4 worldMatrix_{1};
+    mutable Quat worldRotation_ = math::identity();
+    mutable Vec3 worldScale_{1};
 };
 
 } // namespace engine

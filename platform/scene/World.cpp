@@ -23,7 +23,7 @@ GameObject& World::createObject(std::string name, Transform* parent) {
     GameObject& go = *objects_.back();
     go.inWorld_ = true;
     if (parent) {
-        go.transform_.parent_ = parent;
+        go.transform_.parent_ = parent; // a new transform's world pose is stale already
         parent->children_.push_back(&go.transform_);
     }
     go.activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy_ : true;

@@ -39,6 +39,34 @@ TEST_F(TransformTest, ReparentingKeepsWorldPoseUnlessAskedNot) {
     expectNear(b.transform().position(), Vec3(-4, 1, 1));
 }
 
+// World poses are cached: every change above a transform must reach it, however deep, and a read
+// in between must not leave a stale value behind.
+TEST_F(TransformTest, CachedWorldPoseFollowsEveryChangeAbove) {
+    GameObject& a = GameObject::create("A");
+    GameObject& b = GameObject::create("B", &a.transform());
+    GameObject& c = GameObject::create("C", &b.transform());
+    c.transform().setLocalPosition(Vec3(0, 0, 1));
+    expectNear(c.transform().position(), Vec3(0, 0, 1)); // cached now, with its parents
+    a.transform().setPosition(Vec3(3, 0, 0));
+    expectNear(c.transform().position(), Vec3(3, 0, 1));
+    expectNear(b.transform().position(), Vec3(3, 0, 0));
+    b.transform().setLocalRotation(math::euler(0, 90, 0)); // B read clean, C still stale
+    expectNear(c.transform().position(), Vec3(4, 0, 0));
+    expectNear(c.transform().forward(), Vec3(1, 0, 0));
+    a.transform().setLocalScale(Vec3(1, 2, 3));
+    expectNear(c.transform().lossyScale(), Vec3(1, 2, 3));
+    expectNear(c.transform().transformPoint(Vec3(0, 1, 0)), Vec3(4, 2, 0));
+
+    GameObject& d = GameObject::create("D");
+    d.transform().setPosition(Vec3(0, 10, 0));
+    c.transform().setParent(&d.transform(), false);
+    expectNear(c.transform().position(), Vec3(0, 10, 1));
+    d.transform().setPosition(Vec3(0, 20, 0));
+    expectNear(c.transform().position(), Vec3(0, 20, 1));
+    a.transform().setPosition(Vec3(-50, 0, 0)); // the old parent chain no longer moves it
+    expectNear(c.transform().position(), Vec3(0, 20, 1));
+}
+
 TEST_F(TransformTest, ChildrenKeepOrderAndFindByPath) {
     GameObject& root = GameObject::create("Root");
     GameObject& c0 = GameObject::create("Zero", &root.transform());
