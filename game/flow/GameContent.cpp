@@ -491,7 +491,11 @@ const std::vector<ThemeSpec>& GameContent::themes() {
 }
 
 const ThemeSpec& GameContent::theme(const std::string& name) {
-    static const ThemeSpec meadow{"meadow"};
+    static const ThemeSpec meadow = [] {
+        ThemeSpec t;
+        t.name = "meadow";
+        return t;
+    }();
     const std::vector<ThemeSpec>& all = store().themes;
     for (const ThemeSpec& t : all)
         if (t.name == name) return t;
