@@ -155,7 +155,7 @@ void LevelManager::RestartWithPowerUp() {
 void LevelManager::RestartLevel() {
     skillButtonSwitch.invoke(false);
     PunchCalc();
-    Analytics_LevelEnd("lose");
+    Analytics_LevelEnd("lose", lvlCounter);
     Level* level = CurrentLevel();
     if (level) level->gameObject().setActive(false);
     if (ClaimUI* claim = ClaimUI::Instance.get()) claim->Init(false, level ? level->moneyPlaced : 0);
@@ -177,16 +177,18 @@ engine::Task<> LevelManager::winSequence() {
     co_await engine::waitSeconds(1.0); // stops with this component
     skillButtonSwitch.invoke(false);
     PunchCalc();
-    Analytics_LevelEnd("win");
     Level* level = CurrentLevel();
     if (level) level->gameObject().setActive(false);
     if (FighterController* player = FighterController::Main.get()) player->Revive(false);
     setShown(midPlatform, true);
     levelMoneys = level ? level->moneyPlaced : 0;
+    const int won = lvlCounter;
     lvlCounter += 1;
     if (lvlCounter >= static_cast<int>(levels.size())) lvlCounter = 0;
     engine::Prefs::setInt("LevelId", lvlCounter);
     if (MenuUI::Main) MenuUI::Main->StepProgress();
+    // The win is stored before it is reported, so a report never tells of a win the store lost.
+    Analytics_LevelEnd("win", won);
     if (rateUsDue()) setShown(rateUs, true);
     if (!isShown(rateUs)) NextFinish();
 }
@@ -241,7 +243,7 @@ void LevelManager::Analytics_LevelStart() {
     AnalyticsManager::LogEvent("level_start", {{"level_number", lvlCounter + 1}}, false);
 }
 
-void LevelManager::Analytics_LevelEnd(const char* a_result) {
+void LevelManager::Analytics_LevelEnd(const char* a_result, int levelIndex) {
     AnalyticsManager::LogEvent("level_finish",
-                               {{"level_number", lvlCounter + 1}, {"result", std::string(a_result)}}, false);
+                               {{"level_number", levelIndex + 1}, {"result", std::string(a_result)}}, false);
 }

@@ -80,7 +80,8 @@ class LevelManager : public engine::Component {
     void RestartLevel();
     void PunchCalc();
     void Analytics_LevelStart();
-    void Analytics_LevelEnd(const char* a_result);
+    // Reports the end of the level of index `levelIndex` (from 0).
+    void Analytics_LevelEnd(const char* a_result, int levelIndex);
     engine::Task<> winSequence();
     void reloadGameScene();
     void setReviveFill(float fill);

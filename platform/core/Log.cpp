@@ -38,8 +38,10 @@ spdlog::level::level_enum toSpd(LogLevel level) {
 
 namespace log {
 void write(LogLevel level, std::string_view text) {
-    for (LogCapture* c = g_capture; c; c = c->outer_)
+    for (LogCapture* c = g_capture; c; c = c->outer_) {
         c->entries_.push_back({level, std::string(text)});
+        if (c->onLine) c->onLine(c->entries_.back());
+    }
     consoleLogger().log(toSpd(level), "{}", text);
 }
 void debug(std::string_view text) {

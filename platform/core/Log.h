@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: info, warning and error lines, written through spdlog. Tests install a
 // LogCapture to read back the exact texts the game and the framework log.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ class LogCapture {
     // Number of lines with exactly this text.
     int count(std::string_view text) const;
     void clear() { entries_.clear(); }
+    // Called with each line as it is logged, to look at the state of things at that moment.
+    std::function<void(const LogEntry&)> onLine;
 
   private:
     friend void log::write(LogLevel, std::string_view);

@@ -67,6 +67,21 @@ TEST_F(LevelFlowTest, SimpleLevelWonByKnockingBothEnemiesOffPaysOnceAndOpensTheR
         << "the number of the level just played";
 }
 
+TEST_F(LevelFlowTest, AWinIsStoredBeforeAnalyticsHearsOfIt) {
+    Flow f = start({{LevelType::Simple, {1}}, {LevelType::Simple, {1}}});
+    int storedAtReport = -1;
+    log.onLine = [&](const engine::LogEntry& e) {
+        if (e.text.find(R"("event":"level_finish")") != std::string::npos)
+            storedAtReport = Prefs::getInt("LevelId", -1);
+    };
+    drop(*f.teams[0][0]);
+    frames(70);
+    log.onLine = nullptr;
+    EXPECT_TRUE(
+        log.contains(R"(analytics: {"event":"level_finish","params":{"level_number":1,"result":"win"}})"));
+    EXPECT_EQ(storedAtReport, 1) << "the next level was stored when the win was reported";
+}
+
 TEST_F(LevelFlowTest, WinningTheLastLevelWrapsToTheFirst) {
     Prefs::setInt("LevelId", 1);
     Flow f = start({{LevelType::Simple, {1}}, {LevelType::Simple, {1}}});
