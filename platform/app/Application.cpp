@@ -64,12 +64,15 @@ EventHandle drawEachFrame(Window& window) {
     });
 }
 
-void writeScreenshot(Window& window, const std::string& path) {
+bool writeScreenshot(Window& window, const std::string& path) {
     const int w = window.pixelWidth(), h = window.pixelHeight();
-    writePng(path, w, h, Renderer::readScreen(w, h));
+    return writePng(path, w, h, Renderer::readScreen(w, h));
 }
 
-void runWindowed(Window& window, const AppOptions& o) {
+// Runs frames in the window until the game quits; false when the screenshot asked for could
+// not be written.
+bool runWindowed(Window& window, const AppOptions& o) {
+    bool screenshotOk = true;
     World& world = World::current();
     const EventHandle drawing = drawEachFrame(window);
     using Clock = std::chrono::steady_clock;
@@ -79,7 +82,7 @@ void runWindowed(Window& window, const AppOptions& o) {
         float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
         world.tick(dt);
-        if (!o.screenshot.empty() && quitNow(o)) writeScreenshot(window, o.screenshot);
+        if (!o.screenshot.empty() && quitNow(o)) screenshotOk = writeScreenshot(window, o.screenshot);
         window.present();
         int target = Time::targetFrameRate();
         if (target > 0) {
@@ -89,6 +92,7 @@ void runWindowed(Window& window, const AppOptions& o) {
         }
     }
     world.hook(FramePhase::Render).unsubscribe(drawing);
+    return screenshotOk;
 }
 
 } // namespace
@@ -158,8 +162,9 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     }
     world.loadSceneNow(first);
 
+    bool screenshotOk = true;
     if (window) {
-        runWindowed(*window, o);
+        screenshotOk = runWindowed(*window, o);
     } else {
         if (!o.screenshot.empty()) log::warning("--screenshot needs a window: a headless run draws nothing");
         runHeadless(o);
@@ -167,7 +172,8 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
 
     // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
     world.notifyPause(true);
-    const int exitCode = world.exitCode();
+    // A screenshot that was asked for and not written fails the run (the error is logged).
+    const int exitCode = world.exitCode() != 0 ? world.exitCode() : screenshotOk ? 0 : 1;
     if (exitCode == 0) log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
     world.reset();
     if (window) {

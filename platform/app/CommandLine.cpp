@@ -30,6 +30,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
                 return false;
             }
             out = args[++i];
+            if (out.empty()) {
+                r.error = "option " + a + " needs a value that is not empty";
+                return false;
+            }
             return true;
         };
         std::string v;

@@ -1,0 +1,80 @@
+// The command line: values that cannot mean anything are refused with the usage text, and a
+// screenshot that cannot be written fails the run.
+#include "GameProcess.h"
+#include "platform/app/CommandLine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Screenshot.h"
+#include "tests/support/EngineTest.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using savetest::runGame;
+
+namespace {
+
+TEST(CommandLine, EmptyValuesAreRefused) {
+    for (const char* option : {"--profile", "--scene", "--screenshot"}) {
+        const auto parsed = engine::parseCommandLine({"--headless", option, ""}, {});
+        EXPECT_EQ(parsed.error, std::string("option ") + option + " needs a value that is not empty");
+    }
+    EXPECT_TRUE(engine::parseCommandLine({"--profile", "p", "--scene", "boot", "--screenshot", "s.png"}, {})
+                    .error.empty());
+}
+
+TEST(CommandLine, TheGameExitsWithTheUsageOnAnEmptyValue) {
+    tftest::TempFolder home;
+    for (const char* option : {"--profile", "--scene", "--screenshot"}) {
+        const auto run =
+            runGame({"--headless", "--frames", "1", "--profile", home.path().string(), option, ""});
+        EXPECT_EQ(run.exitCode, 2) << option << "\n" << run.output;
+        EXPECT_TRUE(run.contains("needs a value that is not empty")) << run.output;
+        EXPECT_TRUE(run.contains("Usage: tumblefist [options]")) << run.output;
+        EXPECT_FALSE(run.contains("Scene 'boot' loaded")) << "nothing starts";
+    }
+}
+
+TEST(Screenshot, ThatCannotBeWrittenFailsTheRun) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "a screenshot needs a window (./test runs one under Xvfb)";
+    tftest::TempFolder profile;
+    for (const std::string& target :
+         {profile.path().string() + "/no/such/folder/shot.png", std::string("/dev/full")}) {
+        const auto run =
+            runGame({"--profile", profile.path().string(), "--frames", "5", "--screenshot", target});
+        EXPECT_EQ(run.exitCode, 1) << target << "\n" << run.output;
+        EXPECT_TRUE(run.contains("Screenshot '" + target + "' could not be written: ")) << run.output;
+        EXPECT_FALSE(run.contains("Screenshot written")) << run.output;
+        EXPECT_FALSE(run.contains("Clean quit")) << run.output;
+    }
+    const std::string good = (profile.path() / "shot.png").string();
+    const auto run = runGame({"--profile", profile.path().string(), "--frames", "5", "--screenshot", good});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.contains("Screenshot written to " + good));
+    EXPECT_GT(std::filesystem::file_size(good), 100u);
+}
+
+TEST(Screenshot, IntoAReadOnlyFolderIsAFailure) {
+    tftest::TempFolder folder;
+    std::filesystem::permissions(
+        folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                           std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const std::string target = (folder.path() / "shot.png").string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Folder permissions bind only a user without the power to override them.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        engine::LogCapture log;
+        const bool written = engine::writePng(target, 2, 2, std::vector<std::uint8_t>(16, 200));
+        const bool said = log.contains(engine::LogLevel::Error,
+                                       "Screenshot '" + target + "' could not be written: Permission denied");
+        ::_exit(!written && said ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+}
+
+} // namespace
