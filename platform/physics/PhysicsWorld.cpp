@@ -53,17 +53,19 @@ bool isDynamic(const Proxy& p) {
     return p.kind == ProxyKind::Body && !isKinematic(p);
 }
 
-// Rejects pairs that can never touch before Bullet pairs them up.
+// Rejects pairs that can never touch before Bullet pairs them up: static with static, a body with
+// its own triggers, and ignored pairs (a fighter's own bones), which thus never reach the pair cache.
 struct OverlapFilter : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         Proxy* a = proxyFor(static_cast<btCollisionObject*>(p0->m_clientObject));
         Proxy* b = proxyFor(static_cast<btCollisionObject*>(p1->m_clientObject));
         if (!a || !b) return true;
-        return PhysicsWorld::broadphaseAllowed(*a, *b);
+        return PhysicsWorld::broadphaseAllowed(*a, *b) && !world->proxiesIgnored(*a, *b);
     }
 };
 
-// Checks the live layer matrix, ignored pairs and kinematic switches for every pair, every step.
+// Checks the live layer matrix and kinematic switches for every pair, every step.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     Proxy* a = proxyFor(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
     Proxy* b = proxyFor(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
@@ -90,11 +92,6 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     cp.m_combinedFriction = (ca->friction() + cb->friction()) * 0.5f;
     cp.m_combinedRestitution = (ca->bounciness() + cb->bounciness()) * 0.5f;
     return false;
-}
-
-std::pair<unsigned long long, unsigned long long> pairKey(const Collider& a, const Collider& b) {
-    unsigned long long x = a.serial(), y = b.serial();
-    return x < y ? std::make_pair(x, y) : std::make_pair(y, x);
 }
 
 bool acceptCollider(const Collider* c, int mask, bool triggers) {
@@ -177,7 +174,9 @@ PhysicsWorld::PhysicsWorld() {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
-    filter_ = std::make_unique<OverlapFilter>();
+    auto filter = std::make_unique<OverlapFilter>();
+    filter->world = this;
+    filter_ = std::move(filter);
     dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
     dynamics_->setGravity(bt(gravity_));
     gContactAddedCallback = combineMaterials;
@@ -223,10 +222,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     c.link_.registered = false;
     std::erase(colliders_, &c);
     std::erase(dirtyColliders_, &c);
-    if (c.isBeingDestroyed()) {
-        std::erase_if(ignoredPairs_,
-                      [&](const auto& p) { return p.first == c.serial() || p.second == c.serial(); });
-    }
+    if (c.isBeingDestroyed()) forgetIgnores(c);
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
@@ -437,9 +433,6 @@ void PhysicsWorld::buildSingle(Proxy& p) {
     p.object->setWorldTransform(pose);
     p.object->setInterpolationWorldTransform(pose);
     p.signature = chainSignature(*p.transform);
-    p.hasIgnores = false;
-    for (const auto& pair : ignoredPairs_)
-        if (pair.first == c.serial() || pair.second == c.serial()) p.hasIgnores = true;
     addToWorld(p);
 }
 
@@ -467,10 +460,6 @@ void PhysicsWorld::rebuildBody(Proxy& p) {
         Quat rot = invRot * c->transform().rotation() * c->shapeRotation();
         parts.push_back({std::unique_ptr<btCollisionShape>(c->createShape(scale)), bt(pos, rot)});
     }
-    p.hasIgnores = false;
-    for (Collider* c : p.colliders)
-        for (const auto& pair : ignoredPairs_)
-            if (pair.first == c->serial() || pair.second == c->serial()) p.hasIgnores = true;
     if (parts.size() == 1) {
         const btTransform& local = parts.front().local;
         btQuaternion q = local.getRotation();
@@ -1152,12 +1141,7 @@ bool PhysicsWorld::broadphaseAllowed(const Proxy& a, const Proxy& b) {
 bool PhysicsWorld::pairAllowed(const Proxy& a, const Proxy& b) const {
     const bool aTrigger = a.kind == ProxyKind::Trigger, bTrigger = b.kind == ProxyKind::Trigger;
     if (!aTrigger && !bTrigger && !a.cachedDynamic && !b.cachedDynamic) return false;
-    if (!layersCollide(a.cachedLayer, b.cachedLayer)) return false;
-    if (a.hasIgnores && b.hasIgnores)
-        for (const Collider* ca : a.colliders)
-            for (const Collider* cb : b.colliders)
-                if (ignored(*ca, *cb)) return false;
-    return true;
+    return layersCollide(a.cachedLayer, b.cachedLayer);
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
@@ -1173,27 +1157,57 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
 }
 
 void PhysicsWorld::setIgnore(Collider& a, Collider& b, bool ignore) {
-    const std::pair<unsigned long long, unsigned long long> key = pairKey(a, b);
-    if (ignore)
-        ignoredPairs_.insert(key);
-    else
-        ignoredPairs_.erase(key);
-    std::unordered_set<unsigned long long> involved;
-    for (const auto& p : ignoredPairs_) {
-        involved.insert(p.first);
-        involved.insert(p.second);
+    if (&a == &b) return;
+    const IgnoreKey key(a.serial(), b.serial());
+    if (ignore) {
+        if (!ignoredPairs_.insert(key).second) return;
+        ignorePartners_[a.serial()].push_back(b.serial());
+        ignorePartners_[b.serial()].push_back(a.serial());
+    } else {
+        if (ignoredPairs_.erase(key) == 0) return;
+        std::erase(ignorePartners_[a.serial()], b.serial());
+        std::erase(ignorePartners_[b.serial()], a.serial());
     }
-    for (Proxy* p : proxies_) {
-        p->hasIgnores = false;
-        for (const Collider* c : p->colliders)
-            if (involved.count(c->serial())) p->hasIgnores = true;
+    Proxy* pa = a.link_.proxy;
+    Proxy* pb = b.link_.proxy;
+    if (!pa || !pb || pa == pb || !pa->inWorld || !pb->inWorld) return; // paired up when they enter
+    btBroadphaseProxy* ha = pa->object->getBroadphaseHandle();
+    btBroadphaseProxy* hb = pb->object->getBroadphaseHandle();
+    btOverlappingPairCache* cache = broadphase_->getOverlappingPairCache();
+    if (ignore) {
+        cache->removeOverlappingPair(ha, hb, dispatcher_.get());
+    } else if (broadphaseAllowed(*pa, *pb) && !proxiesIgnored(*pa, *pb)) {
+        // The broadphase only pairs leaves when one of them moves out of its box; a pair let go
+        // while the two already overlap is added here.
+        const btDbvtVolume& va = static_cast<btDbvtProxy*>(ha)->leaf->volume;
+        const btDbvtVolume& vb = static_cast<btDbvtProxy*>(hb)->leaf->volume;
+        if (Intersect(va, vb) && !cache->findPair(ha, hb)) cache->addOverlappingPair(ha, hb);
     }
-    if (Proxy* p = a.link_.proxy; p && p->object) p->object->activate();
-    if (Proxy* p = b.link_.proxy; p && p->object) p->object->activate();
+    pa->object->activate();
+    pb->object->activate();
 }
 
 bool PhysicsWorld::ignored(const Collider& a, const Collider& b) const {
-    return ignoredPairs_.count(pairKey(a, b)) > 0;
+    return ignoredPairs_.count(IgnoreKey(a.serial(), b.serial())) > 0;
+}
+
+bool PhysicsWorld::proxiesIgnored(const Proxy& a, const Proxy& b) const {
+    if (ignoredPairs_.empty()) return false;
+    for (const Collider* ca : a.colliders)
+        for (const Collider* cb : b.colliders)
+            if (ignored(*ca, *cb)) return true;
+    return false;
+}
+
+void PhysicsWorld::forgetIgnores(const Collider& c) {
+    auto it = ignorePartners_.find(c.serial());
+    if (it == ignorePartners_.end()) return;
+    for (unsigned long long other : it->second) {
+        ignoredPairs_.erase(IgnoreKey(c.serial(), other));
+        if (auto o = ignorePartners_.find(other); o != ignorePartners_.end())
+            std::erase(o->second, c.serial());
+    }
+    ignorePartners_.erase(it);
 }
 
 void PhysicsWorld::setGravity(Vec3 g) {

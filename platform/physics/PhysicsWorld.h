@@ -11,7 +11,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,6 @@ struct Proxy {
     bool hasShape = false;  // false for a body without colliders: it touches nothing
     bool shapeDirty = true; // colliders changed: rebuild before the next step
     bool inWorld = false;
-    bool hasIgnores = false;     // one of its colliders is in an ignored pair
     std::uint64_t signature = 0; // transform versions along the parent chain when last synced
     int cachedLayer = 0;         // layer and motion, refreshed before each step for the pair filter
     bool cachedDynamic = false;
@@ -114,6 +114,18 @@ struct PairContact {
     bool aIsBody0 = true;
 };
 
+// An ignored collider pair, by serials (smaller first).
+struct IgnoreKey {
+    unsigned long long lo, hi;
+    IgnoreKey(unsigned long long a, unsigned long long b) : lo(a < b ? a : b), hi(a < b ? b : a) {}
+    bool operator==(const IgnoreKey& o) const { return lo == o.lo && hi == o.hi; }
+};
+struct IgnoreKeyHash {
+    std::size_t operator()(const IgnoreKey& k) const {
+        return std::hash<unsigned long long>()(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
+    }
+};
+
 struct TrackedPair {
     unsigned long long sa = 0, sb = 0; // serials
     Collider* a = nullptr;
@@ -161,6 +173,8 @@ class PhysicsWorld {
     void setLayersCollide(int a, int b, bool collide);
     void setIgnore(Collider& a, Collider& b, bool ignore);
     bool ignored(const Collider& a, const Collider& b) const;
+    // True when some collider of one is ignored against some collider of the other.
+    bool proxiesIgnored(const Proxy& a, const Proxy& b) const;
     bool raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool triggers, RaycastHit* closest,
                  std::vector<RaycastHit>* all);
     bool sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDistance, int mask, bool triggers,
@@ -198,6 +212,7 @@ class PhysicsWorld {
     void collectContacts();
     void deliverEvents();
     void endPairsOf(const Collider& c);
+    void forgetIgnores(const Collider& c); // a destroyed collider's ignored pairs
     void deliver(Collider& a, Collider& b, EventKind kind, const PairContact* contact);
     void deliverToObject(GameObject& receiver, Collider& other, EventKind kind, const Collision* col);
     Vec3 pointVelocity(Collider& c, Vec3 p) const;
@@ -223,7 +238,8 @@ class PhysicsWorld {
 
     Vec3 gravity_{0, -9.81f, 0};
     unsigned layerMask_[Physics::kLayerCount];
-    std::set<std::pair<unsigned long long, unsigned long long>> ignoredPairs_;
+    std::unordered_set<IgnoreKey, IgnoreKeyHash> ignoredPairs_;
+    std::unordered_map<unsigned long long, std::vector<unsigned long long>> ignorePartners_; // by serial
 
     std::vector<TrackedPair> previous_; // pairs in contact after the last step, sorted
     std::vector<TrackedPair> current_;

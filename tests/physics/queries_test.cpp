@@ -53,6 +53,40 @@ TEST_F(QueriesTest, IgnoringOnePairOfCollidersIsSwitchableAtRunTime) {
     EXPECT_NEAR(ghost.transform().position().y, 0.5f, 0.02f) << "stands on it again";
 }
 
+// Ignored pairs never reach the broadphase's pair list, so letting go of one must pair up two
+// colliders that already overlap and stand still; ignoring it again, and destroying one of the
+// two, must separate them for good.
+TEST_F(QueriesTest, IgnoreLetGoWhileOverlappingPushesApartWithoutAnyMove) {
+    auto& a = box("A", Vec3(0, 5, 0));
+    auto& b = box("B", Vec3(0.5f, 5, 0));
+    for (GameObject* go : {&a, &b})
+        go->getComponent<Rigidbody>()->setUseGravity(false);
+    auto* ca = a.getComponent<BoxCollider>();
+    auto* cb = b.getComponent<BoxCollider>();
+    Physics::ignoreCollision(*ca, *cb); // before either body is built
+    steps(10);
+    EXPECT_FLOAT_EQ(b.transform().position().x - a.transform().position().x, 0.5f) << "nothing pushes";
+    Physics::ignoreCollision(*ca, *cb, false);
+    steps(20);
+    EXPECT_GT(b.transform().position().x - a.transform().position().x, 0.9f) << "pushed apart";
+    EXPECT_FALSE(Physics::getIgnoreCollision(*ca, *cb));
+
+    a.getComponent<Rigidbody>()->setVelocity(Vec3(0));
+    b.getComponent<Rigidbody>()->setVelocity(Vec3(0));
+    b.transform().setPosition(a.transform().position() + Vec3(0.5f, 0, 0));
+    steps(1);
+    Physics::ignoreCollision(*cb, *ca, true); // while the pair exists
+    const float gap = b.transform().position().x - a.transform().position().x;
+    steps(10);
+    EXPECT_NEAR(b.transform().position().x - a.transform().position().x, gap, 0.05f) << "no longer pushes";
+
+    auto& c = box("C", Vec3(10, 5, 0));
+    Physics::ignoreCollision(*c.getComponent<BoxCollider>(), *ca);
+    destroy(&c);
+    steps(1);
+    EXPECT_TRUE(Physics::getIgnoreCollision(*ca, *cb)) << "other pairs of A are kept";
+}
+
 TEST_F(QueriesTest, RaycastFindsTheClosestHitHonouringMasksAndTriggers) {
     auto& near = box("Near", Vec3(0, 0, 2), Vec3(1), false);
     near.setLayer(1);
