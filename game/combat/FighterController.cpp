@@ -25,7 +25,7 @@ void setSensor(const engine::Ref<Hand>& h, bool on) {
 }
 } // namespace
 
-void FighterController::awake() {
+void FighterController::onAdded() {
     Main = this;
 }
 

@@ -59,7 +59,8 @@ class FighterController : public CharController {
     // Where the revive puts the player.
     static inline const engine::Vec3 kRevivePoint{0, 0, 2.25f};
 
-    void awake() override;
+    void onAdded() override; // publishes Main
+
     void start() override;
     void update() override;
     void lateUpdate() override;

@@ -8,7 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 
-void playerController::awake() {
+void playerController::onAdded() {
     main = this;
 }
 

@@ -26,7 +26,8 @@ class playerController : public engine::Component {
     void destroyconnection();
     void CreateSpringJoint(engine::Rigidbody& rig);
 
-    void awake() override;
+    void onAdded() override; // publishes main
+
     void start() override;
     void fixedUpdate() override;
     void update() override;

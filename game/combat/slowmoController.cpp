@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
-void slowmoController::awake() {
+void slowmoController::onAdded() {
     main = this;
+}
+
+void slowmoController::awake() {
     lastUsing = engine::Time::realtimeSinceStartup();
 }
 

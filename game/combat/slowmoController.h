@@ -17,6 +17,8 @@ class slowmoController : public engine::Component {
 
     void MakeSlowmo();
 
+    void onAdded() override; // publishes main
+
     void awake() override;
     void update() override;
     void onDestroy() override;

@@ -17,7 +17,7 @@ void setShown(const engine::Ref<engine::GameObject>& go, bool shown) {
 }
 } // namespace
 
-void ClaimUI::awake() {
+void ClaimUI::onAdded() {
     Instance = this;
 }
 

@@ -35,7 +35,8 @@ class ClaimUI : public engine::Component {
     // The bonus on offer now: the level's money times the wheel's multiplier.
     std::int32_t bonus() const;
 
-    void awake() override;
+    void onAdded() override; // publishes Instance
+
     void update() override;
     void onDestroy() override;
 

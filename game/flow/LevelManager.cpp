@@ -29,8 +29,11 @@ bool isShown(const engine::Ref<engine::GameObject>& go) {
 }
 } // namespace
 
-void LevelManager::awake() {
+void LevelManager::onAdded() {
     Main = this;
+}
+
+void LevelManager::awake() {
     FighterController::force = 0;
     engine::Time::setTargetFrameRate(60);
     if (powerUpRestart) {

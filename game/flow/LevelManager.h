@@ -67,6 +67,8 @@ class LevelManager : public engine::Component {
     void DisablePlatform();
     void DeleteSave();
 
+    void onAdded() override; // publishes Main
+
     void awake() override;
     void start() override;
     void update() override;

@@ -51,8 +51,11 @@ bool tappedThisFrame() {
 
 // ---------------------------------------------------------------- creation
 
-void MenuUI::awake() {
+void MenuUI::onAdded() {
     Main = this;
+}
+
+void MenuUI::awake() {
     skinId = engine::Prefs::getInt("SkinId", 0);
     upgrade = engine::Prefs::getFloat("PowerMultiple", 0.f);
     defenceUpgrade = engine::Prefs::getFloat("DefenceMultiple", 0.f);

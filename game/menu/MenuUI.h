@@ -135,6 +135,8 @@ class MenuUI : public engine::Component {
     void Play();
     void ShowPunchTutor();
 
+    void onAdded() override; // publishes Main
+
     void awake() override;
     void start() override;
     void onDestroy() override;

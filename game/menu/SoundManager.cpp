@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <string>
 
-void SoundManager::start() {
+void SoundManager::onAdded() {
     instance = this;
+}
+
+void SoundManager::start() {
     soundsPool.assign(sounds.size(), {});
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         engine::AudioSource* source = sounds[i].get();

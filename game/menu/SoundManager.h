@@ -32,6 +32,8 @@ class SoundManager : public engine::Component {
     // Flips "soundOn" and applies it.
     static void ToggleSoundSwitch();
 
+    void onAdded() override; // publishes instance
+
     void start() override;
     void onDestroy() override;
 

@@ -8,6 +8,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/menu/MenuUI.h"
 #include "game/scenes/FightCharacters.h"
+#include "game/skills/SkillUI.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -102,6 +103,14 @@ void AutoplayBot::fight() {
     engine::Input::setScreenButton("Fire1", close && punchPhase_ < 4);
 }
 
+void AutoplayBot::useSkillWhenCharged() {
+    SkillUI* ui = SkillUI::Instance.get();
+    if (!ui || !ui->isActive || !ui->canUseSkill || shown(ui->block.get())) return;
+    engine::GameObject* root = ui->skillUI.get();
+    if (!shown(root)) return;
+    if (auto* button = root->getComponent<engine::Button>()) button->onClick.invoke();
+}
+
 void AutoplayBot::update() {
     LevelManager* m = LevelManager::Main.get();
     ClaimUI* claim = ClaimUI::Instance.get();
@@ -140,6 +149,7 @@ void AutoplayBot::update() {
         release();
         return;
     }
+    useSkillWhenCharged();
     fight();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The demo player of --autoplay: plays the level sequence through the same controls a player
 // uses (the stick, the punch button and the screens' buttons): walks to the nearest opponent,
-// faces it from the arena's middle, punches, and skips the reward screen. Counts the results.
+// faces it from the arena's middle, punches, taps the charged skill button, and skips the reward screen.
+// Counts the results.
 #include "game/scenes/FightUI.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -24,6 +25,8 @@ class AutoplayBot : public engine::Component {
   private:
     Redirector* nearestOpponent() const;
     void fight();
+    // Taps the skill button whenever it is charged and the worn skin's skill is unlocked.
+    void useSkillWhenCharged();
     void release();
     static bool floorAt(engine::Vec3 p);
     int punchPhase_ = 0;

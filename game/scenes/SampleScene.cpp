@@ -136,7 +136,7 @@ void buildSampleScene() {
     Redirector& player = createPlayer({0, 0, 1}, screens.joystickHandle, effects, tuning.fighter);
     addSkinChanger(fighterParts(player.gameObject()), SkinRole::Player);
     addHeadStars(player, menu);
-    setUpSkills(player, engine::Prefab("Ally", [effects](engine::GameObject& go) {
+    setUpSkills(skills, player, engine::Prefab("Ally", [effects](engine::GameObject& go) {
                     Redirector& ally = createLevelCharacter(EnemySpec{}, "Ally", go.transform(), effects);
                     ally.transform().setLocalPosition({0, 0, 0});
                     // The ally wears the player's skin, outlined apart from the player (stencil 8).

@@ -1,15 +1,18 @@
 #include "game/skills/SkillController.h"
 
+#include "framework/core/TypeName.h"
 #include "game/flow/LevelManager.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/SoundManager.h"
 #include "game/skills/SkillUI.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 #include <string>
+#include <typeinfo>
 
-void SkillController::awake() {
+void SkillController::onAdded() {
     Instance = this;
 }
 
@@ -26,9 +29,10 @@ Skill* SkillController::currentSkill() const {
 
 void SkillController::StartSkill(Skill::Callback callback) {
     if (engine::AudioSource* a = audio.get()) a->play();
-    if (Skill* s = currentSkill())
+    if (Skill* s = currentSkill()) {
+        engine::log::info("skill started: " + Vornkit::demangledTypeName(typeid(*s)));
         s->StartSkill(std::move(callback));
-    else if (callback)
+    } else if (callback)
         callback(false, 0); // a skin without a skill: the button just cools down again
 }
 

@@ -47,7 +47,8 @@ class SkillController : public engine::Component {
     // Stores the unlock of skin `id`'s skill and, in a fight, makes the button ready and starts it.
     void UnlockSkill(int id);
 
-    void awake() override;
+    void onAdded() override; // publishes Instance
+
     void onDestroy() override;
 
     // The flags of the scene's controller, or all cleared when there is none.

@@ -457,17 +457,18 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     music.notes = &notes;
 }
 
-void setUpSkills(engine::Transform& canvas, Redirector& player, const engine::Prefab& ally) {
+void setUpSkills(SkillController& controller, engine::Transform& canvas, Redirector& player,
+                 const engine::Prefab& ally) {
     buildSkillButton(canvas);
     buildRageGauge(canvas);
-    if (SkillController* c = SkillController::Instance.get()) installSkills(*c, player, ally);
+    installSkills(controller, player, ally);
 }
 
-void setUpSkills(Redirector& player, const engine::Prefab& ally) {
+void setUpSkills(SkillController& controller, Redirector& player, const engine::Prefab& ally) {
     GameObject& canvasGo = GameObject::create("SkillCanvas");
     canvasGo.addComponent<engine::RectTransform>();
     canvasGo.addComponent<engine::Canvas>().sortingOrder = 10;
-    setUpSkills(canvasGo.transform(), player, ally);
+    setUpSkills(controller, canvasGo.transform(), player, ally);
 }
 
 void grantSkillReward(int skinId) {

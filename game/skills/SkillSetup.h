@@ -32,11 +32,12 @@ RageUI& buildRageGauge(engine::Transform& canvas);
 // `ally` is the fighter the ally skill calls in (a level character; without it that skin's
 // skill acts as a plain button press).
 void installSkills(SkillController& controller, Redirector& player, const engine::Prefab& ally);
-// All of the above for the scene's controller (SkillController::Instance).
-void setUpSkills(engine::Transform& canvas, Redirector& player, const engine::Prefab& ally);
+// All of the above for the scene's controller.
+void setUpSkills(SkillController& controller, engine::Transform& canvas, Redirector& player,
+                 const engine::Prefab& ally);
 // The same on a canvas of its own ("SkillCanvas", drawn over the fight screens and under the
 // advertisement break).
-void setUpSkills(Redirector& player, const engine::Prefab& ally);
+void setUpSkills(SkillController& controller, Redirector& player, const engine::Prefab& ally);
 // The menu's reward for a skill advertisement: unlocks skin `skinId`'s skill and, in a fight,
 // shows the "skill unlocked" window (whose close starts the skill).
 void grantSkillReward(int skinId);

@@ -18,8 +18,11 @@ void show(const engine::Ref<engine::Image>& image, bool shown) {
 }
 } // namespace
 
-void SkillUI::awake() {
+void SkillUI::onAdded() {
     Instance = this;
+}
+
+void SkillUI::awake() {
     // The level manager switches the button off when a level ends or the revive offer opens,
     // and on again after a paid revive.
     switchHandle_ = LevelManager::skillButtonSwitch.subscribe([this](bool on) { Change(on); });

@@ -57,6 +57,8 @@ class SkillUI : public engine::Component {
     void ShowPopUp();
     void CloseNeedReaward();
 
+    void onAdded() override; // publishes Instance
+
     void awake() override;
     void update() override;
     void onDestroy() override;

@@ -51,6 +51,11 @@ class Component : public Object {
     void cancelInvoke();
     bool isInvoking(const std::string& name) const;
 
+    // Runs as soon as the component is attached to its object, before awake and even on an
+    // inactive object or inside an awake batch: a single-instance component publishes itself
+    // here, so a builder can reach it the moment it has added it.
+    virtual void onAdded() {}
+
     // Lifecycle callbacks.
     virtual void awake() {}
     virtual void onEnable() {}

@@ -32,6 +32,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     World& world = World::current();
     world.registerComponent(c);
+    c.onAdded();
     if (!activeInHierarchy_) return;
     if (world.batching())
         world.queueAwake(*this);

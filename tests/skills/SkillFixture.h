@@ -48,11 +48,10 @@ class SkillTest : public tftest::EngineTest {
         slowmoController::isDisable = false;
         EngineTest::TearDown();
     }
-    // Loads the game scene at `level`, wearing `skin`, adds the skills and presses play.
+    // Loads the game scene at `level` with the binary's own builder, wearing `skin`, and presses play.
     void play(int level, int skin = 0) {
         engine::Prefs::setInt("LevelId", level);
         world().loadSceneNow(scenes::kGameScene);
-        addSkills();
         frames(2);
         MenuUI::Main->skinId = skin;
         LevelManager::Main->StartButton();
@@ -60,32 +59,10 @@ class SkillTest : public tftest::EngineTest {
         SkillUI::Instance->Change(true);
         frames(2);
     }
-    // Reloads the scene (a level ended) with the skills added again.
+    // Reloads the scene (a level ended).
     void reload() {
         world().loadSceneNow(scenes::kGameScene);
-        addSkills();
         frames(2);
-    }
-    void addSkills() {
-        Redirector& red = *FighterController::Main->redirector;
-        setUpSkills(red, allyPrefab());
-        // The player's skin changer, where the scene does not dress the player yet.
-        if (!NewSkinChanger::Instance && red.mesh) {
-            engine::GameObject& figure = red.mesh->gameObject();
-            SkinBodyRenderer* body = figure.getComponent<SkinBodyRenderer>();
-            if (!body) body = &figure.addComponent<SkinBodyRenderer>();
-            NewSkinChanger& changer = figure.addComponent<NewSkinChanger>();
-            changer.bodyRender = body;
-            NewSkinChanger::Instance = &changer;
-        }
-    }
-    // The ally the game scene gives the ally skill: a level character dressed like the player.
-    static engine::Prefab allyPrefab() {
-        return engine::Prefab("Ally", [](engine::GameObject& go) {
-            EnemySpec def;
-            Redirector& r = scenes::createLevelCharacter(def, "Ally", go.transform(), {});
-            r.transform().setLocalPosition({0, 0, 0});
-        });
     }
     SkillUI& ui() { return *SkillUI::Instance; }
     SkillController& skills() { return *SkillController::Instance; }
