@@ -25,6 +25,13 @@ void CameraFollow::tilt(int degrees) {
 }
 
 void CameraFollow::lateUpdate() {
+    transform().setPosition(transform().position() - appliedShake_);
+    follow();
+    transform().setPosition(transform().position() + shakeOffset);
+    appliedShake_ = shakeOffset;
+}
+
+void CameraFollow::follow() {
     LevelManager* m = LevelManager::Main.get();
     if (m && m->isLost) {
         if (!rootPlayer)

@@ -16,10 +16,15 @@ class CameraFollow : public engine::Component {
     std::int32_t cameraFirstField = 60, cameraSecondField = 50;
     engine::Ref<engine::Transform> rootPlayer;
     engine::Ref<engine::Camera> cam;
+    // A small displacement added on top of the followed position (the hit effects' shake); the
+    // follow itself works from the unshaken position.
+    engine::Vec3 shakeOffset{0};
 
     void awake() override;
     void lateUpdate() override;
 
   private:
     void tilt(int degrees);
+    void follow();
+    engine::Vec3 appliedShake_{0};
 };

@@ -4,6 +4,7 @@
 #include "game/combat/FaceCOntroller.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Haptic.h"
+#include "game/combat/HitEffects.h"
 #include "game/combat/Redirector.h"
 #include "game/combat/slowmoController.h"
 #include "game/flow/GameSound.h"
@@ -157,8 +158,19 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
     } else {
         GameSound::play(0, engine::Random::range(0.85f, 1.15f));
     }
-    if (engine::Transform* hd = head.get(); hd && go == &hd->gameObject())
+    const bool headHit = head.get() && go == &head.get()->gameObject();
+    if (headHit)
         if (slowmoController* s = slowmoController::main.get()) s->MakeSlowmo();
+
+    HitEffects::Hit shown;
+    shown.bone = go;
+    shown.figure = faceCont ? faceCont->figure.get() : nullptr;
+    shown.point = point;
+    shown.push = push.root + push.special;
+    shown.kick = leg;
+    shown.head = headHit;
+    shown.byPlayer = isPlayerRoot(caller);
+    HitEffects::show(shown);
     return true;
 }
 

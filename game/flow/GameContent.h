@@ -108,7 +108,7 @@ struct Tuning {
     } ads;
     // How a landed hit shows: all of it presentation, none of it touches the simulation.
     struct HitEffects {
-        float fullForce = 400;        // hit strength (push units) that gives the full effect
+        float fullForce = 200;        // hit strength (push units) that gives the full effect
         float kickFactor = 1.5f;      // strength multiplier for kicks
         float headFactor = 1.5f;      // strength multiplier for head hits
         float strongAt = 0.5f;        // share of the full effect from which a hit stops time

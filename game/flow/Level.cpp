@@ -1,5 +1,7 @@
 #include "game/flow/Level.h"
 
+#include "game/combat/HitEffects.h"
+
 #include "game/combat/EnemyController.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Redirector.h"
@@ -189,6 +191,7 @@ void Level::KillEnemy(Redirector* red) {
     }
     if (LevelManager* m = LevelManager::Main.get())
         if (m->moneyPart) m->moneyPart.instantiate(where, engine::math::identity());
+    HitEffects::showKnockOff(where);
     if (MenuUI* menu = MenuUI::Main.get()) menu->AddMoney(moneyPerKill);
     moneyPlaced += moneyPerKill;
 }

@@ -6,6 +6,7 @@
 #include "game/combat/FighterController.h"
 #include "game/combat/FighterTemplate.h"
 #include "game/combat/HitControllerUnit.h"
+#include "game/combat/HitEffects.h"
 #include "game/combat/ParticlesAutoDestroy.h"
 #include "game/combat/Redirector.h"
 #include "game/combat/slowmoController.h"
@@ -37,6 +38,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Text.h"
 
 namespace scenes {
 
@@ -166,6 +168,24 @@ void buildSampleScene() {
     camGo.getComponent<engine::Camera>()->fieldOfView = static_cast<float>(tuning.camera.cameraFirstField);
 
     buildSaveProblemBanner();
+    engine::GameObject& effectsGo = engine::GameObject::create("HitEffects");
+    auto& hitEffects = effectsGo.addComponent<HitEffects>();
+    hitEffects.tuning = tuning.hitEffects;
+    hitEffects.camera = &follow;
+    auto sound = [&](const char* clip) {
+        engine::GameObject& go = engine::GameObject::create(clip, &effectsGo.transform());
+        auto& source = go.addComponent<engine::AudioSource>();
+        source.setClip(engine::AudioClip::named(clip));
+        source.setPlayOnAwake(false);
+        return &source;
+    };
+    hitEffects.heavySound = sound("sfx_hit_heavy");
+    hitEffects.knockOffSound = sound("sfx_knock_off");
+    if (engine::Text* money = menu.TextMoney.get()) {
+        hitEffects.coinLayer = money->transform().parent();
+        hitEffects.coinTarget = &money->transform();
+    }
+
     if (engine::AppOptions::current().autoplay) {
         auto& bot = engine::GameObject::create("Autoplay").addComponent<AutoplayBot>();
         bot.screens = screens;

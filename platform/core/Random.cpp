@@ -5,9 +5,17 @@
 namespace engine {
 namespace {
 std::uint64_t g_seed = 0x7475'6d62'6c65ULL;
-std::mt19937_64& engineState() {
+int g_effectsScopes = 0;
+std::mt19937_64& gameState() {
     static std::mt19937_64 state(g_seed);
     return state;
+}
+std::mt19937_64& effectsState() {
+    static std::mt19937_64 state(0x6566'6665'6374ULL);
+    return state;
+}
+std::mt19937_64& engineState() {
+    return g_effectsScopes > 0 ? effectsState() : gameState();
 }
 // 53 random bits as a double in [0, 1]: the generator's own distributions differ between
 // standard libraries, so we map the bits ourselves to keep runs reproducible everywhere.
@@ -18,7 +26,8 @@ double unitInclusive() {
 
 void Random::seed(std::uint64_t seed) {
     g_seed = seed;
-    engineState().seed(seed);
+    gameState().seed(seed);
+    effectsState().seed(seed ^ 0x6566'6665'6374ULL);
 }
 std::uint64_t Random::currentSeed() {
     return g_seed;
@@ -46,6 +55,13 @@ float Random::value() {
 }
 std::uint64_t Random::bits() {
     return engineState()();
+}
+
+Random::EffectsScope::EffectsScope() {
+    ++g_effectsScopes;
+}
+Random::EffectsScope::~EffectsScope() {
+    --g_effectsScopes;
 }
 
 } // namespace engine

@@ -17,6 +17,17 @@ class Random {
     static float value();
     // Raw 64 random bits (for identifiers).
     static std::uint64_t bits();
+
+    // While one of these lives, every draw comes from a second source kept for effects (the
+    // scatter of fly-to icons, sparks), so that showing an effect never shifts the sequence the
+    // game's own draws see. Scopes nest.
+    class EffectsScope {
+      public:
+        EffectsScope();
+        ~EffectsScope();
+        EffectsScope(const EffectsScope&) = delete;
+        EffectsScope& operator=(const EffectsScope&) = delete;
+    };
 };
 
 } // namespace engine

@@ -47,6 +47,12 @@ void StickFigureRenderer::submit(DrawList& list) const {
             }
         joints.emplace_back(t, r);
     };
+    const Transform* flashing = flashAmount > 0 ? flashBone.get() : nullptr;
+    const float f = std::clamp(flashAmount, 0.f, 1.f);
+    const Color lit{bodyColor.r + (flashColor.r - bodyColor.r) * f,
+                    bodyColor.g + (flashColor.g - bodyColor.g) * f,
+                    bodyColor.b + (flashColor.b - bodyColor.b) * f, bodyColor.a};
+    auto tint = [&](bool flash) { body.color = flash ? lit : bodyColor; };
     body.mesh = &cylinder;
     for (const Limb& limb : limbs) {
         if (!limb.from || !limb.to) continue;
@@ -57,12 +63,14 @@ void StickFigureRenderer::submit(DrawList& list) const {
         float length = glm::length(along);
         if (length < 1e-4f) continue;
         float r = limb.radius;
+        tint(flashing && (limb.from.get() == flashing || limb.to.get() == flashing));
         body.model = glm::translate(Mat4(1.f), a) * glm::mat4_cast(fromUp(along / length)) *
                      glm::scale(Mat4(1.f), Vec3(r, length, r));
         list.meshes.push_back(body);
     }
     body.mesh = &sphere;
     for (const auto& [t, r] : joints) {
+        tint(flashing && t == flashing);
         body.model = sphereAt(t->position(), Vec3(r));
         list.meshes.push_back(body);
     }
@@ -72,6 +80,7 @@ void StickFigureRenderer::submit(DrawList& list) const {
     const Vec3 c = head->position();
     const Quat q = head->rotation();
     body.mesh = Mesh::unitSphereFine().get();
+    tint(flashing && flashing == head.get());
     body.model = sphereAt(c, Vec3(R), q);
     list.meshes.push_back(body);
 

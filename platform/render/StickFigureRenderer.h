@@ -29,6 +29,11 @@ class StickFigureRenderer : public Drawable {
     Color outlineColor{0, 0, 0, 1};
     float outlineWidth = 0.02f; // the "_OutWidth" material property
     int stencil = 0;            // the "_Stencil" material property
+    // A glow on the limbs that meet at one bone (or on the head): the bone's parts are drawn
+    // mixed towards flashColor by flashAmount (0 none, 1 all flash colour).
+    Ref<Transform> flashBone;
+    Color flashColor{1, 1, 1, 1};
+    float flashAmount = 0;
 
     // Adds the limbs, the head and the face to this frame's drawing.
     void submit(DrawList& list) const override;

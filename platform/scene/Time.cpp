@@ -1,5 +1,6 @@
 #include "platform/scene/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -20,6 +21,12 @@ float Time::timeScale() {
 }
 void Time::setTimeScale(float scale) {
     state().timeScale = (std::isfinite(scale) && scale > 0) ? scale : 0.f;
+}
+float Time::holdScale() {
+    return state().holdScale;
+}
+void Time::setHoldScale(float scale) {
+    state().holdScale = (std::isfinite(scale) && scale > 0) ? std::min(scale, 1.f) : 0.f;
 }
 float Time::fixedDeltaTime() {
     return state().fixedDeltaTime;

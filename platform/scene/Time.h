@@ -13,6 +13,11 @@ class Time {
     static float timeScale();
     // Sets the time scale (0 freezes scaled time; negative values are taken as 0).
     static void setTimeScale(float scale);
+    // A second factor on scaled time for short holds (a hit-stop), kept apart from the time scale
+    // so that code which reads or eases the time scale (slow motion) is not disturbed by it and
+    // the two multiply instead of overwriting each other. 1 is no hold.
+    static float holdScale();
+    static void setHoldScale(float scale);
     static float fixedDeltaTime();
     static void setFixedDeltaTime(float step);
     // Scaled time since start.
@@ -30,7 +35,7 @@ class Time {
   private:
     friend class World;
     struct State {
-        float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
+        float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, holdScale = 1, fixedDeltaTime = 0.02f;
         double time = 0, unscaledTime = 0, realtime = 0, levelLoadTime = 0;
         double fixedAccumulator = 0;
         long long frameCount = 0;

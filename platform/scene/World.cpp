@@ -178,7 +178,7 @@ void World::advanceTime(float unscaledDelta) {
     t.unscaledDeltaTime = unscaledDelta;
     t.unscaledTime += unscaledDelta;
     t.realtime += unscaledDelta;
-    t.deltaTime = std::min(unscaledDelta, Time::kMaximumDeltaTime) * t.timeScale;
+    t.deltaTime = std::min(unscaledDelta, Time::kMaximumDeltaTime) * t.timeScale * t.holdScale;
     t.time += t.deltaTime;
     t.fixedAccumulator += t.deltaTime;
 }

@@ -48,6 +48,39 @@ Buffer kick() {
     return b;
 }
 
+// A strong hit (a kick or a blow to the head): a sharp crack over a deep boom, layered over the
+// punch or kick sound by the hit effects.
+Buffer heavyHit() {
+    Buffer b;
+    Noise n(71);
+    Biquad hp(Biquad::Type::BandPass, 3800, 0.8);
+    mix(b, 0, 0.08, [&](double t) { return 1.4f * hp.process(n.next()) * percussive(t, 0.0005, 0.025); });
+    Osc boom;
+    mix(b, 0.002, 0.45, [&](double t) {
+        return 1.0f * boom.next(45 + 220 * std::exp(-t / 0.03)) * percussive(t, 0.001, 0.28);
+    });
+    Noise m(73);
+    Biquad lp(Biquad::Type::LowPass, 900, 0.9);
+    mix(b, 0, 0.25, [&](double t) { return 0.6f * lp.process(m.next()) * percussive(t, 0.002, 0.12); });
+    for (auto& x : b)
+        x = drive(x, 3.f);
+    finish(b, 0.95f);
+    return b;
+}
+
+// An enemy knocked off the arena: a falling whistle and two bright coin notes.
+Buffer knockOff() {
+    Buffer b;
+    Osc whistle;
+    mix(b, 0, 0.5,
+        [&](double t) { return 0.35f * whistle.next(1400 - 1700 * t) * adsr(t, 0.5, 0.02, 0.1, 0.7, 0.2); });
+    Osc c1, c2;
+    mix(b, 0.32, 0.35, [&](double t) { return 0.4f * c1.next(noteHz(88)) * percussive(t, 0.002, 0.15); });
+    mix(b, 0.42, 0.45, [&](double t) { return 0.4f * c2.next(noteHz(95)) * percussive(t, 0.002, 0.25); });
+    finish(b, 0.8f);
+    return b;
+}
+
 // Id 2: a fighter knocked out and hitting the floor: a deep thud, a rumble and a small bounce.
 // The game plays it 1.45 to 1.85 times faster, so it is pitched low here.
 Buffer knockDown() {
@@ -417,6 +450,8 @@ int main(int argc, char** argv) {
     const std::map<std::string, Buffer (*)()> sounds{
         {"sfx_punch", punch},
         {"sfx_kick", kick},
+        {"sfx_hit_heavy", heavyHit},
+        {"sfx_knock_off", knockOff},
         {"sfx_knockdown", knockDown},
         {"sfx_swing", swing},
         {"sfx_upgrade", upgradeChime},

@@ -1,0 +1,189 @@
+// The game scene drawn in a real window: a hit frame by frame, every arena theme side by side,
+// the fight's HUD. Each picture is kept for docs/ and checked for what a player must see.
+#include "game/combat/FighterController.h"
+#include "game/combat/HitEffects.h"
+#include "game/combat/Redirector.h"
+#include "game/flow/ArenaLook.h"
+#include "game/flow/GameContent.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelManager.h"
+#include "game/scenes/GameScenes.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screenshot.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+
+#include "tests/support/render/WindowedRenderTest.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace engine;
+
+namespace {
+
+using tftest::Pixel;
+
+// A square of `size` pixels around a screen point (origin bottom left) of a w × h picture.
+std::vector<std::uint8_t> crop(const std::vector<std::uint8_t>& rgba, int w, int h, Vec3 centre, int size) {
+    const int x0 = std::clamp(static_cast<int>(centre.x) - size / 2, 0, w - size);
+    const int y0 = std::clamp(h - 1 - static_cast<int>(centre.y) - size / 2, 0, h - size);
+    std::vector<std::uint8_t> out;
+    for (int y = y0; y < y0 + size; ++y)
+        out.insert(out.end(), rgba.begin() + (static_cast<std::ptrdiff_t>(y) * w + x0) * 4,
+                   rgba.begin() + (static_cast<std::ptrdiff_t>(y) * w + x0 + size) * 4);
+    return out;
+}
+
+// Pictures side by side (all of one size), halved, as one RGBA picture.
+struct Strip {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+};
+Strip sideBySide(const std::vector<std::vector<std::uint8_t>>& pictures, int w, int h) {
+    Strip s;
+    s.w = w / 2 * static_cast<int>(pictures.size());
+    s.h = h / 2;
+    if (s.w <= 0 || s.h <= 0) return s;
+    s.rgba.assign(static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h) * 4, 255);
+    for (std::size_t p = 0; p < pictures.size(); ++p)
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < w / 2; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx)
+                            sum +=
+                                pictures[p]
+                                        [(static_cast<std::size_t>(y * 2 + dy) * static_cast<std::size_t>(w) +
+                                          static_cast<std::size_t>(x * 2 + dx)) *
+                                             4 +
+                                         static_cast<std::size_t>(c)];
+                    const std::size_t out =
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(s.w) +
+                         p * static_cast<std::size_t>(w / 2) + static_cast<std::size_t>(x)) *
+                            4 +
+                        static_cast<std::size_t>(c);
+                    s.rgba[out] = static_cast<std::uint8_t>(c == 3 ? 255 : sum / 4);
+                }
+    return s;
+}
+
+class GamePicturesTest : public tftest::WindowedRenderTest {
+  protected:
+    void SetUp() override {
+        WindowedRenderTest::SetUp();
+        if (IsSkipped()) return;
+        LevelManager::lvlCounter = 0;
+        LevelManager::gameState = GameState::Menu;
+        LevelManager::isRestarted = LevelManager::powerUpRestart = false;
+        FighterController::haveTarget = FighterController::reviveUsed = false;
+        Input::clear();
+        Input::installFrameHook();
+        scenes::registerGameScenes();
+        ASSERT_TRUE(GameContent::ensureLoaded());
+        shipped_ = GameContent::levels();
+    }
+    void TearDown() override {
+        Input::clear();
+        if (!shipped_.empty()) GameContent::set(shipped_, GameContent::tuning());
+        Time::setHoldScale(1);
+        WindowedRenderTest::TearDown();
+    }
+    // The game scene at `level` (wearing `theme` when given), play pressed.
+    void play(int level, const std::string& theme = "") {
+        if (!theme.empty()) {
+            std::vector<LevelSpec> levels = shipped_;
+            levels[static_cast<std::size_t>(level)].theme = theme;
+            GameContent::set(levels, GameContent::tuning());
+        }
+        Prefs::setInt("LevelId", level);
+        world().loadSceneNow(scenes::kGameScene);
+        renderFrames(2);
+        LevelManager::Main->StartButton();
+        LevelManager::gameState = GameState::Game;
+        renderFrames(2);
+    }
+    static std::string keep(const std::string& name) { return std::string(TF_PICTURES_DIR) + "/" + name; }
+    // How many clearly different colours a picture holds (a flat or nearly flat one has few).
+    static std::size_t colours(const std::vector<std::uint8_t>& rgba) {
+        std::set<int> seen;
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4 * 7)
+            seen.insert((rgba[i] >> 4) << 8 | (rgba[i + 1] >> 4) << 4 | (rgba[i + 2] >> 4));
+        return seen.size();
+    }
+    std::vector<LevelSpec> shipped_;
+};
+
+// A punch frame by frame: the frame of the hit shows the flash and sparks at the contact point.
+TEST_F(GamePicturesTest, AHitFrameByFrame) {
+    play(3); // three standing enemies, asleep until hit
+    HitEffects* effects = HitEffects::Main.get();
+    ASSERT_NE(effects, nullptr);
+    FighterController& player = *FighterController::Main;
+    Redirector& enemy =
+        *LevelManager::Main->CurrentLevel()->enemies[1]->gameObject().getComponent<Redirector>();
+    std::vector<std::vector<std::uint8_t>> strip;
+    std::vector<std::uint8_t> before;
+    bool hit = false;
+    for (int f = 0; f < 900 && !hit; ++f) {
+        Vec3 to = enemy.bodyTransform()->position() - player.transform().position();
+        to.y = 0;
+        const bool close = glm::length(to) < 1.2f;
+        Vec3 d = math::normalizedOrZero(to) * (close ? 0.2f : 1.f);
+        Input::feedGamepadStick({d.x, d.z});
+        Input::setScreenButton("Fire1", close && f % 12 < 4);
+        before = pixels;
+        renderFrames(1);
+        hit = effects->hitsShown > 0;
+    }
+    ASSERT_TRUE(hit) << "the player lands a punch";
+    Input::feedGamepadStick({0, 0});
+    Input::setScreenButton("Fire1", false);
+    strip.push_back(before);
+    strip.push_back(pixels);
+    const Vec3 contact = Camera::main()->worldToScreenPoint(
+        GameObject::find("ImpactFlash") ? GameObject::find("ImpactFlash")->transform().position() : Vec3(0));
+    Pixel glow = at(contact);
+    EXPECT_GT(glow.r + glow.g + glow.b, 600) << "the flash lights the contact point";
+    for (int step : {1, 2, 3}) {
+        renderFrames(step);
+        strip.push_back(pixels);
+    }
+    // Close up around the contact point.
+    const int size = std::min(w, h) * 3 / 5;
+    std::vector<std::uint8_t> row;
+    for (auto& frame : strip)
+        frame = crop(frame, w, h, contact, size);
+    for (int y = 0; y < size; ++y)
+        for (const auto& frame : strip)
+            row.insert(row.end(), frame.begin() + static_cast<std::ptrdiff_t>(y) * size * 4,
+                       frame.begin() + static_cast<std::ptrdiff_t>(y + 1) * size * 4);
+    ASSERT_TRUE(writePng(keep("hits.png"), size * static_cast<int>(strip.size()), size, row));
+}
+
+// Every theme's arena: its own sky at the top, the player standing on its floor.
+TEST_F(GamePicturesTest, EveryThemeHasItsSkyFloorAndScenery) {
+    std::vector<std::vector<std::uint8_t>> shots;
+    for (const ThemeSpec& theme : GameContent::themes()) {
+        play(0, theme.name);
+        renderFrames(3);
+        ArenaLook* look = GameObject::find("ArenaLook")->getComponent<ArenaLook>();
+        EXPECT_EQ(look->shownTheme(), theme.name);
+        EXPECT_GT(GameObject::find("Scenery")->transform().childCount(), 5);
+        // The very top of the picture is the theme's sky top.
+        Pixel sky = atFraction(0.03f, 0.995f);
+        Pixel want{int(theme.skyTop.r * 255), int(theme.skyTop.g * 255), int(theme.skyTop.b * 255)};
+        EXPECT_LT(sky.distance(want), 40) << theme.name;
+        EXPECT_GT(colours(pixels), 60u) << theme.name << " is more than a few flat colours";
+        savePng(keep("theme_" + theme.name + ".png"));
+        shots.push_back(pixels);
+    }
+    ASSERT_GE(shots.size(), 4u);
+    Strip s = sideBySide(shots, w, h);
+    ASSERT_TRUE(writePng(keep("themes.png"), s.w, s.h, s.rgba));
+}
+
+} // namespace
