@@ -118,6 +118,8 @@ void FighterController::attack() {
     engine::Animator* a = animator.get();
     a->setBool("side", !a->getBool("side"));
     a->setInteger("number", attackNumberFor(force));
+    engine::Transform* focus = target.get();
+    a->setBool("low", focus && focus->position().y - transform().position().y < kLowFocusHeight);
     FootOrLeg(a->getInteger("number"));
     a->setTrigger("attack");
     if (HitControllerUnit* h = hitController.get()) h->Attack();

@@ -58,6 +58,9 @@ class FighterController : public CharController {
 
     // Where the revive puts the player.
     static inline const engine::Vec3 kRevivePoint{0, 0, 2.25f};
+    // A focus whose head is lower than this above the fighter's feet (a sleeper sitting, kneeling
+    // or lying, a fighter getting up) is struck with the low variants of the punches.
+    static constexpr float kLowFocusHeight = 1.3f;
 
     void onAdded() override; // publishes Main
 

@@ -446,6 +446,13 @@ int LevelSpec::enemyCount() const {
     return n;
 }
 
+std::vector<std::string> GameContent::sleepingPoses() {
+    std::vector<std::string> names;
+    for (const PoseName& p : kPoses)
+        if (p.index >= 0) names.emplace_back(p.name);
+    return names;
+}
+
 int GameContent::poseIndex(const std::string& pose) {
     for (const PoseName& p : kPoses)
         if (pose == p.name) return p.index;

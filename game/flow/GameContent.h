@@ -144,4 +144,6 @@ class GameContent {
     static std::filesystem::path defaultContentDir();
     // The sleeping poses a level may name, with the animator's pose index.
     static int poseIndex(const std::string& pose); // -2 for an unknown name
+    // The names of the sleeping poses proper (every pose but "none", the standing sleeper).
+    static std::vector<std::string> sleepingPoses();
 };

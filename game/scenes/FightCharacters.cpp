@@ -7,6 +7,7 @@
 #include "game/combat/Hand.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
@@ -18,6 +19,9 @@
 namespace scenes {
 
 namespace {
+
+// Radius of the body of an enemy asleep in a sitting, kneeling or lying pose.
+constexpr float kSleeperRadius = 0.42f;
 
 // Team outline colours by outline number (1, 2, 3 ...).
 const std::vector<engine::Color> kTeamOutlines{{0, 0, 0, 1},
@@ -116,6 +120,17 @@ Redirector& createLevelCharacter(const EnemySpec& def, const std::string& name, 
         parts.body->setTag("Enemy");
         EnemyController& e = parts.body->addComponent<EnemyController>();
         e.stayId = def.stayId;
+        if (def.stayId >= 0) {
+            // A sleeper on the floor takes more room than a standing fighter: the wider body keeps
+            // whoever walks up at punching distance, in front of its head rather than over it.
+            engine::CapsuleCollider* capsule = parts.bodyCollider;
+            float standing = capsule->radius();
+            capsule->setRadius(kSleeperRadius);
+            engine::Ref<engine::CapsuleCollider> ref(capsule);
+            e.initEvent.subscribe([ref, standing] {
+                if (engine::CapsuleCollider* c = ref.get()) c->setRadius(standing);
+            });
+        }
         HitControllerUnit& hit = parts.body->addComponent<HitControllerUnit>();
         hit.maxHealth = def.maxHealth;
         hit.canDie = def.canDie;

@@ -283,16 +283,51 @@ A.append(attack(21, "FlyingKick", [(0.22, P(RightUpperLeg=[-60, 0, 0], RightLowe
                                                                  LeftUpperArm=[-90, 0, -30], RightUpperArm=[-30, 0, 60]))),
                                    (0.56, front_kick_r())], 1.1, lunge(0.8, 0.4, 1.1)))
 
+# Low punches: the weakest attacks (0..2) thrown at a focus whose head is low (a sleeper sitting,
+# kneeling or lying on the floor, a fighter getting up). The fighter drops into a deep squat and
+# hammers down, so the fist sweeps from chest height to just above the floor in front.
+SQUAT = {"LeftUpperLeg": [-88, 0, -10], "LeftLowerLeg": [128, 0, 0], "LeftFoot": [-30, 0, 0],
+         "RightUpperLeg": [-84, 0, 10], "RightLowerLeg": [124, 0, 0], "RightFoot": [-30, 0, 0]}
+
+
+def low_chamber_r(twist):
+    return P(RightUpperArm=[-150, -10, 25], RightLowerArm=[-90, 0, 0], Chest=[18, 10 + twist * 0.3, 0],
+             Spine=[10, 0, 0], LeftUpperLeg=[-50, 0, -8], LeftLowerLeg=[80, 0, 0],
+             RightUpperLeg=[-46, 0, 8], RightLowerLeg=[76, 0, 0])
+
+
+def low_punch_r(twist, swing=0):
+    p = P(RightUpperArm=[-92, -8 + swing, 8 + swing], RightLowerArm=[-4, 0, 0], Chest=[60, twist, 0],
+          Spine=[35, twist * 0.4, 0], Neck=[-40, 0, 0], LeftUpperArm=[-60, 10, -30])
+    p.update({k: list(v) for k, v in SQUAT.items()})
+    return p
+
+
+LOW = []
+for n, (name, twist, swing, at) in enumerate([("LowJab", -20, 0, 0.26), ("LowCross", -34, 0, 0.3),
+                                               ("LowHook", -28, 14, 0.32)]):
+    LOW.append(clip("Attack%02d_%s" % (n, name), 0.8,
+                    [(0.0, GUARD), (0.14, low_chamber_r(twist)), (at, low_punch_r(twist, swing)),
+                     (at + 0.16, low_punch_r(twist, swing)), (0.8, GUARD)],
+                    travel=lunge(0.2, at, 0.8)))
+
 # --- lying, sleeping, getting up, dancing ---------------------------------------------------
 
 LYING = {"Hips": [-90, 0, 0], "Neck": [10, 0, 0], "LeftUpperArm": [0, 0, -40], "RightUpperArm": [0, 0, 40],
          "LeftLowerArm": [-20, 0, 0], "RightLowerArm": [-20, 0, 0], "LeftUpperLeg": [0, 0, -8],
          "RightUpperLeg": [0, 0, 8], "LeftLowerLeg": [10, 0, 0], "RightLowerLeg": [6, 0, 0]}
-SITTING = {"Chest": [20, 0, 0], "Neck": [10, 0, 0], "Head": [30, 0, 0],
-           "LeftUpperArm": [-40, 0, -10], "RightUpperArm": [-40, 0, 10], "LeftLowerArm": [-40, 0, 0],
-           "RightLowerArm": [-40, 0, 0], "LeftUpperLeg": [-80, 0, -10], "RightUpperLeg": [-80, 0, 10],
-           "LeftLowerLeg": [100, 0, 0], "RightLowerLeg": [100, 0, 0]}
-KNEELING = {"Chest": [30, 0, 0], "Neck": [15, 0, 0], "Head": [35, 0, 0], "LeftUpperArm": [-10, 0, -5],
+# Asleep sitting cross-legged, upright with the head nodding: the head and shoulders stay in reach
+# of a low punch from in front, the folded legs lie flat.
+SITTING = {"Spine": [-8, 0, 0], "Chest": [-4, 0, 0], "Neck": [6, 0, 0], "Head": [24, 0, 0],
+           "LeftUpperArm": [-24, 0, -16], "RightUpperArm": [-24, 0, 16], "LeftLowerArm": [-50, 0, 0],
+           "RightLowerArm": [-50, 0, 0], "LeftUpperLeg": [-84, 0, -42], "RightUpperLeg": [-84, 0, 42],
+           "LeftLowerLeg": [140, 0, 0], "RightLowerLeg": [140, 0, 0]}
+# The get-up passes through a sitting pose with the knees drawn up.
+KNEES_UP = {"Chest": [20, 0, 0], "Neck": [10, 0, 0], "Head": [30, 0, 0],
+            "LeftUpperArm": [-40, 0, -10], "RightUpperArm": [-40, 0, 10], "LeftLowerArm": [-40, 0, 0],
+            "RightLowerArm": [-40, 0, 0], "LeftUpperLeg": [-80, 0, -10], "RightUpperLeg": [-80, 0, 10],
+            "LeftLowerLeg": [100, 0, 0], "RightLowerLeg": [100, 0, 0]}
+KNEELING = {"Chest": [12, 0, 0], "Neck": [10, 0, 0], "Head": [30, 0, 0], "LeftUpperArm": [-10, 0, -5],
             "RightUpperArm": [-10, 0, 5], "LeftUpperLeg": [0, 0, -4], "RightUpperLeg": [0, 0, 4],
             "LeftLowerLeg": [95, 0, 0], "RightLowerLeg": [95, 0, 0], "LeftFoot": [40, 0, 0], "RightFoot": [40, 0, 0]}
 CROUCH = with_(GUARD, Chest=[30, 0, 0], LeftUpperLeg=[-80, 0, -10], RightUpperLeg=[-70, 0, 10],
@@ -313,7 +348,7 @@ breathing("SleepLying", LYING, 0.12)
 breathing("SleepSitting", SITTING, 0.2)
 breathing("SleepKneeling", KNEELING, 0.49)
 breathing("KnockedDown", LYING, 0.12, 1.0)
-clip("GetUp", 1.1, [(0, LYING), (0.35, SITTING), (0.7, CROUCH), (1.1, GUARD)],
+clip("GetUp", 1.1, [(0, LYING), (0.35, KNEES_UP), (0.7, CROUCH), (1.1, GUARD)],
      heights=[(0, 0.12), (0.35, 0.2), (0.7, standing_height(CROUCH)), (1.1, standing_height(GUARD))])
 
 
@@ -372,8 +407,15 @@ for n, clipname in enumerate(A):
     states.append({"name": "Attack%d" % n, "tag": "attack", "clip": clipname, "mirror": "side",
                    "transitions": [{"to": "Default", "exitTime": 0.92, "duration": 0.12}],
                    "limbs": kind})
+    low = [cond("low", "ifNot")] if n < len(LOW) else []
     any_state.append({"to": "Attack%d" % n, "duration": 0.08, "canTransitionToSelf": True,
-                      "conditions": [cond("attack", "if"), cond("number", "equals", n), cond("dead", "ifNot")]})
+                      "conditions": [cond("attack", "if"), cond("number", "equals", n), cond("dead", "ifNot")] + low})
+for n, clipname in enumerate(LOW):
+    states.append({"name": "Attack%dLow" % n, "tag": "attack", "clip": clipname, "mirror": "side",
+                   "transitions": [{"to": "Default", "exitTime": 0.92, "duration": 0.12}]})
+    any_state.append({"to": "Attack%dLow" % n, "duration": 0.08, "canTransitionToSelf": True,
+                      "conditions": [cond("attack", "if"), cond("number", "equals", n), cond("dead", "ifNot"),
+                                     cond("low", "if")]})
 for i, c in enumerate(["SleepLying", "SleepSitting", "SleepKneeling"]):
     states.append({"name": "Stay%d" % i, "tag": "stay", "clip": c,
                    "transitions": [{"to": "Default", "duration": 0.5, "conditions": [cond("stayEnd", "if")]}]})
@@ -396,7 +438,7 @@ controller = {
         {"name": "attack", "type": "trigger"}, {"name": "run", "type": "bool"},
         {"name": "dead", "type": "bool"}, {"name": "reviveUp", "type": "trigger"},
         {"name": "stayId", "type": "int", "default": -1}, {"name": "stay", "type": "trigger"},
-        {"name": "stayEnd", "type": "trigger"}],
+        {"name": "stayEnd", "type": "trigger"}, {"name": "low", "type": "bool"}],
     "defaultState": "Default",
     "states": states,
     "anyState": any_state,
