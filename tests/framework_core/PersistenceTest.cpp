@@ -30,6 +30,12 @@ TEST_F(PersistenceTest, GoldenVectorsOfTheScrambledRecord) {
               "S0R2BwwBF1gPtLiz1P2M5oNEAUNwW1pYWUQaDABK");
     EXPECT_EQ(XOREncryption::Decrypt("S0R2BwwBF1gPtLiz1P2M5oNEAUNwW1pYWUQaDABK", kKey),
               "{\"Name\":\"Ёжик\",\"Amount\":7}");
+    // Encodings with "+" and "/" pin the standard alphabet (a URL-safe one has "-" and "_").
+    EXPECT_EQ(XOREncryption::Encrypt("\"ыыыыыыы\"", kKey), "Erezt+q1vrOmtbKy6fy/FA==");
+    EXPECT_EQ(XOREncryption::Decrypt("Erezt+q1vrOmtbKy6fy/FA==", kKey), "\"ыыыыыыы\"");
+    EXPECT_EQ(Vornkit::Base64::Encode({219, 230, 241, 252, 7, 18}), "2+bx/AcS");
+    EXPECT_EQ(Vornkit::Base64::Decode("2+bx/AcS"), (std::vector<std::uint8_t>{219, 230, 241, 252, 7, 18}));
+    EXPECT_FALSE(Vornkit::Base64::Decode("2-bx_AcS")) << "the URL-safe letters are not Base64";
 
     Prefs::setString("KW960XSYF", kGuid);
     Persistence::SaveEncrypted("Coins", 5);
