@@ -1,5 +1,7 @@
 #include "game/menu/MainMenu.h"
 
+#include "platform/assets/Addressables.h"
+
 #include "game/flow/LevelManager.h"
 #include "game/menu/EnergyUI.h"
 #include "game/menu/FBInitialize.h"
@@ -122,18 +124,13 @@ engine::Button& toggle(engine::Transform& parent, const std::string& name, const
     return b;
 }
 
-// A skin's skill picture: a disc in the skill's colour.
+// A skin's skill picture: the skill's icon.
 engine::GameObject& skillPicture(engine::Transform& parent, int skin) {
-    const auto& looks = skillLooks();
-    Color colour{0.95f, 0.6f, 0.2f, 1};
-    if (skin < static_cast<int>(looks.size())) {
-        const SkillLook& look = looks[static_cast<std::size_t>(skin)];
-        colour = {look.r, look.g, look.b, 1};
-    }
-    engine::Image& disc =
-        box(parent, "Skill" + std::to_string(skin), {0, 0.5f}, {80, 0}, {120, 120}, colour, 60);
-    label(disc.transform(), "Star", "*", {0.5f, 0.5f}, {0, -10}, {120, 120}, 110);
-    return disc.gameObject();
+    engine::Image& icon =
+        box(parent, "Skill" + std::to_string(skin), {0, 0.5f}, {80, 0}, {124, 124}, {1, 1, 1, 1}, 0);
+    icon.preserveAspect = true;
+    engine::Addressables::loadSpriteInto(icon, skillIconAddress(skin));
+    return icon.gameObject();
 }
 
 void onClick(engine::Button& b, void (MenuUI::*action)(), MenuUI& menu) {

@@ -51,12 +51,20 @@ Hand& addHand(engine::GameObject* bone, bool leg) {
     return h;
 }
 
+// The power gloves of the punch skills: bigger than any skin's own gloves, gold, in a glowing
+// halo, so that a player sees at once that the skill is on.
 engine::GameObject& glove(engine::GameObject* hand) {
     engine::GameObject& g = engine::GameObject::create("PowerUpGlove", &hand->transform());
     g.transform().setLocalPosition({0, -0.09f, 0});
     auto& r = g.addComponent<engine::MeshRenderer>();
-    r.mesh = engine::Mesh::sphere(0.11f, 16, 10);
-    r.setSharedMaterial(engine::Material::toon({0.95f, 0.1f, 0.1f, 1}));
+    r.mesh = engine::Mesh::sphere(0.16f, 20, 12);
+    r.setSharedMaterial(engine::Material::toon({1.f, 0.78f, 0.12f, 1}, 4.f));
+    engine::GameObject& halo = engine::GameObject::create("Halo", &g.transform());
+    auto& h = halo.addComponent<engine::MeshRenderer>();
+    h.mesh = engine::Mesh::sphere(0.24f, 20, 12);
+    auto glow = engine::Material::create(engine::ShaderKind::Unlit);
+    glow->setColor(engine::Color{1.f, 0.6f, 0.1f, 0.35f});
+    h.setSharedMaterial(glow);
     g.setActive(false);
     return g;
 }

@@ -1,5 +1,7 @@
 #include "game/skills/SkillSetup.h"
 
+#include "platform/assets/Addressables.h"
+
 #include "framework/ui/Locale.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Hand.h"
@@ -222,6 +224,14 @@ const std::vector<SkillLook>& skillLooks() {
     return looks;
 }
 
+std::string skillIconAddress(int skin) {
+    static const char* const kNames[] = {
+        "Boxer", "Killer", "Hulk",  "Jugernaut", "Wrestler", "Cyborg", "Astronauth", "Flash",
+        "Ninja", "Naruto", "Arrow", "Zesus",     "Wizard",   "Freeze", "WaterMan",   "Musician"};
+    if (skin < 0 || skin >= static_cast<int>(std::size(kNames))) return "";
+    return std::string("ui/skills/") + kNames[skin] + ".png";
+}
+
 SkillUI& buildSkillButton(engine::Transform& canvas) {
     GameObject& holder = rect(canvas, "SkillUI", {1.f, 0.f}, {-150, 700}, {220, 220});
     SkillUI& ui = holder.addComponent<SkillUI>();
@@ -229,6 +239,9 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     ui.skillUI = &root;
     ui.anim = &root.addComponent<SkillAttention>();
     disc(root.transform(), "Back", 220, {0.1f, 0.1f, 0.15f, 0.8f});
+    // The charge: one ring that fills clockwise around the icon; full means ready.
+    engine::Image& ring = radialFill(root.transform(), "Ring", 220, {1, 0.82f, 0.2f, 1});
+    disc(root.transform(), "Inner", 184, {0.1f, 0.1f, 0.15f, 1}).raycastTarget = false;
     const auto& looks = skillLooks();
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const SkillLook& look = looks[i];
@@ -236,9 +249,15 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
         SKillUIP p;
         p.text = hintText(look);
         p.color = c;
-        p.fill2 = &radialFill(root.transform(), "Ring" + std::to_string(i), 220, {1, 1, 1, 0.9f});
-        p.fill1 = &radialFill(root.transform(), "Icon" + std::to_string(i), 170, c);
-        p.fill1->gameObject().setActive(false);
+        p.fill2 = &ring;
+        GameObject& icon =
+            rect(root.transform(), "Icon" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {172, 172});
+        auto& img = icon.addComponent<engine::Image>();
+        img.preserveAspect = true;
+        img.raycastTarget = false;
+        engine::Addressables::loadSpriteInto(img, skillIconAddress(static_cast<int>(i)));
+        p.fill1 = &img;
+        icon.setActive(false);
         ui.skillsF.push_back(p);
     }
     // The whole button is the tap target.
@@ -268,7 +287,14 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     GameObject& win = GameObject::create("SkillUnlocked", &canvas);
     win.addComponent<engine::RectTransform>().stretchToParent();
     win.addComponent<engine::Image>().color = {0, 0, 0, 0.75f};
-    label(win.transform(), "SKILL UNLOCKED!", {900, 200}, 90);
+    label(win.transform(), "SKILL UNLOCKED!", {900, 200}, 90)
+        .gameObject()
+        .getComponent<engine::RectTransform>()
+        ->setAnchoredPosition({0, 330});
+    GameObject& popupIcon = rect(win.transform(), "Icon", {0.5f, 0.5f}, {0, 20}, {300, 300});
+    ui.popupIcon = &popupIcon.addComponent<engine::Image>();
+    ui.popupIcon->preserveAspect = true;
+    ui.popupIcon->raycastTarget = false;
     GameObject& ok = rect(win.transform(), "Close", {0.5f, 0.35f}, {0, 0}, {420, 150});
     auto& okImg = ok.addComponent<engine::Image>();
     okImg.color = {0.2f, 0.75f, 0.3f, 1};

@@ -23,6 +23,9 @@ struct SkillLook {
 };
 // By skin id.
 const std::vector<SkillLook>& skillLooks();
+// The address of a skin's skill icon (content/ui/skills/, drawn by tools/ui_art/make_skill_icons.py);
+// empty for an unknown skin.
+std::string skillIconAddress(int skin);
 
 // The round button with its fills, overlay, unlock window and hint, bottom right of `canvas`.
 SkillUI& buildSkillButton(engine::Transform& canvas);

@@ -42,7 +42,11 @@ SKillUIP* SkillUI::currentSkill() {
 
 void SkillUI::setFills(float amount) {
     if (SKillUIP* p = currentSkill()) {
-        if (engine::Image* f = p->fill1.get()) f->setFillAmount(amount);
+        if (engine::Image* f = p->fill1.get()) {
+            f->setFillAmount(amount);
+            // The icon lights up once the skill is ready.
+            f->color = amount >= 1.f ? engine::Color{1, 1, 1, 1} : engine::Color{0.5f, 0.5f, 0.55f, 1};
+        }
         if (engine::Image* f = p->fill2.get()) f->setFillAmount(amount);
     }
 }
@@ -137,8 +141,7 @@ engine::Task<> SkillUI::hintHideRoutine(engine::Ref<engine::GameObject> hint) {
 
 void SkillUI::CompleteTimer() {
     time = 0;
-    if (SKillUIP* p = currentSkill())
-        if (engine::Image* f = p->fill1.get()) f->setFillAmount(1.f);
+    setFills(1.f);
     canUseSkill = true;
 }
 
@@ -148,6 +151,8 @@ void SkillUI::ShowNeedRewad() {
 
 void SkillUI::ShowPopUp() {
     engine::Time::setTimeScale(0.f);
+    if (engine::Image* icon = popupIcon.get())
+        if (SKillUIP* p = currentSkill(); p && p->fill1) icon->sprite = p->fill1->sprite;
     show(blockWin, true);
 }
 

@@ -21,7 +21,7 @@ struct SKillUIP {
     std::string text;                 // the hint text
     engine::Color color{1.f};         // the hint background
     engine::Ref<engine::Image> fill1; // the skin's icon on the button, shown only for the worn skin
-    engine::Ref<engine::Image> fill2; // the ring around it; always the same fill as fill1
+    engine::Ref<engine::Image> fill2; // the charge ring around it; always the same fill as fill1
 };
 
 class SkillUI : public engine::Component {
@@ -33,6 +33,7 @@ class SkillUI : public engine::Component {
     std::vector<SKillUIP> skillsF;            // by skin id
     engine::Ref<engine::GameObject> block;    // over a locked skill; its tap asks for an advertisement
     engine::Ref<engine::GameObject> blockWin; // "skill unlocked" window during a fight
+    engine::Ref<engine::Image> popupIcon;     // the worn skin's skill icon in that window
     engine::Ref<SkillAttention> anim;         // played while the skill is ready
     engine::Ref<engine::GameObject> skillHint;
     engine::Ref<engine::Image> bgHint;
