@@ -2,7 +2,7 @@
 
 #include "game/combat/EnemyController.h"
 #include "game/combat/HitControllerUnit.h"
-#include "game/flow/GameSound.h"
+#include "game/state/GameSound.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,9 +1,9 @@
 #include "game/combat/CameraFollow.h"
 
+#include "game/combat/FightReferee.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/slowmoController.h"
-#include "game/flow/LevelManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -32,7 +32,7 @@ void CameraFollow::lateUpdate() {
 }
 
 void CameraFollow::follow() {
-    LevelManager* m = LevelManager::Main.get();
+    FightReferee* m = FightReferee::current();
     if (m && m->isLost) {
         if (!rootPlayer)
             if (FighterController* f = FighterController::Main.get())

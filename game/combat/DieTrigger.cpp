@@ -1,10 +1,9 @@
 #include "game/combat/DieTrigger.h"
 
+#include "game/combat/FightReferee.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
-#include "game/flow/Level.h"
-#include "game/flow/LevelManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/GameObject.h"
@@ -21,11 +20,11 @@ void DieTrigger::touched(engine::GameObject& other) {
     Redirector* red = other.getComponentInParent<Redirector>();
     if (!red) return;
     if (red->fighterController) {
-        LevelManager* m = LevelManager::Main.get();
+        FightReferee* m = FightReferee::current();
         if (!m || m->isLost) return;
         if (HitControllerUnit* h = red->hitController.get()) h->Die();
         m->KillPlayer();
         return;
     }
-    if (Level* level = Level::current()) level->KillEnemy(red);
+    if (FightReferee* referee = FightReferee::current()) referee->KillEnemy(red);
 }

@@ -1,9 +1,9 @@
 #include "game/combat/EnemyController.h"
 
+#include "game/combat/FightModifiers.h"
+#include "game/combat/FightReferee.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
-#include "game/flow/Level.h"
-#include "game/skills/SkillController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
@@ -56,9 +56,10 @@ void EnemyController::Init() {
     wake();
     initEvent.invoke();
     if (engine::Animator* a = animator.get()) a->setTrigger("stayEnd");
-    Level* level = Level::current();
-    if (level && level->type != LevelType::Simple) level->InitEnemies();
-    if (!target && level) target = level->GetTarget(main.get());
+    FightReferee* referee = FightReferee::current();
+    bool level = referee && referee->HasLevel();
+    if (level && referee->CurrentLevelType() != LevelType::Simple) referee->InitEnemies();
+    if (!target && level) target = referee->GetTarget(main.get());
     initialized_ = true;
 }
 
@@ -72,7 +73,7 @@ void EnemyController::Init(Redirector* tar) {
 void EnemyController::InitNaruto() {
     wake();
     if (engine::Animator* a = animator.get()) a->setTrigger("stayEnd");
-    if (Level* level = Level::current()) target = level->GetTarget(main.get());
+    if (FightReferee* referee = FightReferee::current()) target = referee->GetTarget(main.get());
     initialized_ = true;
 }
 
@@ -80,7 +81,7 @@ void EnemyController::update() {
     fetchParts();
     engine::Animator* a = animator.get();
     if (!a) return;
-    bool dancing = SkillController::flags().dance;
+    bool dancing = FightModifiers::current().dance;
     if (IsDead() || dancing) {
         if (dancing && danceState == 0) {
             danceState = engine::Random::range(1, 3);
@@ -108,7 +109,7 @@ void EnemyController::update() {
     } else {
         inputDirection = engine::Vec3(0);
         if (initialized_)
-            if (Level* level = Level::current()) target = level->GetTarget(main.get());
+            if (FightReferee* referee = FightReferee::current()) target = referee->GetTarget(main.get());
     }
     float v = std::min(2.f * glm::length(inputDirection), 1.f);
     inputVelocity = std::abs(v);

@@ -1,11 +1,13 @@
 #include "game/combat/FighterController.h"
 
 #include "game/combat/FaceCOntroller.h"
+#include "game/combat/FightReferee.h"
 #include "game/combat/Hand.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
-#include "game/flow/GameSound.h"
-#include "game/flow/LevelManager.h"
+#include "game/state/Economy.h"
+#include "game/state/GameSound.h"
+#include "game/state/Session.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -43,7 +45,7 @@ void FighterController::start() {
     targets.clear();
     for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag("Enemy"))
         targets.emplace_back(go);
-    if (LevelManager::powerUpRestart) AddPunches();
+    if (Economy::main().powerUpRestart) AddPunches();
     if (engine::Animator* a = animator.get())
         lookHook_ = a->onLookAtPass.subscribe([this](engine::Animator&) { steerHead(); });
 }
@@ -58,7 +60,7 @@ int FighterController::attackNumberFor(float charge) {
 void FighterController::update() {
     engine::Animator* a = animator.get();
     if (!a) return;
-    if (LevelManager::gameState != GameState::Game) {
+    if (Session::gameState != GameState::Game) {
         a->setFloat("velocity", 0);
         return;
     }
@@ -91,8 +93,7 @@ void FighterController::update() {
     }
     if (state.isName("Default") || (t > 0.5f && isAttacking)) {
         FindTarget();
-        if (engine::Input::getButtonUp("Fire1") && !isRun && LevelManager::gameState == GameState::Game)
-            attack();
+        if (engine::Input::getButtonUp("Fire1") && !isRun && Session::gameState == GameState::Game) attack();
     }
     if (engine::Input::getButtonDown("Fire3")) {
         isRun = true;
@@ -267,5 +268,5 @@ engine::Task<> FighterController::reviveRoutine(bool useRevive) {
     co_await engine::waitSeconds(1.0);
     if (HitControllerUnit* h = hitController.get()) h->TakeCostyl(false);
     revievCostyl = false;
-    if (LevelManager* m = LevelManager::Main.get()) m->isLost = false;
+    if (FightReferee* m = FightReferee::current()) m->isLost = false;
 }

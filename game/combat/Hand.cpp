@@ -1,11 +1,11 @@
 #include "game/combat/Hand.h"
 
+#include "game/combat/FightModifiers.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Haptic.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
-#include "game/menu/MenuUI.h"
-#include "game/skills/SkillController.h"
+#include "game/state/Economy.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/GameObject.h"
@@ -38,9 +38,9 @@ void Hand::onCollisionEnter(const engine::Collision& collision) {
     engine::Vec3 point = collision.contacts.empty() ? other.position() : collision.contacts.front().point;
     if (!target->TakeHit(&other.gameObject(), point, Velocity(), leg, redirector.get())) return;
     if (own->isPlayer) {
-        FighterController::force += chargePerHit(MenuUI::Main ? MenuUI::Main->upgrade : 0.f);
+        FighterController::force += chargePerHit(Economy::main().upgrade);
         Haptic::medium();
     }
     own->GiveHit(target);
-    if (own->isPlayer && SkillController::flags().zeroGPunch) target->TakeZeroGravity();
+    if (own->isPlayer && FightModifiers::current().zeroGPunch) target->TakeZeroGravity();
 }

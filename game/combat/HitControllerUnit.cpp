@@ -2,15 +2,15 @@
 
 #include "game/combat/EnemyController.h"
 #include "game/combat/FaceCOntroller.h"
+#include "game/combat/FightModifiers.h"
+#include "game/combat/FightReferee.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Haptic.h"
 #include "game/combat/HitEffects.h"
 #include "game/combat/Redirector.h"
 #include "game/combat/slowmoController.h"
-#include "game/flow/GameSound.h"
-#include "game/flow/LevelManager.h"
-#include "game/menu/MenuUI.h"
-#include "game/skills/SkillController.h"
+#include "game/state/Economy.h"
+#include "game/state/GameSound.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/RagdollBlender.h"
 #include "platform/core/Random.h"
@@ -28,10 +28,10 @@ constexpr int kDownLayer = 15;
 constexpr float kMaxBoneKick = 30.f; // m/s
 
 float upgradeLevel() {
-    return MenuUI::Main ? MenuUI::Main->upgrade : 0.f;
+    return Economy::main().upgrade;
 }
 float defenceLevel() {
-    return MenuUI::Main ? MenuUI::Main->defenceUpgrade : 0.f;
+    return Economy::main().defenceUpgrade;
 }
 
 engine::Vec3 horizontal(engine::Vec3 v) {
@@ -76,7 +76,7 @@ bool HitControllerUnit::isPlayerRoot(const Redirector* r) const {
 }
 
 bool HitControllerUnit::CanHitThisTarget(HitControllerUnit* t) const {
-    if (isPlayer && SkillController::flags().alwaysAttack) return true;
+    if (isPlayer && FightModifiers::current().alwaysAttack) return true;
     CharController* c = charController.get();
     if (!c || !c->isAttacking || dead) return false;
     return std::none_of(hitTargets.begin(), hitTargets.end(), [t](const auto& h) { return h.get() == t; });
@@ -85,7 +85,7 @@ bool HitControllerUnit::CanHitThisTarget(HitControllerUnit* t) const {
 bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engine::Vec3 impulse, bool leg,
                                 Redirector* caller) {
     fetchParts();
-    const SkillController& skills = SkillController::flags();
+    FightModifiers& skills = FightModifiers::current();
     Redirector* me = MainRed();
     if (dead) return false;
     if (isPlayer && skills.noDamage) return false;
@@ -104,7 +104,7 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
             health = maxHealth;
         }
     }
-    float c = LevelManager::powerUpRestart ? 150.f : 70.f;
+    float c = Economy::main().powerUpRestart ? 150.f : 70.f;
     DeFreeze();
     if (hitParticle) hitParticle.instantiate(point, engine::math::identity());
 
@@ -135,7 +135,6 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
         Haptic::heavy();
     } else {
         float special = 0;
-        SkillController* live = SkillController::Instance.get();
         if (skills.useOneShot)
             special = 600;
         else if (skills.powerUp)
@@ -143,7 +142,7 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
         else if (skills.boxerSkill)
             special = 400;
         if (special > 0) {
-            if (live) live->useOneShot = false;
+            skills.useOneShot = false;
             engine::Vec3 dir = h + (engine::math::kUp - h) * 0.5f;
             if (root) root->addForce(dir * special * k, engine::ForceMode::Impulse);
             if (FighterController* player = FighterController::Main.get()) player->RemovePunches();
@@ -260,7 +259,7 @@ void HitControllerUnit::bringBodyToRagdoll() {
 
 void HitControllerUnit::fixedUpdate() {
     if (!canDie || dead) return;
-    LevelManager* m = LevelManager::Main.get();
+    FightReferee* m = FightReferee::current();
     int mask = m ? m->FloorMask() : engine::LayerMask::kEverything;
     engine::RaycastHit hit;
     engine::Vec3 from = transform().position() + engine::Vec3(0, 1, 0);
@@ -269,7 +268,7 @@ void HitControllerUnit::fixedUpdate() {
 
 void HitControllerUnit::TakeCostyl(bool ignore) {
     fetchParts();
-    LevelManager* m = LevelManager::Main.get();
+    FightReferee* m = FightReferee::current();
     for (const auto& b : bodies) {
         engine::Collider* c = b.get();
         if (!c || !m) continue;

@@ -1,11 +1,10 @@
 #include "game/combat/PunchTutorTrigger.h"
 
-#include "game/menu/MenuUI.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 
 void PunchTutorTrigger::onTriggerEnter(engine::Collider& other) {
     if (_enabled || !other.gameObject().compareTag("Player")) return;
     _enabled = true;
-    if (MenuUI* menu = MenuUI::Main.get()) menu->ShowPunchTutor();
+    tutorRequested.invoke();
 }

@@ -1,6 +1,6 @@
 #include "game/combat/Redirector.h"
 
-#include "game/flow/Level.h"
+#include "game/combat/FightReferee.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/StickFigureRenderer.h"
@@ -10,7 +10,8 @@ void Redirector::start() {
     head = headPoint();
     body = bodyTransform();
     if (IsNarutoSkill)
-        if (Level* level = Level::current()) idCommand = level->playerCommandId;
+        if (FightReferee* referee = FightReferee::current(); referee && referee->HasLevel())
+            idCommand = referee->PlayerCommandId();
 }
 
 engine::Transform* Redirector::bodyTransform() const {

@@ -1,8 +1,8 @@
 #include "game/combat/WaterPlayer.h"
 
+#include "game/combat/FightReferee.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
-#include "game/flow/LevelManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
@@ -16,7 +16,7 @@ HitControllerUnit* playerHit() {
 
 void WaterPlayer::onTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    if (LevelManager* m = LevelManager::Main.get()) m->KillPlayer();
+    if (FightReferee* m = FightReferee::current()) m->KillPlayer();
     HitControllerUnit* h = playerHit();
     if (!h) return;
     h->Zero(false);

@@ -4,7 +4,7 @@
 #include "game/combat/FighterController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RouletteUI.h"
-#include "game/menu/MenuUI.h"
+#include "game/state/Economy.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
@@ -57,11 +57,11 @@ void ClaimUI::update() {
 void ClaimUI::Claim() {
     if (RouletteUI* r = roulette.get()) r->Stop();
     engine::Prefs::setInt("SkipRew", 0);
-    if (MenuUI* menu = MenuUI::Main.get()) menu->ShowReward(RewardWait::xMoney);
+    LevelManager::rewardRequested.invoke(RewardWait::xMoney);
 }
 
 void ClaimUI::GetReward() {
-    if (MenuUI* menu = MenuUI::Main.get()) menu->AddMoney(bonus());
+    Economy::main().AddMoney(bonus());
     SkipNext();
 }
 

@@ -2,7 +2,7 @@
 // The game's authored data: the ordered level list (content/levels/) and the tuning values
 // (content/tuning.json). Loaded and checked once per process; a bad file is refused with one
 // message naming the file, the field and the reason.
-#include "game/flow/GameTypes.h"
+#include "game/state/GameTypes.h"
 #include "platform/core/Math.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "game/combat/FighterController.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/LevelManager.h"
-#include "game/menu/MenuUI.h"
+#include "game/state/Economy.h"
 #include "platform/scene/GameObject.h"
 
 namespace {
@@ -192,6 +192,6 @@ void Level::KillEnemy(Redirector* red) {
     if (LevelManager* m = LevelManager::Main.get())
         if (m->moneyPart) m->moneyPart.instantiate(where, engine::math::identity());
     HitEffects::showKnockOff(where);
-    if (MenuUI* menu = MenuUI::Main.get()) menu->AddMoney(moneyPerKill);
+    Economy::main().AddMoney(moneyPerKill);
     moneyPlaced += moneyPerKill;
 }

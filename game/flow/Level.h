@@ -2,7 +2,7 @@
 // One authored arena set-up: enemy characters in teams and the rules of whom each attacks. Stays
 // inactive until the level manager starts it; while active it removes every enemy that falls off
 // the arena, pays for it, and declares the level won when no opponent is left.
-#include "game/flow/GameTypes.h"
+#include "game/state/GameTypes.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 

@@ -5,10 +5,9 @@
 #include "game/combat/FighterController.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/ClaimUI.h"
-#include "game/flow/GameSound.h"
 #include "game/flow/Level.h"
 #include "game/flow/RateUsClock.h"
-#include "game/menu/MenuUI.h"
+#include "game/state/GameSound.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ParticleSystem.h"
@@ -31,6 +30,7 @@ bool isShown(const engine::Ref<engine::GameObject>& go) {
 
 void LevelManager::onAdded() {
     Main = this;
+    becomeCurrent(this, this);
 }
 
 void LevelManager::awake() {
@@ -60,6 +60,30 @@ void LevelManager::start() {
 
 void LevelManager::onDestroy() {
     if (Main.get() == this) Main.reset();
+    resign(this);
+}
+
+LevelType LevelManager::CurrentLevelType() const {
+    Level* level = CurrentLevel();
+    return level ? level->type : LevelType::Simple;
+}
+
+std::int32_t LevelManager::PlayerCommandId() const {
+    Level* level = CurrentLevel();
+    return level ? level->playerCommandId : 0;
+}
+
+void LevelManager::KillEnemy(Redirector* red) {
+    if (Level* level = CurrentLevel()) level->KillEnemy(red);
+}
+
+Redirector* LevelManager::GetTarget(Redirector* red) {
+    Level* level = CurrentLevel();
+    return level ? level->GetTarget(red) : nullptr;
+}
+
+void LevelManager::InitEnemies() {
+    if (Level* level = CurrentLevel()) level->InitEnemies();
 }
 
 Level* LevelManager::CurrentLevel() const {
@@ -102,7 +126,7 @@ void LevelManager::Slector(int loovel) {
     lvlCounter = loovel;
     setShown(selector, false);
     setShown(startUI, true);
-    if (showProgress && MenuUI::Main) MenuUI::Main->ShowProgress();
+    levelSelected.invoke();
 }
 
 void LevelManager::update() {
@@ -189,7 +213,7 @@ engine::Task<> LevelManager::winSequence() {
     lvlCounter += 1;
     if (lvlCounter >= static_cast<int>(levels.size())) lvlCounter = 0;
     engine::Prefs::setInt("LevelId", lvlCounter);
-    if (MenuUI::Main) MenuUI::Main->StepProgress();
+    levelWon.invoke();
     // The win is stored before it is reported, so a report never tells of a win the store lost.
     Analytics_LevelEnd("win", won);
     if (rateUsDue()) setShown(rateUs, true);

@@ -2,7 +2,10 @@
 // The conductor of one attempt at a level: starts the current level, watches the player's fall,
 // offers a revive for five seconds, runs the win sequence and hands over to the reward screen.
 // One per game scene (static Main); the static fields outlive scene reloads.
-#include "game/flow/GameTypes.h"
+#include "game/combat/FightReferee.h"
+#include "game/state/Economy.h"
+#include "game/state/GameTypes.h"
+#include "game/state/Session.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
@@ -15,24 +18,31 @@
 #include "platform/ui/Image.h"
 class Level;
 
-class LevelManager : public engine::Component {
+// The referee of the game scene's fight (FightReferee): the fighters report falls to it.
+class LevelManager : public engine::Component, public FightReferee {
   public:
     // --- shared state that outlives the game scene ---
     static inline engine::Ref<LevelManager> Main;
     static inline std::int32_t lvlCounter = 0;
-    static inline GameState gameState = GameState::Menu;
+    static inline GameState& gameState = Session::gameState;
     static inline bool showProgress = false;
-    static inline std::int32_t punchIgnoreCount = 0;
+    static inline std::int32_t& punchIgnoreCount = Economy::main().punchIgnoreCount;
     static inline bool isRestarted = false;
-    static inline bool powerUpRestart = false;
+    static inline bool& powerUpRestart = Economy::main().powerUpRestart;
+
+    // --- what the flow tells the screens above it ---
     // The skill button's switch (the skill button subscribes; true shows it).
     static inline engine::Event<bool> skillButtonSwitch;
+    // A rewarded advertisement is wanted for this purpose (the menu shows it and grants the reward).
+    static inline engine::Event<RewardWait> rewardRequested;
+    // A level was picked from the debug level list (the menu shows pending skin progress).
+    static inline engine::Event<> levelSelected;
+    // A level was won (the menu steps the skins' unlock progress).
+    static inline engine::Event<> levelWon;
 
     // --- set by the scene builder ---
     std::vector<engine::Ref<Level>> levels;
     engine::Ref<engine::GameObject> midPlatform, largePlatform;
-    engine::Ref<engine::Collider> midBody, largeBody;
-    int floorMask = 0;
     engine::Ref<engine::GameObject> startUI;
     engine::Ref<engine::GameObject> rateUs;
     engine::Prefab moneyPart;
@@ -43,13 +53,11 @@ class LevelManager : public engine::Component {
     engine::Ref<engine::Image> fillRecive;
 
     // --- run-time state ---
-    bool isLost = false;
     bool _blockState = false;
     float timer = 0;
     std::int32_t levelMoneys = 0;
     bool wasCompleted = false;
 
-    int FloorMask() const { return floorMask; }
     // levels[lvlCounter], or nullptr when the list does not hold that index.
     Level* CurrentLevel() const;
 
@@ -57,7 +65,7 @@ class LevelManager : public engine::Component {
     void CreateLevel();
     void CreateLevel(int id);
     void Slector(int loovel);
-    void KillPlayer();
+    void KillPlayer() override;
     void FinishLevel();
     void RestartWithPowerUp();
     void NextFinish();
@@ -68,6 +76,13 @@ class LevelManager : public engine::Component {
     void DeleteSave();
 
     void onAdded() override; // publishes Main
+    // --- the referee's view of the current level ---
+    bool HasLevel() const override { return CurrentLevel() != nullptr; }
+    LevelType CurrentLevelType() const override;
+    std::int32_t PlayerCommandId() const override;
+    void KillEnemy(Redirector* red) override;
+    Redirector* GetTarget(Redirector* red) override;
+    void InitEnemies() override;
 
     void awake() override;
     void start() override;

@@ -3,8 +3,8 @@
 #include "adapters/AdsManager.h"
 #include "framework/core/Utils.h"
 #include "game/combat/FighterController.h"
+#include "game/combat/PunchTutorTrigger.h"
 #include "game/flow/ClaimUI.h"
-#include "game/flow/GameSound.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/menu/HeadStars.h"
@@ -13,6 +13,7 @@
 #include "game/menu/PrefsDateTime.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillUI.h"
+#include "game/state/GameSound.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -53,20 +54,36 @@ bool tappedThisFrame() {
 
 void MenuUI::onAdded() {
     Main = this;
+    engine::Ref<MenuUI> self(this);
+    hooks_ = {
+        Economy::main().moneyChanged.subscribe([self] {
+            if (MenuUI* m = self.get()) m->showMoney();
+        }),
+        LevelManager::rewardRequested.subscribe([self](RewardWait wait) {
+            if (MenuUI* m = self.get()) m->ShowReward(wait);
+        }),
+        LevelManager::levelSelected.subscribe([self] {
+            if (MenuUI* m = self.get(); m && LevelManager::showProgress) m->ShowProgress();
+        }),
+        LevelManager::levelWon.subscribe([self] {
+            if (MenuUI* m = self.get()) m->StepProgress();
+        }),
+        PunchTutorTrigger::tutorRequested.subscribe([self] {
+            if (MenuUI* m = self.get()) m->ShowPunchTutor();
+        }),
+    };
+    hooked_ = true;
 }
 
 void MenuUI::awake() {
     skinId = engine::Prefs::getInt("SkinId", 0);
-    upgrade = engine::Prefs::getFloat("PowerMultiple", 0.f);
-    defenceUpgrade = engine::Prefs::getFloat("DefenceMultiple", 0.f);
+    Economy::main().load();
     setText(powerLevelText, std::to_string(levelFor(upgrade)) + menu_text::tr(menu_text::kLvl));
     setText(defLvlvText, std::to_string(levelFor(defenceUpgrade)) + menu_text::tr(menu_text::kLvl));
-    needMoney = priceFor(upgrade);
-    needmoneyDefence = priceFor(defenceUpgrade);
     showPrice(textMoneyPower.get(), powerAdsText.get(), upgrade, needMoney);
     showPrice(textMoneyDefence.get(), defAdsText.get(), defenceUpgrade, needmoneyDefence);
     InitPunch();
-    setMoney(engine::Prefs::getInt("Money", 0));
+    setMoney(Money());
     RenewSoundAndVobro();
 }
 
@@ -81,24 +98,24 @@ void MenuUI::start() {
 }
 
 void MenuUI::onDestroy() {
-    if (Main.get() == this) Main.reset();
+    if (hooked_) {
+        Economy::main().moneyChanged.unsubscribe(hooks_[0]);
+        LevelManager::rewardRequested.unsubscribe(hooks_[1]);
+        LevelManager::levelSelected.unsubscribe(hooks_[2]);
+        LevelManager::levelWon.unsubscribe(hooks_[3]);
+        PunchTutorTrigger::tutorRequested.unsubscribe(hooks_[4]);
+        hooked_ = false;
+    }
+    if (Main.get() != this) return;
+    Main.reset();
+    skinId = 0; // without a menu the fight wears skin 0
 }
 
 // ---------------------------------------------------------------- money and upgrades
 
-void MenuUI::setMoney(std::int32_t value) {
-    moneys_ = value;
+void MenuUI::showMoney() {
     UpdateUpgradeButtons();
-    setText(TextMoney, std::to_string(value));
-    engine::Prefs::setInt("Money", value);
-}
-
-std::int32_t MenuUI::priceFor(float m) {
-    return static_cast<std::int32_t>(std::nearbyint((2.f * m + 0.1f) * 100.f));
-}
-
-std::int32_t MenuUI::levelFor(float m) {
-    return static_cast<std::int32_t>(std::nearbyint(m * 10.f));
+    setText(TextMoney, std::to_string(Money()));
 }
 
 void MenuUI::showPrice(engine::Text* priceText, engine::Text* adsText, float multiplier, std::int32_t price) {
@@ -109,8 +126,9 @@ void MenuUI::showPrice(engine::Text* priceText, engine::Text* adsText, float mul
 
 void MenuUI::UpdateUpgradeButtons() {
     // A maxed upgrade sells nothing: no advertisement badge and no "buy me" jump.
-    bool powerShort = moneys_ < needMoney && !atCap(upgrade);
-    bool defenceShort = moneys_ < needmoneyDefence && !atCap(defenceUpgrade);
+    const std::int32_t money = Money();
+    bool powerShort = money < needMoney && !atCap(upgrade);
+    bool defenceShort = money < needmoneyDefence && !atCap(defenceUpgrade);
     setShown(powerAdsBut, powerShort);
     setShown(defAdsBut, defenceShort);
     auto animate = [](const engine::Ref<engine::LegacyAnimation>& anim, bool jump) {
@@ -121,53 +139,50 @@ void MenuUI::UpdateUpgradeButtons() {
         else if (!a->isPlaying("jumpButton"))
             a->play("jumpButton");
     };
-    animate(powerAnim, moneys_ >= needMoney && !atCap(upgrade));
-    animate(defAnim, moneys_ >= needmoneyDefence && !atCap(defenceUpgrade));
+    animate(powerAnim, money >= needMoney && !atCap(upgrade));
+    animate(defAnim, money >= needmoneyDefence && !atCap(defenceUpgrade));
     showPrice(nullptr, powerAdsText.get(), upgrade, needMoney);
     showPrice(nullptr, defAdsText.get(), defenceUpgrade, needmoneyDefence);
 }
 
 void MenuUI::Upgrade() {
     if (atCap(upgrade)) return; // nothing left to buy: neither money nor an advertisement is taken
-    if (moneys_ < needMoney) {
+    if (Money() < needMoney) {
         ShowReward(RewardWait::PowerUpgrade);
         return;
     }
-    setMoney(moneys_ - needMoney);
+    setMoney(Money() - needMoney);
     UpgradePower();
 }
 
 void MenuUI::UpgradeDefence() {
     if (atCap(defenceUpgrade)) return;
-    if (moneys_ < needmoneyDefence) {
+    if (Money() < needmoneyDefence) {
         ShowReward(RewardWait::DefenceUpgrade);
         return;
     }
-    setMoney(moneys_ - needmoneyDefence);
+    setMoney(Money() - needmoneyDefence);
     DefenceUpgrade();
 }
 
-void MenuUI::applyUpgradeStep(float& multiplier, const char* key, std::int32_t& price,
-                              engine::Text* priceText, engine::Text* adsText, engine::Text* levelText) {
-    newUpgrade = multiplier + 0.1f;
-    multiplier = std::clamp(newUpgrade, 0.f, 1.f);
-    engine::Prefs::setFloat(key, multiplier);
-    price = priceFor(multiplier);
+void MenuUI::showUpgradeStep(float multiplier, std::int32_t price, engine::Text* priceText,
+                             engine::Text* adsText, engine::Text* levelText) {
     showPrice(priceText, adsText, multiplier, price);
     if (levelText) levelText->setText(std::to_string(levelFor(multiplier)) + menu_text::tr(menu_text::kLvl));
-    setMoney(moneys_);
+    setMoney(Money());
     GameSound::play(4, 1.f);
     if (HeadStars* stars = headStars.get()) stars->UpgradeMe();
 }
 
 void MenuUI::UpgradePower() {
-    applyUpgradeStep(upgrade, "PowerMultiple", needMoney, textMoneyPower.get(), powerAdsText.get(),
-                     powerLevelText.get());
+    Economy::main().stepPower();
+    showUpgradeStep(upgrade, needMoney, textMoneyPower.get(), powerAdsText.get(), powerLevelText.get());
 }
 
 void MenuUI::DefenceUpgrade() {
-    applyUpgradeStep(defenceUpgrade, "DefenceMultiple", needmoneyDefence, textMoneyDefence.get(),
-                     defAdsText.get(), defLvlvText.get());
+    Economy::main().stepDefence();
+    showUpgradeStep(defenceUpgrade, needmoneyDefence, textMoneyDefence.get(), defAdsText.get(),
+                    defLvlvText.get());
 }
 
 // ---------------------------------------------------------------- rewarded advertisements
@@ -224,13 +239,6 @@ void MenuUI::RewardLoaded() {
 }
 
 // ---------------------------------------------------------------- punch boost
-
-int MenuUI::GetCountPunch() {
-    int ignored = LevelManager::punchIgnoreCount;
-    if (ignored == 1) return 5;
-    if (ignored < 2) return 3;
-    return 7;
-}
 
 void MenuUI::InitPunch() {
     int remaining = engine::Prefs::getInt("PunchCount", 0);

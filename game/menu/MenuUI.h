@@ -1,12 +1,15 @@
 #pragma once
-// The main menu and the player's economy (static Main): the money balance, the power and defence
-// upgrades, the punch-boost offer, the unlock progress of the skins, every rewarded advertisement
-// and its reward, the sound and vibration switches, the rate-us answer and the privacy link; and
-// the menu's panel switching and timed flows (skin browsing, the progress display after a win,
-// the rewarded unlock, the start of play, the punch tutorial). Everything it shows is rebuilt
-// from the preference store when it is created; the panel references are set by the menu builder.
-#include "game/flow/GameTypes.h"
+// The main menu (static Main): it shows the player's economy (the Economy model: money balance,
+// power and defence upgrades, punch boost) and sells its upgrades and the punch-boost offer; it
+// keeps the unlock progress of the skins, shows every rewarded advertisement and grants its
+// reward, holds the sound and vibration switches, the rate-us answer and the privacy link; and it
+// runs the menu's panel switching and timed flows (skin browsing, the progress display after a
+// win, the rewarded unlock, the start of play, the punch tutorial). When it is created it loads
+// the economy from the preference store; the panel references are set by the menu builder.
 #include "game/menu/SkinEvents.h"
+#include "game/state/Economy.h"
+#include "game/state/GameTypes.h"
+#include "game/state/Session.h"
 #include "platform/animation/LegacyAnimation.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
@@ -34,13 +37,13 @@ class MenuUI : public engine::Component {
     // Three days: how long a postponed rate-us prompt waits.
     static constexpr long long kRateUsDelaySeconds = 259200;
 
-    // --- economy ---
-    std::int32_t skinId = 0;
-    float upgrade = 0;                  // power multiplier 0..1
-    float defenceUpgrade = 0;           // defence multiplier 0..1
-    std::int32_t needMoney = 10;        // price of the next power upgrade
-    std::int32_t needmoneyDefence = 10; // price of the next defence upgrade
-    float newUpgrade = 0;               // multiplier after the step being bought, unclamped
+    // --- the economy and the worn skin, as views onto their models ---
+    std::int32_t& skinId = Session::skinId;
+    float& upgrade = Economy::main().upgrade;                          // power multiplier 0..1
+    float& defenceUpgrade = Economy::main().defenceUpgrade;            // defence multiplier 0..1
+    std::int32_t& needMoney = Economy::main().needMoney;               // price of the next power upgrade
+    std::int32_t& needmoneyDefence = Economy::main().needmoneyDefence; // price of the next defence upgrade
+    float& newUpgrade = Economy::main().newUpgrade; // multiplier after the step being bought, unclamped
     RewardWait waitReward = RewardWait::Punch;
     bool stopMove = false;
     std::vector<std::string> skillTexts; // hint of each skin's special skill
@@ -75,9 +78,9 @@ class MenuUI : public engine::Component {
     engine::Ref<HeadStars> headStars;
 
     // --- money ---
-    std::int32_t Money() const { return moneys_; }
-    void setMoney(std::int32_t value);
-    void AddMoney(std::int32_t mon) { setMoney(moneys_ + mon); }
+    std::int32_t Money() const { return Economy::main().Money(); }
+    void setMoney(std::int32_t value) { Economy::main().setMoney(value); }
+    void AddMoney(std::int32_t mon) { Economy::main().AddMoney(mon); }
 
     // --- upgrades ---
     void Upgrade();
@@ -85,12 +88,9 @@ class MenuUI : public engine::Component {
     void UpgradePower();
     void DefenceUpgrade();
     void UpdateUpgradeButtons();
-    // Price of the step after multiplier m: round((2m + 0.1) * 100), halves to even.
-    static std::int32_t priceFor(float m);
-    // Level shown for multiplier m: round(m * 10).
-    static std::int32_t levelFor(float m);
-    // True once the multiplier has reached 1.0: the button shows "MAX" and sells nothing.
-    static bool atCap(float m) { return m >= 1.f; }
+    static std::int32_t priceFor(float m) { return Economy::priceFor(m); }
+    static std::int32_t levelFor(float m) { return Economy::levelFor(m); }
+    static bool atCap(float m) { return Economy::atCap(m); }
 
     // --- rewarded advertisements ---
     void PunchReward() { ShowReward(RewardWait::Punch); }
@@ -107,7 +107,7 @@ class MenuUI : public engine::Component {
     // --- punch boost ---
     void InitPunch();
     void AddPucnhes();
-    static int GetCountPunch();
+    static int GetCountPunch() { return Economy::GetCountPunch(); }
 
     // --- skins ---
     // One step of skin unlock progress after a win.
@@ -147,9 +147,12 @@ class MenuUI : public engine::Component {
     engine::Task<> playRoutine();
     engine::Task<> punchTutorRoutine();
     void showUnlockedSet();
-    void applyUpgradeStep(float& multiplier, const char* key, std::int32_t& price, engine::Text* priceText,
-                          engine::Text* adsText, engine::Text* levelText);
+    void showUpgradeStep(float multiplier, std::int32_t price, engine::Text* priceText, engine::Text* adsText,
+                         engine::Text* levelText);
     void showPrice(engine::Text* priceText, engine::Text* adsText, float multiplier, std::int32_t price);
+    // The balance changed: the money label and the upgrade buttons follow.
+    void showMoney();
 
-    std::int32_t moneys_ = 0;
+    std::vector<engine::EventHandle> hooks_; // subscriptions to the flow's and the economy's events
+    bool hooked_ = false;
 };

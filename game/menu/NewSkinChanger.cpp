@@ -2,6 +2,7 @@
 
 #include "game/menu/SkinEvents.h"
 #include "game/menu/SkinLibrary.h"
+#include "game/skills/SkillController.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Material.h"
@@ -9,9 +10,18 @@
 #include <string>
 
 void NewSkinChanger::awake() {
-    if (isPlayer)
+    if (isPlayer) {
         Instance = this;
-    else if (!Priview)
+        // A skill marking the player (the wrestler's outline) reaches the player's changer.
+        outlineHook_ = SkillController::playerOutline.subscribe(
+            [self = engine::Ref<NewSkinChanger>(this)](int stencil, float width) {
+                NewSkinChanger* c = self.get();
+                if (!c || Instance.get() != c) return;
+                c->ChangeStencil(stencil);
+                c->ChangeWidthOut(width);
+            });
+        outlineHooked_ = true;
+    } else if (!Priview)
         return;
     SwitchSkin(engine::Prefs::getInt("SkinId", 0));
     subscription_ = SkinEvents::OnSwitchSkin.subscribe([self = engine::Ref<NewSkinChanger>(this)](int id) {
@@ -24,6 +34,8 @@ void NewSkinChanger::onDestroy() {
     // The event outlives the scene: drop this changer's subscription with it.
     if (subscribed_) SkinEvents::OnSwitchSkin.unsubscribe(subscription_);
     subscribed_ = false;
+    if (outlineHooked_) SkillController::playerOutline.unsubscribe(outlineHook_);
+    outlineHooked_ = false;
     if (Instance.get() == this) Instance.reset();
 }
 

@@ -42,4 +42,6 @@ class NewSkinChanger : public engine::Component {
   private:
     engine::EventHandle subscription_ = 0;
     bool subscribed_ = false;
+    engine::EventHandle outlineHook_ = 0;
+    bool outlineHooked_ = false;
 };

@@ -1,6 +1,6 @@
 #include "game/menu/SoundManager.h"
 
-#include "game/flow/GameSound.h"
+#include "game/state/GameSound.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"

@@ -2,9 +2,9 @@
 
 #include "framework/core/TypeName.h"
 #include "game/flow/LevelManager.h"
-#include "game/menu/MenuUI.h"
-#include "game/menu/SoundManager.h"
 #include "game/skills/SkillUI.h"
+#include "game/state/GameSound.h"
+#include "game/state/Session.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -14,15 +14,17 @@
 
 void SkillController::onAdded() {
     Instance = this;
+    FightModifiers::current().clear();
 }
 
 void SkillController::onDestroy() {
-    if (Instance.get() == this) Instance.reset();
+    if (Instance.get() != this) return;
+    Instance.reset();
+    FightModifiers::current().clear();
 }
 
 Skill* SkillController::currentSkill() const {
-    MenuUI* menu = MenuUI::Main.get();
-    int id = menu ? menu->skinId : 0;
+    int id = Session::skinId;
     if (id < 0 || id >= static_cast<int>(skills.size())) return nullptr;
     return skills[static_cast<std::size_t>(id)].get();
 }
@@ -48,11 +50,5 @@ void SkillController::UnlockSkill(int id) {
         ui->CloseNeedReaward();
         if (inFight) ui->CompleteTimer();
     }
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(6, 1.f);
-}
-
-const SkillController& SkillController::flags() {
-    static const SkillController none;
-    SkillController* s = Instance.get();
-    return s ? *s : none;
+    GameSound::play(6, 1.f);
 }

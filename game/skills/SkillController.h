@@ -1,6 +1,9 @@
 #pragma once
-// The player's special skills: one per skin, and the global flags through which a running skill
-// changes the combat. One per game scene (static Instance); the flags start cleared.
+// The player's special skills: one per skin, and the flags through which a running skill changes
+// the combat (views onto the fight's modifiers record). One per game scene (static Instance); the
+// flags start cleared.
+#include "game/combat/FightModifiers.h"
+#include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 
 #include <functional>
@@ -28,15 +31,19 @@ class SkillController : public engine::Component {
     std::vector<engine::Ref<Skill>> skills; // indexed by skin id
     engine::Ref<engine::AudioSource> audio; // played whenever a skill starts
 
-    // --- flags set and cleared by running skills, read by the combat ---
-    bool noDamage = false;      // hits on the player are ignored
-    bool useOneShot = false;    // the next landed hit adds 600 and clears the flag
-    bool alwaysAttack = false;  // the player's limbs always count as attacking
-    bool dance = false;         // every living enemy dances
-    bool zeroGPunch = false;    // struck enemies lose gravity for 5 s
-    bool powerUp = false;       // landed hits add 100
-    bool boxerSkill = false;    // landed hits add 400
-    float additionalAttack = 0; // added to the knock-back of landed hits
+    // A skill marks the player's fighter: outline stencil and width (the player's skin changer
+    // applies them to the body's material).
+    static inline engine::Event<int, float> playerOutline;
+
+    // --- flags set and cleared by running skills, read by the combat (FightModifiers) ---
+    bool& noDamage = FightModifiers::current().noDamage;
+    bool& useOneShot = FightModifiers::current().useOneShot;
+    bool& alwaysAttack = FightModifiers::current().alwaysAttack;
+    bool& dance = FightModifiers::current().dance;
+    bool& zeroGPunch = FightModifiers::current().zeroGPunch;
+    bool& powerUp = FightModifiers::current().powerUp;
+    bool& boxerSkill = FightModifiers::current().boxerSkill;
+    float& additionalAttack = FightModifiers::current().additionalAttack;
 
     // skills[skinId] of the menu's worn skin, or nullptr.
     Skill* currentSkill() const;
@@ -51,8 +58,8 @@ class SkillController : public engine::Component {
 
     void onDestroy() override;
 
-    // The flags of the scene's controller, or all cleared when there is none.
-    static const SkillController& flags();
+    // The fight's modifiers: the flags of the scene's controller, all cleared when there is none.
+    static const FightModifiers& flags() { return FightModifiers::current(); }
     // The scene's controller, for the end steps of skill routines that outlive their scene
     // (nullptr between scenes: there are no flags to clear then).
     static SkillController* live() { return Instance.get(); }

@@ -1,9 +1,9 @@
 #include "game/skills/SkillUI.h"
 
 #include "game/flow/LevelManager.h"
-#include "game/menu/MenuUI.h"
 #include "game/skills/SkillAttention.h"
 #include "game/skills/SkillController.h"
+#include "game/state/Session.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Image.h"
@@ -34,8 +34,7 @@ void SkillUI::onDestroy() {
 }
 
 SKillUIP* SkillUI::currentSkill() {
-    MenuUI* menu = MenuUI::Main.get();
-    int id = menu ? menu->skinId : 0;
+    int id = Session::skinId;
     if (id < 0 || id >= static_cast<int>(skillsF.size())) return nullptr;
     return &skillsF[static_cast<std::size_t>(id)];
 }
@@ -75,8 +74,7 @@ void SkillUI::update() {
         if (SkillAttention* a = anim.get()) a->Play();
         return;
     }
-    MenuUI* menu = MenuUI::Main.get();
-    if (!SkillController::CheckSkill(menu ? menu->skinId : 0)) show(block, true);
+    if (!SkillController::CheckSkill(Session::skinId)) show(block, true);
     setFills(1.f);
     canUseSkill = true;
 }
@@ -146,7 +144,7 @@ void SkillUI::CompleteTimer() {
 }
 
 void SkillUI::ShowNeedRewad() {
-    if (MenuUI* menu = MenuUI::Main.get()) menu->ShowReward(RewardWait::Skill);
+    LevelManager::rewardRequested.invoke(RewardWait::Skill);
 }
 
 void SkillUI::ShowPopUp() {

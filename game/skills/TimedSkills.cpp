@@ -1,7 +1,6 @@
 #include "game/skills/TimedSkills.h"
 
 #include "game/combat/FighterController.h"
-#include "game/menu/NewSkinChanger.h"
 #include "game/skills/SkillWait.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -42,21 +41,14 @@ void KillerSkill::StartSkill(Callback callback) {
 void WrestlerSkill::StartSkill(Callback callback) {
     if (SkillController* c = SkillController::live()) c->noDamage = true;
     if (callback) callback(true, durationTime);
-    NewSkinChanger* skin = NewSkinChanger::Instance.get();
-    if (skin) {
-        skin->ChangeStencil(6);
-        skin->ChangeWidthOut(6.f);
-    }
-    engine::startFree(run(skin, durationTime));
+    SkillController::playerOutline.invoke(6, 6.f);
+    engine::startFree(run(durationTime));
 }
 
-engine::Task<> WrestlerSkill::run(engine::Ref<NewSkinChanger> skin, float d) {
+engine::Task<> WrestlerSkill::run(float d) {
     co_await waitSkillSeconds(d);
     if (SkillController* c = SkillController::live()) c->noDamage = false;
-    if (NewSkinChanger* s = skin.get()) {
-        s->ChangeWidthOut(3.f);
-        s->ChangeStencil(5);
-    }
+    SkillController::playerOutline.invoke(5, 3.f);
 }
 
 // --- Astronauth ---

@@ -6,7 +6,6 @@
 #include "platform/scene/Coroutine.h"
 
 class FighterController;
-class NewSkinChanger;
 namespace engine {
 class LineRenderer;
 class GameObject;
@@ -36,7 +35,7 @@ class WrestlerSkill : public Skill {
     void StartSkill(Callback callback) override;
 
   private:
-    static engine::Task<> run(engine::Ref<NewSkinChanger> skin, float d);
+    static engine::Task<> run(float d);
 };
 
 // Struck enemies float away without gravity.

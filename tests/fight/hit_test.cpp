@@ -1,7 +1,8 @@
 // Hit reaction arithmetic: damage, knock-downs and the pushes a counted hit gives.
 #include "StubFight.h"
+#include "game/combat/FightModifiers.h"
 #include "game/combat/Haptic.h"
-#include "game/skills/SkillController.h"
+#include "game/state/Economy.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -13,10 +14,9 @@ class HitTest : public tftest::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        LevelManager::powerUpRestart = false;
-        GameObject& menu = GameObject::create("Menu");
-        this->menu = &menu.addComponent<MenuUI>();
-        skills = &GameObject::create("Skills").addComponent<SkillController>();
+        economy.powerUpRestart = false;
+        economy.upgrade = economy.defenceUpgrade = 0;
+        skills->clear();
         enemy = &makeCharacter("Enemy", {0, 0, 3}, false, nullptr);
         player = &makeCharacter("Player", {0, 0, 1}, true, nullptr);
         for (Redirector* r : {enemy, player}) {
@@ -31,8 +31,8 @@ class HitTest : public tftest::EngineTest {
     bool strike(Redirector* r, Redirector* by) {
         return hit(r).TakeHit(part(r), {0, 1, 3}, {0, 0, 4}, false, by);
     }
-    MenuUI* menu = nullptr;
-    SkillController* skills = nullptr;
+    Economy& economy = Economy::main();
+    FightModifiers* skills = &FightModifiers::current();
     Redirector* enemy = nullptr;
     Redirector* player = nullptr;
 };
@@ -74,8 +74,8 @@ TEST_F(HitTest, WithCanDieEveryHitKnocksDownAndPushesHarder) {
 }
 
 TEST_F(HitTest, UpgradesPowerUpAndSkillsChangeThePushes) {
-    menu->upgrade = 0.5f;
-    LevelManager::powerUpRestart = true;
+    economy.upgrade = 0.5f;
+    economy.powerUpRestart = true;
     skills->additionalAttack = 20;
     ASSERT_TRUE(strike(enemy, player));
     HitControllerUnit::Push p = hit(enemy).lastPush;
@@ -95,7 +95,7 @@ TEST_F(HitTest, UpgradesPowerUpAndSkillsChangeThePushes) {
 }
 
 TEST_F(HitTest, FullDefenceLeavesOnlyTheFixedPushAndEveryHitOnThePlayerPulses) {
-    menu->defenceUpgrade = 1;
+    economy.defenceUpgrade = 1;
     int heavy = Haptic::heavyCount;
     ASSERT_TRUE(strike(player, enemy));
     EXPECT_FLOAT_EQ(hit(player).lastPush.bone, 0);

@@ -2,10 +2,10 @@
 // A menu component with every label, badge and panel it drives, on a fresh profile with four
 // skins and a clean set of the statics that outlive a scene.
 #include "adapters/AdsManager.h"
-#include "game/flow/GameSound.h"
 #include "game/flow/LevelManager.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/SkinLibrary.h"
+#include "game/state/GameSound.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/input/Input.h"
 #include "platform/services/Haptics.h"

@@ -1,4 +1,4 @@
-#include "game/flow/GameTypes.h"
+#include "game/state/GameTypes.h"
 
 std::string_view toString(RewardWait wait) {
     switch (wait) {
