@@ -15,10 +15,10 @@ using engine::Prefs;
 using menutest::MenuFixture;
 
 namespace {
-class Economy : public MenuFixture {};
+class MenuEconomy : public MenuFixture {};
 } // namespace
 
-TEST_F(Economy, FreshInstallShowsLevelZeroPricesTenAndTheSmallestPunchOffer) {
+TEST_F(MenuEconomy, FreshInstallShowsLevelZeroPricesTenAndTheSmallestPunchOffer) {
     MenuUI& m = makeMenu();
     EXPECT_EQ(m.Money(), 0);
     EXPECT_EQ(textOf(m.TextMoney), "0");
@@ -37,7 +37,7 @@ TEST_F(Economy, FreshInstallShowsLevelZeroPricesTenAndTheSmallestPunchOffer) {
     EXPECT_TRUE(Prefs::hasKey("Money"));
 }
 
-TEST_F(Economy, PricesAndLevelsFollowEveryPurchaseUpToTheCap) {
+TEST_F(MenuEconomy, PricesAndLevelsFollowEveryPurchaseUpToTheCap) {
     MenuUI& m = makeMenu();
     const int prices[] = {10, 30, 50, 70, 90, 110, 130, 150, 170, 190};
     int spent = 0;
@@ -64,7 +64,7 @@ TEST_F(Economy, PricesAndLevelsFollowEveryPurchaseUpToTheCap) {
     EXPECT_EQ(textOf(m.defLvlvText), "0 LVL");
 }
 
-TEST_F(Economy, BuyingWithExactlyThePriceLeavesZeroAndRestartKeepsTheLevels) {
+TEST_F(MenuEconomy, BuyingWithExactlyThePriceLeavesZeroAndRestartKeepsTheLevels) {
     MenuUI* m = &makeMenu();
     m->setMoney(10);
     m->Upgrade();
@@ -88,7 +88,7 @@ TEST_F(Economy, BuyingWithExactlyThePriceLeavesZeroAndRestartKeepsTheLevels) {
     EXPECT_TRUE(shown(m->powerAdsBut));
 }
 
-TEST_F(Economy, ShortMoneyAsksForTheAdvertisementAndItsRewardIsFree) {
+TEST_F(MenuEconomy, ShortMoneyAsksForTheAdvertisementAndItsRewardIsFree) {
     MenuUI& m = makeMenu();
     m.setMoney(5);
     m.Upgrade();
@@ -108,7 +108,7 @@ TEST_F(Economy, ShortMoneyAsksForTheAdvertisementAndItsRewardIsFree) {
     EXPECT_EQ(m.Money(), 5);
 }
 
-TEST_F(Economy, RewardsGoToWhatWasAskedForLast) {
+TEST_F(MenuEconomy, RewardsGoToWhatWasAskedForLast) {
     MenuUI& m = makeMenu();
     m.ShowReward(RewardWait::Skill);
     m.ShowReward(RewardWait::Punch); // overwrites the first request
@@ -119,7 +119,7 @@ TEST_F(Economy, RewardsGoToWhatWasAskedForLast) {
     EXPECT_EQ(Prefs::getInt("SkinSkill" + std::to_string(m.skinId), 0), 0);
 }
 
-TEST_F(Economy, SkillRewardUnlocksTheShownSkinsSkillOnlyOnSuccess) {
+TEST_F(MenuEconomy, SkillRewardUnlocksTheShownSkinsSkillOnlyOnSuccess) {
     Prefs::setInt("SkinId", 2);
     Prefs::setFloat("Skin2", 1.f);
     MenuUI& m = makeMenu();
@@ -146,7 +146,7 @@ TEST_F(Economy, SkillRewardUnlocksTheShownSkinsSkillOnlyOnSuccess) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
 }
 
-TEST_F(Economy, PunchOfferGrowsWithLevelsPlayedWithoutABoost) {
+TEST_F(MenuEconomy, PunchOfferGrowsWithLevelsPlayedWithoutABoost) {
     struct Case {
         int ignored, offer;
     };
@@ -156,7 +156,7 @@ TEST_F(Economy, PunchOfferGrowsWithLevelsPlayedWithoutABoost) {
     }
 }
 
-TEST_F(Economy, TakingTheBoostStoresItsSizeAndTheNextMenuShowsWhatRemains) {
+TEST_F(MenuEconomy, TakingTheBoostStoresItsSizeAndTheNextMenuShowsWhatRemains) {
     LevelManager::punchIgnoreCount = 1;
     MenuUI* m = &makeMenu();
     EXPECT_EQ(textOf(m->punchCount), "FOR 5 ROUNDS");
@@ -175,7 +175,7 @@ TEST_F(Economy, TakingTheBoostStoresItsSizeAndTheNextMenuShowsWhatRemains) {
     EXPECT_FALSE(shown(m->punchAddBut));
 }
 
-TEST_F(Economy, WinsFillSkinOneInTwoStepsThenTheOthersInThree) {
+TEST_F(MenuEconomy, WinsFillSkinOneInTwoStepsThenTheOthersInThree) {
     MenuUI& m = makeMenu();
     m.StepProgress();
     EXPECT_FLOAT_EQ(Prefs::getFloat("Skin1", 0), 0.5f);
@@ -199,7 +199,7 @@ TEST_F(Economy, WinsFillSkinOneInTwoStepsThenTheOthersInThree) {
     EXPECT_FALSE(Prefs::hasKey("Skin4"));
 }
 
-TEST_F(Economy, SwitchesDriveHapticsListenerAndCrosses) {
+TEST_F(MenuEconomy, SwitchesDriveHapticsListenerAndCrosses) {
     Prefs::setInt("vibro", 1);
     MenuUI& m = makeMenu();
     EXPECT_FALSE(engine::Haptics::enabled());
@@ -218,7 +218,7 @@ TEST_F(Economy, SwitchesDriveHapticsListenerAndCrosses) {
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.f);
 }
 
-TEST_F(Economy, RateUsLaterWaitsThreeDaysAndRateOpensTheStore) {
+TEST_F(MenuEconomy, RateUsLaterWaitsThreeDaysAndRateOpensTheStore) {
     using namespace std::chrono;
     engine::CalendarClock::pin(sys_days{year{2026} / 6 / 1} + hours{12});
     std::vector<std::string> opened;
