@@ -5,7 +5,7 @@
 // a knock-off bursts and sends coins flying to the money counter. None of it touches the
 // simulation: no forces, no colliders, its random draws from the effects' own source, and the
 // hold only slows the clock that the physics steps are counted on.
-#include "game/flow/GameContent.h"
+#include "game/combat/HitEffectsTuning.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Math.h"
 #include "platform/render/StickFigureRenderer.h"
@@ -18,7 +18,7 @@ class HitEffects : public engine::Component {
     static inline engine::Ref<HitEffects> Main;
 
     // --- set by the scene builder ---
-    Tuning::HitEffects tuning;
+    HitEffectsTuning tuning;
     engine::Ref<CameraFollow> camera;
     engine::Ref<engine::AudioSource> heavySound, knockOffSound;
     engine::Ref<engine::Transform> coinLayer;  // the canvas object the fly-to coins live under
