@@ -77,12 +77,18 @@ engine::Button& button(engine::Transform& parent, const std::string& name, const
 }
 
 // The "watch an advertisement" badge in a button's corner, with a price label.
+engine::GameObject& coin(engine::Transform& parent, Vec2 anchor, Vec2 pos, float size);
+
 engine::GameObject& adBadge(engine::Transform& parent, engine::Ref<engine::Text>* priceText) {
-    engine::Image& badge =
-        box(parent, "AdsBadge", {1, 1}, {-20, -10}, {120, 64}, {0.95f, 0.3f, 0.55f, 1}, 24);
-    label(badge.transform(), "AD", "AD", {0.5f, 0.5f}, {0, 0}, {120, 64}, 36);
-    if (priceText)
-        *priceText = &label(badge.transform(), "Price", "", {0.5f, 0.f}, {0, -24}, {120, 40}, 26, kGold);
+    // "AD" over the price the advertisement saves (a coin and the amount), both inside the badge.
+    const float h = priceText ? 104.f : 64.f;
+    engine::Image& badge = box(parent, "AdsBadge", {1, 1}, {-20, priceText ? -30.f : -10.f}, {130, h},
+                               {0.95f, 0.3f, 0.55f, 1}, 24);
+    label(badge.transform(), "AD", "AD", {0.5f, 1.f}, {0, -32}, {130, 60}, 38);
+    if (priceText) {
+        coin(badge.transform(), {0.5f, 0.f}, {-36, 28}, 34);
+        *priceText = &label(badge.transform(), "Price", "", {0.5f, 0.f}, {14, 28}, {90, 44}, 34, kGold);
+    }
     return badge.gameObject();
 }
 
@@ -185,8 +191,10 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     boss.gameObject().setActive(false);
 
     // Skin preview with arrows and the lock.
-    engine::Image& frame =
-        box(r, "SkinFrame", {0.5f, 0.635f}, {0, 0}, {540, 620}, {0.93f, 0.9f, 0.98f, 1}, 40);
+    // The card is a small evening scene; the figure's picture has a clear background and stands
+    // in it. The card is tall enough to cover the player standing behind it in the arena.
+    engine::Image& frame = box(r, "SkinFrame", {0.5f, 0.635f}, {0, -40}, {540, 740}, {1, 1, 1, 1}, 0);
+    engine::Addressables::loadSpriteInto(frame, "ui/preview_back.png");
     if (options.preview) createSkinPreview(*frame.gameObject().getComponent<engine::RectTransform>(), frame);
     out.left = &button(r, "Left", "<", {0.5f, 0.635f}, {-370, 0}, {140, 200}, kBlue);
     out.right = &button(r, "Right", ">", {0.5f, 0.635f}, {370, 0}, {140, 200}, kBlue);
@@ -195,8 +203,12 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.leftBut = &out.left->gameObject();
     menu.rightBut = &out.right->gameObject();
     engine::Image& lock =
-        box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {540, 620}, {0, 0, 0, 0.45f}, 40);
-    label(lock.transform(), "Text", t::tr(t::kLocked), {0.5f, 0.5f}, {0, 0}, {540, 120}, 80);
+        box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {540, 740}, {0.05f, 0.05f, 0.1f, 0.6f}, 40);
+    engine::Image& padlock =
+        box(lock.transform(), "Padlock", {0.5f, 0.5f}, {0, 60}, {220, 220}, {1, 1, 1, 1}, 0);
+    padlock.preserveAspect = true;
+    engine::Addressables::loadSpriteInto(padlock, "ui/lock.png");
+    label(lock.transform(), "Text", t::tr(t::kLocked), {0.5f, 0.5f}, {0, -110}, {540, 120}, 80);
     menu.lockedButton = &lock.gameObject();
     lock.gameObject().setActive(false); // the menu only ever hides it
 

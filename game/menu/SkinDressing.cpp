@@ -66,7 +66,7 @@ SkinPreview createSkinPreview(engine::RectTransform& screen, engine::Image& imag
     auto& cam = camGo.addComponent<engine::Camera>();
     cam.fieldOfView = 40.f;
     cam.depth = -10.f;
-    cam.backgroundColor = engine::Color{0.93f, 0.9f, 0.98f, 1};
+    cam.backgroundColor = engine::Color{0, 0, 0, 0}; // clear: the menu's card shows through
     preview.camera = &camGo.addComponent<SkinCamera>();
     preview.camera->screen = &screen;
     preview.camera->material = &image;

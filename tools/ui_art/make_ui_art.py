@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the framework's interface pictures (coin, stars, close cross, transition backdrop) with
+"""Draws the interface pictures (coin, stars, close cross, transition backdrop, the skin preview's
+card and padlock) with
 4x4 supersampling and writes them as PNG files into content/. Run it again after changing a
 shape: python3 tools/ui_art/make_ui_art.py"""
 import math
@@ -113,12 +114,48 @@ def backdrop(x, y):
     return tuple(a + (b - a) * y + glow for a, b in zip(top, bottom)) + (1,)
 
 
+def rounded_inside(x, y, w, h, r):
+    """Inside a w x h rectangle (unit square stretched) with corners of radius r (in the same units)."""
+    px, py = x * w, y * h
+    cx = min(max(px, r), w - r)
+    cy = min(max(py, r), h - r)
+    return math.hypot(px - cx, py - cy) <= r
+
+
+def preview_back(x, y):
+    """The menu's skin preview card: an evening sky over a lit floor spot, with rounded corners."""
+    if not rounded_inside(x, y, 108, 148, 9):
+        return (0, 0, 0, 0)
+    top, bottom = (0.22, 0.30, 0.58), (0.50, 0.68, 0.92)
+    c = [a + (b - a) * y for a, b in zip(top, bottom)]
+    spot = math.hypot((x - 0.5) / 0.42, (y - 0.9) / 0.07)
+    if spot < 1:
+        c = [0.85 - 0.15 * spot, 0.88 - 0.15 * spot, 0.95 - 0.1 * spot]
+    glow = max(0.0, 1 - math.hypot(x - 0.5, y - 0.45) / 0.55) * 0.15
+    return tuple(min(1, v + glow) for v in c) + (1,)
+
+
+def padlock(x, y):
+    """A padlock: a shackle over a body with a keyhole."""
+    u, v = x - 0.5, y - 0.5
+    ring = math.hypot(u, v + 0.02)
+    if v < 0.02 and 0.17 < ring < 0.27:
+        return (0.85, 0.87, 0.9, 1)
+    if abs(u) < 0.3 and 0.0 < v < 0.4:
+        if math.hypot(u, v - 0.14) < 0.06 or (abs(u) < 0.025 and 0.14 < v < 0.28):
+            return (0.2, 0.16, 0.08, 1)
+        return (1.0, 0.78, 0.15, 1) if abs(u) < 0.26 and 0.03 < v < 0.37 else (0.55, 0.38, 0.05, 1)
+    return (0, 0, 0, 0)
+
+
 def main():
     write_png(os.path.join(ROOT, "Resource", "SOFT.png"), 128, 128, render(128, 128, coin))
     write_png(os.path.join(ROOT, "ui", "star.png"), 128, 128, render(128, 128, star((1.0, 0.80, 0.10), (0.85, 0.45, 0.05))))
     write_png(os.path.join(ROOT, "ui", "star_empty.png"), 128, 128, render(128, 128, star((0.78, 0.80, 0.85), (0.55, 0.57, 0.62))))
     write_png(os.path.join(ROOT, "ui", "close.png"), 96, 96, render(96, 96, close_cross))
     write_png(os.path.join(ROOT, "ui", "cover.png"), 64, 128, render(64, 128, backdrop))
+    write_png(os.path.join(ROOT, "ui", "preview_back.png"), 108, 148, render(108, 148, preview_back))
+    write_png(os.path.join(ROOT, "ui", "lock.png"), 128, 128, render(128, 128, padlock))
 
 
 if __name__ == "__main__":
