@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
     config.registerScenes = scenes::registerGameScenes;
     config.firstScene = scenes::kBootScene;
     config.gameFlags.push_back({"--level-selector", "show the debug level selector in the menu"});
+    config.gameFlags.push_back({"--level", "start at level N of the sequence (1 is the first)", true});
     return engine::runApplication(argc, argv, config);
 }

@@ -1,8 +1,13 @@
 #include "game/scenes/Autoplay.h"
 
+#include "adapters/AdsManager.h"
+#include "game/combat/Barrel.h"
+#include "game/combat/DieTrigger.h"
+#include "game/combat/EnemyController.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
+#include "game/combat/WaterPlayer.h"
 #include "game/flow/ClaimUI.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
@@ -11,19 +16,60 @@
 #include "game/skills/SkillUI.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace scenes {
 
 namespace {
+
+using engine::Vec3;
+
 bool shown(engine::GameObject* go) {
     return go && go->activeInHierarchy();
 }
+
+Vec3 flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+
+// The opponents of the player still in the level (team mates of a Command level excluded).
+std::vector<Redirector*> opponents(Level& level) {
+    std::vector<Redirector*> out;
+    for (const auto& t : level.enemies) {
+        if (!t || !t->gameObject().activeInHierarchy()) continue;
+        auto* red = t->gameObject().getComponent<Redirector>();
+        if (!red || !red->enemyController || !red->bodyTransform()) continue;
+        if (level.type == LevelType::Command && red->idCommand == level.playerCommandId) continue;
+        out.push_back(red);
+    }
+    return out;
+}
+
+bool isAwake(Redirector& r) {
+    EnemyController* e = r.enemyController.get();
+    return e && (e->initialized() || e->target);
+}
+
+bool clickable(const engine::Ref<engine::GameObject>& go) {
+    engine::GameObject* g = go.get();
+    if (!shown(g)) return false;
+    auto* b = g->getComponent<engine::Button>();
+    return b && b->interactable;
+}
+
+void click(const engine::Ref<engine::GameObject>& go) {
+    if (auto* b = go->getComponent<engine::Button>()) b->onClick.invoke();
+}
+
 } // namespace
 
 std::string AutoplayBot::summary() {
@@ -38,69 +84,176 @@ void AutoplayBot::onDestroy() {
 void AutoplayBot::release() {
     engine::Input::feedGamepadStick({0, 0});
     engine::Input::setScreenButton("Fire1", false);
+    engine::Input::setScreenButton("Fire3", false);
 }
 
-Redirector* AutoplayBot::nearestOpponent() const {
-    FighterController* player = FighterController::Main.get();
+// ------------------------------------------------------------------------------------ the menu
+
+bool AutoplayBot::shop(MenuUI& menu) {
+    if (AdsManager::showing() != AdsManager::Kind::None) return true; // the boost's advertisement
+    // The cheaper upgrade that is not maxed, while the money lasts (one purchase a frame).
+    bool powerOpen = menu.upgrade < 1.f - 1e-4f, defenceOpen = menu.defenceUpgrade < 1.f - 1e-4f;
+    bool powerCheaper = powerOpen && (!defenceOpen || menu.needMoney <= menu.needmoneyDefence);
+    const engine::Ref<engine::GameObject>& button = powerCheaper ? menu.powerUpObj : menu.defenceUpObj;
+    int price = powerCheaper ? menu.needMoney : menu.needmoneyDefence;
+    if ((powerOpen || defenceOpen) && menu.Money() >= price && clickable(button)) {
+        click(button);
+        return true;
+    }
+    // The punch boost, whenever it is on offer.
+    if (!boostAsked_ && engine::Prefs::getInt("PunchCount", 0) <= 0 && clickable(menu.punchButton)) {
+        boostAsked_ = true;
+        click(menu.punchButton);
+        return true;
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------------------------- the arena
+
+void AutoplayBot::collectHazards() {
+    hazards_.clear();
     Level* level = Level::current();
-    if (!player || !level || !level->gameObject().activeInHierarchy()) return nullptr;
-    engine::Vec3 me = player->transform().position();
-    Redirector* best = nullptr;
-    float bestDist = 1e9f;
-    for (const auto& t : level->enemies) {
-        if (!t || !t->gameObject().activeInHierarchy()) continue;
-        auto* red = t->gameObject().getComponent<Redirector>();
-        if (!red || (level->type == LevelType::Command && red->idCommand == level->playerCommandId)) continue;
-        engine::Transform* body = red->bodyTransform();
-        if (!body || !floorAt(body->position())) continue; // flying off: not worth following
-        float d = glm::length(body->position() - me);
-        if (d < bestDist) {
-            bestDist = d;
-            best = red;
-        }
+    if (!level) return;
+    auto addBox = [&](engine::GameObject& go) {
+        if (auto* box = go.getComponent<engine::BoxCollider>())
+            hazards_.push_back({go.transform().position(), box->size() * 0.5f + Vec3(0.35f, 0, 0.35f)});
+    };
+    for (DieTrigger* d : level->gameObject().getComponentsInChildren<DieTrigger>())
+        addBox(d->gameObject());
+    for (WaterPlayer* w : level->gameObject().getComponentsInChildren<WaterPlayer>())
+        addBox(w->gameObject());
+    // A barrel goes off when a bone touches it, the player's own included: walk round it.
+    for (Barrel* b : level->gameObject().getComponentsInChildren<Barrel>())
+        hazards_.push_back({b->transform().position(), Vec3(0.7f, 5, 0.7f)});
+}
+
+bool AutoplayBot::safeFloorAt(Vec3 p) const {
+    for (const auto& [centre, half] : hazards_)
+        if (std::abs(p.x - centre.x) < half.x && std::abs(p.z - centre.z) < half.z) return false;
+    return engine::Physics::raycast(Vec3(p.x, 1.f, p.z), -engine::math::kUp, 2.5f, floorMask());
+}
+
+AutoplayBot::Edge AutoplayBot::nearestEdge(Vec3 p) const {
+    Edge best;
+    constexpr int kDirections = 16;
+    for (int i = 0; i < kDirections; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / kDirections;
+        Vec3 dir(std::sin(a), 0, std::cos(a));
+        for (float r = 0.2f; r < std::min(best.distance, 8.f); r += 0.2f)
+            if (!safeFloorAt(p + dir * r)) {
+                best = {r, dir};
+                break;
+            }
     }
     return best;
 }
 
-bool AutoplayBot::floorAt(engine::Vec3 p) {
-    return engine::Physics::raycast(p + engine::Vec3(0, 1, 0), -engine::math::kUp, 2.f, floorMask());
+Redirector* AutoplayBot::chooseTarget() {
+    FighterController* player = FighterController::Main.get();
+    Level* level = Level::current();
+    if (!player || !level || !level->gameObject().activeInHierarchy()) return nullptr;
+    Vec3 me = player->transform().position();
+    std::vector<Redirector*> all = opponents(*level);
+    // Not worth following: flying off the arena already.
+    std::erase_if(all, [](Redirector* r) {
+        return !engine::Physics::raycast(r->bodyTransform()->position() + Vec3(0, 1, 0), -engine::math::kUp,
+                                         2.5f, floorMask());
+    });
+    bool anyAwake = std::any_of(all.begin(), all.end(), [](Redirector* r) { return isAwake(*r); });
+    std::erase_if(all, [&](Redirector* r) { return isAwake(*r) != anyAwake; });
+    std::sort(all.begin(), all.end(), [&](Redirector* a, Redirector* b) {
+        return glm::length(flat(a->bodyTransform()->position() - me)) <
+               glm::length(flat(b->bodyTransform()->position() - me));
+    });
+    if (all.empty()) return nullptr;
+    return approach_ == 2 && all.size() > 1 ? all[1] : all[0];
 }
 
 void AutoplayBot::fight() {
     FighterController* player = FighterController::Main.get();
-    Redirector* target = nearestOpponent();
-    if (!player || !target) {
+    HitControllerUnit* myHit = player ? player->hitController.get() : nullptr;
+    if (!hazardsKnown_ || engine::Time::frameCount() % 60 == 0) {
+        collectHazards();
+        hazardsKnown_ = true;
+    }
+    Redirector* target = chooseTarget();
+    if (!player || !target || (myHit && myHit->IsDead())) {
         release();
         return;
     }
-    engine::Vec3 me = player->transform().position();
-    engine::Vec3 them = target->bodyTransform()->position();
-    // Stand between the opponent and the arena's middle, so that punches drive it outwards.
-    engine::Vec3 centre = FighterController::kRevivePoint;
-    engine::Vec3 out = engine::math::normalizedOrZero(engine::Vec3(them.x - centre.x, 0, them.z - centre.z));
-    if (glm::length(out) < 0.5f) out = engine::Vec3(0, 0, 1);
-    engine::Vec3 spot = them - out * 0.9f;
-    engine::Vec3 toSpot(spot.x - me.x, 0, spot.z - me.z);
-    engine::Vec3 toThem(them.x - me.x, 0, them.z - me.z);
+    Vec3 me = flat(player->transform().position());
+    Vec3 them = flat(target->bodyTransform()->position());
+    // The edges move only as things fall: look again every few frames.
+    if (--edgeTimer_ <= 0 || edgeOf_ != target) {
+        myEdge_ = nearestEdge(me);
+        theirEdge_ = nearestEdge(them);
+        edgeOf_ = target;
+        edgeTimer_ = 8;
+    }
+    Vec3 toThem = them - me;
     float dist = glm::length(toThem);
-    engine::Vec3 steer = glm::length(toSpot) > 0.35f ? toSpot : toThem * 0.2f;
-    // On the wrong side (between the opponent and the edge): walk around it, not through it.
-    engine::Vec3 fromThem(me.x - them.x, 0, me.z - them.z);
-    if (glm::dot(fromThem, out) > -0.3f && dist < 1.5f) {
-        engine::Vec3 side = engine::math::normalizedOrZero(glm::cross(engine::math::kUp, toThem));
+    bool sleeping = !isAwake(*target);
+
+    // Where to stand: in front of a sleeper (its head is in reach from there); else on the side
+    // away from the opponent's nearest edge, so that the punches drive it over.
+    Vec3 out = theirEdge_.direction;
+    Vec3 spot;
+    float reach;
+    if (sleeping) {
+        Vec3 front = engine::math::normalizedOrZero(flat(target->bodyTransform()->forward()));
+        spot = them + front * 0.75f;
+        out = -front;
+        reach = 0.95f;
+    } else if (approach_ == 1) {
+        spot = them - engine::math::normalizedOrZero(toThem) * 0.75f;
+        out = engine::math::normalizedOrZero(toThem);
+        reach = 1.4f;
+    } else {
+        spot = them - out * 0.8f;
+        reach = 1.4f;
+    }
+    Vec3 toSpot = spot - me;
+    Vec3 fromThem = me - them;
+    bool wellPlaced = glm::dot(engine::math::normalizedOrZero(fromThem), out) < -0.5f;
+    Vec3 steer = glm::length(toSpot) > 0.3f ? toSpot : toThem * 0.2f;
+    // On the wrong side of it: walk round it, not through it.
+    if (!wellPlaced && dist < 1.6f) {
+        Vec3 side = engine::math::normalizedOrZero(glm::cross(engine::math::kUp, toThem));
         if (glm::dot(side, toSpot) < 0) side = -side;
         steer = engine::math::normalizedOrZero(toSpot) + side * 1.5f;
     }
-    bool wellPlaced = glm::dot(fromThem, out) < -0.4f;
-    engine::Vec3 dir = engine::math::normalizedOrZero(steer);
-    float speed = glm::length(toSpot) > 0.35f ? 1.f : 0.25f;
-    // Never walk off: only step where there is floor a little ahead.
-    if (!floorAt(me + dir * 0.7f)) speed = 0;
+    Vec3 dir = engine::math::normalizedOrZero(steer);
+    // Keep off the own edge: no step towards it when close, a step back when very close.
+    if (myEdge_.distance < 1.1f) {
+        Vec3 e = myEdge_.direction;
+        dir -= e * std::max(0.f, glm::dot(dir, e));
+        if (myEdge_.distance < 0.7f) dir -= e;
+        dir = engine::math::normalizedOrZero(dir);
+    }
+    float speed = glm::length(toSpot) > 0.3f ? 1.f : 0.25f;
+    if (!safeFloorAt(me + dir * 0.6f)) {
+        // Try the nearest safe heading instead of standing still.
+        speed = 0;
+        for (float turn : {0.6f, -0.6f, 1.2f, -1.2f, 2.f, -2.f}) {
+            Vec3 d(dir.x * std::cos(turn) - dir.z * std::sin(turn), 0,
+                   dir.x * std::sin(turn) + dir.z * std::cos(turn));
+            if (safeFloorAt(me + d * 0.6f)) {
+                dir = d;
+                speed = 0.6f;
+                break;
+            }
+        }
+    }
     engine::Input::feedGamepadStick({dir.x * speed, dir.z * speed});
+    // Run to far opponents, never near an edge.
+    bool run = dist > 4.f && myEdge_.distance > 1.5f && !sleeping;
+    engine::Input::setScreenButton("Fire3", run);
     // Punch: hold the button for a few frames and let go (the release starts the attack).
-    bool close = dist < 1.6f && (wellPlaced || dist < 0.9f);
+    bool close = !run && dist < reach && (wellPlaced || dist < 0.9f || approach_ == 1);
     punchPhase_ = close ? (punchPhase_ + 1) % 12 : 0;
     engine::Input::setScreenButton("Fire1", close && punchPhase_ < 4);
+    useSkillWhenCharged();
 }
 
 void AutoplayBot::useSkillWhenCharged() {
@@ -111,12 +264,56 @@ void AutoplayBot::useSkillWhenCharged() {
     if (auto* button = root->getComponent<engine::Button>()) button->onClick.invoke();
 }
 
+// ------------------------------------------------------------------------------------ progress
+
+void AutoplayBot::watchProgress() {
+    Level* level = Level::current();
+    if (!level) return;
+    // What counts as progress: an opponent gone, woken or knocked down, or a punch landed.
+    int left = 0, woken = 0, down = 0;
+    for (Redirector* r : opponents(*level)) {
+        ++left;
+        woken += isAwake(*r) ? 1 : 0;
+        down += r->hitController && r->hitController->IsDead() ? 1 : 0;
+    }
+    char state[96];
+    std::snprintf(state, sizeof state, "%d/%d/%d/%.0f", left, woken, down, FighterController::force);
+    float now = engine::Time::timeSinceLevelLoad();
+    if (state != lastState_) {
+        lastState_ = state;
+        lastProgress_ = lastApproachChange_ = now;
+        return;
+    }
+    if (now - lastProgress_ >= kStallAfter) {
+        endStall();
+        return;
+    }
+    if (now - lastApproachChange_ >= kChangeApproachAfter) {
+        approach_ = (approach_ + 1) % 3;
+        lastApproachChange_ = now;
+        char line[96];
+        std::snprintf(line, sizeof line, "autoplay: no progress for %.0f s, changing approach",
+                      now - lastProgress_);
+        engine::log::info(line);
+    }
+}
+
+void AutoplayBot::endStall() {
+    if (stalled_) return;
+    stalled_ = true;
+    release();
+    // The attempt ends as a loss: the player steps off, and no revive is taken.
+    if (LevelManager* m = LevelManager::Main.get()) m->KillPlayer();
+}
+
 void AutoplayBot::update() {
     LevelManager* m = LevelManager::Main.get();
     ClaimUI* claim = ClaimUI::Instance.get();
     if (!m || !claim) return;
     if (shown(m->startUI.get())) {
         playedLevel_ = LevelManager::lvlCounter;
+        MenuUI* menu = MenuUI::Main.get();
+        if (menu && shop(*menu)) return;
         if (screens.playButton) screens.playButton->onClick.invoke();
         return;
     }
@@ -138,7 +335,8 @@ void AutoplayBot::update() {
             (claim->isWin ? won : lost) += 1;
             char line[96];
             std::snprintf(line, sizeof line, "autoplay: level %d %s after %.1f s", playedLevel_ + 1,
-                          claim->isWin ? "won" : "lost", engine::Time::timeSinceLevelLoad());
+                          claim->isWin ? "won" : (stalled_ ? "stalled" : "lost"),
+                          engine::Time::timeSinceLevelLoad());
             engine::log::info(line);
             engine::log::info(summary());
         }
@@ -149,8 +347,8 @@ void AutoplayBot::update() {
         release();
         return;
     }
-    useSkillWhenCharged();
-    fight();
+    watchProgress();
+    if (!stalled_) fight();
 }
 
 } // namespace scenes

@@ -1,13 +1,20 @@
 #pragma once
-// The demo player of --autoplay: plays the level sequence through the same controls a player
-// uses (the stick, the punch button and the screens' buttons): walks to the nearest opponent,
-// faces it from the arena's middle, punches, taps the charged skill button, and skips the reward screen.
-// Counts the results.
+// The demo player of --autoplay: plays the level sequence through the same controls a player uses
+// (the stick, the punch and run buttons, the skill button and the screens' buttons). Between
+// levels it buys the cheaper of the two upgrades while the money lasts and takes the punch boost.
+// In the fight it goes for the nearest awake opponent (or, with none awake, the nearest sleeper,
+// from in front), stands on the side that drives the opponent towards its nearest edge, keeps away
+// from its own edge and uses the skill when it is charged. Thirty game-seconds without progress
+// make it change its approach; after 120 the attempt is logged as stalled and counted as lost.
 #include "game/scenes/FightUI.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
+#include <string>
+#include <vector>
+
 class Redirector;
+class MenuUI;
 
 namespace scenes {
 
@@ -19,21 +26,47 @@ class AutoplayBot : public engine::Component {
     // "autoplay: N won, M lost"
     static std::string summary();
 
+    // Seconds without progress before the bot tries another approach, and before it gives up.
+    static constexpr float kChangeApproachAfter = 30.f;
+    static constexpr float kStallAfter = 120.f;
+
     void update() override;
     void onDestroy() override;
 
   private:
-    Redirector* nearestOpponent() const;
+    // Where the safe floor ends around a point: the distance and direction of the nearest edge.
+    struct Edge {
+        float distance = 1e9f;
+        engine::Vec3 direction{0, 0, 1};
+    };
+    bool shop(MenuUI& menu); // true while it is busy in the menu this frame
+    Redirector* chooseTarget();
     void fight();
-    // Taps the skill button whenever it is charged and the worn skin's skill is unlocked.
     void useSkillWhenCharged();
+    void watchProgress();
+    void endStall();
     void release();
-    static bool floorAt(engine::Vec3 p);
+    void collectHazards();
+    bool safeFloorAt(engine::Vec3 p) const;
+    Edge nearestEdge(engine::Vec3 p) const;
+
     int punchPhase_ = 0;
     bool tapDown_ = false; // the pointer held on the last frame, to tap through waits
     int playedLevel_ = 0;
     bool counted_ = false;
-    float skipDelay_ = 0;
+    bool boostAsked_ = false;
+    // Progress: what the bot last saw change, and when.
+    std::string lastState_;
+    float lastProgress_ = 0;
+    float lastApproachChange_ = 0;
+    int approach_ = 0; // 0 drive to the edge, 1 straight at the target, 2 the second-nearest target
+    bool stalled_ = false;
+    // Death zones and water of the level, as boxes (centre, half size) to keep out of.
+    std::vector<std::pair<engine::Vec3, engine::Vec3>> hazards_;
+    bool hazardsKnown_ = false;
+    int edgeTimer_ = 0;
+    Edge myEdge_, theirEdge_;
+    Redirector* edgeOf_ = nullptr;
 };
 
 } // namespace scenes

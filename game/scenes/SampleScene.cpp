@@ -33,12 +33,16 @@
 #include "platform/app/CommandLine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+
 #include "platform/ui/Text.h"
+#include <charconv>
 
 namespace scenes {
 
@@ -78,6 +82,26 @@ bool contentLoaded() {
            SkinLibrary::ensureLoaded();
 }
 
+// --level N: the run's first game scene starts at level N (1 is the first of the sequence), as if
+// the player had got that far. False when N is not a level number (logged).
+bool applyStartLevel() {
+    static bool applied = false;
+    const engine::AppOptions& options = engine::AppOptions::current();
+    auto it = options.values.find("--level");
+    if (applied || it == options.values.end()) return true;
+    applied = true;
+    int count = static_cast<int>(GameContent::levels().size());
+    int n = 0;
+    auto [end, ec] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), n);
+    if (ec != std::errc() || end != it->second.data() + it->second.size() || n < 1 || n > count) {
+        engine::log::error("--level needs a level number from 1 to " + std::to_string(count) + ", got '" +
+                           it->second + "'");
+        return false;
+    }
+    engine::Prefs::setInt("LevelId", n - 1);
+    return true;
+}
+
 } // namespace
 
 // The game scene: platforms, levels, the player, the camera, slow motion, the fight screens and
@@ -85,6 +109,10 @@ bool contentLoaded() {
 void buildSampleScene() {
     if (!contentLoaded()) {
         engine::World::current().requestQuit(1); // the content error has been logged
+        return;
+    }
+    if (!applyStartLevel()) {
+        engine::World::current().requestQuit(1);
         return;
     }
     const Tuning& tuning = GameContent::tuning();

@@ -66,13 +66,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) break;
         } else {
-            bool known = false;
+            const FlagSpec* known = nullptr;
             for (const FlagSpec& f : gameFlags)
-                if (f.name == a) known = true;
+                if (f.name == a) known = &f;
             if (!known) {
                 r.error = "unknown option '" + a + "'";
                 break;
             }
+            if (known->takesValue && !value(o.values[a])) break;
             o.flags.insert(a);
         }
     }
@@ -89,7 +90,7 @@ std::string usageText(const std::vector<FlagSpec>& gameFlags) {
                     "  --autoplay          let the computer play\n"
                     "  --screenshot FILE   write the last frame as PNG (use with --frames)\n";
     for (const FlagSpec& f : gameFlags) {
-        std::string name = f.name;
+        std::string name = f.takesValue ? f.name + " N" : f.name;
         name.resize(std::max<std::size_t>(name.size(), 18), ' ');
         u += "  " + name + "  " + f.help + "\n";
     }

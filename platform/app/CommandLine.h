@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the game executable.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@ namespace engine {
 struct FlagSpec {
     std::string name; // with the leading dashes
     std::string help;
+    bool takesValue = false; // the option is followed by a value (kept in AppOptions::values)
 };
 
 struct AppOptions {
@@ -21,8 +23,9 @@ struct AppOptions {
     std::string profile; // empty: the default profile folder
     std::string scene;   // empty: the first scene of the build
     bool autoplay = false;
-    std::string screenshot;      // PNG of the last frame
-    std::set<std::string> flags; // game switches that were given
+    std::string screenshot;                    // PNG of the last frame
+    std::set<std::string> flags;               // game switches that were given
+    std::map<std::string, std::string> values; // the values of game options that take one
     bool help = false;
 
     bool has(const std::string& flag) const { return flags.count(flag) > 0; }
