@@ -1,5 +1,8 @@
 #include "game/menu/SkinCamera.h"
 
+#include "platform/animation/Animator.h"
+#include "platform/animation/RagdollBlender.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Sprite.h"
@@ -40,8 +43,28 @@ void SkinCamera::update() {
     engine::Camera* cam = _camera.get();
     engine::RectTransform* rect = screen.get();
     if (!cam || !rect) return;
-    cam->setEnabled(rect->gameObject().activeInHierarchy());
+    const bool shown = rect->gameObject().activeInHierarchy();
+    cam->setEnabled(shown);
+    if (shown != figureAwake_) setFigureAwake(shown);
     bindPicture();
+}
+
+void SkinCamera::setFigureAwake(bool awake) {
+    engine::GameObject* f = figure.get();
+    if (!f) return;
+    figureAwake_ = awake;
+    for (engine::Animator* a : f->getComponentsInChildren<engine::Animator>(true))
+        a->setEnabled(awake);
+    for (engine::RagdollBlender* r : f->getComponentsInChildren<engine::RagdollBlender>(true))
+        r->setEnabled(awake);
+    // Bodies keep their place in the world (the rest of the simulation runs exactly as before);
+    // asleep, Bullet neither moves nor solves them.
+    for (engine::Rigidbody* rb : f->getComponentsInChildren<engine::Rigidbody>(true)) {
+        if (awake)
+            rb->wakeUp();
+        else
+            rb->sleep();
+    }
 }
 
 // The GPU texture exists once the renderer has drawn into it; from then on the image shows it

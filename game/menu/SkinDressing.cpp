@@ -70,6 +70,7 @@ SkinPreview createSkinPreview(engine::RectTransform& screen, engine::Image& imag
     preview.camera = &camGo.addComponent<SkinCamera>();
     preview.camera->screen = &screen;
     preview.camera->material = &image;
+    preview.camera->figure = preview.figure.root;
     world.endAwakeBatch();
     return preview;
 }

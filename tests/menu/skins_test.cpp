@@ -8,6 +8,7 @@
 #include "game/menu/SkinLibrary.h"
 #include "game/menu/SkinMeshes.h"
 #include "game/skills/SkillSetup.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Canvas.h"
@@ -254,12 +255,18 @@ TEST_F(SkinTest, PreviewCameraDrawsIntoATextureOfTheScreenSizeOnlyWhileItShows) 
 
     frames(1);
     EXPECT_TRUE(preview.camera->_camera->enabled());
+    auto* bone = preview.figure.bones.front()->getComponent<Rigidbody>();
+    EXPECT_FALSE(bone->isSleeping());
     screenGo.setActive(false);
     frames(1);
     EXPECT_FALSE(preview.camera->_camera->enabled());
+    EXPECT_TRUE(bone->isSleeping()) << "the hidden preview figure is not simulated";
+    frames(10);
+    EXPECT_TRUE(bone->isSleeping()) << "and nothing wakes it";
     screenGo.setActive(true);
     frames(1);
     EXPECT_TRUE(preview.camera->_camera->enabled());
+    EXPECT_FALSE(bone->isSleeping());
 }
 
 // ---- the skins file ----
