@@ -296,9 +296,10 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.tutPunch = &tutor;
     tutor.setActive(false);
 
-    // Punch-energy bar of the fight, under the level number.
+    // Punch-energy bar of the fight, in the header under the level's progress, labelled.
     engine::Image& energyBack =
-        box(canvas, "EnergyBar", {0.5f, 1}, {0, -200}, {400, 36}, {0.1f, 0.1f, 0.15f, 0.8f}, 18);
+        box(canvas, "EnergyBar", {0.5f, 1}, {60, -222}, {400, 36}, {0.1f, 0.1f, 0.15f, 0.8f}, 18);
+    label(energyBack.transform(), "Caption", t::tr(t::kPunchCharge), {0.f, 0.5f}, {-95, 0}, {180, 50}, 34);
     engine::Image& energyFill =
         box(energyBack.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {400, 36}, {0.3f, 0.85f, 1, 1}, 18);
     energyFill.type = engine::ImageType::Filled;

@@ -1,6 +1,7 @@
 #include "game/scenes/FightUI.h"
 
 #include "adapters/AdsManager.h"
+#include "game/combat/Redirector.h"
 #include "game/flow/ClaimUI.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
@@ -97,6 +98,13 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     canvasGo.addComponent<engine::Canvas>();
     engine::Transform& root = canvasGo.transform();
 
+    // The header's backing: the level, its progress, the money and the punch charge sit on it,
+    // clear of the fight below.
+    engine::GameObject& header = rect(root, "HeaderBacking", {0.5f, 1}, {0, -125}, {1080, 250});
+    auto& backing = header.addComponent<engine::Image>();
+    backing.color = {0.06f, 0.07f, 0.12f, 0.55f};
+    backing.raycastTarget = false;
+
     // Controls.
     engine::Joystick& stick = engine::Joystick::create(root, {250, 300}, 380);
     out.joystickHandle = stick.handle();
@@ -104,10 +112,27 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     engine::ScreenButton& runKey = engine::ScreenButton::create(root, "Fire3", "RUN", {-470, 170}, 170);
 
     // Money and level.
-    menu.TextMoney = &label(root, "Money", std::to_string(menu.Money()), {1, 1}, {-170, -90}, {300, 90}, 64,
+    menu.TextMoney = &label(root, "Money", std::to_string(menu.Money()), {1, 1}, {-140, -70}, {300, 90}, 64,
                             {1, 0.85f, 0.2f, 1});
     auto& hud = canvasGo.addComponent<FightHud>();
-    hud.level = &label(root, "LevelNumber", "", {0.5f, 1}, {0, -90}, {500, 90}, 60);
+    hud.level = &label(root, "LevelNumber", "", {0.5f, 1}, {0, -70}, {500, 90}, 60);
+    engine::GameObject& progress = rect(root, "LevelProgress", {0.5f, 1}, {0, -150}, {520, 44});
+    auto& track = progress.addComponent<engine::Image>();
+    track.color = {0.1f, 0.1f, 0.15f, 0.9f};
+    track.cornerRadius = 22;
+    track.raycastTarget = false;
+    engine::GameObject& progressGo = rect(progress.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {520, 44});
+    auto& progressFill = progressGo.addComponent<engine::Image>();
+    progressFill.color = {0.35f, 0.85f, 0.35f, 1};
+    progressFill.cornerRadius = 22;
+    progressFill.type = engine::ImageType::Filled;
+    progressFill.fillMethod = engine::FillMethod::Horizontal;
+    progressFill.raycastTarget = false;
+    progressFill.setFillAmount(0);
+    hud.progress = &progress;
+    hud.progressFill = &progressFill;
+    hud.progressText = &label(progress.transform(), "Count", "", {0.5f, 0.5f}, {0, 0}, {520, 44}, 34);
+    progress.setActive(false);
 
     // The main menu is the start screen; its play button starts the level.
     MainMenuOptions menuOptions;
@@ -207,6 +232,22 @@ void AdBreakScreen::update() {
 
 void FightHud::update() {
     if (engine::Text* t = level.get()) t->setText("LEVEL " + std::to_string(LevelManager::lvlCounter + 1));
+    // Opponents of the player: everyone in a free-for-all, the other teams in a team level.
+    const Level* l = Level::current();
+    int all = 0, down = 0;
+    if (l)
+        for (const auto& e : l->enemies) {
+            const Redirector* r = e ? e->gameObject().getComponent<Redirector>() : nullptr;
+            if (!r || (l->type == LevelType::Command && r->idCommand == l->playerCommandId)) continue;
+            ++all;
+            if (!r->gameObject().activeSelf()) ++down;
+        }
+    const bool shown = all > 0 && LevelManager::gameState == GameState::Game;
+    if (engine::GameObject* p = progress.get(); p && p->activeSelf() != shown) p->setActive(shown);
+    if (!shown) return;
+    if (engine::Image* f = progressFill.get())
+        f->setFillAmount(static_cast<float>(down) / static_cast<float>(all));
+    if (engine::Text* t = progressText.get()) t->setText(std::to_string(down) + " / " + std::to_string(all));
 }
 
 } // namespace scenes

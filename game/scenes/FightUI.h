@@ -3,6 +3,7 @@
 // the money, the start screen with its play button, the revive offer with its fill, the reward
 // screen with its wheel, the rate-us window and the simulated advertisement break.
 #include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
 
 class LevelManager;
 class ClaimUI;
@@ -43,6 +44,10 @@ class AdBreakScreen : public engine::Component {
 class FightHud : public engine::Component {
   public:
     engine::Ref<engine::Text> level;
+    // The level's progress: opponents knocked off out of all, as a bar and as "2 / 5".
+    engine::Ref<engine::GameObject> progress;
+    engine::Ref<engine::Image> progressFill;
+    engine::Ref<engine::Text> progressText;
     void update() override;
 };
 

@@ -1,5 +1,7 @@
 #include "game/skills/SkillSetup.h"
 
+#include "game/menu/MenuTexts.h"
+
 #include "platform/assets/Addressables.h"
 
 #include "framework/ui/Locale.h"
@@ -321,6 +323,13 @@ RageUI& buildRageGauge(engine::Transform& canvas) {
     m.raycastTarget = false;
     rage.range = marker.getComponent<engine::RectTransform>();
     rage.minMaxPos = {-205, 205};
+    // Its name above it, so that it is not taken for a second punch gauge.
+    GameObject& caption = rect(bar.transform(), "Caption", {0.5f, 1.f}, {10, 40}, {200, 50});
+    auto& text = caption.addComponent<engine::Text>();
+    text.text = menu_text::tr(menu_text::kRage);
+    text.fontSize = 34;
+    text.style = engine::FontStyle::Bold;
+    text.outline = true;
     return rage;
 }
 
