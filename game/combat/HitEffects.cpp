@@ -1,6 +1,5 @@
 #include "game/combat/HitEffects.h"
 
-#include "framework/ui/UIResVFXBunch.h"
 #include "game/combat/CameraFollow.h"
 #include "game/combat/Haptic.h"
 #include "game/combat/ParticlesAutoDestroy.h"
@@ -9,7 +8,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
-#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,29 +139,7 @@ void HitEffects::knockOff(engine::Vec3 where) {
     ring.gravityModifier = -0.3f;
     ring.emit(30);
     if (knockOffSound) knockOffSound->playOneShot(knockOffSound->clip(), 0.9f);
-    flyCoins(where);
-}
-
-// Coins from the point where the enemy fell, on the screen, to the money counter.
-void HitEffects::flyCoins(engine::Vec3 where) {
-    engine::Transform* layer = coinLayer.get();
-    engine::Transform* target = coinTarget.get();
-    engine::Camera* cam = engine::Camera::main();
-    if (!layer || !target || !cam || tuning.knockOffCoins <= 0) return;
-    auto* layerRect = layer->gameObject().getComponent<engine::RectTransform>();
-    if (!layerRect) return;
-    // An enemy is counted out below the arena: its coins start from the lower part of the
-    // picture straight under where it fell, never from outside it.
-    engine::Vec3 screen = cam->worldToScreenPoint(where);
-    const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
-    screen.x = std::clamp(screen.x, w * 0.1f, w * 0.9f);
-    screen.y = std::clamp(screen.y, h * 0.25f, h * 0.9f);
-    engine::GameObject& bunchGo = engine::GameObject::create("KnockOffCoins", layer);
-    bunchGo.addComponent<engine::RectTransform>().stretchToParent();
-    auto& bunch = bunchGo.addComponent<Vornkit::UIResVFXBunch>();
-    engine::Vec2 local = layerRect->screenToLocal({screen.x, screen.y});
-    Vornkit::ResItem coins{"Resource", "SOFT", tuning.knockOffCoins};
-    bunch.Init(coins, target, {local.x, local.y, 0}, 1.f);
+    if (flyCoins && tuning.knockOffCoins > 0) flyCoins(where, tuning.knockOffCoins);
 }
 
 void HitEffects::update() {

@@ -11,6 +11,8 @@
 #include "platform/render/StickFigureRenderer.h"
 #include "platform/scene/Component.h"
 
+#include <functional>
+
 class CameraFollow;
 
 class HitEffects : public engine::Component {
@@ -21,8 +23,8 @@ class HitEffects : public engine::Component {
     HitEffectsTuning tuning;
     engine::Ref<CameraFollow> camera;
     engine::Ref<engine::AudioSource> heavySound, knockOffSound;
-    engine::Ref<engine::Transform> coinLayer;  // the canvas object the fly-to coins live under
-    engine::Ref<engine::Transform> coinTarget; // where they fly (the money counter)
+    // Sends `coins` fly-to coins from a world position to the money counter (the scene's UI).
+    std::function<void(engine::Vec3 where, int coins)> flyCoins;
 
     // One landed hit: the struck bone, the contact point, the push it got (before the body's
     // scale), whether a leg struck, whether the head was struck, and whether the player struck.
@@ -60,7 +62,6 @@ class HitEffects : public engine::Component {
     void showHit(const Hit& hit);
     void knockOff(engine::Vec3 where);
     void sparks(engine::Vec3 point, float strength);
-    void flyCoins(engine::Vec3 where);
     float holdLeft_ = 0;
     float shakeLeft_ = 0, shakeAmplitude_ = 0, shakeClock_ = 0;
     engine::Ref<engine::StickFigureRenderer> flashFigure_;

@@ -28,7 +28,6 @@ inline constexpr Sid kPunchBoost{"SID_MENU_PUNCH_BOOST", "PUNCH BOOST"};
 inline constexpr Sid kPrivacy{"SID_MENU_PRIVACY", "Privacy"};
 inline constexpr Sid kLocked{"SID_MENU_LOCKED", "LOCKED"};
 inline constexpr Sid kPunchCharge{"SID_FIGHT_PUNCH_CHARGE", "PUNCH"};
-inline constexpr Sid kRage{"SID_FIGHT_RAGE", "RAGE"};
 inline constexpr Sid kSelectorMoney{"SID_MENU_SELECTOR_MONEY", "+{0}"};
 
 // The loaded table's text for `sid`, else its English text; "\N" becomes a line break.

@@ -1,6 +1,7 @@
 #include "game/scenes/FightUI.h"
 
 #include "adapters/AdsManager.h"
+#include "framework/ui/UIResVFXBunch.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/ClaimUI.h"
 #include "game/flow/Level.h"
@@ -9,6 +10,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuUI.h"
 #include "platform/app/CommandLine.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/ScreenButton.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -228,6 +231,23 @@ void AdBreakScreen::update() {
     if (engine::GameObject* p = panel.get(); p && p->activeSelf() != on) p->setActive(on);
     if (engine::Text* t = countdown.get(); t && on)
         t->setText(std::to_string(static_cast<int>(std::ceil(AdsManager::secondsLeft()))));
+}
+
+void flyCoinsToMoney(engine::Transform& layer, engine::Transform& target, engine::Vec3 where, int coins) {
+    engine::Camera* cam = engine::Camera::main();
+    auto* layerRect = layer.gameObject().getComponent<engine::RectTransform>();
+    if (!cam || !layerRect || coins <= 0) return;
+    // An enemy is counted out below the arena: its coins start from the lower part of the
+    // picture straight under where it fell, never from outside it.
+    engine::Vec3 screen = cam->worldToScreenPoint(where);
+    const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    screen.x = std::clamp(screen.x, w * 0.1f, w * 0.9f);
+    screen.y = std::clamp(screen.y, h * 0.25f, h * 0.9f);
+    engine::GameObject& bunchGo = engine::GameObject::create("KnockOffCoins", &layer);
+    bunchGo.addComponent<engine::RectTransform>().stretchToParent();
+    auto& bunch = bunchGo.addComponent<Vornkit::UIResVFXBunch>();
+    engine::Vec2 local = layerRect->screenToLocal({screen.x, screen.y});
+    bunch.Init(Vornkit::ResItem{"Resource", "SOFT", coins}, &target, {local.x, local.y, 0}, 1.f);
 }
 
 void FightHud::update() {

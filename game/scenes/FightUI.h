@@ -41,6 +41,10 @@ class AdBreakScreen : public engine::Component {
 };
 
 // Keeps a label showing the money balance and the level number.
+// Coins flying from a world position (clamped into the lower part of the picture) to `target`,
+// under the canvas object `layer`.
+void flyCoinsToMoney(engine::Transform& layer, engine::Transform& target, engine::Vec3 where, int coins);
+
 class FightHud : public engine::Component {
   public:
     engine::Ref<engine::Text> level;

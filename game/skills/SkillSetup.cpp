@@ -1,7 +1,5 @@
 #include "game/skills/SkillSetup.h"
 
-#include "game/menu/MenuTexts.h"
-
 #include "platform/assets/Addressables.h"
 
 #include "framework/ui/Locale.h"
@@ -326,7 +324,7 @@ RageUI& buildRageGauge(engine::Transform& canvas) {
     // Its name above it, so that it is not taken for a second punch gauge.
     GameObject& caption = rect(bar.transform(), "Caption", {0.5f, 1.f}, {10, 40}, {200, 50});
     auto& text = caption.addComponent<engine::Text>();
-    text.text = menu_text::tr(menu_text::kRage);
+    text.text = hintText({"SID_FIGHT_RAGE", "RAGE", 0, 0, 0});
     text.fontSize = 34;
     text.style = engine::FontStyle::Bold;
     text.outline = true;

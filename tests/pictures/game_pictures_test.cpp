@@ -173,10 +173,16 @@ TEST_F(GamePicturesTest, EveryThemeHasItsSkyFloorAndScenery) {
         ArenaLook* look = GameObject::find("ArenaLook")->getComponent<ArenaLook>();
         EXPECT_EQ(look->shownTheme(), theme.name);
         EXPECT_GT(GameObject::find("Scenery")->transform().childCount(), 5);
-        // The very top of the picture is the theme's sky top.
-        Pixel sky = atFraction(0.03f, 0.995f);
-        Pixel want{int(theme.skyTop.r * 255), int(theme.skyTop.g * 255), int(theme.skyTop.b * 255)};
-        EXPECT_LT(sky.distance(want), 40) << theme.name;
+        // Just under the header the sky shows the theme's gradient (somewhere along the row;
+        // scenery may stand in front of some of it).
+        const float fy = 0.86f;
+        auto mix = [&](float a, float b) { return int((a + (b - a) * fy) * 255); };
+        Pixel want{mix(theme.skyBottom.r, theme.skyTop.r), mix(theme.skyBottom.g, theme.skyTop.g),
+                   mix(theme.skyBottom.b, theme.skyTop.b)};
+        int best = 1000;
+        for (float fx : {0.05f, 0.3f, 0.5f, 0.7f, 0.95f})
+            best = std::min(best, atFraction(fx, fy).distance(want));
+        EXPECT_LT(best, 40) << theme.name;
         EXPECT_GT(colours(pixels), 60u) << theme.name << " is more than a few flat colours";
         savePng(keep("theme_" + theme.name + ".png"));
         shots.push_back(pixels);
