@@ -1,6 +1,7 @@
 #include "platform/physics/ConeTwistJoint.h"
 
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>
@@ -39,6 +40,17 @@ void ConeTwistJoint::setLimits(float swing1Degrees, float swing2Degrees, float t
     swing2_ = out[1];
     twist_ = out[2];
     settingsChanged(false);
+}
+
+void ConeTwistJoint::frameBasis(btMatrix3x3& basis) const {
+    basis = physics_detail::jointBasis(twistAxis_, swingAxis_, 0);
+}
+
+btTypedConstraint* ConeTwistJoint::createConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                                    const btTransform& frameB) const {
+    auto* cone = new btConeTwistConstraint(a, b, frameA, frameB);
+    cone->setLimit(swing1_ * math::kDeg2Rad, swing2_ * math::kDeg2Rad, twist_ * math::kDeg2Rad);
+    return cone;
 }
 
 } // namespace engine

@@ -18,6 +18,11 @@ class ConeTwistJoint : public Cloneable<ConeTwistJoint, Joint> {
     // Degrees in 0..180 (clamped with a warning).
     void setLimits(float swing1Degrees, float swing2Degrees, float twistDegrees);
 
+  protected:
+    void frameBasis(btMatrix3x3& basis) const override;
+    btTypedConstraint* createConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                        const btTransform& frameB) const override;
+
   private:
     Vec3 twistAxis_{1, 0, 0};
     Vec3 swingAxis_{0, 1, 0};

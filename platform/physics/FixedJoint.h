@@ -4,6 +4,10 @@
 
 namespace engine {
 
-class FixedJoint : public Cloneable<FixedJoint, Joint> {};
+class FixedJoint : public Cloneable<FixedJoint, Joint> {
+  protected:
+    btTypedConstraint* createConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                        const btTransform& frameB) const override;
+};
 
 } // namespace engine

@@ -50,4 +50,15 @@ float HingeJoint::angle() const {
     return hinge->getHingeAngle() * math::kRad2Deg;
 }
 
+void HingeJoint::frameBasis(btMatrix3x3& basis) const {
+    basis = physics_detail::jointBasis(axis_, Vec3(1, 0, 0), 2);
+}
+
+btTypedConstraint* HingeJoint::createConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                                const btTransform& frameB) const {
+    auto* hinge = new btHingeConstraint(a, b, frameA, frameB);
+    if (useLimits_) hinge->setLimit(minAngle_ * math::kDeg2Rad, maxAngle_ * math::kDeg2Rad);
+    return hinge;
+}
+
 } // namespace engine

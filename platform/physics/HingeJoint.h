@@ -18,6 +18,11 @@ class HingeJoint : public Cloneable<HingeJoint, Joint> {
     // The hinge angle now, in degrees (0 where the joint was made).
     float angle() const;
 
+  protected:
+    void frameBasis(btMatrix3x3& basis) const override;
+    btTypedConstraint* createConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                        const btTransform& frameB) const override;
+
   private:
     Vec3 axis_{1, 0, 0};
     bool useLimits_ = false;

@@ -107,4 +107,33 @@ void Joint::setEnableCollision(bool on) {
     settingsChanged(false);
 }
 
+void Joint::frameBasis(btMatrix3x3&) const {}
+
+namespace physics_detail {
+
+btMatrix3x3 jointBasis(Vec3 primary, Vec3 secondaryHint, int primaryColumn) {
+    Vec3 p = math::normalizedOrZero(primary);
+    if (glm::length(p) < 0.5f) p = primaryColumn == 2 ? Vec3(0, 0, 1) : Vec3(1, 0, 0);
+    Vec3 s = secondaryHint - p * glm::dot(secondaryHint, p);
+    if (glm::length(s) < 1e-4f) {
+        Vec3 alt = std::abs(p.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+        s = alt - p * glm::dot(alt, p);
+    }
+    s = glm::normalize(s);
+    Vec3 t = glm::cross(p, s);
+    Vec3 x, y, z;
+    if (primaryColumn == 2) {
+        z = p;
+        x = s;
+        y = glm::cross(z, x);
+    } else {
+        x = p;
+        y = s;
+        z = t;
+    }
+    return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+} // namespace physics_detail
+
 } // namespace engine

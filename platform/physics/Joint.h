@@ -11,6 +11,11 @@
 
 #include <limits>
 
+class btMatrix3x3;
+class btRigidBody;
+class btTransform;
+class btTypedConstraint;
+
 namespace engine {
 
 namespace physics_detail {
@@ -48,6 +53,13 @@ class Joint : public Component {
     void onCloned(const Component& original) override;
 
   protected:
+    // The joint's frame in the simulation: the rotation of its axes in this body's space
+    // (identity unless the joint has axes).
+    virtual void frameBasis(btMatrix3x3& basis) const;
+    // The Bullet constraint for this joint between the two bodies, with the frames at the anchors
+    // (the caller owns it); null for a joint that acts by forces instead.
+    virtual btTypedConstraint* createConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                                const btTransform& frameB) const = 0;
     // Rebuilds the joint after a setting changed; `reframe` also measures the rest pose again
     // (anchors and axes changed).
     void settingsChanged(bool reframe = false);

@@ -6,6 +6,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SpringJoint.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -78,11 +79,37 @@ struct Proxy {
     int layer() const;
 };
 
+// The proxy a Bullet object stands for (null for objects that are not ours).
+inline Proxy* proxyFor(const btCollisionObject* o) {
+    return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
+}
+
+inline bool finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+inline bool finite(const btTransform& t) {
+    const btMatrix3x3& m = t.getBasis();
+    return finite(t.getOrigin()) && finite(m[0]) && finite(m[1]) && finite(m[2]);
+}
+
+inline bool isKinematic(const Proxy& p) {
+    return p.kind == ProxyKind::Body && (p.body->isKinematic() || p.body->isFrozenByError());
+}
+
+inline bool isDynamic(const Proxy& p) {
+    return p.kind == ProxyKind::Body && !isKinematic(p);
+}
+
+// Rotation taking +Z (hinges) or +X (cone twists) onto the given axes, for a joint's frame.
+btMatrix3x3 jointBasis(Vec3 primary, Vec3 secondaryHint, int primaryColumn);
+
 struct JointLink {
     Joint* joint = nullptr;
     Proxy* a = nullptr;
     Proxy* b = nullptr;                            // null: the world
     std::unique_ptr<btTypedConstraint> constraint; // null for springs (applied as forces)
+    SpringJoint* spring = nullptr;                 // the joint, when it is a spring that is built
     btJointFeedback feedback;                      // the constraint's force on body A, each step
     bool collisionOff = false;                     // a spring switched off contacts between its bodies
     bool dirty = true;
@@ -185,6 +212,8 @@ class PhysicsWorld {
     float interpolationFactor() const;
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
 
+    // True between World::reset() and the next use (nothing may be delivered then).
+    static bool resetPending();
     // Used by the Bullet callbacks.
     bool pairAllowed(const Proxy& a, const Proxy& b) const;
     static bool broadphaseAllowed(const Proxy& a, const Proxy& b);

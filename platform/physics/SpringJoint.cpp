@@ -46,4 +46,9 @@ float SpringJoint::currentDistance() const {
     return glm::length(b - a);
 }
 
+btTypedConstraint* SpringJoint::createConstraint(btRigidBody&, btRigidBody&, const btTransform&,
+                                                 const btTransform&) const {
+    return nullptr;
+}
+
 } // namespace engine

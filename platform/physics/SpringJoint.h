@@ -19,6 +19,11 @@ class SpringJoint : public Cloneable<SpringJoint, Joint> {
     // Distance between the anchors now.
     float currentDistance() const;
 
+  protected:
+    // None: the physics world pulls the two bodies with forces each step.
+    btTypedConstraint* createConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                        const btTransform& frameB) const override;
+
   private:
     float spring_ = 10.f;
     float damper_ = 0.2f;
