@@ -1,7 +1,9 @@
 #pragma once
 // Loading of configuration assets from JSON files (for .cpp files only): a file that cannot be
-// read or parsed gives nothing, with one error naming the file and the reason.
+// read or parsed gives nothing, with the one content message naming the file and the reason.
 #include "framework/core/JsonRecord.h"
+#include "platform/assets/ContentReader.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 
 #include <filesystem>
@@ -23,11 +25,20 @@ std::shared_ptr<T> parseConfig(std::string_view text, std::string& error, Parse 
     }
 }
 
-// Parsers that refer to other files take the folder of the file they read as a third argument.
+// Loads a configuration asset from a file: a relative path is found under the content folder
+// (engine::Resources::contentRoot()). A file that cannot be read or is refused gives nothing and
+// the one content message "Content error: <file>: (file): <reason>". Parsers that refer to other
+// files take the folder of the file they read as a third argument.
 template <class T> std::shared_ptr<T> loadConfigFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::filesystem::path file(path);
+    if (file.is_relative()) file = engine::Resources::contentRoot() / file;
+    // Named as under the content folder when it lies there ("meta/ItemsSO.json").
+    std::filesystem::path inside = file.lexically_relative(engine::Resources::contentRoot());
+    const std::string name =
+        !inside.empty() && *inside.begin() != ".." ? inside.generic_string() : file.generic_string();
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        engine::log::error(path + ": cannot be read");
+        engine::ContentReader::report({name, "(file)", "cannot be opened"});
         return nullptr;
     }
     std::ostringstream text;
@@ -35,10 +46,10 @@ template <class T> std::shared_ptr<T> loadConfigFile(const std::string& path) {
     std::string error;
     std::shared_ptr<T> config;
     if constexpr (requires { T::FromJson(std::string_view{}, error, std::string{}); })
-        config = T::FromJson(text.str(), error, std::filesystem::path(path).parent_path().string());
+        config = T::FromJson(text.str(), error, file.parent_path().string());
     else
         config = T::FromJson(text.str(), error);
-    if (!config) engine::log::error(path + ": " + error);
+    if (!config) engine::ContentReader::report({name, "(file)", error});
     return config;
 }
 

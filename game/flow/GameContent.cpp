@@ -1,8 +1,8 @@
 #include "game/flow/GameContent.h"
 
+#include "platform/assets/ContentReader.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -14,143 +14,8 @@ using nlohmann::json;
 
 namespace {
 
-// A refused content file: which file, which field and why.
-struct ContentError {
-    std::string file, field, reason;
-};
-
-// Reads one JSON file and checks its fields; the first problem ends the read.
-class Reader {
-  public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void fail(const std::string& field, const std::string& reason) const {
-        throw ContentError{file_, field, reason};
-    }
-
-    json parse(const std::filesystem::path& path) const {
-        std::ifstream in(path);
-        if (!in) fail("(file)", "cannot be opened");
-        json doc = json::parse(in, nullptr, false);
-        if (doc.is_discarded()) fail("(file)", "is not valid JSON");
-        if (!doc.is_object()) fail("(file)", "must be a JSON object");
-        return doc;
-    }
-
-    static const json* find(const json& obj, const char* key) {
-        auto it = obj.find(key);
-        return it == obj.end() ? nullptr : &*it;
-    }
-
-    bool boolean(const json& obj, const std::string& path, const char* key, bool def) const {
-        const json* v = find(obj, key);
-        if (!v) return def;
-        if (!v->is_boolean()) fail(path + key, "must be true or false");
-        return v->get<bool>();
-    }
-
-    int integer(const json& obj, const std::string& path, const char* key, int def, int min, int max) const {
-        const json* v = find(obj, key);
-        if (!v) return def;
-        if (!v->is_number_integer()) fail(path + key, "must be a whole number");
-        long long n = v->get<long long>();
-        if (n < min || n > max)
-            fail(path + key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
-        return static_cast<int>(n);
-    }
-
-    float number(const json& obj, const std::string& path, const char* key, float def, float min,
-                 float max) const {
-        const json* v = find(obj, key);
-        if (!v) return def;
-        if (!v->is_number()) fail(path + key, "must be a number");
-        double n = v->get<double>();
-        if (!(n >= min && n <= max)) fail(path + key, "must be between " + fmt(min) + " and " + fmt(max));
-        return static_cast<float>(n);
-    }
-
-    std::string text(const json& obj, const std::string& path, const char* key,
-                     const std::string& def) const {
-        const json* v = find(obj, key);
-        if (!v) return def;
-        if (!v->is_string()) fail(path + key, "must be a string");
-        return v->get<std::string>();
-    }
-
-    // A 3-vector [x, y, z]; [x, z] is accepted for positions on the arena floor.
-    engine::Vec3 vec3(const json& obj, const std::string& path, const char* key, engine::Vec3 def,
-                      bool allowXZ, float limit) const {
-        const json* v = find(obj, key);
-        if (!v) return def;
-        if (!v->is_array() || (v->size() != 3 && !(allowXZ && v->size() == 2)))
-            fail(path + key, allowXZ ? "must be [x, y, z] or [x, z]" : "must be [x, y, z]");
-        std::array<float, 3> c{};
-        for (std::size_t i = 0; i < v->size(); ++i) {
-            const json& e = (*v)[i];
-            if (!e.is_number()) fail(path + key, "must hold numbers");
-            double d = e.get<double>();
-            if (!(d >= -limit && d <= limit)) fail(path + key, "values must lie within ±" + fmt(limit));
-            c[i] = static_cast<float>(d);
-        }
-        if (v->size() == 2) return {c[0], 0.f, c[1]};
-        return {c[0], c[1], c[2]};
-    }
-
-    // A colour [r, g, b] or [r, g, b, a] with channels from 0 to 1.
-    engine::Color colour(const json& obj, const std::string& path, const char* key, engine::Color def) const {
-        const json* v = find(obj, key);
-        if (!v) return def;
-        if (!v->is_array() || v->size() < 3 || v->size() > 4)
-            fail(path + key, "must be [r, g, b] or [r, g, b, a]");
-        std::array<float, 4> c{0, 0, 0, 1};
-        for (std::size_t i = 0; i < v->size(); ++i) {
-            const json& e = (*v)[i];
-            if (!e.is_number() || !(e.get<double>() >= 0 && e.get<double>() <= 1))
-                fail(path + key, "channels must be numbers from 0 to 1");
-            c[i] = static_cast<float>(e.get<double>());
-        }
-        return {c[0], c[1], c[2], c[3]};
-    }
-
-    const json& array(const json& obj, const std::string& path, const char* key, bool required) const {
-        static const json empty = json::array();
-        const json* v = find(obj, key);
-        if (!v) {
-            if (required) fail(path + key, "is missing");
-            return empty;
-        }
-        if (!v->is_array()) fail(path + key, "must be a list");
-        return *v;
-    }
-
-    const json& object(const json& obj, const std::string& path, const char* key) const {
-        static const json empty = json::object();
-        const json* v = find(obj, key);
-        if (!v) return empty;
-        if (!v->is_object()) fail(path + key, "must be an object");
-        return *v;
-    }
-
-    // Refuses keys the reader does not know, so that a misspelt field is not silently ignored.
-    void onlyKeys(const json& obj, const std::string& path, std::initializer_list<const char*> keys) const {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool known = false;
-            for (const char* k : keys)
-                known = known || it.key() == k;
-            if (!known) fail(path + it.key(), "is not a known field");
-        }
-    }
-
-  private:
-    static std::string fmt(float f) {
-        std::string s = std::to_string(f);
-        while (s.size() > 1 && s.back() == '0')
-            s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
-    }
-    std::string file_;
-};
+using engine::ContentError;
+using Reader = engine::ContentReader;
 
 constexpr float kWorldLimit = 100.f;
 
@@ -170,7 +35,7 @@ EnemySpec readEnemy(const Reader& r, const json& e, const std::string& path) {
                {"position", "facing", "pose", "maxHealth", "canDie", "canRevive", "deadTime", "scale"});
     EnemySpec s;
     if (!e.contains("position")) r.fail(path + ".position", "is missing");
-    s.position = r.vec3(e, path + ".", "position", {}, true, kWorldLimit);
+    s.position = r.vec3(e, path + ".", "position", engine::Vec3(0), -kWorldLimit, kWorldLimit, true);
     s.facing = r.number(e, path + ".", "facing", 180, -360, 360);
     s.pose = r.text(e, path + ".", "pose", "none");
     s.stayId = GameContent::poseIndex(s.pose);
@@ -194,8 +59,8 @@ PropSpec readProp(const Reader& r, const json& p, const std::string& path) {
         known = known || s.type == t;
     if (!known) r.fail(path + ".type", "unknown prop \"" + s.type + "\"");
     if (!p.contains("position")) r.fail(path + ".position", "is missing");
-    s.position = r.vec3(p, path + ".", "position", {}, true, kWorldLimit);
-    s.size = r.vec3(p, path + ".", "size", {1, 1, 1}, false, kWorldLimit);
+    s.position = r.vec3(p, path + ".", "position", engine::Vec3(0), -kWorldLimit, kWorldLimit, true);
+    s.size = r.vec3(p, path + ".", "size", engine::Vec3(1, 1, 1), -kWorldLimit, kWorldLimit);
     if (s.size.x <= 0 || s.size.y <= 0 || s.size.z <= 0) r.fail(path + ".size", "must be positive");
     s.radius = r.number(p, path + ".", "radius", 3, 0.1f, 50);
     s.explosion = r.number(p, path + ".", "explosion", 600, 0, 100000);
@@ -229,12 +94,12 @@ LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileNa
     level.isCustomCollision = r.boolean(doc, "", "isCustomCollision", false);
     level.isBossLevel = r.boolean(doc, "", "isBossLevel", false);
     level.awakeInit = r.boolean(doc, "", "awakeInit", false);
-    const json& teams = r.array(doc, "", "teams", true);
+    const json& teams = r.list(doc, "", "teams", true);
     for (std::size_t t = 0; t < teams.size(); ++t) {
         std::string tp = "teams[" + std::to_string(t) + "]";
         if (!teams[t].is_object()) r.fail(tp, "must be an object");
         r.onlyKeys(teams[t], tp + ".", {"members"});
-        const json& members = r.array(teams[t], tp + ".", "members", true);
+        const json& members = r.list(teams[t], tp + ".", "members", true);
         TeamSpec team;
         for (std::size_t m = 0; m < members.size(); ++m)
             team.members.push_back(readEnemy(r, members[m], tp + ".members[" + std::to_string(m) + "]"));
@@ -244,17 +109,17 @@ LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileNa
     level.playerCommandId = r.integer(doc, "", "playerCommandId", 0, 0, teamCount > 0 ? teamCount - 1 : 0);
     if (level.type == LevelType::Command && teamCount < 2)
         r.fail("teams", "a Command level needs at least two teams");
-    const json& props = r.array(doc, "", "props", false);
+    const json& props = r.list(doc, "", "props", false);
     for (std::size_t i = 0; i < props.size(); ++i)
         level.props.push_back(readProp(r, props[i], "props[" + std::to_string(i) + "]"));
-    const json& floor = r.array(doc, "", "floor", false);
+    const json& floor = r.list(doc, "", "floor", false);
     for (std::size_t i = 0; i < floor.size(); ++i) {
         std::string fp = "floor[" + std::to_string(i) + "]";
         if (!floor[i].is_object()) r.fail(fp, "must be an object");
         r.onlyKeys(floor[i], fp + ".", {"position", "size"});
         FloorSpec f;
-        f.position = r.vec3(floor[i], fp + ".", "position", {}, false, kWorldLimit);
-        f.size = r.vec3(floor[i], fp + ".", "size", {1, 1, 1}, false, kWorldLimit);
+        f.position = r.vec3(floor[i], fp + ".", "position", engine::Vec3(0), -kWorldLimit, kWorldLimit);
+        f.size = r.vec3(floor[i], fp + ".", "size", engine::Vec3(1, 1, 1), -kWorldLimit, kWorldLimit);
         if (f.size.x <= 0 || f.size.y <= 0 || f.size.z <= 0) r.fail(fp + ".size", "must be positive");
         level.floor.push_back(f);
     }
@@ -272,8 +137,8 @@ Tuning readTuning(const std::filesystem::path& path) {
     r.onlyKeys(cam, "camera.",
                {"offset", "nearofset", "nearCamera", "nearCameraAngle", "farCameraAngle", "cameraFirstField",
                 "cameraSecondField"});
-    t.camera.offset = r.vec3(cam, "camera.", "offset", t.camera.offset, false, kWorldLimit);
-    t.camera.nearofset = r.vec3(cam, "camera.", "nearofset", t.camera.nearofset, false, kWorldLimit);
+    t.camera.offset = r.vec3(cam, "camera.", "offset", t.camera.offset, -kWorldLimit, kWorldLimit);
+    t.camera.nearofset = r.vec3(cam, "camera.", "nearofset", t.camera.nearofset, -kWorldLimit, kWorldLimit);
     t.camera.nearCamera = r.boolean(cam, "camera.", "nearCamera", t.camera.nearCamera);
     t.camera.nearCameraAngle =
         r.integer(cam, "camera.", "nearCameraAngle", t.camera.nearCameraAngle, -90, 90);
@@ -295,7 +160,7 @@ Tuning readTuning(const std::filesystem::path& path) {
     r.onlyKeys(ro, "roulette.", {"speed", "sectors"});
     t.roulette.speed = r.number(ro, "roulette.", "speed", t.roulette.speed, 0, 3600);
     if (ro.contains("sectors")) {
-        const json& s = r.array(ro, "roulette.", "sectors", true);
+        const json& s = r.list(ro, "roulette.", "sectors", true);
         if (s.size() != 8) r.fail("roulette.sectors", "must list 8 multipliers, one per 45-degree sector");
         t.roulette.sectors.clear();
         for (const json& m : s) {
@@ -314,10 +179,10 @@ Tuning readTuning(const std::filesystem::path& path) {
 
     const json& ar = r.object(doc, "", "arena");
     r.onlyKeys(ar, "arena.", {"midSize", "midCentre", "largeSize", "largeCentre"});
-    t.arena.midSize = r.vec3(ar, "arena.", "midSize", t.arena.midSize, false, kWorldLimit);
-    t.arena.midCentre = r.vec3(ar, "arena.", "midCentre", t.arena.midCentre, false, kWorldLimit);
-    t.arena.largeSize = r.vec3(ar, "arena.", "largeSize", t.arena.largeSize, false, kWorldLimit);
-    t.arena.largeCentre = r.vec3(ar, "arena.", "largeCentre", t.arena.largeCentre, false, kWorldLimit);
+    t.arena.midSize = r.vec3(ar, "arena.", "midSize", t.arena.midSize, -kWorldLimit, kWorldLimit);
+    t.arena.midCentre = r.vec3(ar, "arena.", "midCentre", t.arena.midCentre, -kWorldLimit, kWorldLimit);
+    t.arena.largeSize = r.vec3(ar, "arena.", "largeSize", t.arena.largeSize, -kWorldLimit, kWorldLimit);
+    t.arena.largeCentre = r.vec3(ar, "arena.", "largeCentre", t.arena.largeCentre, -kWorldLimit, kWorldLimit);
 
     const json& ads = r.object(doc, "", "ads");
     r.onlyKeys(ads, "ads.", {"readyDelay", "rewardedSeconds", "interstitialSeconds"});
@@ -357,7 +222,7 @@ std::vector<ThemeSpec> readThemes(const std::filesystem::path& path) {
     Reader r("themes.json");
     json doc = r.parse(path);
     r.onlyKeys(doc, "", {"themes"});
-    const json& list = r.array(doc, "", "themes", true);
+    const json& list = r.list(doc, "", "themes", true);
     if (list.empty()) r.fail("themes", "must hold at least one theme");
     if (list.size() > 64) r.fail("themes", "must hold at most 64 themes");
     std::vector<ThemeSpec> themes;
@@ -380,9 +245,9 @@ std::vector<ThemeSpec> readThemes(const std::filesystem::path& path) {
         theme.rim = r.colour(t, tp, "rim", theme.rim);
         theme.underside = r.colour(t, tp, "underside", theme.underside);
         theme.light = r.colour(t, tp, "light", theme.light);
-        theme.lightDirection = r.vec3(t, tp, "lightDirection", theme.lightDirection, false, 1);
+        theme.lightDirection = r.vec3(t, tp, "lightDirection", theme.lightDirection, -1, 1);
         if (theme.lightDirection.y >= -0.05f) r.fail(tp + "lightDirection", "must point downwards");
-        const json& scenery = r.array(t, tp, "scenery", false);
+        const json& scenery = r.list(t, tp, "scenery", false);
         if (scenery.size() > 200) r.fail(tp + "scenery", "must hold at most 200 pieces");
         for (std::size_t k = 0; k < scenery.size(); ++k) {
             std::string sp = tp + "scenery[" + std::to_string(k) + "]";
@@ -396,7 +261,7 @@ std::vector<ThemeSpec> readThemes(const std::filesystem::path& path) {
                 known = known || item.kind == kind;
             if (!known) r.fail(sp + ".kind", "unknown scenery \"" + item.kind + "\"");
             if (!e.contains("position")) r.fail(sp + ".position", "is missing");
-            item.position = r.vec3(e, sp + ".", "position", {}, false, kWorldLimit);
+            item.position = r.vec3(e, sp + ".", "position", engine::Vec3(0), -kWorldLimit, kWorldLimit);
             item.scale = r.number(e, sp + ".", "scale", 1, 0.1f, 20);
             theme.scenery.push_back(item);
         }
@@ -409,7 +274,7 @@ std::vector<LevelSpec> readLevels(const std::filesystem::path& dir, const std::v
     Reader r("levels/order.json");
     json doc = r.parse(dir / "order.json");
     r.onlyKeys(doc, "", {"levels"});
-    const json& list = r.array(doc, "", "levels", true);
+    const json& list = r.list(doc, "", "levels", true);
     if (list.empty()) r.fail("levels", "must name at least one level");
     std::vector<LevelSpec> levels;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -468,13 +333,13 @@ bool GameContent::load(const std::filesystem::path& contentDir) {
         set(std::move(levels), std::move(tuning));
         return true;
     } catch (const ContentError& e) {
-        engine::log::error("Content error: " + e.file + ": " + e.field + ": " + e.reason);
+        engine::ContentReader::report(e);
         return false;
     }
 }
 
 std::filesystem::path GameContent::defaultContentDir() {
-    return TF_CONTENT_DIR;
+    return engine::Resources::contentRoot();
 }
 
 bool GameContent::ensureLoaded() {

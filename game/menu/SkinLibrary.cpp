@@ -1,10 +1,10 @@
 #include "game/menu/SkinLibrary.h"
 
 #include "game/menu/SkinMeshes.h"
+#include "platform/assets/ContentReader.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = engine::ContentReader::Json;
 
 // Face slots sit this far in front of the head bone (the fighter template's "Face" objects).
 constexpr float kFaceSlotOffset = 0.15f;
@@ -29,19 +29,14 @@ const std::vector<std::string>& boneNames() {
     return names;
 }
 
-struct SkinError {
-    std::string field, reason;
-};
-
-// A limit as a designer wrote it: 0.2, not 0.20000000298.
-std::string fmt(float v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
+// The reader of the skin file being loaded (its name is the one the messages use).
+engine::ContentReader& reader() {
+    static engine::ContentReader r("skins.json");
+    return r;
 }
 
 [[noreturn]] void fail(const std::string& field, const std::string& reason) {
-    throw SkinError{field, reason};
+    reader().fail(field, reason);
 }
 
 std::string join(const std::vector<std::string>& names) {
@@ -52,100 +47,38 @@ std::string join(const std::vector<std::string>& names) {
 }
 
 void onlyKnown(const json& obj, const std::string& path, std::initializer_list<const char*> known) {
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; }))
-            fail(path + "." + it.key(), "is not a known field");
+    reader().onlyKeys(obj, path, known);
 }
 
 const json& object(const json& parent, const std::string& path, const char* key) {
-    if (!parent.contains(key)) fail(path + "." + key, "is missing");
-    const json& v = parent[key];
-    if (!v.is_object()) fail(path + "." + key, "must be an object");
-    return v;
+    return reader().object(parent, path, key, true);
 }
 
 const json& list(const json& parent, const std::string& path, const char* key, bool required) {
-    static const json empty = json::array();
-    if (!parent.contains(key)) {
-        if (required) fail(path + "." + key, "is missing");
-        return empty;
-    }
-    const json& v = parent[key];
-    if (!v.is_array()) fail(path + "." + key, "must be a list");
-    return v;
+    return reader().list(parent, path, key, required);
 }
 
 std::string text(const json& parent, const std::string& path, const char* key) {
-    if (!parent.contains(key)) fail(path + "." + key, "is missing");
-    const json& v = parent[key];
-    if (!v.is_string() || v.get<std::string>().empty()) fail(path + "." + key, "must be a non-empty string");
-    return v.get<std::string>();
+    return reader().text(parent, path, key, std::nullopt, true);
 }
 
 float number(const json& parent, const std::string& path, const char* key, float def, float min, float max) {
-    if (!parent.contains(key)) return def;
-    const json& v = parent[key];
-    if (!v.is_number()) fail(path + "." + key, "must be a number");
-    double d = v.get<double>();
-    if (!(d >= min && d <= max)) fail(path + "." + key, "must be between " + fmt(min) + " and " + fmt(max));
-    return static_cast<float>(d);
+    return reader().number(parent, path, key, def, min, max);
 }
 
 int integer(const json& parent, const std::string& path, const char* key, std::optional<int> def, int min,
             int max) {
-    if (!parent.contains(key)) {
-        if (!def) fail(path + "." + key, "is missing");
-        return *def;
-    }
-    const json& v = parent[key];
-    if (!v.is_number_integer()) fail(path + "." + key, "must be a whole number");
-    long long i = v.get<long long>();
-    if (i < min || i > max)
-        fail(path + "." + key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
-    return static_cast<int>(i);
+    return reader().integer(parent, path, key, def, min, max);
 }
 
 engine::Vec3 vec3(const json& parent, const std::string& path, const char* key,
                   std::optional<engine::Vec3> def, float min, float max) {
-    if (!parent.contains(key)) {
-        if (!def) fail(path + "." + key, "is missing");
-        return *def;
-    }
-    const json& v = parent[key];
-    if (!v.is_array() || v.size() != 3) fail(path + "." + key, "must be [x, y, z]");
-    engine::Vec3 out;
-    for (int i = 0; i < 3; ++i) {
-        if (!v[static_cast<std::size_t>(i)].is_number()) fail(path + "." + key, "must hold numbers");
-        double d = v[static_cast<std::size_t>(i)].get<double>();
-        if (!(d >= min && d <= max))
-            fail(path + "." + key, "values must lie between " + fmt(min) + " and " + fmt(max));
-        out[i] = static_cast<float>(d);
-    }
-    return out;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return reader().vec3(parent, path, key, def, min, max);
 }
 
 engine::Color colour(const json& parent, const std::string& path, const char* key,
                      std::optional<engine::Color> def) {
-    if (!parent.contains(key)) {
-        if (!def) fail(path + "." + key, "is missing");
-        return *def;
-    }
-    const json& v = parent[key];
-    const std::string s = v.is_string() ? v.get<std::string>() : "";
-    const bool shaped = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                        std::all_of(s.begin() + 1, s.end(), [](char c) { return hexDigit(c) >= 0; });
-    if (!shaped) fail(path + "." + key, "must be a colour like \"#ff8800\" or \"#ff8800cc\"");
-    auto channel = [&](std::size_t i) {
-        return static_cast<float>(hexDigit(s[i]) * 16 + hexDigit(s[i + 1])) / 255.f;
-    };
-    return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.f};
+    return reader().colour(parent, path, key, def);
 }
 
 std::string shapeName(const json& parent, const std::string& path, bool head) {
@@ -244,11 +177,7 @@ SkinPtr readSkin(const json& s, std::size_t index) {
 }
 
 std::vector<SkinPtr> readSkins(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) fail("(file)", "cannot be opened");
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded()) fail("(file)", "is not valid JSON");
-    if (!doc.is_object()) fail("(file)", "must be a JSON object");
+    json doc = reader().parse(file);
     onlyKnown(doc, "", {"skins"});
     const json& list = doc.contains("skins") ? doc["skins"] : json();
     if (!list.is_array() || list.empty()) fail("skins", "must be a list of at least one skin");
@@ -276,14 +205,8 @@ Store& store() {
 } // namespace
 
 bool SkinLibrary::load(const std::filesystem::path& file) {
-    try {
-        store().skins = readSkins(file);
-        return true;
-    } catch (const SkinError& e) {
-        std::string field = e.field.starts_with(".") ? e.field.substr(1) : e.field;
-        engine::log::error("Content error: " + file.filename().string() + ": " + field + ": " + e.reason);
-        return false;
-    }
+    reader() = engine::ContentReader(file.filename().string());
+    return engine::ContentReader::load([&] { store().skins = readSkins(file); });
 }
 
 bool SkinLibrary::ensureLoaded() {
@@ -302,5 +225,5 @@ void SkinLibrary::set(std::vector<SkinPtr> skins) {
 }
 
 std::filesystem::path SkinLibrary::defaultFile() {
-    return std::filesystem::path(TF_CONTENT_DIR) / "skins.json";
+    return engine::Resources::contentRoot() / "skins.json";
 }

@@ -1,8 +1,8 @@
 #include "platform/animation/AnimationLibrary.h"
 
+#include "platform/assets/ContentReader.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +14,10 @@ namespace engine {
 namespace {
 using Json = nlohmann::json;
 
-// Raised inside the parsers only; load* turns it into the one error line.
-struct DataError {
-    std::string field;
-    std::string reason;
-};
+// Refuses the document being parsed: the field and the reason (load* names the file).
+[[noreturn]] void refuse(std::string field, std::string reason) {
+    throw ContentError{{}, std::move(field), std::move(reason)};
+}
 
 std::string join(const std::string& base, const std::string& key) {
     return base.empty() ? key : base + "." + key;
@@ -28,16 +27,16 @@ std::string at(const std::string& base, std::size_t i) {
 }
 
 const Json& require(const Json& obj, const char* key, const std::string& path) {
-    if (!obj.is_object()) throw DataError{path, "expected an object"};
+    if (!obj.is_object()) refuse(path, "expected an object");
     auto it = obj.find(key);
-    if (it == obj.end()) throw DataError{join(path, key), "missing"};
+    if (it == obj.end()) refuse(join(path, key), "missing");
     return *it;
 }
 
 float number(const Json& v, const std::string& field) {
-    if (!v.is_number()) throw DataError{field, "malformed number"};
+    if (!v.is_number()) refuse(field, "malformed number");
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e9) throw DataError{field, "malformed number"};
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) refuse(field, "malformed number");
     return static_cast<float>(d);
 }
 
@@ -47,29 +46,29 @@ float optionalNumber(const Json& obj, const char* key, const std::string& path, 
 }
 
 std::string text(const Json& v, const std::string& field) {
-    if (!v.is_string() || v.get<std::string>().empty()) throw DataError{field, "expected a non-empty text"};
+    if (!v.is_string() || v.get<std::string>().empty()) refuse(field, "expected a non-empty text");
     return v.get<std::string>();
 }
 
 bool flag(const Json& obj, const char* key, const std::string& path, bool fallback) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
-    if (!it->is_boolean()) throw DataError{join(path, key), "expected true or false"};
+    if (!it->is_boolean()) refuse(join(path, key), "expected true or false");
     return it->get<bool>();
 }
 
 const Json& array(const Json& v, const std::string& field) {
-    if (!v.is_array()) throw DataError{field, "expected a list"};
+    if (!v.is_array()) refuse(field, "expected a list");
     return v;
 }
 
 // A key row [time, a, b, c]; times must rise and stay within the clip.
 std::pair<float, Vec3> keyRow(const Json& row, const std::string& field, float length, float previous) {
-    if (!row.is_array() || row.size() != 4) throw DataError{field, "expected [time, x, y, z]"};
+    if (!row.is_array() || row.size() != 4) refuse(field, "expected [time, x, y, z]");
     float t = number(row[0], field + "[0]");
     Vec3 v(number(row[1], field + "[1]"), number(row[2], field + "[2]"), number(row[3], field + "[3]"));
-    if (t < 0.f || t > length + 1e-4f) throw DataError{field + "[0]", "time outside the clip's length"};
-    if (t < previous) throw DataError{field + "[0]", "times must not go backwards"};
+    if (t < 0.f || t > length + 1e-4f) refuse(field + "[0]", "time outside the clip's length");
+    if (t < previous) refuse(field + "[0]", "times must not go backwards");
     return {t, v};
 }
 
@@ -77,7 +76,7 @@ AnimationClip parseClip(const Json& doc) {
     AnimationClip clip;
     clip.name = text(require(doc, "name", ""), "name");
     clip.length = number(require(doc, "length", ""), "length");
-    if (clip.length <= 0.f) throw DataError{"length", "must be above 0"};
+    if (clip.length <= 0.f) refuse("length", "must be above 0");
     clip.loop = flag(doc, "loop", "", false);
     if (auto it = doc.find("hips"); it != doc.end()) {
         float prev = 0.f;
@@ -89,11 +88,11 @@ AnimationClip parseClip(const Json& doc) {
         }
     }
     if (auto it = doc.find("bones"); it != doc.end()) {
-        if (!it->is_object()) throw DataError{"bones", "expected an object of bone tracks"};
+        if (!it->is_object()) refuse("bones", "expected an object of bone tracks");
         for (const auto& [boneName, rows] : it->items()) {
             std::string field = "bones." + boneName;
             auto bone = skeleton::boneFromName(boneName);
-            if (!bone) throw DataError{field, "no such bone in the skeleton"};
+            if (!bone) refuse(field, "no such bone in the skeleton");
             auto& keys = clip.bones[static_cast<std::size_t>(*bone)];
             float prev = 0.f;
             array(rows, field);
@@ -112,7 +111,7 @@ AnimatorParameterType parameterType(const std::string& s, const std::string& fie
     if (s == "int") return AnimatorParameterType::Int;
     if (s == "bool") return AnimatorParameterType::Bool;
     if (s == "trigger") return AnimatorParameterType::Trigger;
-    throw DataError{field, "unknown parameter type \"" + s + "\""};
+    refuse(field, "unknown parameter type \"" + s + "\"");
 }
 
 AnimatorConditionMode conditionMode(const std::string& s, const std::string& field) {
@@ -122,13 +121,13 @@ AnimatorConditionMode conditionMode(const std::string& s, const std::string& fie
     if (s == "less") return AnimatorConditionMode::Less;
     if (s == "equals") return AnimatorConditionMode::Equals;
     if (s == "notEqual") return AnimatorConditionMode::NotEqual;
-    throw DataError{field, "unknown condition mode \"" + s + "\""};
+    refuse(field, "unknown condition mode \"" + s + "\"");
 }
 
 int parameterIndex(const AnimatorController& c, const Json& v, const std::string& field) {
     std::string name = text(v, field);
     int i = c.findParameter(name);
-    if (i < 0) throw DataError{field, "unknown parameter \"" + name + "\""};
+    if (i < 0) refuse(field, "unknown parameter \"" + name + "\"");
     return i;
 }
 
@@ -136,10 +135,10 @@ AnimatorTransition parseTransition(const AnimatorController& c, const Json& j, c
     AnimatorTransition tr;
     std::string to = text(require(j, "to", path), join(path, "to"));
     tr.to = c.findState(to);
-    if (tr.to < 0) throw DataError{join(path, "to"), "transition to unknown state \"" + to + "\""};
+    if (tr.to < 0) refuse(join(path, "to"), "transition to unknown state \"" + to + "\"");
     if (j.contains("exitTime")) tr.exitTime = number(j["exitTime"], join(path, "exitTime"));
     tr.duration = optionalNumber(j, "duration", path, 0.1f);
-    if (tr.duration < 0.f) throw DataError{join(path, "duration"), "must not be negative"};
+    if (tr.duration < 0.f) refuse(join(path, "duration"), "must not be negative");
     tr.offset = optionalNumber(j, "offset", path, 0.f);
     tr.canTransitionToSelf = flag(j, "canTransitionToSelf", path, false);
     if (auto it = j.find("conditions"); it != j.end()) {
@@ -156,13 +155,11 @@ AnimatorTransition parseTransition(const AnimatorController& c, const Json& j, c
             bool boolish = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
             bool boolMode =
                 cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
-            if (boolish != boolMode)
-                throw DataError{join(p, "mode"), "mode does not suit the parameter's type"};
+            if (boolish != boolMode) refuse(join(p, "mode"), "mode does not suit the parameter's type");
             tr.conditions.push_back(cond);
         }
     }
-    if (!tr.exitTime && tr.conditions.empty())
-        throw DataError{path, "a transition needs conditions or an exit time"};
+    if (!tr.exitTime && tr.conditions.empty()) refuse(path, "a transition needs conditions or an exit time");
     return tr;
 }
 
@@ -174,25 +171,25 @@ AnimatorController parseController(const Json& doc, const AnimationLibrary& lib)
         std::string p = at("parameters", i);
         AnimatorParameter param;
         param.name = text(require(params[i], "name", p), join(p, "name"));
-        if (c.findParameter(param.name) >= 0) throw DataError{join(p, "name"), "duplicate parameter"};
+        if (c.findParameter(param.name) >= 0) refuse(join(p, "name"), "duplicate parameter");
         param.type = parameterType(text(require(params[i], "type", p), join(p, "type")), join(p, "type"));
         param.defaultValue = optionalNumber(params[i], "default", p, 0.f);
         c.parameters.push_back(param);
     }
     const Json& states = array(require(doc, "states", ""), "states");
-    if (states.empty()) throw DataError{"states", "a controller needs at least one state"};
+    if (states.empty()) refuse("states", "a controller needs at least one state");
     // Names first, so transitions may point forwards.
     for (std::size_t i = 0; i < states.size(); ++i) {
         std::string p = at("states", i);
         AnimatorState s;
         s.name = text(require(states[i], "name", p), join(p, "name"));
-        if (c.findState(s.name) >= 0) throw DataError{join(p, "name"), "duplicate state"};
+        if (c.findState(s.name) >= 0) refuse(join(p, "name"), "duplicate state");
         c.states.push_back(std::move(s));
     }
     auto clipNamed = [&](const Json& v, const std::string& field) {
         std::string name = text(v, field);
         auto clip = lib.clip(name);
-        if (!clip) throw DataError{field, "no clip named \"" + name + "\""};
+        if (!clip) refuse(field, "no clip named \"" + name + "\"");
         return clip;
     };
     for (std::size_t i = 0; i < states.size(); ++i) {
@@ -200,7 +197,7 @@ AnimatorController parseController(const Json& doc, const AnimationLibrary& lib)
         std::string p = at("states", i);
         AnimatorState& s = c.states[i];
         if (auto it = sj.find("tag"); it != sj.end()) {
-            if (!it->is_string()) throw DataError{join(p, "tag"), "expected a text"};
+            if (!it->is_string()) refuse(join(p, "tag"), "expected a text");
             s.tag = it->get<std::string>();
         }
         s.speed = optionalNumber(sj, "speed", p, 1.f);
@@ -211,7 +208,7 @@ AnimatorController parseController(const Json& doc, const AnimationLibrary& lib)
             s.blendX = parameterIndex(c, require(*bt, "x", bp), join(bp, "x"));
             s.blendY = parameterIndex(c, require(*bt, "y", bp), join(bp, "y"));
             const Json& motions = array(require(*bt, "motions", bp), join(bp, "motions"));
-            if (motions.empty()) throw DataError{join(bp, "motions"), "a blend tree needs motions"};
+            if (motions.empty()) refuse(join(bp, "motions"), "a blend tree needs motions");
             for (std::size_t m = 0; m < motions.size(); ++m) {
                 std::string mp = at(join(bp, "motions"), m);
                 BlendMotion bm;
@@ -221,12 +218,12 @@ AnimatorController parseController(const Json& doc, const AnimationLibrary& lib)
                 s.blend.push_back(bm);
             }
         } else {
-            throw DataError{p, "a state needs a clip or a blendTree"};
+            refuse(p, "a state needs a clip or a blendTree");
         }
         if (auto it = sj.find("mirror"); it != sj.end()) {
             s.mirrorParameter = parameterIndex(c, *it, join(p, "mirror"));
             if (c.parameters[static_cast<std::size_t>(s.mirrorParameter)].type != AnimatorParameterType::Bool)
-                throw DataError{join(p, "mirror"), "the mirror parameter must be a bool"};
+                refuse(join(p, "mirror"), "the mirror parameter must be a bool");
         }
         if (auto it = sj.find("transitions"); it != sj.end()) {
             std::string tp = join(p, "transitions");
@@ -242,7 +239,7 @@ AnimatorController parseController(const Json& doc, const AnimationLibrary& lib)
     }
     std::string def = text(require(doc, "defaultState", ""), "defaultState");
     c.defaultState = c.findState(def);
-    if (c.defaultState < 0) throw DataError{"defaultState", "unknown state \"" + def + "\""};
+    if (c.defaultState < 0) refuse("defaultState", "unknown state \"" + def + "\"");
     return c;
 }
 
@@ -250,14 +247,14 @@ LegacyClip parseLegacyClip(const Json& doc) {
     LegacyClip clip;
     clip.name = text(require(doc, "name", ""), "name");
     clip.length = number(require(doc, "length", ""), "length");
-    if (clip.length <= 0.f) throw DataError{"length", "must be above 0"};
+    if (clip.length <= 0.f) refuse("length", "must be above 0");
     clip.loop = flag(doc, "loop", "", false);
     const Json& curves = array(require(doc, "curves", ""), "curves");
     for (std::size_t i = 0; i < curves.size(); ++i) {
         std::string p = at("curves", i);
         LegacyClip::Curve curve;
         if (auto it = curves[i].find("path"); it != curves[i].end()) {
-            if (!it->is_string()) throw DataError{join(p, "path"), "expected a text"};
+            if (!it->is_string()) refuse(join(p, "path"), "expected a text");
             curve.path = it->get<std::string>();
         }
         std::string prop = text(require(curves[i], "property", p), join(p, "property"));
@@ -268,9 +265,9 @@ LegacyClip parseLegacyClip(const Json& doc) {
         else if (prop == "localScale")
             curve.property = LegacyClip::Property::LocalScale;
         else
-            throw DataError{join(p, "property"), "unknown property \"" + prop + "\""};
+            refuse(join(p, "property"), "unknown property \"" + prop + "\"");
         const Json& rows = array(require(curves[i], "keys", p), join(p, "keys"));
-        if (rows.empty()) throw DataError{join(p, "keys"), "a curve needs keys"};
+        if (rows.empty()) refuse(join(p, "keys"), "a curve needs keys");
         float prev = 0.f;
         for (std::size_t k = 0; k < rows.size(); ++k) {
             auto [t, v] = keyRow(rows[k], at(join(p, "keys"), k), clip.length, prev);
@@ -286,52 +283,44 @@ RagdollProfile parseRagdollProfile(const Json& doc) {
     RagdollProfile profile;
     profile.name = text(require(doc, "name", ""), "name");
     const Json& states = require(doc, "states", "");
-    if (!states.is_object() || states.empty())
-        throw DataError{"states", "expected an object of named states"};
+    if (!states.is_object() || states.empty()) refuse("states", "expected an object of named states");
     for (const auto& [name, sj] : states.items()) {
         std::string p = "states." + name;
-        if (!sj.is_object()) throw DataError{p, "expected an object"};
+        if (!sj.is_object()) refuse(p, "expected an object");
         RagdollStateSettings s;
         s.name = name;
         auto fraction = [&](const char* key, float fallback) {
             float v = optionalNumber(sj, key, p, fallback);
-            if (v < 0.f || v > 1.f) throw DataError{join(p, key), "must lie within 0..1"};
+            if (v < 0.f || v > 1.f) refuse(join(p, key), "must lie within 0..1");
             return v;
         };
         s.positionPin = fraction("positionPin", s.positionPin);
         s.rotationPin = fraction("rotationPin", s.rotationPin);
         s.muscle = fraction("muscle", s.muscle);
         s.blendTime = optionalNumber(sj, "blendTime", p, s.blendTime);
-        if (s.blendTime < 0.f) throw DataError{join(p, "blendTime"), "must not be negative"};
+        if (s.blendTime < 0.f) refuse(join(p, "blendTime"), "must not be negative");
         float layer = optionalNumber(sj, "layer", p, -1.f);
         if (layer != std::floor(layer) || layer < -1.f || layer > 31.f)
-            throw DataError{join(p, "layer"), "expected a layer 0..31 or -1"};
+            refuse(join(p, "layer"), "expected a layer 0..31 or -1");
         s.layer = static_cast<int>(layer);
         profile.states.push_back(s);
     }
     profile.initialState = text(require(doc, "initialState", ""), "initialState");
     if (!profile.find(profile.initialState))
-        throw DataError{"initialState", "unknown state \"" + profile.initialState + "\""};
+        refuse("initialState", "unknown state \"" + profile.initialState + "\"");
     return profile;
 }
 
-std::string message(const std::string& file, const DataError& e) {
-    return "Bad animation data in " + file + ", field \"" + (e.field.empty() ? "(document)" : e.field) +
-           "\": " + e.reason;
-}
-
-// Parses the document and hands it to `build`; every failure becomes one message.
+// Parses the document and hands it to `build`; every failure becomes the one content message.
 template <class Build>
 std::string parseWith(std::string_view jsonText, const std::string& file, Build build) {
-    Json doc = Json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded()) return message(file, {"", "not valid JSON"});
-    if (!doc.is_object()) return message(file, {"", "expected an object"});
     try {
-        build(doc);
-    } catch (const DataError& e) {
-        return message(file, e);
+        build(ContentReader(file).parseText(jsonText));
+    } catch (ContentError& e) {
+        e.file = file;
+        return e.message();
     } catch (const Json::exception& e) {
-        return message(file, {"", e.what()});
+        return ContentError{file, "(file)", e.what()}.message();
     }
     return {};
 }
@@ -410,9 +399,10 @@ bool AnimationLibrary::loadFolder(const std::filesystem::path& folder) {
     for (const auto& [sub, load] : kinds) {
         for (const auto& path : jsonFiles(folder / sub)) {
             std::string body;
-            std::string name = path.string();
+            // Named as under the content folder: "animation/clips/T_Idle.json".
+            std::string name = path.lexically_relative(folder.parent_path()).generic_string();
             if (!readFile(path, body))
-                return fail("Bad animation data in " + name + ", field \"(document)\": cannot be read");
+                return fail(ContentError{name, "(file)", "cannot be opened"}.message());
             if (!(this->*load)(body, name)) return false;
         }
     }
@@ -423,7 +413,7 @@ bool AnimationLibrary::loadFolder(const std::filesystem::path& folder) {
 bool AnimationLibrary::ensureLoaded() {
     if (!contentLoaded_) {
         contentLoaded_ = true;
-        contentOk_ = loadFolder(std::filesystem::path(TF_CONTENT_DIR) / "animation");
+        contentOk_ = loadFolder(Resources::contentRoot() / "animation");
     }
     return contentOk_;
 }

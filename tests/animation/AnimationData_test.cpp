@@ -82,27 +82,26 @@ TEST_F(AnimationDataTest, BadFilesAreRefusedWithFileFieldAndReason) {
         R"({"name":"Bad","parameters":[{"name":"go","type":"trigger"}],"defaultState":"A","states":[)";
     const Case cases[] = {
         {"missing bone", false, R"({"name":"B","length":1,"bones":{"Tail":[[0,0,0,0]]}})",
-         "Bad animation data in bad.json, field \"bones.Tail\": no such bone in the skeleton"},
+         "Content error: bad.json: bones.Tail: no such bone in the skeleton"},
         {"malformed number", false, R"({"name":"B","length":1,"bones":{"Head":[[0,"ten",0,0]]}})",
-         "Bad animation data in bad.json, field \"bones.Head[0][1]\": malformed number"},
+         "Content error: bad.json: bones.Head[0][1]: malformed number"},
         {"malformed length", false, R"({"name":"B","length":"1s"})",
-         "Bad animation data in bad.json, field \"length\": malformed number"},
-        {"not JSON", false, R"({"name":)",
-         "Bad animation data in bad.json, field \"(document)\": not valid JSON"},
+         "Content error: bad.json: length: malformed number"},
+        {"not JSON", false, R"({"name":)", "Content error: bad.json: (file): is not valid JSON"},
         {"unknown parameter", true,
          ctrlHead +
              R"({"name":"A","clip":"T_Idle","transitions":[{"to":"A","conditions":[{"parameter":"jump","mode":"if"}]}]}]})",
-         "Bad animation data in bad.json, field \"states[0].transitions[0].conditions[0].parameter\": "
+         "Content error: bad.json: states[0].transitions[0].conditions[0].parameter: "
          "unknown parameter \"jump\""},
         {"unknown state", true,
          ctrlHead + R"({"name":"A","clip":"T_Idle","transitions":[{"to":"B","exitTime":1}]}]})",
-         "Bad animation data in bad.json, field \"states[0].transitions[0].to\": transition to unknown state "
+         "Content error: bad.json: states[0].transitions[0].to: transition to unknown state "
          "\"B\""},
         {"malformed exit time", true,
          ctrlHead + R"({"name":"A","clip":"T_Idle","transitions":[{"to":"A","exitTime":null}]}]})",
-         "Bad animation data in bad.json, field \"states[0].transitions[0].exitTime\": malformed number"},
+         "Content error: bad.json: states[0].transitions[0].exitTime: malformed number"},
         {"unknown clip", true, ctrlHead + R"({"name":"A","clip":"Nope"}]})",
-         "Bad animation data in bad.json, field \"states[0].clip\": no clip named \"Nope\""},
+         "Content error: bad.json: states[0].clip: no clip named \"Nope\""},
     };
     animtest::loadTestData();
     auto& lib = AnimationLibrary::instance();
@@ -124,8 +123,8 @@ TEST_F(AnimationDataTest, FolderLoadStopsAtTheFirstBadFile) {
     std::ofstream(dir.path() / "clips" / "b.json") << R"({"name":"Broken","length":-1})";
     AnimationLibrary lib;
     EXPECT_FALSE(lib.loadFolder(dir.path()));
-    std::string file = (dir.path() / "clips" / "b.json").string();
-    EXPECT_EQ(lib.lastError(), "Bad animation data in " + file + ", field \"length\": must be above 0");
+    std::string file = (dir.path().filename() / "clips" / "b.json").generic_string();
+    EXPECT_EQ(lib.lastError(), "Content error: " + file + ": length: must be above 0");
     EXPECT_TRUE(lib.clip("Fine"));
 }
 
