@@ -34,6 +34,41 @@ std::string Locale::Get(const std::string& SID) const {
     return key;
 }
 
+PluralForm Locale::PluralFormOf(Constants::Lang lang, long long count) {
+    unsigned long long n = count < 0 ? 0ull - static_cast<unsigned long long>(count) : count;
+    if (lang == Constants::Lang::ru) {
+        unsigned long long last = n % 10, lastTwo = n % 100;
+        if (last == 1 && lastTwo != 11) return PluralForm::One;
+        if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return PluralForm::Few;
+        return PluralForm::Many;
+    }
+    return n == 1 ? PluralForm::One : PluralForm::Other;
+}
+
+std::string Locale::PluralSid(const std::string& SID, PluralForm form) {
+    switch (form) {
+    case PluralForm::One:
+        return SID + "_ONE";
+    case PluralForm::Few:
+        return SID + "_FEW";
+    case PluralForm::Many:
+        return SID + "_MANY";
+    case PluralForm::Other:
+        break;
+    }
+    return SID;
+}
+
+std::string Locale::GetCount(const std::string& SID, long long count) const {
+    std::string key = PluralSid(trim(SID), PluralFormOf(currentLanguage_, count));
+    std::string text = Has(key) ? Get(key) : Get(SID);
+    const std::string number = std::to_string(count);
+    for (std::size_t at = text.find("{0}"); at != std::string::npos;
+         at = text.find("{0}", at + number.size()))
+        text.replace(at, 3, number);
+    return text;
+}
+
 void Locale::InitLocaleDictionary(const LocaleData& LData) {
     if (LData.Data.empty()) return;
     std::unordered_map<std::string, std::string> dict;
@@ -93,6 +128,7 @@ engine::Task<> Locale::InitRoutine() {
     I = this;
     SetTimePostfixes();
     if (OnInitDone) OnInitDone(ok);
+    if (ok) TextsChanged.invoke();
 }
 
 engine::Task<> Locale::ChangeLanguageRoutine(Constants::Lang lang) {
@@ -106,6 +142,7 @@ engine::Task<> Locale::ChangeLanguageRoutine(Constants::Lang lang) {
     UpdateAllTexts();
     SetTimePostfixes();
     if (OnLanguageChangedEvent) OnLanguageChangedEvent();
+    TextsChanged.invoke();
 }
 
 void Locale::UpdateAllTexts() {

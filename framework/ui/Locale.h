@@ -2,6 +2,7 @@
 // The string table of the player's language, loaded from the text resource "Locale_<lang>", and
 // lookups by string id (SID). Until initialisation has finished, lookups return the SID itself.
 #include "framework/ui/LocaleData.h"
+#include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
 
@@ -11,8 +12,20 @@
 
 namespace Vornkit {
 
+// The plural category of a count: English has One and Other; Russian One (1, 21, 31, ...),
+// Few (2-4, 22-24, ...) and Many (0, 5-20, 25-30, ...).
+enum class PluralForm { One, Few, Many, Other };
+
 class Locale : public engine::Component {
   public:
+    // Raised when the texts of the game may have changed: the table was loaded at start-up or
+    // the language changed. Labels set from the table listen and set themselves again.
+    static inline engine::Event<> TextsChanged;
+
+    static PluralForm PluralFormOf(Constants::Lang lang, long long count);
+    // The id of SID's entry for this plural form: SID + "_ONE", "_FEW", "_MANY" (Other: SID).
+    static std::string PluralSid(const std::string& SID, PluralForm form);
+
     // The initialised instance; empty until Init() has finished.
     static inline engine::Ref<Locale> I;
 
@@ -29,6 +42,11 @@ class Locale : public engine::Component {
     static std::string GetText(const std::string& SID);
     // Translation of the trimmed SID, else the trimmed SID; an empty SID is returned as it is.
     std::string Get(const std::string& SID) const;
+    // The text for `count` of SID in the current language: the entry of the count's plural form
+    // when the table has one, else SID's own entry, with "{0}" replaced by the count.
+    std::string GetCount(const std::string& SID, long long count) const;
+    // True when the table has an entry for SID.
+    bool Has(const std::string& SID) const { return CurrentLocaleDictionary.count(SID) > 0; }
 
     // Loads the saved (or the device's) language, falling back to English.
     void Init();

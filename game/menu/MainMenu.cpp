@@ -2,6 +2,8 @@
 
 #include "platform/assets/Addressables.h"
 
+#include "framework/ui/Locale.h"
+#include "framework/ui/LocalisedLabel.h"
 #include "game/flow/LevelManager.h"
 #include "game/menu/EnergyUI.h"
 #include "game/menu/FBInitialize.h"
@@ -64,6 +66,23 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const st
     return l;
 }
 
+// A label in the player's language.
+engine::Text& label(engine::Transform& parent, const std::string& name, const t::Sid& sid, Vec2 anchor,
+                    Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
+    engine::Text& l = label(parent, name, std::string(), anchor, pos, size, fontSize, color);
+    t::bind(l, sid);
+    return l;
+}
+
+engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text,
+                       Vec2 anchor, Vec2 pos, Vec2 size, Color color);
+engine::Button& button(engine::Transform& parent, const std::string& name, const t::Sid& text, Vec2 anchor,
+                       Vec2 pos, Vec2 size, Color color) {
+    engine::Button& b = button(parent, name, std::string(), anchor, pos, size, color);
+    label(b.transform(), "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.4f);
+    return b;
+}
+
 engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text,
                        Vec2 anchor, Vec2 pos, Vec2 size, Color color) {
     engine::GameObject& go = rect(parent, name, anchor, pos, size);
@@ -84,7 +103,7 @@ engine::GameObject& adBadge(engine::Transform& parent, engine::Ref<engine::Text>
     const float h = priceText ? 104.f : 64.f;
     engine::Image& badge = box(parent, "AdsBadge", {1, 1}, {-20, priceText ? -30.f : -10.f}, {130, h},
                                {0.95f, 0.3f, 0.55f, 1}, 24);
-    label(badge.transform(), "AD", "AD", {0.5f, 1.f}, {0, -32}, {130, 60}, 38);
+    label(badge.transform(), "AD", t::kAd, {0.5f, 1.f}, {0, -32}, {130, 60}, 38);
     if (priceText) {
         coin(badge.transform(), {0.5f, 0.f}, {-36, 28}, 34);
         *priceText = &label(badge.transform(), "Price", "", {0.5f, 0.f}, {14, 28}, {90, 44}, 34, kGold);
@@ -105,7 +124,7 @@ engine::LegacyAnimation& jumpAnimation(engine::GameObject& go) {
 }
 
 // One upgrade button: title, level, price with a coin, and the advertisement badge.
-engine::Button& upgradeButton(engine::Transform& parent, const std::string& name, const std::string& title,
+engine::Button& upgradeButton(engine::Transform& parent, const std::string& name, const t::Sid& title,
                               Vec2 anchor, Color color, engine::Ref<engine::Text>& levelText,
                               engine::Ref<engine::Text>& priceText, engine::Ref<engine::GameObject>& adsBut,
                               engine::Ref<engine::Text>& adsText, engine::Ref<engine::LegacyAnimation>& anim,
@@ -123,7 +142,7 @@ engine::Button& upgradeButton(engine::Transform& parent, const std::string& name
     return b;
 }
 
-engine::Button& toggle(engine::Transform& parent, const std::string& name, const std::string& icon, Vec2 pos,
+engine::Button& toggle(engine::Transform& parent, const std::string& name, const t::Sid& icon, Vec2 pos,
                        engine::Ref<engine::GameObject>& cross) {
     engine::Button& b = button(parent, name, icon, {0, 1}, pos, {120, 120}, kGrey);
     cross = &label(b.transform(), "Cross", "X", {0.5f, 0.5f}, {0, 0}, {120, 120}, 110, kRed).gameObject();
@@ -149,9 +168,18 @@ std::string skillHint(const MainMenuOptions& options, int skin) {
     if (skin < static_cast<int>(options.skillHints.size()))
         return options.skillHints[static_cast<std::size_t>(skin)];
     const auto& looks = skillLooks();
-    if (skin >= static_cast<int>(looks.size())) return "SUPER SKILL";
+    if (skin >= static_cast<int>(looks.size())) return menu_text::tr(menu_text::kSuperSkill);
     const SkillLook& look = looks[static_cast<std::size_t>(skin)];
     return menu_text::tr({look.hintSid.c_str(), look.hintFallback.c_str()});
+}
+
+// The string id of skin `skin`'s skill hint; empty where the hint was given as text.
+t::Sid skillHintSid(const MainMenuOptions& options, int skin) {
+    const auto& looks = skillLooks();
+    if (skin < static_cast<int>(options.skillHints.size())) return {"", ""};
+    if (skin >= static_cast<int>(looks.size())) return t::kSuperSkill;
+    const SkillLook& look = looks[static_cast<std::size_t>(skin)];
+    return {look.hintSid.c_str(), look.hintFallback.c_str()};
 }
 
 } // namespace
@@ -176,17 +204,30 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     }
 
     // Switches and the privacy link, top left.
-    out.sound = &toggle(r, "Sound", "SND", {90, -90}, menu.soundCross);
-    out.vibration = &toggle(r, "Vibration", "VIB", {230, -90}, menu.vibroCross);
+    out.sound = &toggle(r, "Sound", t::kSound, {90, -90}, menu.soundCross);
+    out.vibration = &toggle(r, "Vibration", t::kVibration, {230, -90}, menu.vibroCross);
     onClick(*out.sound, &MenuUI::ToggleSound, menu);
     onClick(*out.vibration, &MenuUI::ToggleVibro, menu);
-    out.privacy =
-        &button(r, "Privacy", t::tr(t::kPrivacy), {0, 0}, {120, 50}, {200, 60}, {0.2f, 0.2f, 0.25f, 0.6f});
+    // The language setting shows the language in use, named in itself; a tap changes to the other.
+    out.language = &button(r, "Language", std::string(), {0, 1}, {420, -90}, {220, 110}, kGrey);
+    Vornkit::LocalisedLabel::bind(
+        label(out.language->transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, {220, 110}, 40), [] {
+            const Vornkit::Locale* loc = Vornkit::Locale::Get();
+            return loc && loc->CurrentLanguage() == Vornkit::Constants::Lang::ru ? std::string("Русский")
+                                                                                 : std::string("English");
+        });
+    out.language->onClick.subscribe([] {
+        if (Vornkit::Locale* loc = Vornkit::Locale::Get())
+            loc->ChangeLanguage(loc->CurrentLanguage() == Vornkit::Constants::Lang::ru
+                                    ? Vornkit::Constants::Lang::en
+                                    : Vornkit::Constants::Lang::ru);
+    });
+    out.privacy = &button(r, "Privacy", t::kPrivacy, {0, 0}, {120, 50}, {200, 60}, {0.2f, 0.2f, 0.25f, 0.6f});
     onClick(*out.privacy, &MenuUI::OnPrivacyClick, menu);
 
     // Boss banner.
     engine::Image& boss = box(r, "BossLevel", {0.5f, 1}, {0, -290}, {640, 110}, kRed, 30);
-    label(boss.transform(), "Text", t::tr(t::kBoss), {0.5f, 0.5f}, {0, 0}, {640, 110}, 70);
+    label(boss.transform(), "Text", t::kBoss, {0.5f, 0.5f}, {0, 0}, {640, 110}, 70);
     menu.bossLevel = &boss.gameObject();
     boss.gameObject().setActive(false);
 
@@ -208,7 +249,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
         box(lock.transform(), "Padlock", {0.5f, 0.5f}, {0, 60}, {220, 220}, {1, 1, 1, 1}, 0);
     padlock.preserveAspect = true;
     engine::Addressables::loadSpriteInto(padlock, "ui/lock.png");
-    label(lock.transform(), "Text", t::tr(t::kLocked), {0.5f, 0.5f}, {0, -110}, {540, 120}, 80);
+    label(lock.transform(), "Text", t::kLocked, {0.5f, 0.5f}, {0, -110}, {540, 120}, 80);
     menu.lockedButton = &lock.gameObject();
     lock.gameObject().setActive(false); // the menu only ever hides it
 
@@ -219,10 +260,10 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     for (int i = 0; i < skins; ++i) {
         menu.skillsObj.push_back(&skillPicture(s, i));
         menu.skillTexts.push_back(skillHint(options, i));
+        menu.skillTextSids.push_back(skillHintSid(options, i));
     }
     menu.hintText = &label(s, "Hint", "", {0.5f, 0.5f}, {-40, 0}, {420, 130}, 38);
-    out.unlockSkill =
-        &button(s, "UnlockSkill", t::tr(t::kUnlockSkill), {1, 0.5f}, {-150, 0}, {260, 110}, kGreen);
+    out.unlockSkill = &button(s, "UnlockSkill", t::kUnlockSkill, {1, 0.5f}, {-150, 0}, {260, 110}, kGreen);
     if (auto* caption = out.unlockSkill->gameObject().getComponentInChildren<engine::Text>())
         caption->fontSize = 32;
     adBadge(out.unlockSkill->transform(), nullptr);
@@ -237,18 +278,17 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.skillObj = &skill.gameObject();
 
     // Upgrades, the punch boost and the start button (shown for an unlocked skin).
-    upgradeButton(r, "PowerUp", t::tr(t::kPower), {0.27f, 0.2f}, {0.85f, 0.35f, 0.2f, 1}, menu.powerLevelText,
+    upgradeButton(r, "PowerUp", t::kPower, {0.27f, 0.2f}, {0.85f, 0.35f, 0.2f, 1}, menu.powerLevelText,
                   menu.textMoneyPower, menu.powerAdsBut, menu.powerAdsText, menu.powerAnim, menu.powerUpObj);
-    upgradeButton(r, "DefenceUp", t::tr(t::kDefence), {0.73f, 0.2f}, {0.25f, 0.45f, 0.85f, 1},
-                  menu.defLvlvText, menu.textMoneyDefence, menu.defAdsBut, menu.defAdsText, menu.defAnim,
-                  menu.defenceUpObj);
+    upgradeButton(r, "DefenceUp", t::kDefence, {0.73f, 0.2f}, {0.25f, 0.45f, 0.85f, 1}, menu.defLvlvText,
+                  menu.textMoneyDefence, menu.defAdsBut, menu.defAdsText, menu.defAnim, menu.defenceUpObj);
     out.powerUpgrade = menu.powerUpObj->getComponent<engine::Button>();
     out.defenceUpgrade = menu.defenceUpObj->getComponent<engine::Button>();
     onClick(*out.powerUpgrade, &MenuUI::Upgrade, menu);
     onClick(*out.defenceUpgrade, &MenuUI::UpgradeDefence, menu);
 
     out.punchBoost = &button(r, "PunchBoost", "", {0.5f, 0.31f}, {0, 0}, {700, 120}, {0.55f, 0.25f, 0.8f, 1});
-    label(out.punchBoost->transform(), "Title", t::tr(t::kPunchBoost), {0.5f, 0.5f}, {0, 22}, {600, 60}, 44);
+    label(out.punchBoost->transform(), "Title", t::kPunchBoost, {0.5f, 0.5f}, {0, 22}, {600, 60}, 44);
     menu.punchCount =
         &label(out.punchBoost->transform(), "Count", "", {0.5f, 0.5f}, {0, -28}, {600, 50}, 36, kGold);
     menu.punchAddBut = &adBadge(out.punchBoost->transform(), nullptr);
@@ -256,7 +296,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.punchButton = &out.punchBoost->gameObject();
     onClick(*out.punchBoost, &MenuUI::PunchReward, menu);
 
-    out.play = &button(r, "Play", t::tr(t::kPlay), {0.5f, 0.08f}, {0, 0}, {560, 190}, kGreen);
+    out.play = &button(r, "Play", t::kPlay, {0.5f, 0.08f}, {0, 0}, {560, 190}, kGreen);
     jumpAnimation(out.play->gameObject()).playAutomatically = "jumpButton";
     onClick(*out.play, &MenuUI::Play, menu);
     menu.startButtonObj = &out.play->gameObject();
@@ -268,31 +308,30 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Horizontal;
     fill.fillOrigin = engine::fill_origin::Left;
-    label(bar.transform(), "Locked", t::tr(t::kLocked), {0.5f, 0.5f}, {0, 0}, {680, 60}, 40);
+    label(bar.transform(), "Locked", t::kLocked, {0.5f, 0.5f}, {0, 0}, {680, 60}, 40);
     menu.progressBar = &bar.gameObject();
     menu.progressFill = &fill;
-    out.unlock = &button(r, "Unlock", t::tr(t::kUnlock), {0.5f, 0.18f}, {0, 0}, {520, 160}, kGreen);
+    out.unlock = &button(r, "Unlock", t::kUnlock, {0.5f, 0.18f}, {0, 0}, {520, 160}, kGreen);
     adBadge(out.unlock->transform(), nullptr);
     jumpAnimation(out.unlock->gameObject()).playAutomatically = "jumpButton";
     onClick(*out.unlock, &MenuUI::UnlockButtonUI, menu);
     menu.unlockBut = out.unlock;
     menu.upgradeButtonObj = &out.unlock->gameObject();
-    out.skip = &button(r, "Skip", t::tr(t::kSkip), {0.5f, 0.06f}, {0, 0}, {300, 100}, kGrey);
+    out.skip = &button(r, "Skip", t::kSkip, {0.5f, 0.06f}, {0, 0}, {300, 100}, kGrey);
     onClick(*out.skip, &MenuUI::SkipSkin, menu);
     menu.skipBut = &out.skip->gameObject();
     for (auto* go : {&menu.progressBar, &menu.upgradeButtonObj, &menu.skipBut})
         if (engine::GameObject* g = go->get()) g->setActive(false);
 
     // Over the level: the tap-to-start hint and the punch tutorial.
-    engine::Text& tap =
-        label(canvas, "TapToStart", t::tr(t::kTapToStart), {0.5f, 0.3f}, {0, 0}, {900, 140}, 90);
+    engine::Text& tap = label(canvas, "TapToStart", t::kTapToStart, {0.5f, 0.3f}, {0, 0}, {900, 140}, 90);
     jumpAnimation(tap.gameObject()).playAutomatically = "jumpButton";
     menu.tutorUI = &tap.gameObject();
     tap.gameObject().setActive(false);
     engine::GameObject& tutor = engine::GameObject::create("PunchTutor", &canvas);
     tutor.addComponent<engine::RectTransform>().stretchToParent();
     tutor.addComponent<engine::Image>().color = {0, 0, 0, 0.55f};
-    label(tutor.transform(), "Text", t::tr(t::kPunchTutor), {0.5f, 0.55f}, {0, 0}, {950, 300}, 60);
+    label(tutor.transform(), "Text", t::kPunchTutor, {0.5f, 0.55f}, {0, 0}, {950, 300}, 60);
     menu.tutPunch = &tutor;
     tutor.setActive(false);
 

@@ -23,6 +23,7 @@ class Button;
 struct MainMenuScreens {
     engine::GameObject* root = nullptr;       // the menu screen (hidden when play starts)
     engine::Button* play = nullptr;           // start button
+    engine::Button* language = nullptr;       // switches between English and Russian
     engine::Button* powerUpgrade = nullptr;   // power upgrade
     engine::Button* defenceUpgrade = nullptr; // defence upgrade
     engine::Button* punchBoost = nullptr;     // punch-boost offer

@@ -1,6 +1,7 @@
 #include "game/menu/MenuTexts.h"
 
 #include "framework/ui/Locale.h"
+#include "framework/ui/LocalisedLabel.h"
 
 namespace menu_text {
 
@@ -21,9 +22,26 @@ std::string tr(const Sid& sid) {
     return text;
 }
 
+std::string tr(const Sid& sid, long long value) {
+    const Vornkit::Locale* loc = Vornkit::Locale::Get();
+    if (loc &&
+        (loc->Has(sid.id) || loc->Has(Vornkit::Locale::PluralSid(
+                                 sid.id, Vornkit::Locale::PluralFormOf(loc->CurrentLanguage(), value))))) {
+        std::string text = loc->GetCount(sid.id, value);
+        replaceAll(text, "\\N", "\n");
+        return text;
+    }
+    bool one = Vornkit::Locale::PluralFormOf(Vornkit::Constants::Lang::en, value) == Vornkit::PluralForm::One;
+    return format(one && sid.englishOne ? sid.englishOne : sid.english, value);
+}
+
 std::string format(std::string pattern, long long value) {
     replaceAll(pattern, "{0}", std::to_string(value));
     return pattern;
+}
+
+void bind(engine::Text& text, const Sid& sid) {
+    Vornkit::LocalisedLabel::bind(text, [sid] { return tr(sid); });
 }
 
 } // namespace menu_text

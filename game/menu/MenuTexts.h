@@ -3,15 +3,20 @@
 // (or when the table lacks the id). Numbers go into "{0}".
 #include <string>
 
+namespace engine {
+class Text;
+}
+
 namespace menu_text {
 
 struct Sid {
     const char* id;
     const char* english;
+    const char* englishOne = nullptr; // the English text for a count of one, where it differs
 };
 
-inline constexpr Sid kForRounds{"SID_MENU_FOR_ROUNDS", "FOR {0} ROUNDS"};
-inline constexpr Sid kRemaining{"SID_MENU_REMAINING", "REMAINING {0} LEVELS"};
+inline constexpr Sid kForRounds{"SID_MENU_FOR_ROUNDS", "FOR {0} ROUNDS", "FOR {0} ROUND"};
+inline constexpr Sid kRemaining{"SID_MENU_REMAINING", "REMAINING {0} LEVELS", "REMAINING {0} LEVEL"};
 inline constexpr Sid kLvl{"SID_MENU_LVL", " LVL"};
 inline constexpr Sid kMax{"SID_MENU_MAX", "MAX"};
 inline constexpr Sid kPower{"SID_MENU_POWER", "POWER"};
@@ -29,13 +34,34 @@ inline constexpr Sid kPrivacy{"SID_MENU_PRIVACY", "Privacy"};
 inline constexpr Sid kLocked{"SID_MENU_LOCKED", "LOCKED"};
 inline constexpr Sid kPunchCharge{"SID_FIGHT_PUNCH_CHARGE", "PUNCH"};
 inline constexpr Sid kSelectorMoney{"SID_MENU_SELECTOR_MONEY", "+{0}"};
+inline constexpr Sid kSound{"SID_MENU_SOUND", "SND"};
+inline constexpr Sid kVibration{"SID_MENU_VIBRATION", "VIB"};
+inline constexpr Sid kLanguage{"SID_MENU_LANGUAGE", "LANGUAGE"};
+inline constexpr Sid kAd{"SID_MENU_AD", "AD"};
+inline constexpr Sid kSuperSkill{"SID_MENU_SUPER_SKILL", "SUPER SKILL"};
+// The fight's screens.
+inline constexpr Sid kPunch{"SID_FIGHT_PUNCH", "PUNCH"};
+inline constexpr Sid kRun{"SID_FIGHT_RUN", "RUN"};
+inline constexpr Sid kLevelNumber{"SID_FIGHT_LEVEL", "LEVEL {0}"};
+inline constexpr Sid kRevive{"SID_FIGHT_REVIVE", "REVIVE?"};
+inline constexpr Sid kWatchAd{"SID_FIGHT_WATCH_AD", "WATCH AD"};
+inline constexpr Sid kLevelComplete{"SID_FIGHT_LEVEL_COMPLETE", "LEVEL COMPLETE!"};
+inline constexpr Sid kLevelFailed{"SID_FIGHT_LEVEL_FAILED", "LEVEL FAILED"};
+inline constexpr Sid kClaim{"SID_FIGHT_CLAIM", "CLAIM"};
+inline constexpr Sid kNoThanks{"SID_FIGHT_NO_THANKS", "No, thanks"};
+inline constexpr Sid kAdvertisement{"SID_FIGHT_ADVERTISEMENT", "ADVERTISEMENT"};
+inline constexpr Sid kRateTitle{"SID_RATE_US_TITLE", "Enjoying Tumblefist?"};
+inline constexpr Sid kRate{"SID_RATE_US_YES", "RATE"};
+inline constexpr Sid kLater{"SID_RATE_US_NO", "LATER"};
 
 // The loaded table's text for `sid`, else its English text; "\N" becomes a line break.
 std::string tr(const Sid& sid);
 // `pattern` with "{0}" replaced by `value`.
 std::string format(std::string pattern, long long value);
-inline std::string tr(const Sid& sid, long long value) {
-    return format(tr(sid), value);
-}
+// The text for a count of `value`, in the plural form the language gives that count.
+std::string tr(const Sid& sid, long long value);
+
+// Keeps `text` showing `sid` in the player's language (see Vornkit::LocalisedLabel).
+void bind(engine::Text& text, const Sid& sid);
 
 } // namespace menu_text

@@ -2,6 +2,7 @@
 
 #include "adapters/AdsManager.h"
 #include "framework/core/Utils.h"
+#include "framework/ui/Locale.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/PunchTutorTrigger.h"
 #include "game/flow/ClaimUI.h"
@@ -78,11 +79,13 @@ void MenuUI::onAdded() {
 void MenuUI::awake() {
     skinId = engine::Prefs::getInt("SkinId", 0);
     Economy::main().load();
-    setText(powerLevelText, std::to_string(levelFor(upgrade)) + menu_text::tr(menu_text::kLvl));
-    setText(defLvlvText, std::to_string(levelFor(defenceUpgrade)) + menu_text::tr(menu_text::kLvl));
-    showPrice(textMoneyPower.get(), powerAdsText.get(), upgrade, needMoney);
-    showPrice(textMoneyDefence.get(), defAdsText.get(), defenceUpgrade, needmoneyDefence);
     InitPunch();
+    refreshTexts();
+    engine::Ref<MenuUI> self(this);
+    textsHandle_ = Vornkit::Locale::TextsChanged.subscribe([self] {
+        if (MenuUI* m = self.get()) m->refreshTexts();
+    });
+    listeningToTexts_ = true;
     setMoney(Money());
     RenewSoundAndVobro();
 }
@@ -98,6 +101,8 @@ void MenuUI::start() {
 }
 
 void MenuUI::onDestroy() {
+    if (listeningToTexts_) Vornkit::Locale::TextsChanged.unsubscribe(textsHandle_);
+    listeningToTexts_ = false;
     if (hooked_) {
         Economy::main().moneyChanged.unsubscribe(hooks_[0]);
         LevelManager::rewardRequested.unsubscribe(hooks_[1]);
@@ -109,6 +114,23 @@ void MenuUI::onDestroy() {
     if (Main.get() != this) return;
     Main.reset();
     skinId = 0; // without a menu the fight wears skin 0
+}
+
+void MenuUI::refreshTexts() {
+    setText(powerLevelText, std::to_string(levelFor(upgrade)) + menu_text::tr(menu_text::kLvl));
+    setText(defLvlvText, std::to_string(levelFor(defenceUpgrade)) + menu_text::tr(menu_text::kLvl));
+    showPrice(textMoneyPower.get(), powerAdsText.get(), upgrade, needMoney);
+    showPrice(textMoneyDefence.get(), defAdsText.get(), defenceUpgrade, needmoneyDefence);
+    int remaining = engine::Prefs::getInt("PunchCount", 0);
+    setText(punchCount, remaining <= 0 ? menu_text::tr(menu_text::kForRounds, GetCountPunch())
+                                       : menu_text::tr(menu_text::kRemaining, remaining));
+    engine::Text* hint = hintText.get();
+    for (std::size_t i = 0; i < skillTexts.size() && i < skillTextSids.size(); ++i) {
+        if (!skillTextSids[i].id || !*skillTextSids[i].id) continue;
+        std::string now = menu_text::tr(skillTextSids[i]);
+        if (hint && hint->text == skillTexts[i]) hint->setText(now);
+        skillTexts[i] = now;
+    }
 }
 
 // ---------------------------------------------------------------- money and upgrades

@@ -6,6 +6,7 @@
 // runs the menu's panel switching and timed flows (skin browsing, the progress display after a
 // win, the rewarded unlock, the start of play, the punch tutorial). When it is created it loads
 // the economy from the preference store; the panel references are set by the menu builder.
+#include "game/menu/MenuTexts.h"
 #include "game/menu/SkinEvents.h"
 #include "game/state/Economy.h"
 #include "game/state/GameTypes.h"
@@ -46,7 +47,8 @@ class MenuUI : public engine::Component {
     float& newUpgrade = Economy::main().newUpgrade; // multiplier after the step being bought, unclamped
     RewardWait waitReward = RewardWait::Punch;
     bool stopMove = false;
-    std::vector<std::string> skillTexts; // hint of each skin's special skill
+    std::vector<std::string> skillTexts;       // hint of each skin's special skill
+    std::vector<menu_text::Sid> skillTextSids; // their string ids, where they come from the table
 
     // --- labels, badges and switches ---
     engine::Ref<engine::Text> TextMoney;
@@ -142,6 +144,10 @@ class MenuUI : public engine::Component {
     void onDestroy() override;
 
   private:
+    // Sets every text the menu builds from numbers and string ids again, in the current language.
+    void refreshTexts();
+    engine::EventHandle textsHandle_ = 0;
+    bool listeningToTexts_ = false;
     engine::Task<> showProgressRoutine();
     engine::Task<> unlockSkinRoutine();
     engine::Task<> playRoutine();

@@ -1,6 +1,7 @@
 #include "game/scenes/FightUI.h"
 
 #include "adapters/AdsManager.h"
+#include "framework/ui/LocalisedLabel.h"
 #include "framework/ui/UIResVFXBunch.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/ClaimUI.h"
@@ -8,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/RouletteUI.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
 #include "platform/app/CommandLine.h"
 #include "platform/render/Camera.h"
@@ -60,8 +62,17 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const st
     return t;
 }
 
-engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text,
-                       Vec2 anchor, Vec2 pos, Vec2 size, Color color) {
+// A label in the player's language.
+engine::Text& label(engine::Transform& parent, const std::string& name, const menu_text::Sid& sid,
+                    Vec2 anchor, Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
+    engine::Text& t = label(parent, name, std::string(), anchor, pos, size, fontSize, color);
+    menu_text::bind(t, sid);
+    return t;
+}
+
+template <class Caption>
+engine::Button& button(engine::Transform& parent, const std::string& name, const Caption& text, Vec2 anchor,
+                       Vec2 pos, Vec2 size, Color color) {
     engine::GameObject& go = rect(parent, name, anchor, pos, size);
     auto& img = go.addComponent<engine::Image>();
     img.color = color;
@@ -113,6 +124,9 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     out.joystickHandle = stick.handle();
     engine::ScreenButton& punchKey = engine::ScreenButton::create(root, "Fire1", "PUNCH", {-230, 290}, 270);
     engine::ScreenButton& runKey = engine::ScreenButton::create(root, "Fire3", "RUN", {-470, 170}, 170);
+    for (auto [key, sid] : {std::pair{&punchKey, menu_text::kPunch}, std::pair{&runKey, menu_text::kRun}})
+        if (auto* caption = key->gameObject().getComponentInChildren<engine::Text>())
+            menu_text::bind(*caption, sid);
 
     // Money and level.
     menu.TextMoney = &label(root, "Money", std::to_string(menu.Money()), {1, 1}, {-140, -70}, {300, 90}, 64,
@@ -145,14 +159,14 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
 
     // Revive offer.
     engine::GameObject& revive = fullScreen(root, "ReviveWindow", {0, 0, 0, 0.55f});
-    label(revive.transform(), "Title", "REVIVE?", {0.5f, 0.68f}, {0, 0}, {800, 160}, 100);
+    label(revive.transform(), "Title", menu_text::kRevive, {0.5f, 0.68f}, {0, 0}, {800, 160}, 100);
     engine::GameObject& fillGo = rect(revive.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {300, 300});
     auto& fill = fillGo.addComponent<engine::Image>();
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.cornerRadius = 150;
     fill.color = {1, 0.6f, 0.15f, 1};
-    out.reviveButton = &button(revive.transform(), "ReviveButton", "WATCH AD", {0.5f, 0.3f}, {0, 0},
+    out.reviveButton = &button(revive.transform(), "ReviveButton", menu_text::kWatchAd, {0.5f, 0.3f}, {0, 0},
                                {520, 160}, {0.2f, 0.6f, 0.95f, 1});
     engine::Ref<MenuUI> menuRef(menu);
     out.reviveButton->onClick.subscribe([menuRef] {
@@ -165,20 +179,21 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     // Reward screen.
     engine::GameObject& claimPanel = fullScreen(root, "ClaimScreen", {0.05f, 0.05f, 0.1f, 0.7f});
     engine::GameObject& win = rect(claimPanel.transform(), "Win", {0.5f, 0.85f}, {0, 0}, {900, 160});
-    label(win.transform(), "Text", "LEVEL COMPLETE!", {0.5f, 0.5f}, {0, 0}, {900, 160}, 90,
+    label(win.transform(), "Text", menu_text::kLevelComplete, {0.5f, 0.5f}, {0, 0}, {900, 160}, 90,
           {0.5f, 1, 0.5f, 1});
     engine::GameObject& lose = rect(claimPanel.transform(), "Lose", {0.5f, 0.85f}, {0, 0}, {900, 160});
-    label(lose.transform(), "Text", "LEVEL FAILED", {0.5f, 0.5f}, {0, 0}, {900, 160}, 90, {1, 0.4f, 0.4f, 1});
+    label(lose.transform(), "Text", menu_text::kLevelFailed, {0.5f, 0.5f}, {0, 0}, {900, 160}, 90,
+          {1, 0.4f, 0.4f, 1});
     claim.levelMoneyText = &label(claimPanel.transform(), "LevelMoney", "0", {0.5f, 0.74f}, {0, 0},
                                   {600, 110}, 80, {1, 0.85f, 0.2f, 1});
     buildWheel(claimPanel.transform(), claim, sectors);
-    out.claimButton = &button(claimPanel.transform(), "ClaimButton", "CLAIM", {0.5f, 0.3f}, {0, 0},
+    out.claimButton = &button(claimPanel.transform(), "ClaimButton", menu_text::kClaim, {0.5f, 0.3f}, {0, 0},
                               {560, 170}, {0.2f, 0.75f, 0.3f, 1});
     claim.claimMoneyText = &label(out.claimButton->transform(), "Bonus", "0", {0.5f, 0.f}, {0, -60},
                                   {400, 80}, 56, {1, 0.85f, 0.2f, 1});
     engine::GameObject& skip = rect(claimPanel.transform(), "NoThanks", {0.5f, 0.15f}, {0, 0}, {440, 110});
     skip.addComponent<engine::Image>().color = {0.3f, 0.3f, 0.35f, 0.9f};
-    label(skip.transform(), "Label", "No, thanks", {0.5f, 0.5f}, {0, 0}, {440, 110}, 50);
+    label(skip.transform(), "Label", menu_text::kNoThanks, {0.5f, 0.5f}, {0, 0}, {440, 110}, 50);
     out.skipButton = &skip.addComponent<engine::Button>();
     engine::Ref<ClaimUI> claimRef(claim);
     out.claimButton->onClick.subscribe([claimRef] {
@@ -196,11 +211,11 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
 
     // Rate-us window (answered through the menu).
     engine::GameObject& rate = fullScreen(root, "RateUs", {0, 0, 0, 0.6f});
-    label(rate.transform(), "Title", "Enjoying Tumblefist?", {0.5f, 0.65f}, {0, 0}, {950, 160}, 80);
-    out.rateButton =
-        &button(rate.transform(), "Rate", "RATE", {0.5f, 0.45f}, {0, 0}, {420, 150}, {0.2f, 0.75f, 0.3f, 1});
-    out.laterButton =
-        &button(rate.transform(), "Later", "LATER", {0.5f, 0.3f}, {0, 0}, {420, 130}, {0.4f, 0.4f, 0.45f, 1});
+    label(rate.transform(), "Title", menu_text::kRateTitle, {0.5f, 0.65f}, {0, 0}, {950, 160}, 80);
+    out.rateButton = &button(rate.transform(), "Rate", menu_text::kRate, {0.5f, 0.45f}, {0, 0}, {420, 150},
+                             {0.2f, 0.75f, 0.3f, 1});
+    out.laterButton = &button(rate.transform(), "Later", menu_text::kLater, {0.5f, 0.3f}, {0, 0}, {420, 130},
+                              {0.4f, 0.4f, 0.45f, 1});
     out.rateButton->onClick.subscribe([menuRef] {
         if (MenuUI* m = menuRef.get()) m->RateUs(1);
     });
@@ -215,11 +230,11 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     adsCanvas.addComponent<engine::RectTransform>();
     adsCanvas.addComponent<engine::Canvas>().sortingOrder = 100;
     engine::GameObject& ad = fullScreen(adsCanvas.transform(), "AdBreak", {0.05f, 0.05f, 0.08f, 0.96f});
-    label(ad.transform(), "Title", "ADVERTISEMENT", {0.5f, 0.6f}, {0, 0}, {900, 150}, 90);
+    label(ad.transform(), "Title", menu_text::kAdvertisement, {0.5f, 0.6f}, {0, 0}, {900, 150}, 90);
     auto& screen = adsCanvas.addComponent<AdBreakScreen>();
     screen.countdown = &label(ad.transform(), "Countdown", "", {0.5f, 0.45f}, {0, 0}, {600, 150}, 110);
-    engine::Button& close =
-        button(ad.transform(), "Close", "X", {1, 1}, {-110, -110}, {130, 130}, {0.3f, 0.3f, 0.3f, 1});
+    engine::Button& close = button(ad.transform(), "Close", std::string("X"), {1, 1}, {-110, -110},
+                                   {130, 130}, {0.3f, 0.3f, 0.3f, 1});
     close.onClick.subscribe([] { AdsManager::CloseAd(); });
     screen.panel = &ad;
     ad.setActive(false);
@@ -251,7 +266,8 @@ void flyCoinsToMoney(engine::Transform& layer, engine::Transform& target, engine
 }
 
 void FightHud::update() {
-    if (engine::Text* t = level.get()) t->setText("LEVEL " + std::to_string(LevelManager::lvlCounter + 1));
+    if (engine::Text* t = level.get())
+        t->setText(menu_text::tr(menu_text::kLevelNumber, LevelManager::lvlCounter + 1));
     // Opponents of the player: everyone in a free-for-all, the other teams in a team level.
     const Level* l = Level::current();
     int all = 0, down = 0;

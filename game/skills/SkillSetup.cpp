@@ -3,6 +3,7 @@
 #include "platform/assets/Addressables.h"
 
 #include "framework/ui/Locale.h"
+#include "framework/ui/LocalisedLabel.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Hand.h"
 #include "game/combat/Redirector.h"
@@ -248,6 +249,7 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
         Color c{look.r, look.g, look.b, 1};
         SKillUIP p;
         p.text = hintText(look);
+        p.sid = look.hintSid;
         p.color = c;
         p.fill2 = &ring;
         GameObject& icon =
@@ -270,7 +272,7 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     auto& blockImg = block.addComponent<engine::Image>();
     blockImg.color = {0, 0, 0, 0.7f};
     blockImg.cornerRadius = 115;
-    label(block.transform(), "AD", {200, 120}, 70);
+    Vornkit::LocalisedLabel::bind(label(block.transform(), "AD", {200, 120}, 70), "SID_MENU_AD", "AD");
     block.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.ShowNeedRewad(); });
     block.setActive(false);
     ui.block = &block;
@@ -287,7 +289,8 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     GameObject& win = GameObject::create("SkillUnlocked", &canvas);
     win.addComponent<engine::RectTransform>().stretchToParent();
     win.addComponent<engine::Image>().color = {0, 0, 0, 0.75f};
-    label(win.transform(), "SKILL UNLOCKED!", {900, 200}, 90)
+    Vornkit::LocalisedLabel::bind(label(win.transform(), "", {900, 200}, 90), "SID_SKILL_UNLOCKED",
+                                  "SKILL UNLOCKED!")
         .gameObject()
         .getComponent<engine::RectTransform>()
         ->setAnchoredPosition({0, 330});
@@ -299,7 +302,7 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     auto& okImg = ok.addComponent<engine::Image>();
     okImg.color = {0.2f, 0.75f, 0.3f, 1};
     okImg.cornerRadius = 45;
-    label(ok.transform(), "USE IT", {400, 140}, 60);
+    Vornkit::LocalisedLabel::bind(label(ok.transform(), "", {400, 140}, 60), "SID_SKILL_USE_IT", "USE IT");
     ok.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.CloseNeedReaward(); });
     win.setActive(false);
     ui.blockWin = &win;

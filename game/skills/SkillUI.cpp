@@ -1,5 +1,6 @@
 #include "game/skills/SkillUI.h"
 
+#include "framework/ui/Locale.h"
 #include "game/flow/LevelManager.h"
 #include "game/skills/SkillAttention.h"
 #include "game/skills/SkillController.h"
@@ -96,7 +97,10 @@ void SkillUI::StartSkill() {
 
 void SkillUI::RestartSkill(bool isRewers, float duration) {
     if (SKillUIP* p = currentSkill()) {
-        if (engine::Text* t = hintText.get()) t->text = p->text;
+        if (engine::Text* t = hintText.get()) {
+            const Vornkit::Locale* loc = Vornkit::Locale::Get();
+            t->text = loc && !p->sid.empty() && loc->Has(p->sid) ? loc->Get(p->sid) : p->text;
+        }
         if (engine::Image* bg = bgHint.get()) bg->color = p->color;
     }
     show(skillHint, true);

@@ -19,6 +19,7 @@ class SkillAttention;
 // How the button looks for one skin.
 struct SKillUIP {
     std::string text;                 // the hint text
+    std::string sid;                  // its string id: the text shown is the table's, when it has one
     engine::Color color{1.f};         // the hint background
     engine::Ref<engine::Image> fill1; // the skin's icon on the button, shown only for the worn skin
     engine::Ref<engine::Image> fill2; // the charge ring around it; always the same fill as fill1

@@ -11,6 +11,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/services/ServiceMode.h"
+#include "platform/ui/UiDump.h"
 #include "platform/ui/UiRenderer.h"
 
 #include <chrono>
@@ -170,10 +171,12 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         runHeadless(o);
     }
 
+    // The UI of the last frame, as data; one that cannot be written fails the run like a screenshot.
+    const bool uiDumpOk = o.uiDump.empty() || writeUiDump(o.uiDump);
     // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
     world.notifyPause(true);
     // A screenshot that was asked for and not written fails the run (the error is logged).
-    const int exitCode = world.exitCode() != 0 ? world.exitCode() : screenshotOk ? 0 : 1;
+    const int exitCode = world.exitCode() != 0 ? world.exitCode() : screenshotOk && uiDumpOk ? 0 : 1;
     if (exitCode == 0) log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
     world.reset();
     if (window) {

@@ -65,6 +65,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
             if (!value(o.scene)) break;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) break;
+        } else if (a == "--ui-dump") {
+            if (!value(o.uiDump)) break;
         } else {
             const FlagSpec* known = nullptr;
             for (const FlagSpec& f : gameFlags)
@@ -88,7 +90,8 @@ std::string usageText(const std::vector<FlagSpec>& gameFlags) {
                     "  --profile DIR       keep saves in DIR instead of $XDG_DATA_HOME/tumblefist\n"
                     "  --scene NAME        start in scene NAME instead of the boot scene\n"
                     "  --autoplay          let the computer play\n"
-                    "  --screenshot FILE   write the last frame as PNG (use with --frames)\n";
+                    "  --screenshot FILE   write the last frame as PNG (use with --frames)\n"
+                    "  --ui-dump FILE      at exit, write the visible UI of the last frame as JSON\n";
     for (const FlagSpec& f : gameFlags) {
         std::string name = f.takesValue ? f.name + " N" : f.name;
         name.resize(std::max<std::size_t>(name.size(), 18), ' ');

@@ -24,6 +24,7 @@ struct AppOptions {
     std::string scene;   // empty: the first scene of the build
     bool autoplay = false;
     std::string screenshot;                    // PNG of the last frame
+    std::string uiDump;                        // JSON of the visible UI of the last frame
     std::set<std::string> flags;               // game switches that were given
     std::map<std::string, std::string> values; // the values of game options that take one
     bool help = false;

@@ -8,6 +8,8 @@
 #include "tests/support/EngineTest.h"
 
 #include <map>
+#include <optional>
+#include <string>
 
 using namespace Vornkit;
 
@@ -260,9 +262,22 @@ TEST_F(LocaleTest, ShippedTablesAreCompleteAndMatch) {
             EXPECT_TRUE(tables[lang].emplace(e.SID, e.LString).second) << "duplicate " << e.SID;
         }
     }
-    ASSERT_EQ(tables["en"].size(), tables["ru"].size());
-    for (const auto& [sid, text] : tables["en"])
-        EXPECT_TRUE(tables["ru"].contains(sid)) << sid;
+    // A language has the plural forms of its own (English one; Russian one, few, many): each
+    // stands beside its plain entry, which both tables have.
+    auto pluralBase = [](const std::string& sid) -> std::optional<std::string> {
+        for (const char* suffix : {"_ONE", "_FEW", "_MANY"})
+            if (sid.ends_with(suffix)) return sid.substr(0, sid.size() - std::string(suffix).size());
+        return std::nullopt;
+    };
+    for (const char* lang : {"en", "ru"})
+        for (const auto& [sid, text] : tables[lang]) {
+            const char* other = std::string(lang) == "en" ? "ru" : "en";
+            if (auto base = pluralBase(sid))
+                EXPECT_TRUE(tables[lang].contains(*base))
+                    << lang << ": " << sid << " without its plain entry";
+            else
+                EXPECT_TRUE(tables[other].contains(sid)) << sid << " is missing in " << other;
+        }
     for (const char* sid : {"SID_TIME_FORMAT", "SID_NOTIF_DAY1_T", "SID_NOTIF_DAY1_D", "SID_NOTIF_DAY2_T",
                             "SID_NOTIF_DAY2_D", "SID_NOTIF_DAY3_T", "SID_NOTIF_DAY3_D", "SID_NOTIF_DAY7_T",
                             "SID_NOTIF_DAY7_D", "SID_NOTIF_8HOURS_T", "SID_NOTIF_8HOURS_D",
@@ -276,6 +291,59 @@ TEST_F(LocaleTest, ShippedTablesAreCompleteAndMatch) {
     EXPECT_EQ(init(loc), true);
     EXPECT_EQ(TimerFormat::TimeIds, (TimerFormat::Units{"д", "ч", "м", "с"}));
     EXPECT_EQ(TimerFormat::ShortTime(3600 + 300), "01ч 05м");
+}
+
+} // namespace
+
+namespace {
+
+TEST(LocalePlural, RussianAndEnglishCountsTakeTheirStandardForms) {
+    using F = PluralForm;
+    struct Case {
+        long long n;
+        F ru, en;
+    };
+    for (Case c : {Case{0, F::Many, F::Other}, Case{1, F::One, F::One}, Case{2, F::Few, F::Other},
+                   Case{4, F::Few, F::Other}, Case{5, F::Many, F::Other}, Case{11, F::Many, F::Other},
+                   Case{12, F::Many, F::Other}, Case{14, F::Many, F::Other}, Case{20, F::Many, F::Other},
+                   Case{21, F::One, F::Other}, Case{22, F::Few, F::Other}, Case{24, F::Few, F::Other},
+                   Case{25, F::Many, F::Other}, Case{101, F::One, F::Other}, Case{111, F::Many, F::Other},
+                   Case{112, F::Many, F::Other}, Case{122, F::Few, F::Other}, Case{-1, F::One, F::One}}) {
+        EXPECT_EQ(Locale::PluralFormOf(Constants::Lang::ru, c.n), c.ru) << c.n;
+        EXPECT_EQ(Locale::PluralFormOf(Constants::Lang::en, c.n), c.en) << c.n;
+    }
+}
+
+TEST_F(LocaleTest, ACountPicksItsFormsEntryAndFallsBackToThePlainOne) {
+    uitest::serveTables({{"Locale_ru", R"({"LanguageCode":"ru","Data":[
+      {"SID":"SID_ROUNDS","LString":"{0} РАУНДОВ"},
+      {"SID":"SID_ROUNDS_ONE","LString":"{0} РАУНД"},
+      {"SID":"SID_ROUNDS_FEW","LString":"{0} РАУНДА"},
+      {"SID":"SID_PLAIN","LString":"ВСЕГО {0}, {0}"}]})"}});
+    russianDevice = true;
+    Locale& loc = makeLocale();
+    ASSERT_EQ(init(loc), true);
+    EXPECT_EQ(loc.GetCount("SID_ROUNDS", 1), "1 РАУНД");
+    EXPECT_EQ(loc.GetCount("SID_ROUNDS", 21), "21 РАУНД");
+    EXPECT_EQ(loc.GetCount("SID_ROUNDS", 3), "3 РАУНДА");
+    EXPECT_EQ(loc.GetCount("SID_ROUNDS", 22), "22 РАУНДА");
+    EXPECT_EQ(loc.GetCount("SID_ROUNDS", 5), "5 РАУНДОВ") << "no _MANY entry: the plain one";
+    EXPECT_EQ(loc.GetCount("SID_PLAIN", 2), "ВСЕГО 2, 2");
+    EXPECT_EQ(loc.GetCount("SID_MISSING", 2), "SID_MISSING");
+}
+
+TEST_F(LocaleTest, TextsChangedIsRaisedWhenTheTableLoadsAndWhenTheLanguageChanges) {
+    uitest::serveTables({{"Locale_en", kEnglish}, {"Locale_ru", kRussian}});
+    int raised = 0;
+    engine::EventHandle h = Locale::TextsChanged.subscribe([&] { ++raised; });
+    Locale& loc = makeLocale();
+    ASSERT_EQ(init(loc), true);
+    EXPECT_EQ(raised, 1);
+    loc.ChangeLanguage(Constants::Lang::ru);
+    frames(4);
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(Locale::GetText("SID_PLAY"), "Играть");
+    Locale::TextsChanged.unsubscribe(h);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "platform/render/Screenshot.h"
 #include "tests/support/EngineTest.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +78,35 @@ TEST(Screenshot, IntoAReadOnlyFolderIsAFailure) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_FALSE(std::filesystem::exists(target));
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+}
+
+// The visible UI of the last frame as JSON: the menu of a headless start, with its play button.
+TEST(UiDump, ListsTheLastFramesVisibleElementsAndAFileThatCannotBeWrittenFailsTheRun) {
+    tftest::TempFolder profile;
+    const std::string target = (profile.path() / "ui.json").string();
+    const auto run =
+        runGame({"--headless", "--profile", profile.path().string(), "--frames", "300", "--ui-dump", target});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.contains("UI dump written to " + target));
+    std::ifstream in(target);
+    const nlohmann::json ui = nlohmann::json::parse(in);
+    ASSERT_TRUE(ui.is_array());
+    bool play = false;
+    for (const auto& e : ui) {
+        ASSERT_TRUE(e.contains("path") && e.contains("text") && e.contains("rect") &&
+                    e.contains("interactable") && e.contains("focused"));
+        EXPECT_GE(e["rect"]["width"].get<float>(), 0.f);
+        if (e["text"] == "PLAY") play = e["path"].get<std::string>().ends_with("Play/Label");
+        if (e["path"].get<std::string>().ends_with("/Play")) {
+            EXPECT_TRUE(e["interactable"].get<bool>());
+        }
+    }
+    EXPECT_TRUE(play) << "the menu's play button";
+
+    const auto bad = runGame({"--headless", "--profile", profile.path().string(), "--frames", "5",
+                              "--ui-dump", profile.path().string() + "/no/such/folder/ui.json"});
+    EXPECT_EQ(bad.exitCode, 1) << bad.output;
+    EXPECT_TRUE(bad.contains("could not be written")) << bad.output;
 }
 
 } // namespace

@@ -1,0 +1,66 @@
+#include "platform/ui/UiDump.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace engine {
+
+namespace {
+
+void walk(Transform& t, const std::string& parentPath, nlohmann::json& out) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    const std::string path = parentPath.empty() ? go.name() : parentPath + "/" + go.name();
+    const RectTransform* rect = go.getComponent<RectTransform>();
+    const Text* text = go.getComponent<Text>();
+    const Image* image = go.getComponent<Image>();
+    const Graphic* graphic = text && text->isActiveAndEnabled() && !text->text.empty()
+                                 ? static_cast<const Graphic*>(text)
+                             : image && image->isActiveAndEnabled() ? static_cast<const Graphic*>(image)
+                                                                    : nullptr;
+    if (rect && graphic && graphic->effectiveColor().a > 0.001f) {
+        const ScreenRect r = rect->screenRect();
+        const Button* button = go.getComponent<Button>();
+        out.push_back({{"path", path},
+                       {"text", text && text->isActiveAndEnabled() ? text->text : std::string()},
+                       {"rect", {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}},
+                       {"interactable", button && button->isActiveAndEnabled() && button->isInteractable()},
+                       {"focused", button && UiFocus::focused() == button}});
+    }
+    for (Transform* child : t.children())
+        walk(*child, path, out);
+}
+
+} // namespace
+
+std::string dumpVisibleUi() {
+    Canvas::layoutAll();
+    nlohmann::json out = nlohmann::json::array();
+    for (Canvas* canvas : Canvas::activeCanvases())
+        if (!canvas->parentCanvas()) walk(canvas->transform(), "", out);
+    return out.dump(1);
+}
+
+bool writeUiDump(const std::string& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file << dumpVisibleUi() << '\n';
+    if (file) file.close();
+    if (!file) {
+        log::error("UI dump '" + path + "' could not be written");
+        return false;
+    }
+    log::info("UI dump written to " + path);
+    return true;
+}
+
+} // namespace engine

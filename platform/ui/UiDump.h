@@ -1,0 +1,18 @@
+#pragma once
+// What the UI shows, as data: every visible element of the active canvases, in draw order, so
+// that tests and people can check the screen without reading pixels.
+#include <string>
+
+namespace engine {
+
+// A JSON array with one object per visible element: "path" (object names from the canvas root,
+// joined by '/'), "text" (a label's text, else ""), "rect" ({x, y, width, height} in screen
+// pixels, origin bottom left), "interactable" (a button that reacts now) and "focused" (the
+// button keyboard and gamepad press). An element is visible when its object is active, it draws
+// something (an image or a non-empty text) and its colour, through every group above it, is not
+// fully transparent.
+std::string dumpVisibleUi();
+// Writes dumpVisibleUi() to `path`; false (and logged) when the file cannot be written.
+bool writeUiDump(const std::string& path);
+
+} // namespace engine

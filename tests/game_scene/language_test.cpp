@@ -1,0 +1,97 @@
+// The player's language in the real game scene: every visible text comes from the language
+// table once it has loaded, counts take the language's plural forms, and the menu's language
+// setting switches every text at once and stores the choice in "Lang".
+#include "framework/ui/Locale.h"
+#include "game/menu/MainMenu.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiDump.h"
+#include "tests/game_scene/GameSceneTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gametest::GameSceneTest;
+
+std::vector<std::string> visibleTexts() {
+    std::vector<std::string> out;
+    for (const auto& e : nlohmann::json::parse(engine::dumpVisibleUi()))
+        if (!e["text"].get<std::string>().empty()) out.push_back(e["text"].get<std::string>());
+    return out;
+}
+
+// Two Latin letters in a row: an English word (single letters are symbols: the "x" of a
+// multiplier, a close cross). The game's name stays as it is in every language.
+bool hasEnglishWord(std::string text) {
+    text = std::regex_replace(text, std::regex("Tumblefist"), "");
+    return std::regex_search(text, std::regex("[A-Za-z]{2,}"));
+}
+
+engine::Button* findButton(const std::string& name) {
+    engine::Button* found = nullptr;
+    engine::World::current().forEachObject([&](engine::GameObject& go) {
+        if (go.name() == name && go.activeInHierarchy())
+            if (auto* b = go.getComponent<engine::Button>()) found = b;
+    });
+    return found;
+}
+
+TEST_F(GameSceneTest, ARussianPlayerSeesOnlyRussianAndTheSettingSwitchesToEnglishAtOnce) {
+    engine::Prefs::setInt("Lang", 1);
+    openScene(0);
+    frames(5);
+    ASSERT_TRUE(Vornkit::Locale::Get());
+    std::vector<std::string> texts = visibleTexts();
+    ASSERT_GT(texts.size(), 8u);
+    for (const std::string& t : texts)
+        EXPECT_FALSE(hasEnglishWord(t)) << "English in the Russian menu: " << t;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "ИГРАТЬ"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Русский"), texts.end()) << "the language setting";
+
+    engine::Button* language = findButton("Language");
+    ASSERT_TRUE(language);
+    language->onClick.invoke();
+    frames(3);
+    EXPECT_EQ(engine::Prefs::getInt("Lang", -1), 0);
+    texts = visibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "PLAY"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "PUNCH BOOST"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "English"), texts.end());
+    for (const std::string& t : texts)
+        EXPECT_EQ(std::regex_search(t, std::regex("[А-Яа-яЁё]")), false) << "Russian left over: " << t;
+
+    // The next scene starts in the chosen language.
+    openScene(0);
+    frames(5);
+    texts = visibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "PLAY"), texts.end());
+}
+
+TEST_F(GameSceneTest, ThePunchBoostCountTakesTheLanguagesPluralForm) {
+    struct Case {
+        int lang, punchCount, ignored;
+        const char* text;
+    };
+    for (Case c : {Case{1, 0, 0, "НА 3 РАУНДА"}, Case{1, 0, 1, "НА 5 РАУНДОВ"},
+                   Case{1, 1, 0, "ОСТАЛСЯ 1 УРОВЕНЬ"}, Case{1, 2, 0, "ОСТАЛОСЬ 2 УРОВНЯ"},
+                   Case{1, 5, 0, "ОСТАЛОСЬ 5 УРОВНЕЙ"}, Case{1, 21, 0, "ОСТАЛСЯ 21 УРОВЕНЬ"},
+                   Case{1, 22, 0, "ОСТАЛОСЬ 22 УРОВНЯ"}, Case{0, 0, 0, "FOR 3 ROUNDS"},
+                   Case{0, 1, 0, "REMAINING 1 LEVEL"}, Case{0, 2, 0, "REMAINING 2 LEVELS"}}) {
+        SCOPED_TRACE(c.text);
+        clearStatics();
+        LevelManager::punchIgnoreCount = c.ignored;
+        engine::Prefs::setInt("Lang", c.lang);
+        engine::Prefs::setInt("PunchCount", c.punchCount);
+        openScene(0);
+        frames(3);
+        LevelManager::powerUpRestart = false;
+        ASSERT_TRUE(MenuUI::Main->punchCount);
+        EXPECT_EQ(MenuUI::Main->punchCount->text, c.text);
+    }
+}
+
+} // namespace
