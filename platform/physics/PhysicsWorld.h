@@ -128,6 +128,7 @@ struct ContactEntry {
     bool aIs0;
     const btManifoldPoint* point;
     btPersistentManifold* manifold;
+    std::size_t order; // found order, so points of one pair keep it when sorted
 };
 
 // One collider pair in contact this step (a < b by serial).
@@ -151,6 +152,18 @@ struct IgnoreKeyHash {
     std::size_t operator()(const IgnoreKey& k) const {
         return std::hash<unsigned long long>()(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
     }
+};
+
+// A contact event waiting to be delivered after the step.
+struct PendingEvent {
+    EventKind kind;
+    Ref<Collider> a, b;
+    int contact; // index into the step's pair contacts, or -1
+};
+// The event lists of one delivery, kept for the next step.
+struct DeliveryLists {
+    std::vector<PendingEvent> enters, stays, exits;
+    std::vector<PairContact> contacts;
 };
 
 struct TrackedPair {
@@ -276,6 +289,10 @@ class PhysicsWorld {
     std::vector<ContactPoint> points_;  // points of contacts_, as seen from collider a
     std::vector<float> impulses_;       // solver impulse of each point
     std::vector<ContactEntry> entries_;
+    std::vector<std::unique_ptr<DeliveryLists>> deliveryPool_; // by nesting depth
+    std::size_t deliveryDepth_ = 0;
+    std::vector<std::unique_ptr<Collision>> collisionPool_; // by nesting depth of deliver()
+    std::size_t collisionDepth_ = 0;
     std::vector<Proxy*> writeOrder_; // bodies, parents before children
     bool writeOrderDirty_ = true;
     const Transform* poseParent_ = nullptr; // parent whose world pose is cached while writing poses

@@ -38,11 +38,13 @@ void PhysicsWorld::collectContacts() {
             if ((c0->isTrigger() || c1->isTrigger()) && pt.getDistance() > kTriggerTouchDistance) continue;
             const bool aIs0 = c0->serial() < c1->serial();
             entries_.push_back({aIs0 ? c0->serial() : c1->serial(), aIs0 ? c1->serial() : c0->serial(),
-                                aIs0 ? c0 : c1, aIs0 ? c1 : c0, aIs0, &pt, m});
+                                aIs0 ? c0 : c1, aIs0 ? c1 : c0, aIs0, &pt, m, entries_.size()});
         }
     }
-    std::stable_sort(entries_.begin(), entries_.end(), [](const ContactEntry& x, const ContactEntry& y) {
-        return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb;
+    // Points of one pair keep the order Bullet found them in (a stable sort, without its buffer).
+    std::sort(entries_.begin(), entries_.end(), [](const ContactEntry& x, const ContactEntry& y) {
+        if (x.sa != y.sa) return x.sa < y.sa;
+        return x.sb != y.sb ? x.sb < y.sb : x.order < y.order;
     });
     contacts_.clear();
     points_.clear();
@@ -142,9 +144,11 @@ void PhysicsWorld::deliverToObject(GameObject& receiver, Collider& other, EventK
 void PhysicsWorld::deliver(Collider& a, Collider& b, EventKind kind, const PairContact* pc) {
     if (resetPending()) return;
     Ref<Collider> refA(&a), refB(&b);
+    // A callback may end pairs (and deliver more) before this returns: each depth has its own.
+    if (collisionDepth_ == collisionPool_.size()) collisionPool_.push_back(std::make_unique<Collision>());
+    Collision& col = *collisionPool_[collisionDepth_++];
     auto side = [&](Collider& own, Collider& other, bool forA) {
         const bool triggerEvent = kind == EventKind::TriggerEnter || kind == EventKind::TriggerExit;
-        Collision col;
         if (!triggerEvent) fillCollision(col, own, other, pc, forA);
         GameObject& first = own.gameObject();
         Rigidbody* rb = own.attachedRigidbody();
@@ -154,15 +158,20 @@ void PhysicsWorld::deliver(Collider& a, Collider& b, EventKind kind, const PairC
     };
     side(a, b, true);
     if (refA && refB) side(b, a, false);
+    --collisionDepth_;
 }
 
 void PhysicsWorld::deliverEvents() {
-    struct Pending {
-        EventKind kind;
-        Ref<Collider> a, b;
-        int contact; // index into contacts_, or -1
-    };
-    std::vector<Pending> enters, stays, exits;
+    // The lists are kept from step to step (a nested step gets lists of its own), so a step
+    // without new contacts allocates nothing.
+    if (deliveryDepth_ == deliveryPool_.size()) deliveryPool_.push_back(std::make_unique<DeliveryLists>());
+    DeliveryLists& lists = *deliveryPool_[deliveryDepth_++];
+    std::vector<PendingEvent>& enters = lists.enters;
+    std::vector<PendingEvent>& stays = lists.stays;
+    std::vector<PendingEvent>& exits = lists.exits;
+    enters.clear();
+    stays.clear();
+    exits.clear();
     std::size_t i = 0, j = 0;
     while (i < previous_.size() || j < current_.size()) {
         if (j == current_.size() || (i < previous_.size() && previous_[i] < current_[j])) {
@@ -181,9 +190,10 @@ void PhysicsWorld::deliverEvents() {
     }
     previous_ = current_;
     // contacts_ may be rebuilt by a nested step; keep this step's copies.
-    std::vector<PairContact> contacts = contacts_;
-    auto run = [&](std::vector<Pending>& list) {
-        for (Pending& e : list) {
+    std::vector<PairContact>& contacts = lists.contacts;
+    contacts.assign(contacts_.begin(), contacts_.end());
+    auto run = [&](std::vector<PendingEvent>& list) {
+        for (PendingEvent& e : list) {
             Collider* a = e.a.get();
             Collider* b = e.b.get();
             if (!a || !b) continue;
@@ -196,9 +206,17 @@ void PhysicsWorld::deliverEvents() {
     run(enters);
     run(stays);
     run(exits);
+    // Drop the references, so the lists hold no colliders between steps.
+    enters.clear();
+    stays.clear();
+    exits.clear();
+    --deliveryDepth_;
 }
 
 void PhysicsWorld::endPairsOf(const Collider& c) {
+    if (std::none_of(previous_.begin(), previous_.end(),
+                     [&](const TrackedPair& p) { return p.a == &c || p.b == &c; }))
+        return;
     std::vector<TrackedPair> ended;
     std::erase_if(previous_, [&](const TrackedPair& p) {
         if (p.a != &c && p.b != &c) return false;
