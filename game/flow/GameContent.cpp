@@ -27,7 +27,7 @@ struct PoseName {
 constexpr PoseName kPoses[] = {{"none", -1}, {"lying", 0}, {"sitting", 1}, {"kneeling", 2}};
 
 constexpr const char* kPropTypes[] = {"barrel",        "deathZone", "water", "punchTutor",
-                                      "attackTrigger", "loose",     "dummy"};
+                                      "attackTrigger", "loose",     "dummy", "scenery"};
 
 EnemySpec readEnemy(const Reader& r, const json& e, const std::string& path) {
     if (!e.is_object()) r.fail(path, "must be an object");

@@ -27,7 +27,7 @@ struct TeamSpec {
     std::vector<EnemySpec> members;
 };
 
-// A prop of a level: barrel, deathZone, water, punchTutor, attackTrigger, loose, dummy.
+// A prop of a level: barrel, deathZone, water, punchTutor, attackTrigger, loose, dummy, scenery.
 struct PropSpec {
     std::string type;
     engine::Vec3 position{0};

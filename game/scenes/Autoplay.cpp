@@ -213,6 +213,20 @@ void AutoplayBot::fight() {
         spot = them - out * 0.8f;
         reach = 1.4f;
     }
+    // A spot in a hazard (a barrel, water, a death zone) or off the floor: the nearest safe one
+    // around the target instead.
+    if (!safeFloorAt(spot)) {
+        Vec3 offset = spot - them;
+        for (float turn : {0.6f, -0.6f, 1.2f, -1.2f, 1.9f, -1.9f, 3.1416f}) {
+            Vec3 o(offset.x * std::cos(turn) - offset.z * std::sin(turn), 0,
+                   offset.x * std::sin(turn) + offset.z * std::cos(turn));
+            if (safeFloorAt(them + o)) {
+                spot = them + o;
+                out = -engine::math::normalizedOrZero(o);
+                break;
+            }
+        }
+    }
     Vec3 toSpot = spot - me;
     Vec3 fromThem = me - them;
     bool wellPlaced = glm::dot(engine::math::normalizedOrZero(fromThem), out) < -0.5f;

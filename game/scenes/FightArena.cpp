@@ -9,6 +9,7 @@
 #include "game/combat/TriggerAttack.h"
 #include "game/combat/WaterPlayer.h"
 #include "game/combat/npc.h"
+#include "game/combat/transparentTrigger.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -120,6 +121,18 @@ void addProp(engine::GameObject& levelGo, Level& level, const PropSpec& p) {
         c.setHeight(1.6f);
         go.addComponent<engine::Rigidbody>().setMass(30);
         go.addComponent<npc>();
+    } else if (p.type == "scenery") {
+        // A hedge or rock near the camera's side: it fades while the player stands behind it, so
+        // the fighter never disappears, and comes back when the player leaves.
+        go.transform().setPosition(p.position + engine::Vec3(0, p.size.y * 0.5f, 0));
+        const engine::Color color{0.35f, 0.55f, 0.3f, 1};
+        engine::MeshRenderer& look = paint(go, engine::Mesh::roundedBox(p.size, 0.2f), color);
+        engine::GameObject& zone = engine::GameObject::create("FadeZone", &go.transform());
+        zone.transform().setLocalPosition({0, 0, p.size.z * 0.5f + 1.f});
+        box(zone, {p.size.x + 1.f, p.size.y + 2.f, p.size.z + 2.f}, true);
+        auto& fade = zone.addComponent<transparentTrigger>();
+        fade.targetmesh = &look;
+        fade.meshcolor = color;
     }
 }
 

@@ -1,8 +1,12 @@
 // The authored content: the shipped files load, and a bad file is refused with one message
 // naming the file, the field and the reason.
 #include "game/flow/GameContent.h"
+#include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/AnimatorController.h"
 #include "tests/support/EngineTest.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -29,31 +33,89 @@ TEST_F(ContentTest, TheShippedContentLoadsAndCoversTheLevelKinds) {
     ASSERT_TRUE(GameContent::load(GameContent::defaultContentDir()))
         << (log.entries().empty() ? "" : log.entries().back().text);
     const auto& levels = GameContent::levels();
-    ASSERT_GE(levels.size(), 12u);
-    bool simple = false, e2e = false, command = false, large = false, custom = false, boss = false;
-    std::set<std::string> props;
+    ASSERT_GE(levels.size(), 36u);
+    bool simple = false, e2e = false, command = false, large = false, custom = false, sleepers = false,
+         crowd = false;
+    std::set<std::string> props, themes;
     for (const LevelSpec& l : levels) {
         simple |= l.type == LevelType::Simple;
         e2e |= l.type == LevelType::EverythingToEverything;
         command |= l.type == LevelType::Command;
         large |= l.isLarge;
         custom |= l.isCustomCollision && !l.floor.empty();
-        boss |= l.isBossLevel;
+        crowd |= l.awakeInit && l.enemyCount() >= 5;
+        for (const TeamSpec& t : l.teams)
+            for (const EnemySpec& e : t.members)
+                sleepers |= e.stayId >= 0;
         for (const PropSpec& p : l.props)
             props.insert(p.type);
+        themes.insert(l.theme);
     }
-    EXPECT_TRUE(simple && e2e && command && large && custom && boss);
+    EXPECT_TRUE(simple && e2e && command && large && custom && sleepers && crowd);
     EXPECT_EQ(props, (std::set<std::string>{"barrel", "deathZone", "water", "punchTutor", "attackTrigger",
-                                            "loose", "dummy"}));
+                                            "loose", "dummy", "scenery"}));
+    EXPECT_EQ(themes, (std::set<std::string>{"meadow", "desert", "ice", "volcano"})) << "every look is used";
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        EXPECT_EQ(levels[i].isBossLevel, (i + 1) % 10 == 0) << "a boss every ten levels: " << levels[i].file;
     for (int i = 0; i < 3; ++i)
         EXPECT_LE(levels[static_cast<std::size_t>(i)].enemyCount(), 2) << "the first levels are easy";
     EXPECT_EQ(GameContent::tuning().roulette.sectors.size(), 8u);
-    std::set<std::string> themes;
+    std::set<std::string> known;
     for (const ThemeSpec& t : GameContent::themes())
-        themes.insert(t.name);
+        known.insert(t.name);
     for (const char* t : {"meadow", "desert", "ice", "volcano"})
-        EXPECT_TRUE(themes.count(t)) << t;
+        EXPECT_TRUE(known.count(t)) << t;
     EXPECT_EQ(GameContent::theme("no such").name, GameContent::themes().front().name);
+}
+
+// What a mistyped level file would break in play: a level nobody can win (no opponent, a team of
+// nobody), a fighter or a prop standing in the air, a start or revive spot off a custom floor, a
+// sleeping pose the fighter's animator does not have.
+TEST_F(ContentTest, EveryShippedLevelCanBePlayed) {
+    ASSERT_TRUE(GameContent::load(GameContent::defaultContentDir()));
+    ASSERT_TRUE(AnimationLibrary::instance().ensureLoaded());
+    auto fighter = AnimationLibrary::instance().controller("Fighter");
+    ASSERT_TRUE(fighter);
+    const Tuning::Arena& arena = GameContent::tuning().arena;
+    for (const LevelSpec& l : GameContent::levels()) {
+        SCOPED_TRACE(l.file);
+        // The floor as boxes: the level's own, or the platform it is played on.
+        std::vector<std::pair<Vec3, Vec3>> floor; // centre, size
+        if (l.isCustomCollision)
+            for (const FloorSpec& f : l.floor)
+                floor.push_back({f.position, f.size});
+        else
+            floor.push_back(l.isLarge ? std::pair{arena.largeCentre, arena.largeSize}
+                                      : std::pair{arena.midCentre, arena.midSize});
+        // On the floor with `margin` to spare on every side.
+        auto onFloor = [&](Vec3 p, float margin) {
+            return std::any_of(floor.begin(), floor.end(), [&](const auto& box) {
+                Vec3 half = box.second * 0.5f;
+                return std::abs(p.x - box.first.x) <= half.x - margin &&
+                       std::abs(p.z - box.first.z) <= half.z - margin;
+            });
+        };
+        EXPECT_TRUE(onFloor({0, 0, 1}, 0.3f)) << "the player starts on the floor";
+        EXPECT_TRUE(onFloor({0, 0, 2.25f}, 0.3f)) << "the revive spot is on the floor";
+        int opponents = 0;
+        for (std::size_t t = 0; t < l.teams.size(); ++t) {
+            EXPECT_FALSE(l.teams[t].members.empty()) << "team " << t << " has nobody";
+            for (const EnemySpec& e : l.teams[t].members) {
+                EXPECT_TRUE(onFloor(e.position, 0.4f)) << "team " << t << " member at " << e.position.x
+                                                       << ", " << e.position.z << " stands off the floor";
+                EXPECT_GT(glm::length(Vec3(e.position.x, 0, e.position.z - 1)), 0.9f)
+                    << "clear of the player at the start";
+                if (e.stayId >= 0)
+                    EXPECT_GE(fighter->findState("Stay" + std::to_string(e.stayId)), 0) << "pose " << e.pose;
+                if (l.type != LevelType::Command || static_cast<int>(t) != l.playerCommandId) ++opponents;
+            }
+        }
+        EXPECT_GT(opponents, 0) << "somebody to beat";
+        for (const PropSpec& p : l.props)
+            if (p.type == "barrel" || p.type == "loose" || p.type == "dummy")
+                EXPECT_TRUE(onFloor(p.position, 0.2f))
+                    << p.type << " at " << p.position.x << ", " << p.position.z;
+    }
 }
 
 TEST_F(ContentTest, ABadThemesFileIsRefusedWithFieldAndReason) {
