@@ -88,9 +88,11 @@ void buildWheel(engine::Transform& parent, ClaimUI& claim, const std::vector<int
     disc.color = {0.98f, 0.85f, 0.3f, 1};
     disc.cornerRadius = 250;
     for (std::size_t i = 0; i < sectors.size(); ++i) {
-        // Sector i spans i × 45 degrees; its label sits on the wheel so that it turns with it.
+        // The wheel pays sector round(angle / 45): turned counter-clockwise by i × 45 degrees it
+        // brings sector i under the pointer at the top, so sector i's label sits i × 45 degrees
+        // clockwise from the top. A child of the wheel, it turns with it.
         float a = static_cast<float>(i) * 45.f * engine::math::kDeg2Rad;
-        Vec2 at(-std::sin(a) * 170.f, std::cos(a) * 170.f);
+        Vec2 at(std::sin(a) * 170.f, std::cos(a) * 170.f);
         Color c = i % 2 ? Color{1, 1, 1, 1} : Color{1, 0.45f, 0.2f, 1};
         label(wheel.transform(), "x" + std::to_string(sectors[i]), "x" + std::to_string(sectors[i]),
               {0.5f, 0.5f}, at, {140, 80}, 56, c);

@@ -244,7 +244,10 @@ void drawText(ImDrawList& dl, const Text& label) {
     float size = layout.fontSize * unit;
     int a = static_cast<int>(label.alignment);
     int col = a % 3, row = a / 3; // column: left/centre/right; row: upper/middle/lower
-    ImVec2 topLeft = toFramebuffer(t, {lo.x, hi.y});
+    // Text stays upright: a turned label (a number on a spinning wheel) is drawn level, centred
+    // on where its turned rectangle's centre is.
+    ImVec2 centre = toFramebuffer(t, (lo + hi) * 0.5f);
+    ImVec2 topLeft(centre.x - box.x * 0.5f, centre.y - box.y * 0.5f);
     float blockHeight = layout.height * unit;
     float y = topLeft.y + (row == 0 ? 0.f : row == 1 ? (box.y - blockHeight) * 0.5f : box.y - blockHeight);
     ImU32 fill = toU32(color);
