@@ -8,47 +8,17 @@
 
 namespace engine {
 
-void CylinderCollider::setRadius(float radius) {
-    radius_ = radius;
-    shapeChanged();
-}
-
-void CylinderCollider::setHeight(float height) {
-    height_ = height;
-    shapeChanged();
-}
-
-void CylinderCollider::setDirection(int axis) {
-    if (axis < 0 || axis > 2) {
-        log::warning(gameObject().name() + ": cylinder direction " + std::to_string(axis) +
-                     " is not 0, 1 or 2; kept " + std::to_string(direction_));
-        return;
-    }
-    direction_ = axis;
-    shapeChanged();
-}
-
-Quat CylinderCollider::shapeRotation() const {
-    return math::identity();
-}
-
 btCollisionShape* CylinderCollider::createShape(Vec3 scale) const {
-    Vec3 s = glm::abs(scale);
-    const int a = direction_, b = (direction_ + 1) % 3, c = (direction_ + 2) % 3;
-    float r = radius_ * std::max(s[b], s[c]);
-    float half = height_ * s[a] * 0.5f;
-    if (!(r > 0) || !std::isfinite(r)) {
-        warnBadValue("radius", radius_, 0.001f);
-        r = 0.001f;
-    }
+    float r = scaledRadius(scale);
+    float half = scaledHeight(scale) * 0.5f;
     if (!(half > 0) || !std::isfinite(half)) {
-        warnBadValue("height", height_, 0.001f);
+        warnBadValue("height", height(), 0.001f);
         half = 0.0005f;
     }
     btVector3 extents(r, r, r);
-    extents[a] = half;
+    extents[direction()] = half;
     btCylinderShape* shape = nullptr;
-    switch (direction_) {
+    switch (direction()) {
     case 0:
         shape = new btCylinderShapeX(extents);
         break;

@@ -1,27 +1,16 @@
 #pragma once
 // A cylinder collider: `height` is the full length along the local axis `direction`
 // (0 = X, 1 = Y, 2 = Z).
-#include "platform/physics/Collider.h"
+#include "platform/physics/AxialCollider.h"
 
 namespace engine {
 
-class CylinderCollider : public Cloneable<CylinderCollider, Collider> {
+class CylinderCollider : public Cloneable<CylinderCollider, AxialCollider> {
   public:
-    float radius() const { return radius_; }
-    void setRadius(float radius);
-    float height() const { return height_; }
-    void setHeight(float height);
-    int direction() const { return direction_; }
-    void setDirection(int axis);
+    CylinderCollider() : Cloneable("cylinder") {}
 
   protected:
     btCollisionShape* createShape(Vec3 scale) const override;
-    Quat shapeRotation() const override;
-
-  private:
-    float radius_ = 0.5f;
-    float height_ = 2.f;
-    int direction_ = 1;
 };
 
 } // namespace engine
