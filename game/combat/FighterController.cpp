@@ -60,7 +60,7 @@ int FighterController::attackNumberFor(float charge) {
 void FighterController::update() {
     engine::Animator* a = animator.get();
     if (!a) return;
-    if (Session::gameState != GameState::Game) {
+    if (Session::gameState != GameState::Game || waitForStart) {
         a->setFloat("velocity", 0);
         return;
     }

@@ -65,6 +65,8 @@ class FighterController : public CharController {
     void onAdded() override; // publishes Main
 
     void start() override;
+    // Set while "TAP TO START" is up: the fighter stands and waits for the first tap.
+    bool waitForStart = false;
     void update() override;
     void lateUpdate() override;
     void onDestroy() override;

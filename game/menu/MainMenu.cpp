@@ -325,7 +325,10 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
 
     // Over the level: the tap-to-start hint and the punch tutorial.
     engine::Text& tap = label(canvas, "TapToStart", t::kTapToStart, {0.5f, 0.3f}, {0, 0}, {900, 140}, 90);
-    jumpAnimation(tap.gameObject()).playAutomatically = "jumpButton";
+    // A steady pulse in place (the jump animation would tilt and bounce it about).
+    auto& pulse = tap.gameObject().addComponent<engine::LegacyAnimation>();
+    pulse.clips = {"pulse"};
+    pulse.playAutomatically = "pulse";
     menu.tutorUI = &tap.gameObject();
     tap.gameObject().setActive(false);
     engine::GameObject& tutor = engine::GameObject::create("PunchTutor", &canvas);
@@ -338,7 +341,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     // Punch-energy bar of the fight, in the header under the level's progress, labelled.
     engine::Image& energyBack =
         box(canvas, "EnergyBar", {0.5f, 1}, {60, -222}, {400, 36}, {0.1f, 0.1f, 0.15f, 0.8f}, 18);
-    label(energyBack.transform(), "Caption", t::tr(t::kPunchCharge), {0.f, 0.5f}, {-95, 0}, {180, 50}, 34);
+    label(energyBack.transform(), "Caption", t::kPunchCharge, {0.f, 0.5f}, {-95, 0}, {180, 50}, 34);
     engine::Image& energyFill =
         box(energyBack.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {400, 36}, {0.3f, 0.85f, 1, 1}, 18);
     energyFill.type = engine::ImageType::Filled;

@@ -490,8 +490,11 @@ engine::Task<> MenuUI::playRoutine() {
     co_await engine::waitMilliseconds(10);
     LevelManager::gameState = GameState::Game;
     co_await engine::nextFrame();
+    engine::Ref<FighterController> fighter = FighterController::Main;
+    if (FighterController* f = fighter.get()) f->waitForStart = true;
     while (!tappedThisFrame())
         co_await engine::nextFrame();
+    if (FighterController* f = fighter.get()) f->waitForStart = false;
     setShown(tutorUI, false);
     LevelManager::skillButtonSwitch.invoke(true);
     if (LevelManager* m = LevelManager::Main.get())

@@ -85,15 +85,37 @@ void buildWheel(engine::Transform& parent, ClaimUI& claim, const std::vector<int
     engine::GameObject& holder = rect(parent, "Roulette", {0.5f, 0.5f}, {0, 180}, {520, 520});
     engine::GameObject& wheel = rect(holder.transform(), "Wheel", {0.5f, 0.5f}, {0, 0}, {500, 500});
     auto& disc = wheel.addComponent<engine::Image>();
-    disc.color = {0.98f, 0.85f, 0.3f, 1};
+    disc.color = {0.25f, 0.12f, 0.05f, 1}; // the rim
     disc.cornerRadius = 250;
+    // The sectors: wedges of alternating colours, each centred on its label, turning with it.
+    const float wedge = 1.f / static_cast<float>(std::max<std::size_t>(sectors.size(), 1));
+    for (std::size_t i = 0; i < sectors.size(); ++i) {
+        engine::GameObject& w =
+            rect(wheel.transform(), "Sector" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {476, 476});
+        auto& img = w.addComponent<engine::Image>();
+        img.color = i % 2 ? Color{0.95f, 0.3f, 0.25f, 1} : Color{1, 0.82f, 0.25f, 1};
+        img.cornerRadius = 238;
+        img.type = engine::ImageType::Filled;
+        img.fillMethod = engine::FillMethod::Radial360;
+        img.fillOrigin = engine::fill_origin::RadialTop;
+        img.raycastTarget = false;
+        img.setFillAmount(wedge);
+        // The fill runs clockwise from the top; turned back by half a wedge and on by the
+        // sector's place (clockwise), the wedge lies centred under its label.
+        const float half = 180.f * wedge;
+        w.transform().setLocalRotation(
+            engine::math::euler(0, 0, half - static_cast<float>(i) * 360.f * wedge));
+    }
+    auto& hub = rect(wheel.transform(), "Hub", {0.5f, 0.5f}, {0, 0}, {90, 90}).addComponent<engine::Image>();
+    hub.color = {0.25f, 0.12f, 0.05f, 1};
+    hub.cornerRadius = 45;
     for (std::size_t i = 0; i < sectors.size(); ++i) {
         // The wheel pays sector round(angle / 45): turned counter-clockwise by i × 45 degrees it
         // brings sector i under the pointer at the top, so sector i's label sits i × 45 degrees
         // clockwise from the top. A child of the wheel, it turns with it.
         float a = static_cast<float>(i) * 45.f * engine::math::kDeg2Rad;
         Vec2 at(std::sin(a) * 170.f, std::cos(a) * 170.f);
-        Color c = i % 2 ? Color{1, 1, 1, 1} : Color{1, 0.45f, 0.2f, 1};
+        Color c = i % 2 ? Color{1, 0.95f, 0.6f, 1} : Color{0.75f, 0.15f, 0.1f, 1};
         label(wheel.transform(), "x" + std::to_string(sectors[i]), "x" + std::to_string(sectors[i]),
               {0.5f, 0.5f}, at, {140, 80}, 56, c);
     }
@@ -227,6 +249,11 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     manager.rateUs = &rate;
     rate.setActive(false);
 
+    auto& cover = canvasGo.addComponent<FightControlsCover>();
+    cover.screens = {&revive, &claimPanel, &rate};
+    for (engine::GameObject* c : {&stick.gameObject(), &punchKey.gameObject(), &runKey.gameObject()})
+        cover.controls.emplace_back(&c->addComponent<engine::CanvasGroup>());
+
     // The advertisement break covers everything.
     engine::GameObject& adsCanvas = engine::GameObject::create("AdsCanvas");
     adsCanvas.addComponent<engine::RectTransform>();
@@ -265,6 +292,20 @@ void flyCoinsToMoney(engine::Transform& layer, engine::Transform& target, engine
     auto& bunch = bunchGo.addComponent<Vornkit::UIResVFXBunch>();
     engine::Vec2 local = layerRect->screenToLocal({screen.x, screen.y});
     bunch.Init(Vornkit::ResItem{"Resource", "SOFT", coins}, &target, {local.x, local.y, 0}, 1.f);
+}
+
+bool FightControlsCover::covered() const {
+    return std::any_of(screens.begin(), screens.end(),
+                       [](const auto& s) { return s && s->activeInHierarchy(); });
+}
+
+void FightControlsCover::lateUpdate() {
+    const bool hide = covered();
+    for (const auto& c : controls)
+        if (engine::CanvasGroup* g = c.get()) {
+            g->alpha = hide ? 0.f : 1.f;
+            g->blocksRaycasts = g->interactable = !hide;
+        }
 }
 
 void FightHud::update() {

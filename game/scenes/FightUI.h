@@ -3,6 +3,7 @@
 // the money, the start screen with its play button, the revive offer with its fill, the reward
 // screen with its wheel, the rate-us window and the simulated advertisement break.
 #include "platform/scene/Component.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
 class LevelManager;
@@ -44,6 +45,17 @@ class AdBreakScreen : public engine::Component {
 // Coins flying from a world position (clamped into the lower part of the picture) to `target`,
 // under the canvas object `layer`.
 void flyCoinsToMoney(engine::Transform& layer, engine::Transform& target, engine::Vec3 where, int coins);
+
+// Hides the fight's controls (joystick, punch and run, the skill button) while a screen lies over
+// the fight: the reward, revive and rate-us windows. The controls stay active for the code that
+// switches them; only their group is made invisible and let through.
+class FightControlsCover : public engine::Component {
+  public:
+    std::vector<engine::Ref<engine::GameObject>> screens;
+    std::vector<engine::Ref<engine::CanvasGroup>> controls;
+    bool covered() const;
+    void lateUpdate() override;
+};
 
 class FightHud : public engine::Component {
   public:

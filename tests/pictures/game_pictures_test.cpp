@@ -1,14 +1,17 @@
 // The game scene drawn in a real window: a hit frame by frame, every arena theme side by side,
 // the fight's HUD. Each picture is kept for docs/ and checked for what a player must see.
 #include "game/combat/FighterController.h"
+#include "game/combat/HitControllerUnit.h"
 #include "game/combat/HitEffects.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/ArenaLook.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/scenes/FightUI.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
@@ -190,6 +193,30 @@ TEST_F(GamePicturesTest, EveryThemeHasItsSkyFloorAndScenery) {
     ASSERT_GE(shots.size(), 4u);
     Strip s = sideBySide(shots, w, h);
     ASSERT_TRUE(writePng(keep("themes.png"), s.w, s.h, s.rgba));
+}
+
+// The reward screen after a win: the wheel with its sectors, the fight controls hidden.
+TEST_F(GamePicturesTest, TheRewardScreenShowsTheWheelWithoutTheFightControls) {
+    play(0);
+    Redirector& e = *LevelManager::Main->CurrentLevel()->enemies[0]->gameObject().getComponent<Redirector>();
+    e.hitController->Die();
+    for (Rigidbody* rb : e.gameObject().getComponentsInChildren<Rigidbody>())
+        rb->setVelocity({0, 3, 9});
+    GameObject* claim = nullptr;
+    for (int f = 0; f < 400 && !claim; ++f) {
+        renderFrames(1);
+        claim = GameObject::find("ClaimScreen");
+    }
+    ASSERT_NE(claim, nullptr) << "the win opens the reward screen";
+    renderFrames(20);
+    auto* cover = GameObject::find("FightCanvas")->getComponent<scenes::FightControlsCover>();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->covered());
+    for (const auto& c : cover->controls)
+        EXPECT_EQ(c->alpha, 0.f) << "the fight controls are hidden under the reward screen";
+    EXPECT_NE(GameObject::find("Sector0"), nullptr);
+    EXPECT_GT(colours(pixels), 40u);
+    savePng(keep("win.png"));
 }
 
 } // namespace
