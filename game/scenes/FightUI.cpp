@@ -82,7 +82,7 @@ engine::Button& button(engine::Transform& parent, const std::string& name, const
 }
 
 void buildWheel(engine::Transform& parent, ClaimUI& claim, const std::vector<int>& sectors) {
-    engine::GameObject& holder = rect(parent, "Roulette", {0.5f, 0.5f}, {0, 180}, {520, 520});
+    engine::GameObject& holder = rect(parent, "Roulette", {0.5f, 0.5f}, {0, 140}, {520, 520});
     engine::GameObject& wheel = rect(holder.transform(), "Wheel", {0.5f, 0.5f}, {0, 0}, {500, 500});
     auto& disc = wheel.addComponent<engine::Image>();
     disc.color = {0.25f, 0.12f, 0.05f, 1}; // the rim
@@ -208,7 +208,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     engine::GameObject& lose = rect(claimPanel.transform(), "Lose", {0.5f, 0.85f}, {0, 0}, {900, 160});
     label(lose.transform(), "Text", menu_text::kLevelFailed, {0.5f, 0.5f}, {0, 0}, {900, 160}, 90,
           {1, 0.4f, 0.4f, 1});
-    claim.levelMoneyText = &label(claimPanel.transform(), "LevelMoney", "0", {0.5f, 0.74f}, {0, 0},
+    claim.levelMoneyText = &label(claimPanel.transform(), "LevelMoney", "0", {0.5f, 0.785f}, {0, 0},
                                   {600, 110}, 80, {1, 0.85f, 0.2f, 1});
     buildWheel(claimPanel.transform(), claim, sectors);
     out.claimButton = &button(claimPanel.transform(), "ClaimButton", menu_text::kClaim, {0.5f, 0.3f}, {0, 0},
@@ -251,8 +251,13 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
 
     auto& cover = canvasGo.addComponent<FightControlsCover>();
     cover.screens = {&revive, &claimPanel, &rate};
-    for (engine::GameObject* c : {&stick.gameObject(), &punchKey.gameObject(), &runKey.gameObject()})
+    for (engine::GameObject* c : {&stick.gameObject(), &punchKey.gameObject(), &runKey.gameObject(), &header,
+                                  &hud.level->gameObject(), &progress})
         cover.controls.emplace_back(&c->addComponent<engine::CanvasGroup>());
+    // The punch-charge bar the menu puts on the same canvas.
+    for (const char* name : {"EnergyBar"})
+        if (engine::Transform* t = root.find(name))
+            cover.controls.emplace_back(&t->gameObject().addComponent<engine::CanvasGroup>());
 
     // The advertisement break covers everything.
     engine::GameObject& adsCanvas = engine::GameObject::create("AdsCanvas");

@@ -174,6 +174,12 @@ void buildSampleScene() {
                     look.SwitchSkin(NewSkinChanger::CurrentSkin);
                     look.ChangeStencil(8);
                 }));
+    // The skill button and the rage gauge hide with the other fight controls under a screen.
+    engine::GameObject* fightCanvas = engine::GameObject::find("FightCanvas");
+    if (auto* cover = fightCanvas ? fightCanvas->getComponent<FightControlsCover>() : nullptr)
+        for (const char* name : {"SkillUI", "Rage"})
+            if (engine::GameObject* go = engine::GameObject::find(name))
+                cover->controls.emplace_back(&go->addComponent<engine::CanvasGroup>());
     createGameSound();
     ensureFrameworkAudio();
     addSceneAudio();
