@@ -9,6 +9,7 @@
 #include "game/flow/RateUsClock.h"
 #include "game/state/GameSound.h"
 #include "platform/core/Log.h"
+#include "platform/core/StateHash.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
@@ -183,6 +184,7 @@ void LevelManager::RestartLevel() {
     skillButtonSwitch.invoke(false);
     PunchCalc();
     Analytics_LevelEnd("lose", lvlCounter);
+    engine::StateHash::levelEnded(lvlCounter + 1);
     Level* level = CurrentLevel();
     if (level) level->gameObject().setActive(false);
     if (ClaimUI* claim = ClaimUI::Instance.get()) claim->Init(false, level ? level->moneyPlaced : 0);
@@ -216,6 +218,7 @@ engine::Task<> LevelManager::winSequence() {
     levelWon.invoke();
     // The win is stored before it is reported, so a report never tells of a win the store lost.
     Analytics_LevelEnd("win", won);
+    engine::StateHash::levelEnded(won + 1);
     if (rateUsDue()) setShown(rateUs, true);
     if (!isShown(rateUs)) NextFinish();
 }

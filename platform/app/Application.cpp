@@ -1,10 +1,14 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/ReplayControls.h"
+#include "platform/app/ReplaySession.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/StateHash.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/UiDump.h"
 #include "platform/ui/UiRenderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -48,21 +53,38 @@ float headlessStep() {
     return target > 0 ? 1.f / static_cast<float>(target) : kHeadlessStep;
 }
 
-void runHeadless(const AppOptions& o) {
-    World& world = World::current();
-    while (!quitNow(o))
-        world.tick(headlessStep());
+// A replay is over when its frames are played, or its --until-level has ended.
+bool replayOver(const ReplaySession& session) {
+    return session.stopRequested() || (session.replaying() && !session.hasNextFrame());
 }
 
-// The scene, then the UI over it, at the end of each frame (the Render phase).
-EventHandle drawEachFrame(Window& window) {
+void runHeadless(const AppOptions& o, ReplaySession& session) {
+    const std::vector<DeviceEvent> none;
+    while (!quitNow(o) && !replayOver(session)) {
+        if (session.replaying())
+            session.runFrame(session.nextDeltaTime(), session.nextEvents());
+        else
+            session.runFrame(headlessStep(), none);
+    }
+}
+
+// The scene, then the UI over it, at the end of each frame (the Render phase) unless `skip` is set
+// (frames that a fast replay runs between two pictures).
+EventHandle drawEachFrame(Window& window, const bool& skip) {
     Renderer::init();
     UiRenderer::init();
-    return World::current().hook(FramePhase::Render).subscribe([&window] {
+    return World::current().hook(FramePhase::Render).subscribe([&window, &skip] {
+        if (skip) return;
         const int w = window.pixelWidth(), h = window.pixelHeight();
         Renderer::renderFrame(w, h);
         UiRenderer::draw(w, h);
     });
+}
+
+void drawNow(Window& window) {
+    const int w = window.pixelWidth(), h = window.pixelHeight();
+    Renderer::renderFrame(w, h);
+    UiRenderer::draw(w, h);
 }
 
 bool writeScreenshot(Window& window, const std::string& path) {
@@ -70,20 +92,49 @@ bool writeScreenshot(Window& window, const std::string& path) {
     return writePng(path, w, h, Renderer::readScreen(w, h));
 }
 
-// Runs frames in the window until the game quits; false when the screenshot asked for could
-// not be written.
-bool runWindowed(Window& window, const AppOptions& o) {
+// Plays the replay's frames at the pace the controls ask for; draws once per display frame.
+void replayInWindow(Window& window, const AppOptions& o, const WindowEvents& events, float wallSeconds,
+                    ReplaySession& session, ReplayControls& controls, bool& skipDrawing) {
+    // A picture for a bug report (--until-level with --screenshot) need not wait for real time.
+    const bool fastForward = o.untilLevel && !o.screenshot.empty();
+    const int due = fastForward ? static_cast<int>(std::min<std::size_t>(session.framesLeft(), 600))
+                                : controls.framesDue(events, wallSeconds, session);
+    for (int i = 0; i < due && !quitNow(o) && !replayOver(session); ++i) {
+        controls.restoreCamera();
+        skipDrawing = i + 1 < due;
+        session.runFrame(session.nextDeltaTime(), session.nextEvents());
+        if (skipDrawing && (quitNow(o) || replayOver(session))) {
+            skipDrawing = false;
+            drawNow(window); // the last frame is the one to see (and to photograph)
+        }
+    }
+    skipDrawing = false;
+    controls.showTime(session);
+    if (due == 0) drawNow(window);
+}
+
+// Runs frames in the window until the game quits or the replay is over; false when the
+// screenshot asked for could not be written.
+bool runWindowed(Window& window, const AppOptions& o, ReplaySession& session) {
     bool screenshotOk = true;
-    World& world = World::current();
-    const EventHandle drawing = drawEachFrame(window);
+    bool skipDrawing = false;
+    const EventHandle drawing = drawEachFrame(window, skipDrawing);
+    ReplayControls controls;
+    WindowEvents events;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!quitNow(o) && window.pollEvents()) {
+    while (!quitNow(o) && !replayOver(session)) {
+        events.clear();
+        if (!window.pollEvents(events)) break;
         auto frameStart = Clock::now();
         float dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
-        world.tick(dt);
-        if (!o.screenshot.empty() && quitNow(o)) screenshotOk = writeScreenshot(window, o.screenshot);
+        if (session.replaying())
+            replayInWindow(window, o, events, dt, session, controls, skipDrawing);
+        else
+            session.runFrame(dt, events.device);
+        if (!o.screenshot.empty() && (quitNow(o) || replayOver(session)))
+            screenshotOk = writeScreenshot(window, o.screenshot);
         window.present();
         int target = Time::targetFrameRate();
         if (target > 0) {
@@ -92,8 +143,18 @@ bool runWindowed(Window& window, const AppOptions& o) {
             std::this_thread::sleep_until(frameEnd);
         }
     }
-    world.hook(FramePhase::Render).unsubscribe(drawing);
+    UiRenderer::setOverlayText("");
+    World::current().hook(FramePhase::Render).unsubscribe(drawing);
     return screenshotOk;
+}
+
+// The engine's own parts of the state hash; the game adds its parts when it registers its scenes.
+void addEngineStateSources() {
+    StateHash::setSource("physics", [](StateHasher& h) { Physics::addStateTo(h); });
+    StateHash::setSource("random", [](StateHasher& h) {
+        h.add(Random::currentSeed());
+        h.add(Random::draws());
+    });
 }
 
 } // namespace
@@ -112,19 +173,31 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         std::fputs(usageText(config.gameFlags).c_str(), stdout);
         return 0;
     }
-    if (o.seed) Random::seed(*o.seed);
-
-    const std::filesystem::path profile =
-        o.profile.empty() ? defaultProfileFolder() : std::filesystem::path(o.profile);
-    std::string why;
-    if (!profileWritable(profile, why)) {
-        std::fprintf(stderr, "tumblefist: the profile folder %s cannot be written (%s)\n", profile.c_str(),
-                     why.c_str());
-        return 1;
+    ReplaySession session;
+    if (std::string message; !session.load(o, message)) {
+        std::fprintf(stderr, "tumblefist: %s\n", message.c_str());
+        return 2;
     }
-    // A store that is locked, busy, out of disk or in use by another game is left as it is; the
-    // store has logged the one line that says why.
-    if (!Prefs::open(profile)) return 1;
+
+    std::string why;
+    if (session.replaying()) {
+        if (!session.openStore(o, why)) {
+            std::fprintf(stderr, "tumblefist: the replay's preference store cannot be made (%s)\n",
+                         why.c_str());
+            return 1;
+        }
+    } else {
+        const std::filesystem::path profile =
+            o.profile.empty() ? defaultProfileFolder() : std::filesystem::path(o.profile);
+        if (!profileWritable(profile, why)) {
+            std::fprintf(stderr, "tumblefist: the profile folder %s cannot be written (%s)\n",
+                         profile.c_str(), why.c_str());
+            return 1;
+        }
+        // A store that is locked, busy, out of disk or in use by another game is left as it is;
+        // the store has logged the one line that says why.
+        if (!session.openStore(o, why)) return 1;
+    }
 
     std::unique_ptr<Window> window;
     if (!o.headless) {
@@ -141,8 +214,15 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
 
     // Sound: the real device in a window, OpenAL's null output headless (the game runs either way).
     audio::open(window ? audio::Output::Device : audio::Output::Null);
-    // Services reach the desktop (rumble, browser, notifications) only from a window.
-    services::setHeadless(!window);
+    // Services reach the desktop (rumble, browser, notifications) only from a window, and never
+    // from a replay: watching a run again must not open pages or send notifications.
+    services::setHeadless(!window || session.replaying());
+    if (!session.begin(o, !window, why)) {
+        std::fprintf(stderr, "tumblefist: the replay %s cannot be written (%s)\n", o.record.c_str(),
+                     why.c_str());
+        return 1;
+    }
+    addEngineStateSources();
 
     World& world = World::current();
     // Input is read first in each frame, before the UI routes the pointer.
@@ -165,18 +245,20 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
 
     bool screenshotOk = true;
     if (window) {
-        screenshotOk = runWindowed(*window, o);
+        screenshotOk = runWindowed(*window, o, session);
     } else {
         if (!o.screenshot.empty()) log::warning("--screenshot needs a window: a headless run draws nothing");
-        runHeadless(o);
+        runHeadless(o, session);
     }
 
     // The UI of the last frame, as data; one that cannot be written fails the run like a screenshot.
     const bool uiDumpOk = o.uiDump.empty() || writeUiDump(o.uiDump);
+    // A screenshot that was asked for and not written fails the run (the error is logged).
+    const int exitCode = session.finish(world.exitCode() != 0      ? world.exitCode()
+                                        : screenshotOk && uiDumpOk ? 0
+                                                                   : 1);
     // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
     world.notifyPause(true);
-    // A screenshot that was asked for and not written fails the run (the error is logged).
-    const int exitCode = world.exitCode() != 0 ? world.exitCode() : screenshotOk && uiDumpOk ? 0 : 1;
     if (exitCode == 0) log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
     world.reset();
     if (window) {

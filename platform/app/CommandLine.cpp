@@ -67,6 +67,18 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
             if (!value(o.screenshot)) break;
         } else if (a == "--ui-dump") {
             if (!value(o.uiDump)) break;
+        } else if (a == "--record") {
+            if (!value(o.record)) break;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) break;
+        } else if (a == "--until-level") {
+            int n = 0;
+            if (!value(v)) break;
+            if (!parseNumber(v, n) || n < 1) {
+                r.error = "--until-level needs a level number from 1, got '" + v + "'";
+                break;
+            }
+            o.untilLevel = n;
         } else {
             const FlagSpec* known = nullptr;
             for (const FlagSpec& f : gameFlags)
@@ -79,19 +91,27 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
             o.flags.insert(a);
         }
     }
+    if (r.error.empty() && !o.record.empty() && !o.replay.empty())
+        r.error = "--record and --replay cannot be used together";
+    else if (r.error.empty() && o.untilLevel && o.replay.empty())
+        r.error = "--until-level needs --replay";
     return r;
 }
 
 std::string usageText(const std::vector<FlagSpec>& gameFlags) {
-    std::string u = "Usage: tumblefist [options]\n"
-                    "  --headless          run without a window or sound device\n"
-                    "  --frames N          quit after N frames\n"
-                    "  --seed S            seed the random source (same seed, same game)\n"
-                    "  --profile DIR       keep saves in DIR instead of $XDG_DATA_HOME/tumblefist\n"
-                    "  --scene NAME        start in scene NAME instead of the boot scene\n"
-                    "  --autoplay          let the computer play\n"
-                    "  --screenshot FILE   write the last frame as PNG (use with --frames)\n"
-                    "  --ui-dump FILE      at exit, write the visible UI of the last frame as JSON\n";
+    std::string u =
+        "Usage: tumblefist [options]\n"
+        "  --headless          run without a window or sound device\n"
+        "  --frames N          quit after N frames\n"
+        "  --seed S            seed the random source (same seed, same game)\n"
+        "  --profile DIR       keep saves in DIR instead of $XDG_DATA_HOME/tumblefist\n"
+        "  --scene NAME        start in scene NAME instead of the boot scene\n"
+        "  --autoplay          let the computer play\n"
+        "  --screenshot FILE   write the last frame as PNG (use with --frames)\n"
+        "  --ui-dump FILE      at exit, write the visible UI of the last frame as JSON\n"
+        "  --record FILE       write a replay of this run to FILE\n"
+        "  --replay FILE       play FILE back (its own seed, options and saves; yours stay untouched)\n"
+        "  --until-level N     stop the replay when level N ends (with --screenshot: its picture)\n";
     for (const FlagSpec& f : gameFlags) {
         std::string name = f.takesValue ? f.name + " N" : f.name;
         name.resize(std::max<std::size_t>(name.size(), 18), ' ');

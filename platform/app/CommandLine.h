@@ -25,6 +25,9 @@ struct AppOptions {
     bool autoplay = false;
     std::string screenshot;                    // PNG of the last frame
     std::string uiDump;                        // JSON of the visible UI of the last frame
+    std::string record;                        // write a replay of this run here
+    std::string replay;                        // play this replay instead of taking the devices' input
+    std::optional<int> untilLevel;             // stop a replay when this level ends
     std::set<std::string> flags;               // game switches that were given
     std::map<std::string, std::string> values; // the values of game options that take one
     bool help = false;

@@ -4,8 +4,6 @@
 
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/scene/World.h"
-#include "platform/services/SocialSdk.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -71,6 +69,30 @@ bool mapKey(SDL_Scancode code, Key& key) {
         return true;
     case SDL_SCANCODE_F11:
         key = Key::F11;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool mapPlaybackKey(SDL_Scancode code, PlaybackKey& key) {
+    switch (code) {
+    case SDL_SCANCODE_SPACE:
+    case SDL_SCANCODE_P:
+        key = PlaybackKey::Pause;
+        return true;
+    case SDL_SCANCODE_PERIOD:
+    case SDL_SCANCODE_RIGHT:
+        key = PlaybackKey::Step;
+        return true;
+    case SDL_SCANCODE_1:
+        key = PlaybackKey::Slow;
+        return true;
+    case SDL_SCANCODE_2:
+        key = PlaybackKey::Normal;
+        return true;
+    case SDL_SCANCODE_3:
+        key = PlaybackKey::Fast;
         return true;
     default:
         return false;
@@ -189,63 +211,61 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool Window::pollEvents() {
+bool Window::pollEvents(WindowEvents& out) {
     SDL_Event e;
-    bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
-            open = false;
+            out.closed = true;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            handleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            handleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0, out);
             break;
         case SDL_MOUSEMOTION:
-            Input::feedPointerPosition(toScreen(e.motion.x, e.motion.y));
+            out.device.push_back(DeviceEvent::pointerMove(toScreen(e.motion.x, e.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            Input::feedPointerPosition(toScreen(e.button.x, e.button.y));
-            Input::feedPointerButton(pointerButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            out.device.push_back(DeviceEvent::pointerMove(toScreen(e.button.x, e.button.y)));
+            if (int b = pointerButton(e.button.button); b >= 0)
+                out.device.push_back(DeviceEvent::pointerButton(b, e.type == SDL_MOUSEBUTTONDOWN));
+            break;
+        case SDL_MOUSEWHEEL:
+            out.wheel += e.wheel.preciseY;
             break;
         case SDL_CONTROLLERDEVICEADDED:
             openController(e.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            closeController(e.cdevice.which);
+            closeController(e.cdevice.which, out);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (GamepadButton b; e.cbutton.which == impl_->controllerId && mapPadButton(e.cbutton.button, b))
-                Input::feedGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                out.device.push_back(DeviceEvent::padButton(b, e.type == SDL_CONTROLLERBUTTONDOWN));
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.which != impl_->controllerId) break;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) impl_->stick.x = stickAxis(e.caxis.value);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
                 impl_->stick.y = -stickAxis(e.caxis.value); // SDL's y points down
-            Input::feedGamepadStick(impl_->stick);
+            out.device.push_back(DeviceEvent::padStick(impl_->stick));
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                updateScreenSize();
+                out.device.push_back(DeviceEvent::resize(pixelWidth(), pixelHeight(), displayDpi()));
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                Input::clear(); // keys let go while away must not stay held
-                World::current().notifyFocus(false);
-                World::current().notifyPause(true);
-                SocialSdk::notifyGameShown(false);
+                out.device.push_back(DeviceEvent::focus(false));
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                World::current().notifyFocus(true);
-                World::current().notifyPause(false);
-                SocialSdk::notifyGameShown(true);
+                out.device.push_back(DeviceEvent::focus(true));
             }
             break;
         default:
             break;
         }
     }
-    return open;
+    return !out.closed;
 }
 
 void Window::present() {
@@ -264,11 +284,12 @@ int Window::pixelHeight() const {
     return h;
 }
 
-void Window::handleKey(int scancode, bool down, bool repeat) {
+void Window::handleKey(int scancode, bool down, bool repeat, WindowEvents& out) {
     if (repeat) return;
     auto code = static_cast<SDL_Scancode>(scancode);
     if (code == SDL_SCANCODE_F11 && down) toggleFullscreen();
-    if (Key key; mapKey(code, key)) Input::feedKey(key, down);
+    if (PlaybackKey p; down && mapPlaybackKey(code, p)) out.playback.push_back(p);
+    if (Key key; mapKey(code, key)) out.device.push_back(DeviceEvent::key(key, down));
 }
 
 Vec2 Window::toScreen(int windowX, int windowY) const {
@@ -280,9 +301,14 @@ Vec2 Window::toScreen(int windowX, int windowY) const {
 
 void Window::updateScreenSize() {
     Screen::setSize(pixelWidth(), pixelHeight());
+    Screen::setDpi(displayDpi());
+}
+
+float Window::displayDpi() const {
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(impl_->window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
-        Screen::setDpi(ddpi);
+        return ddpi;
+    return 0; // unknown: Screen keeps what it had
 }
 
 void Window::openController(int deviceIndex) {
@@ -292,15 +318,15 @@ void Window::openController(int deviceIndex) {
         impl_->controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(impl_->controller));
 }
 
-void Window::closeController(int instanceId) {
+void Window::closeController(int instanceId, WindowEvents& out) {
     if (!impl_->controller || instanceId != impl_->controllerId) return;
     SDL_GameControllerClose(impl_->controller);
     impl_->controller = nullptr;
     impl_->controllerId = -1;
     impl_->stick = {0, 0};
-    Input::feedGamepadStick({0, 0});
+    out.device.push_back(DeviceEvent::padStick({0, 0}));
     for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
-        Input::feedGamepadButton(static_cast<GamepadButton>(b), false);
+        out.device.push_back(DeviceEvent::padButton(static_cast<GamepadButton>(b), false));
 }
 
 void Window::toggleFullscreen() {

@@ -1,13 +1,28 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL 3.3 core context, portrait 540x960 by default,
-// resizable and high-DPI aware; F11 toggles fullscreen. Its events feed engine::Input (keys,
-// mouse or touch as the primary pointer, the first gamepad) and its drawable size engine::Screen.
+// resizable and high-DPI aware; F11 toggles fullscreen. Its events become device events (keys,
+// mouse or touch as the primary pointer, the first gamepad, focus, the drawable's size) that the
+// app applies to engine::Input and engine::Screen, or records, or replaces with recorded ones.
 #include "platform/core/Math.h"
+#include "platform/input/DeviceEvent.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+// Keys that steer a replay shown in the window (never game input while replaying).
+enum class PlaybackKey { Pause, Step, Slow, Normal, Fast };
+
+// What the window system said since the last poll.
+struct WindowEvents {
+    std::vector<DeviceEvent> device;   // in the order they happened
+    std::vector<PlaybackKey> playback; // replay controls pressed
+    float wheel = 0;                   // mouse wheel notches, away from the player positive
+    bool closed = false;               // the player closed the window
+    void clear() { *this = WindowEvents{}; }
+};
 
 class Window {
   public:
@@ -15,8 +30,8 @@ class Window {
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error);
     ~Window();
 
-    // Handles pending window events; false once the player closed the window.
-    bool pollEvents();
+    // Collects pending window events into `out` (appending); false once the player closed the window.
+    bool pollEvents(WindowEvents& out);
     // Shows the frame that was drawn.
     void present();
     // Size of the drawable area in pixels.
@@ -26,11 +41,12 @@ class Window {
 
   private:
     Window() = default;
-    void handleKey(int scancode, bool down, bool repeat);
+    void handleKey(int scancode, bool down, bool repeat, WindowEvents& out);
     Vec2 toScreen(int windowX, int windowY) const;
     void updateScreenSize();
+    float displayDpi() const;
     void openController(int deviceIndex);
-    void closeController(int instanceId);
+    void closeController(int instanceId, WindowEvents& out);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 std::uint64_t g_seed = 0x7475'6d62'6c65ULL;
 int g_effectsScopes = 0;
+std::uint64_t g_draws = 0; // from the game's source since the last seed
 std::mt19937_64& gameState() {
     static std::mt19937_64 state(g_seed);
     return state;
@@ -14,13 +15,16 @@ std::mt19937_64& effectsState() {
     static std::mt19937_64 state(0x6566'6665'6374ULL);
     return state;
 }
-std::mt19937_64& engineState() {
-    return g_effectsScopes > 0 ? effectsState() : gameState();
+// A draw from the source in use; only the game's own draws count towards its state.
+std::uint64_t draw() {
+    if (g_effectsScopes > 0) return effectsState()();
+    ++g_draws;
+    return gameState()();
 }
 // 53 random bits as a double in [0, 1]: the generator's own distributions differ between
 // standard libraries, so we map the bits ourselves to keep runs reproducible everywhere.
 double unitInclusive() {
-    return static_cast<double>(engineState()() >> 11) / static_cast<double>((1ULL << 53) - 1);
+    return static_cast<double>(draw() >> 11) / static_cast<double>((1ULL << 53) - 1);
 }
 } // namespace
 
@@ -28,9 +32,13 @@ void Random::seed(std::uint64_t seed) {
     g_seed = seed;
     gameState().seed(seed);
     effectsState().seed(seed ^ 0x6566'6665'6374ULL);
+    g_draws = 0;
 }
 std::uint64_t Random::currentSeed() {
     return g_seed;
+}
+std::uint64_t Random::draws() {
+    return g_draws;
 }
 
 int Random::range(int min, int max) {
@@ -40,7 +48,7 @@ int Random::range(int min, int max) {
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t r;
     do {
-        r = engineState()();
+        r = draw();
     } while (r >= limit);
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
 }
@@ -54,7 +62,7 @@ float Random::value() {
     return static_cast<float>(unitInclusive());
 }
 std::uint64_t Random::bits() {
-    return engineState()();
+    return draw();
 }
 
 Random::EffectsScope::EffectsScope() {

@@ -9,6 +9,8 @@ class Random {
   public:
     static void seed(std::uint64_t seed);
     static std::uint64_t currentSeed();
+    // Raw numbers drawn since the last seed: with the seed, the source's whole state.
+    static std::uint64_t draws();
     // Uniform integer in [min, max); returns min when max <= min.
     static int range(int min, int max);
     // Uniform float in [min, max].

@@ -10,6 +10,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class StateHasher;
 class Transform;
 
 // How a force, torque or explosion is applied.
@@ -88,6 +89,8 @@ class Physics {
     static void syncTransforms();
     // Number of simulation steps taken since the physics world was created.
     static long long stepCount();
+    // Adds the pose and velocities of every rigid body to a state hash (nothing without a world).
+    static void addStateTo(StateHasher& hash);
 };
 
 } // namespace engine

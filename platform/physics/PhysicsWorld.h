@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class StateHasher;
+}
+
 namespace engine::physics_detail {
 
 inline btVector3 bt(Vec3 v) {
@@ -221,6 +225,8 @@ class PhysicsWorld {
                     RaycastHit& hit);
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, int mask, bool triggers);
     long long stepCount() const { return steps_; }
+    // Adds every live rigid body's position, rotation and velocities, in creation order.
+    void addStateTo(StateHasher& hash) const;
     // How far rendering is between the last two steps (0..1).
     float interpolationFactor() const;
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }

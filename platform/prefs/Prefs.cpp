@@ -564,3 +564,81 @@ std::filesystem::path defaultProfileFolder() {
 }
 
 } // namespace engine
+
+namespace engine {
+
+std::vector<StoredPref> Prefs::snapshot() {
+    std::map<std::string, std::optional<Value>, std::less<>> values;
+    if (!g_store.db) return {};
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(g_store.db, "SELECT key, kind, value FROM prefs", -1, &s, nullptr) != SQLITE_OK) {
+        log::error(std::string("Preference store could not be listed: ") + sqlite3_errmsg(g_store.db));
+        return {};
+    }
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(s, 0);
+        std::string k(key ? reinterpret_cast<const char*>(key) : "",
+                      static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        switch (sqlite3_column_int(s, 1)) {
+        case kInt:
+            values[k] = Value(std::in_place_type<int>, sqlite3_column_int(s, 2));
+            break;
+        case kFloat:
+            values[k] = Value(std::in_place_type<double>, sqlite3_column_double(s, 2));
+            break;
+        case kString: {
+            const unsigned char* text = sqlite3_column_text(s, 2);
+            values[k] =
+                Value(std::in_place_type<std::string>, text ? reinterpret_cast<const char*>(text) : "",
+                      static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
+            break;
+        }
+        default:
+            break; // a kind this build does not know reads as absent anyway
+        }
+    }
+    sqlite3_finalize(s);
+    // Values still waiting to be written are what the game reads.
+    for (const auto& [key, value] : g_store.pending)
+        values[key] = value;
+    std::vector<StoredPref> out;
+    for (const auto& [key, value] : values) {
+        if (!value) continue;
+        StoredPref p;
+        p.key = key;
+        if (const int* i = std::get_if<int>(&*value)) {
+            p.kind = StoredPref::Kind::Int;
+            p.intValue = *i;
+        } else if (const double* d = std::get_if<double>(&*value)) {
+            p.kind = StoredPref::Kind::Float;
+            p.floatValue = *d;
+        } else {
+            p.kind = StoredPref::Kind::String;
+            p.text = std::get<std::string>(*value);
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+void Prefs::restore(const std::vector<StoredPref>& values) {
+    if (!g_store.db) return;
+    deleteAll();
+    for (const StoredPref& v : values) {
+        switch (v.kind) {
+        case StoredPref::Kind::Int:
+            g_store.pending.insert_or_assign(v.key,
+                                             Value(std::in_place_type<int>, static_cast<int>(v.intValue)));
+            break;
+        case StoredPref::Kind::Float:
+            g_store.pending.insert_or_assign(v.key, Value(std::in_place_type<double>, v.floatValue));
+            break;
+        case StoredPref::Kind::String:
+            g_store.pending.insert_or_assign(v.key, Value(std::in_place_type<std::string>, v.text));
+            break;
+        }
+    }
+    writeWaiting(true); // one transaction
+}
+
+} // namespace engine

@@ -4,9 +4,11 @@
 // written before it. A key holds one value; writing another type replaces it, and reading it as
 // a different type gives the default.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +24,17 @@ struct PrefsOpenResult {
     // One line for the player: why the store is unavailable, or where the damaged one was kept.
     std::string message;
     explicit operator bool() const { return status != PrefsOpenStatus::Unavailable; }
+};
+
+// One stored value with its key, as a whole store is copied (replays carry the store they began with).
+struct StoredPref {
+    enum class Kind { Int = 0, Float = 1, String = 2 };
+    std::string key;
+    Kind kind = Kind::Int;
+    std::int64_t intValue = 0;
+    double floatValue = 0;
+    std::string text;
+    bool operator==(const StoredPref&) const = default;
 };
 
 class Prefs {
@@ -49,6 +62,10 @@ class Prefs {
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
     static void deleteAll();
+    // Every stored value, ordered by key.
+    static std::vector<StoredPref> snapshot();
+    // Replaces the whole store with these values (in one transaction).
+    static void restore(const std::vector<StoredPref>& values);
     // Kept for callers that save explicitly; every write is already durable.
     static void save() {}
 

@@ -30,6 +30,7 @@ struct RendererState {
     ImFont* fonts[2] = {nullptr, nullptr}; // normal, bold
     Vec2 pixelsPerScreenUnit{1.f};
     float pixelHeight = 0;
+    std::string overlayText; // drawn over everything, top left
 };
 
 RendererState& st() {
@@ -320,8 +321,21 @@ void UiRenderer::draw(int pixelWidth, int pixelHeight) {
         canvas->layout();
         drawTree(dl, canvas->transform());
     }
+    if (!s.overlayText.empty()) {
+        ImDrawList& top = *ImGui::GetForegroundDrawList();
+        const float size = std::max(14.f, static_cast<float>(pixelHeight) / 40.f);
+        const ImVec2 at(size * 0.5f, size * 0.5f);
+        const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, s.overlayText.c_str());
+        top.AddRectFilled(ImVec2(at.x - 4, at.y - 2), ImVec2(at.x + extent.x + 4, at.y + extent.y + 2),
+                          IM_COL32(0, 0, 0, 160), 4.f);
+        top.AddText(ImGui::GetFont(), size, at, IM_COL32(255, 255, 255, 255), s.overlayText.c_str());
+    }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::setOverlayText(std::string text) {
+    st().overlayText = std::move(text);
 }
 
 TextLayout UiRenderer::layoutText(const Text& label, Vec2 box) {

@@ -28,6 +28,9 @@ class UiRenderer {
     // Lays out and draws every active canvas over the current framebuffer.
     static void draw(int pixelWidth, int pixelHeight);
     static void shutdown();
+    // A line drawn over everything in the top left corner (a replay's clock and speed); empty
+    // draws nothing.
+    static void setOverlayText(std::string text);
 
     // Lays a label out in a box of canvas units (also headless: the fonts load on first use).
     static TextLayout layoutText(const Text& text, Vec2 box);

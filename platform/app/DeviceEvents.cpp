@@ -1,0 +1,48 @@
+#include "platform/app/DeviceEvents.h"
+
+#include "platform/core/Screen.h"
+#include "platform/scene/World.h"
+#include "platform/services/SocialSdk.h"
+
+#include <cmath>
+
+namespace engine {
+
+void applyDeviceEvent(const DeviceEvent& e) {
+    switch (e.kind) {
+    case DeviceEvent::Kind::Key:
+        Input::feedKey(static_cast<Key>(e.code), e.down);
+        break;
+    case DeviceEvent::Kind::PointerMove:
+        Input::feedPointerPosition({e.x, e.y});
+        break;
+    case DeviceEvent::Kind::PointerButton:
+        Input::feedPointerButton(e.code, e.down);
+        break;
+    case DeviceEvent::Kind::PadButton:
+        Input::feedGamepadButton(static_cast<GamepadButton>(e.code), e.down);
+        break;
+    case DeviceEvent::Kind::PadStick:
+        Input::feedGamepadStick({e.x, e.y});
+        break;
+    case DeviceEvent::Kind::Focus:
+        if (!e.down) Input::clear(); // keys let go while away must not stay held
+        World::current().notifyFocus(e.down);
+        World::current().notifyPause(!e.down);
+        SocialSdk::notifyGameShown(e.down);
+        break;
+    case DeviceEvent::Kind::Resize:
+        Screen::setSize(static_cast<int>(std::lround(e.x)), static_cast<int>(std::lround(e.y)));
+        Screen::setDpi(e.dpi);
+        break;
+    case DeviceEvent::Kind::Count:
+        break;
+    }
+}
+
+void applyDeviceEvents(const std::vector<DeviceEvent>& events) {
+    for (const DeviceEvent& e : events)
+        applyDeviceEvent(e);
+}
+
+} // namespace engine

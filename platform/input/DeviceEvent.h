@@ -1,0 +1,46 @@
+#pragma once
+// One thing the player's devices or the window system told the game between two frames: a key,
+// the pointer moving or pressing, a gamepad button or stick, the window gaining or losing focus,
+// the drawable changing size. The window turns its events into these; the app applies them before
+// the frame that consumes them, and a recording keeps them so that a replay can apply them again.
+#include "platform/input/Input.h"
+
+#include <cstdint>
+
+namespace engine {
+
+struct DeviceEvent {
+    enum class Kind : std::uint8_t {
+        Key,           // code = Key, down
+        PointerMove,   // x, y in screen pixels
+        PointerButton, // code = pointer button, down
+        PadButton,     // code = GamepadButton, down
+        PadStick,      // x, y in [-1, 1]
+        Focus,         // down = focus gained
+        Resize,        // x, y = drawable width and height in pixels, dpi
+        Count
+    };
+    Kind kind = Kind::Key;
+    std::uint8_t code = 0;
+    bool down = false;
+    float x = 0, y = 0;
+    float dpi = 0;
+
+    bool operator==(const DeviceEvent&) const = default;
+
+    static DeviceEvent key(Key k, bool down) { return {Kind::Key, static_cast<std::uint8_t>(k), down}; }
+    static DeviceEvent pointerMove(Vec2 p) { return {Kind::PointerMove, 0, false, p.x, p.y}; }
+    static DeviceEvent pointerButton(int button, bool down) {
+        return {Kind::PointerButton, static_cast<std::uint8_t>(button), down};
+    }
+    static DeviceEvent padButton(GamepadButton b, bool down) {
+        return {Kind::PadButton, static_cast<std::uint8_t>(b), down};
+    }
+    static DeviceEvent padStick(Vec2 s) { return {Kind::PadStick, 0, false, s.x, s.y}; }
+    static DeviceEvent focus(bool gained) { return {Kind::Focus, 0, gained}; }
+    static DeviceEvent resize(int width, int height, float dpi) {
+        return {Kind::Resize, 0, false, static_cast<float>(width), static_cast<float>(height), dpi};
+    }
+};
+
+} // namespace engine

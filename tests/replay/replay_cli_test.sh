@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Records runs of the real game binary and plays them back, as a player or a bug report would:
+#   replay_cli_test.sh bot GAME       a bot fight recorded headless replays to the same hashes
+#   replay_cli_test.sh window GAME    a run played through X input in a window (real frame times)
+#                                     replays headless to the same hashes
+#   replay_cli_test.sh badfiles GAME  truncated, damaged, foreign and missing files: one line, exit 2
+# Every run keeps its saves in a scratch folder; the player's own store is checked to stay as it was.
+set -euo pipefail
+mode=$1
+game=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/xdg" # the "player's own" store of these runs
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+hashes() { grep -o 'state hash: [0-9a-f]*' "$1" || true; }
+store_sum() { sha256sum "$XDG_DATA_HOME/tumblefist/prefs.sqlite3" 2>/dev/null || echo "no store"; }
+
+# Plays $1 back headless and checks that it prints the hash lines of the recording log $2.
+check_replay() {
+    local replay=$1 recorded=$2
+    local before
+    before=$(store_sum)
+    "$game" --headless --replay "$replay" >"$work/replay.log" 2>&1 || fail "replay exited with $? ($(tail -3 "$work/replay.log"))"
+    [[ "$(store_sum)" == "$before" ]] || fail "the replay touched the player's store"
+    local want got
+    want=$(hashes "$recorded")
+    got=$(hashes "$work/replay.log")
+    [[ -n "$want" ]] || fail "the recording printed no state hash"
+    [[ "$want" == "$got" ]] || fail "hashes differ: recorded [$want] replayed [$got]"
+    grep -q "matched its recording in all" "$work/replay.log" || fail "no match line"
+    echo "$(echo "$want" | wc -l) hash lines match"
+}
+
+case "$mode" in
+bot)
+    # The player has saves of their own already: the replay must leave them alone.
+    "$game" --headless --frames 30 >/dev/null 2>&1
+    "$game" --headless --autoplay --frames 1500 --seed 4 --record "$work/bot.replay" >"$work/record.log" 2>&1
+    [[ $(hashes "$work/record.log" | wc -l) -ge 2 ]] || fail "expected a level end and the exit to be hashed"
+    check_replay "$work/bot.replay" "$work/record.log"
+    ;;
+window)
+    if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null; then
+        echo "needs an X display and xdotool"
+        exit 77
+    fi
+    # Leak checks stay with the headless runs: in a window, Mesa's driver keeps allocations that the
+    # sanitizer cannot even name the library of.
+    LSAN_OPTIONS="${LSAN_OPTIONS:-}:detect_leaks=0" \
+        "$game" --frames 3000 --profile "$work/profile" --record "$work/window.replay" >"$work/record.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 300); do
+        grep -q "Scene 'SampleScene' loaded" "$work/record.log" && break
+        sleep 0.1
+    done
+    grep -q "Scene 'SampleScene' loaded" "$work/record.log" || { kill "$pid"; fail "the game scene never loaded"; }
+    wid=$(xdotool search --sync --onlyvisible --name Tumblefist | head -1)
+    sleep 0.5
+    # Play, tap, walk, punch and drag the stick through real X events.
+    xdotool mousemove --window "$wid" 270 880 click 1
+    sleep 0.6
+    xdotool mousemove --window "$wid" 270 500 click 1
+    xdotool keydown d sleep 0.5 keyup d keydown w sleep 0.3 keyup w key j sleep 0.2 key space
+    xdotool mousemove --window "$wid" 200 800 mousedown 1 mousemove --window "$wid" 240 760 sleep 0.3 \
+        mousemove --window "$wid" 280 720 sleep 0.3 mouseup 1
+    sleep 0.5
+    kill -TERM "$pid" # the window system's "quit": a clean exit that closes the replay
+    wait "$pid" || fail "the recorded run exited with $?: $(tail -5 "$work/record.log")"
+    grep -q '"event":"level_start"' "$work/record.log" || fail "the click on Play did not start a level"
+    check_replay "$work/window.replay" "$work/record.log"
+    events=$(grep -o '[0-9]* device events' "$work/replay.log" | awk '{print $1}')
+    [[ "$events" -gt 10 ]] || fail "only ${events:-no} device events were recorded"
+    ;;
+badfiles)
+    "$game" --headless --frames 30 >/dev/null 2>&1 # the player's own store
+    "$game" --headless --autoplay --frames 300 --seed 1 --record "$work/good.replay" >/dev/null 2>&1
+    size=$(stat -c %s "$work/good.replay")
+    head -c $((size / 2)) "$work/good.replay" >"$work/truncated.replay"
+    cp "$work/good.replay" "$work/damaged.replay"
+    printf '\x5a' | dd of="$work/damaged.replay" bs=1 seek=$((size - 40)) conv=notrunc status=none
+    cp "$work/good.replay" "$work/version.replay"
+    printf '\x07' | dd of="$work/version.replay" bs=1 seek=8 conv=notrunc status=none
+    echo "not a replay at all" >"$work/text.replay"
+    before=$(store_sum)
+    while IFS='|' read -r file expected; do
+        set +e
+        "$game" --headless --replay "$work/$file" >"$work/out.log" 2>"$work/err.log"
+        code=$?
+        set -e
+        [[ $code -eq 2 ]] || fail "$file: exit code $code, expected 2"
+        [[ $(wc -l <"$work/err.log") -eq 1 ]] || fail "$file: expected one line, got: $(cat "$work/err.log")"
+        grep -qF "replay $work/$file $expected" "$work/err.log" || fail "$file: $(cat "$work/err.log")"
+        [[ "$(store_sum)" == "$before" ]] || fail "$file: the player's store changed"
+        echo "$file: $(cat "$work/err.log")"
+    done <<LIST
+truncated.replay|is truncated (it ends inside chunk
+damaged.replay|is damaged (chunk
+version.replay|has format version 7; this game reads version 1
+text.replay|is damaged (it is not a replay file)
+missing.replay|cannot be read (No such file or directory)
+LIST
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
