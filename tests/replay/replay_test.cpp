@@ -1,8 +1,10 @@
 // The replay file (writing, reading, every way a file can be bad), the writer thread, the state
 // hash, and a whole record-then-replay session over the real frame loop.
+#include "platform/app/ReplayControls.h"
 #include "platform/app/ReplaySession.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/StateHash.h"
+#include "platform/render/Camera.h"
 #include "platform/replay/ReplayFile.h"
 #include "platform/replay/ReplayWriter.h"
 #include "platform/scene/Time.h"
@@ -384,4 +386,60 @@ TEST_F(ReplaySessionTest, RefusesAReplayOfOtherContent) {
     EXPECT_EQ(message, "replay " + file.string() + " was recorded on other content (content hash " +
                            StateHash::toHex(r.header.contentHash) + "; this game's content hash is " +
                            StateHash::toHex(hashContentFolder(other.path())) + ")");
+}
+
+// The window's playback controls, fed the events a window would give them.
+class ReplayControlsTest : public ReplaySessionTest {};
+
+TEST_F(ReplayControlsTest, PauseStepSpeedsAndAnOrbitThatLeavesNoTrace) {
+    tftest::TempFolder dir;
+    const auto file = record(dir);
+    World::current().reset();
+    Prefs::close();
+    AppOptions o;
+    o.replay = file.string();
+    ReplaySession s;
+    std::string message, why;
+    ASSERT_TRUE(s.load(o, message) && s.openStore(o, why) && s.begin(o, true, why));
+    GameObject& camGo = GameObject::create("Main Camera");
+    camGo.setTag("MainCamera");
+    camGo.addComponent<Camera>();
+    camGo.transform().setPosition({1, 2, -3});
+    const Vec3 gamePosition = camGo.transform().localPosition();
+    const Quat gameRotation = camGo.transform().localRotation();
+
+    ReplayControls c;
+    WindowEvents none;
+    // The recorded frames are 15 to 17 ms: a 1/60 s display frame at 1x owes about one of them.
+    EXPECT_EQ(c.framesDue(none, 0.016f, s), 1);
+    WindowEvents fast;
+    fast.playback = {PlaybackKey::Fast};
+    EXPECT_EQ(c.framesDue(fast, 0.032f, s), 8);
+    WindowEvents slow;
+    slow.playback = {PlaybackKey::Slow};
+    EXPECT_EQ(c.framesDue(slow, 0.016f, s), 0); // a quarter of a frame owed, then two more
+    EXPECT_EQ(c.framesDue(none, 0.048f, s), 1);
+
+    WindowEvents pause;
+    pause.playback = {PlaybackKey::Pause};
+    EXPECT_EQ(c.framesDue(pause, 1.f, s), 0);
+    EXPECT_TRUE(c.paused());
+    EXPECT_EQ(c.framesDue(none, 1.f, s), 0);
+    WindowEvents step;
+    step.playback = {PlaybackKey::Step};
+    EXPECT_EQ(c.framesDue(step, 0.f, s), 1);
+
+    // A drag while paused turns the camera around a point ahead of it; the game's pose returns.
+    WindowEvents drag;
+    drag.device = {DeviceEvent::pointerMove({100, 100}), DeviceEvent::pointerButton(0, true),
+                   DeviceEvent::pointerMove({180, 60})};
+    drag.wheel = 2;
+    c.framesDue(drag, 0.f, s);
+    EXPECT_GT(glm::length(camGo.transform().position() - Vec3(1, 2, -3)), 0.5f);
+    c.restoreCamera();
+    EXPECT_EQ(camGo.transform().localPosition(), gamePosition);
+    EXPECT_EQ(camGo.transform().localRotation(), gameRotation);
+
+    c.showTime(s);
+    s.finish(0);
 }
