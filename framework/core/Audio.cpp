@@ -29,19 +29,19 @@ Audio* Audio::Get() {
 }
 
 float Audio::SFXVolume() {
-    return Prefs::getFloat(kSoundVolume, 1.f);
+    return Prefs::getFloatInRange(kSoundVolume, 1.f, 0.f, 1.f);
 }
 float Audio::BGMusicVolume() {
-    return Prefs::getFloat(kMusicVolume, 1.f);
+    return Prefs::getFloatInRange(kMusicVolume, 1.f, 0.f, 1.f);
 }
 float Audio::LastActiveSFXVolume() {
-    return Prefs::getFloat(kLastSfx, 1.f);
+    return Prefs::getFloatInRange(kLastSfx, 1.f, 0.f, 1.f);
 }
 void Audio::SetLastActiveSFXVolume(float v) {
     Prefs::setFloat(kLastSfx, v);
 }
 float Audio::LastActiveBGVolume() {
-    return Prefs::getFloat(kLastBg, 1.f);
+    return Prefs::getFloatInRange(kLastBg, 1.f, 0.f, 1.f);
 }
 void Audio::SetLastActiveBGVolume(float v) {
     Prefs::setFloat(kLastBg, v);

@@ -34,7 +34,8 @@ bool FromRecordJson(std::string_view text, int& out, std::string& error) {
 }
 
 int Persistence::Lang() {
-    return Prefs::getInt(Constants::UserPrefKeys::Lang, 0);
+    return Prefs::getIntInRange(Constants::UserPrefKeys::Lang, 0, 0,
+                                static_cast<int>(Constants::Lang::NUM) - 1);
 }
 void Persistence::SetLang(int value) {
     Prefs::setInt(Constants::UserPrefKeys::Lang, value);
@@ -43,19 +44,19 @@ bool Persistence::IsHasSavedLang() {
     return Prefs::hasKey(Constants::UserPrefKeys::Lang);
 }
 int Persistence::Vibration() {
-    return Prefs::getInt("VibrOnOff", 0);
+    return Prefs::getIntInRange("VibrOnOff", 0, 0, 1);
 }
 void Persistence::SetVibration(int value) {
     Prefs::setInt("VibrOnOff", value);
 }
 int Persistence::Sounds() {
-    return Prefs::getInt("SFXOnOff", 1);
+    return Prefs::getIntInRange("SFXOnOff", 1, 0, 1);
 }
 void Persistence::SetSounds(int value) {
     Prefs::setInt("SFXOnOff", value);
 }
 int Persistence::BGMusic() {
-    return Prefs::getInt("BGMusicOnOff", 1);
+    return Prefs::getIntInRange("BGMusicOnOff", 1, 0, 1);
 }
 void Persistence::SetBGMusic(int value) {
     Prefs::setInt("BGMusicOnOff", value);

@@ -1,4 +1,5 @@
 #include "game/flow/ClaimUI.h"
+#include "game/state/StoredNumbers.h"
 
 #include "adapters/AdsManager.h"
 #include "game/combat/FighterController.h"
@@ -9,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -66,7 +68,8 @@ void ClaimUI::GetReward() {
 }
 
 void ClaimUI::Skip() {
-    if (!nomoney) engine::Prefs::setInt("SkipRew", engine::Prefs::getInt("SkipRew", 0) + 1);
+    if (!nomoney)
+        engine::Prefs::setInt("SkipRew", std::min(stored::kSkipRew.readInt(), stored::kMoneyMax - 1) + 1);
     if (!FighterController::reviveUsed && LevelManager::lvlCounter > 2) AdsManager::ShowInterstitial("none");
     SkipNext();
 }

@@ -1,4 +1,5 @@
 #include "game/flow/LevelManager.h"
+#include "game/state/StoredNumbers.h"
 
 #include "adapters/AdsManager.h"
 #include "adapters/AnalyticsManager.h"
@@ -40,12 +41,12 @@ void LevelManager::awake() {
     if (powerUpRestart) {
         gameState = GameState::Game;
     } else {
-        if (engine::Prefs::getInt("PunchCount") >= 1) powerUpRestart = true;
+        if (stored::kPunchCount.readInt() >= 1) powerUpRestart = true;
         setShown(selector, selectorEnabled);
         if (selectorEnabled) setShown(startUI, false);
         gameState = GameState::Menu;
     }
-    lvlCounter = engine::Prefs::getInt("LevelId", 0);
+    lvlCounter = stored::kLevelId.readInt();
     if (lvlCounter < 0 || lvlCounter >= static_cast<int>(levels.size())) {
         // A stored index from a longer level list (or a damaged value) starts over.
         if (!levels.empty())
@@ -224,13 +225,13 @@ engine::Task<> LevelManager::winSequence() {
 }
 
 bool LevelManager::rateUsDue() const {
-    int answer = engine::Prefs::getInt("RateUs", 0);
+    int answer = stored::kRateUs.readInt();
     if (answer == -1 && RateUsClock::nowIsAfter("RateUsNext")) return true;
     return lvlCounter == 3 && answer == 0;
 }
 
 void LevelManager::PunchCalc() {
-    int left = engine::Prefs::getInt("PunchCount", 0);
+    int left = stored::kPunchCount.readInt();
     if (left > 0)
         engine::Prefs::setInt("PunchCount", left - 1);
     else

@@ -1,4 +1,5 @@
 #include "game/menu/HeadStars.h"
+#include "game/state/StoredNumbers.h"
 
 #include "game/combat/Redirector.h"
 #include "game/menu/MenuUI.h"
@@ -48,8 +49,8 @@ HeadStars* addHeadStars(Redirector& player, MenuUI& menu) {
         star.setActive(false);
         stars.stars.push_back(&star);
     }
-    int bought = MenuUI::levelFor(engine::Prefs::getFloat("PowerMultiple", 0.f)) +
-                 MenuUI::levelFor(engine::Prefs::getFloat("DefenceMultiple", 0.f));
+    int bought = MenuUI::levelFor(stored::kPowerMultiple.readFloat()) +
+                 MenuUI::levelFor(stored::kDefenceMultiple.readFloat());
     for (int i = 0; i < bought && i < 4; ++i)
         stars.UpgradeMe();
     menu.headStars = &stars;

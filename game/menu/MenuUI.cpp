@@ -1,4 +1,5 @@
 #include "game/menu/MenuUI.h"
+#include "game/state/StoredNumbers.h"
 
 #include "adapters/AdsManager.h"
 #include "framework/core/Utils.h"
@@ -77,7 +78,8 @@ void MenuUI::onAdded() {
 }
 
 void MenuUI::awake() {
-    skinId = engine::Prefs::getInt("SkinId", 0);
+    skinId = stored::kSkinId.readInt();
+    if (skinId >= NewSkinChanger::SkinCount()) skinId = 0; // a skin this build does not have
     Economy::main().load();
     InitPunch();
     refreshTexts();
@@ -263,7 +265,7 @@ void MenuUI::RewardLoaded() {
 // ---------------------------------------------------------------- punch boost
 
 void MenuUI::InitPunch() {
-    int remaining = engine::Prefs::getInt("PunchCount", 0);
+    int remaining = stored::kPunchCount.readInt();
     if (remaining <= 0) {
         if (engine::Button* b = powerBut.get()) b->interactable = true;
         setText(punchCount, menu_text::tr(menu_text::kForRounds, GetCountPunch()));
@@ -289,7 +291,7 @@ void MenuUI::AddPucnhes() {
 // ---------------------------------------------------------------- skin progress
 
 float MenuUI::skinProgress(int skin) {
-    return engine::Prefs::getFloat(skinKey("Skin", skin), 0.f);
+    return stored::kSkinProgress.readFloat(skin);
 }
 
 void MenuUI::StepProgress() {
@@ -308,8 +310,8 @@ void MenuUI::StepProgress() {
 // ---------------------------------------------------------------- switches, rate-us, privacy
 
 void MenuUI::RenewSoundAndVobro() {
-    int vibro = engine::Prefs::getInt("vibro", 0);
-    int muted = engine::Prefs::getInt("soundOn", 0);
+    int vibro = stored::kVibro.readInt();
+    int muted = stored::kSoundOn.readInt();
     engine::Haptics::setEnabled(vibro == 0);
     setShown(vibroCross, vibro == 1);
     engine::AudioListener::setVolume(static_cast<float>(1 - muted));
@@ -317,12 +319,12 @@ void MenuUI::RenewSoundAndVobro() {
 }
 
 void MenuUI::ToggleVibro() {
-    engine::Prefs::setInt("vibro", engine::Prefs::getInt("vibro", 0) == 0 ? 1 : 0);
+    engine::Prefs::setInt("vibro", stored::kVibro.readInt() == 0 ? 1 : 0);
     RenewSoundAndVobro();
 }
 
 void MenuUI::ToggleSound() {
-    engine::Prefs::setInt("soundOn", engine::Prefs::getInt("soundOn", 0) == 0 ? 1 : 0);
+    engine::Prefs::setInt("soundOn", stored::kSoundOn.readInt() == 0 ? 1 : 0);
     RenewSoundAndVobro();
 }
 

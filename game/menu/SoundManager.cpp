@@ -1,4 +1,5 @@
 #include "game/menu/SoundManager.h"
+#include "game/state/StoredNumbers.h"
 
 #include "game/state/GameSound.h"
 #include "platform/audio/AudioListener.h"
@@ -57,12 +58,12 @@ engine::Task<> SoundManager::play(int type, float pitch) {
 }
 
 void SoundManager::ApplySoundSwitch() {
-    const float muted = static_cast<float>(engine::Prefs::getInt("soundOn", 0));
+    const float muted = static_cast<float>(stored::kSoundOn.readInt());
     engine::AudioListener::setVolume(std::clamp(1.f - muted, 0.f, 1.f));
 }
 
 void SoundManager::ToggleSoundSwitch() {
-    engine::Prefs::setInt("soundOn", engine::Prefs::getInt("soundOn", 0) == 0 ? 1 : 0);
+    engine::Prefs::setInt("soundOn", stored::kSoundOn.readInt() == 0 ? 1 : 0);
     ApplySoundSwitch();
 }
 

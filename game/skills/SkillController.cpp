@@ -1,4 +1,5 @@
 #include "game/skills/SkillController.h"
+#include "game/state/StoredNumbers.h"
 
 #include "framework/core/TypeName.h"
 #include "game/flow/LevelManager.h"
@@ -39,7 +40,7 @@ void SkillController::StartSkill(Skill::Callback callback) {
 }
 
 bool SkillController::CheckSkill(int id) {
-    return id == 0 || engine::Prefs::getInt("SkinSkill" + std::to_string(id), 0) == 1;
+    return id == 0 || stored::kSkinSkill.readInt(id) == 1;
 }
 
 void SkillController::UnlockSkill(int id) {

@@ -1,21 +1,28 @@
 #include "game/state/Economy.h"
 
+#include "game/state/StoredNumbers.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 void Economy::load() {
-    upgrade = engine::Prefs::getFloat("PowerMultiple", 0.f);
-    defenceUpgrade = engine::Prefs::getFloat("DefenceMultiple", 0.f);
+    upgrade = stored::kPowerMultiple.readFloat();
+    defenceUpgrade = stored::kDefenceMultiple.readFloat();
     needMoney = priceFor(upgrade);
     needmoneyDefence = priceFor(defenceUpgrade);
-    moneys_ = engine::Prefs::getInt("Money", 0);
+    moneys_ = stored::kMoney.readInt();
 }
 
-void Economy::setMoney(std::int32_t value) {
-    moneys_ = value;
-    engine::Prefs::setInt("Money", value);
+void Economy::setMoney(std::int64_t value) {
+    const std::int64_t held = std::clamp<std::int64_t>(value, 0, stored::kMoneyMax);
+    if (held != value)
+        engine::log::warning("Money " + std::to_string(value) + " is outside 0.." +
+                             std::to_string(stored::kMoneyMax) + "; the balance is " + std::to_string(held));
+    moneys_ = held;
+    engine::Prefs::setInt("Money", static_cast<std::int32_t>(held));
     moneyChanged.invoke();
 }
 

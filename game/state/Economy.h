@@ -15,10 +15,12 @@ class Economy {
     engine::Event<> moneyChanged;
 
     // --- money ---
-    std::int32_t Money() const { return moneys_; }
-    // Sets and stores the balance ("Money").
-    void setMoney(std::int32_t value);
-    void AddMoney(std::int32_t mon) { setMoney(moneys_ + mon); }
+    // The balance, always within 0..2^31-1 (what the store's int holds).
+    std::int32_t Money() const { return static_cast<std::int32_t>(moneys_); }
+    // Sets and stores the balance ("Money"); a value beyond 0..2^31-1 is held at that end (with
+    // a warning), so a sum never wraps around.
+    void setMoney(std::int64_t value);
+    void AddMoney(std::int64_t mon) { setMoney(moneys_ + mon); }
 
     // --- upgrades ---
     float upgrade = 0;                  // power multiplier 0..1
@@ -45,13 +47,13 @@ class Economy {
     static int GetCountPunch();
 
     // Reads the balance and the upgrades from the preference store (the stored keys "Money",
-    // "PowerMultiple" and "DefenceMultiple") and prices the next steps.
+    // "PowerMultiple" and "DefenceMultiple", each held to its range) and prices the next steps.
     void load();
 
   private:
     void applyStep(float& multiplier, const char* key, std::int32_t& price);
 
-    std::int32_t moneys_ = 0;
+    std::int64_t moneys_ = 0; // wide, so that adding to a full balance cannot overflow
     static Economy economy_;
 };
 

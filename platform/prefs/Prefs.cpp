@@ -6,10 +6,12 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -301,6 +303,19 @@ bool findValue(std::string_view key, int kind, sqlite3_stmt*& row, const Value*&
     return true;
 }
 
+// Whether the key holds a value of another kind than `kind`.
+bool hasKeyOfOtherKind(std::string_view key, int kind) {
+    if (auto it = g_store.pending.find(key); it != g_store.pending.end())
+        return it->second && static_cast<int>(it->second->index()) != kind;
+    if (!g_store.db) return false;
+    sqlite3_stmt* s = g_store.get;
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const bool other = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) != kind;
+    sqlite3_reset(s);
+    return other;
+}
+
 // Writes one waiting value; returns the SQLite result.
 int writeOne(const std::string& key, const std::optional<Value>& value) {
     sqlite3_stmt* s = value ? g_store.put : g_store.del;
@@ -468,24 +483,118 @@ std::filesystem::path Prefs::folder() {
     return g_store.folder;
 }
 
-int Prefs::getInt(std::string_view key, int defaultValue) {
+namespace {
+
+// A stored number as it was found: none, a usable value, or something that is not one (text, a
+// value of the wrong kind of number, NaN).
+struct StoredNumber {
+    enum { None, Whole, Real, Unusable } found = None;
+    long long whole = 0;
+    double real = 0;
+    std::string seen; // the stored value as text, for the warning
+};
+
+StoredNumber readNumber(std::string_view key, int kind) {
+    StoredNumber n;
     sqlite3_stmt* row = nullptr;
     const Value* waiting = nullptr;
-    int v = defaultValue;
-    if (findValue(key, kInt, row, waiting))
-        v = waiting ? std::get<int>(*waiting) : sqlite3_column_int(row, 1);
-    if (g_store.get) sqlite3_reset(g_store.get);
-    return v;
+    if (!findValue(key, kind, row, waiting)) {
+        if (g_store.get) sqlite3_reset(g_store.get);
+        // A value of another type under the key: the caller's default, said so when it is a
+        // number read by a range.
+        if (hasKeyOfOtherKind(key, kind))
+            n.found = StoredNumber::Unusable, n.seen = "a value of another type";
+        return n;
+    }
+    if (waiting) {
+        if (const int* i = std::get_if<int>(waiting))
+            n.found = StoredNumber::Whole, n.whole = *i;
+        else
+            n.found = StoredNumber::Real, n.real = std::get<double>(*waiting);
+        return n;
+    }
+    const int type = sqlite3_column_type(row, 1);
+    const unsigned char* text = sqlite3_column_text(row, 1);
+    n.seen = text ? reinterpret_cast<const char*>(text) : "NULL";
+    if (type == SQLITE_INTEGER) {
+        n.found = StoredNumber::Whole;
+        n.whole = sqlite3_column_int64(row, 1);
+        if (kind == kFloat) n.found = StoredNumber::Real, n.real = static_cast<double>(n.whole);
+    } else if (type == SQLITE_FLOAT) {
+        n.real = sqlite3_column_double(row, 1);
+        if (std::isnan(n.real)) {
+            n.found = StoredNumber::Unusable;
+        } else if (kind == kFloat) {
+            n.found = StoredNumber::Real;
+        } else {
+            // A real number under a whole-number key counts as the whole number it is nearest
+            // to toward zero, an infinity as the farthest one; the range then holds it.
+            constexpr double kLimit = 9.2e18;
+            n.found = StoredNumber::Whole;
+            n.whole = n.real >= kLimit    ? std::numeric_limits<long long>::max()
+                      : n.real <= -kLimit ? std::numeric_limits<long long>::min()
+                                          : static_cast<long long>(n.real);
+        }
+    } else {
+        n.found = StoredNumber::Unusable; // text, bytes or NULL (SQLite keeps a NaN as NULL)
+    }
+    sqlite3_reset(g_store.get);
+    return n;
+}
+
+void warnStored(std::string_view key, const std::string& seen, const std::string& used) {
+    log::warning("Stored value of '" + std::string(key) + "' (" + seen + ") " + used);
+}
+
+} // namespace
+
+int Prefs::getInt(std::string_view key, int defaultValue) {
+    return getIntInRange(key, defaultValue, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 float Prefs::getFloat(std::string_view key, float defaultValue) {
-    sqlite3_stmt* row = nullptr;
-    const Value* waiting = nullptr;
-    float v = defaultValue;
-    if (findValue(key, kFloat, row, waiting))
-        v = static_cast<float>(waiting ? std::get<double>(*waiting) : sqlite3_column_double(row, 1));
-    if (g_store.get) sqlite3_reset(g_store.get);
-    return v;
+    return getFloatInRange(key, defaultValue, -std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::max());
+}
+
+int Prefs::getIntInRange(std::string_view key, int defaultValue, int lo, int hi) {
+    const StoredNumber n = readNumber(key, kInt);
+    if (n.found == StoredNumber::None) return defaultValue;
+    if (n.found != StoredNumber::Whole) {
+        // A value of the other type read without a range is the caller's plain default, as it
+        // always was; a whole number that is not one is said.
+        const bool ranged = lo != std::numeric_limits<int>::min() || hi != std::numeric_limits<int>::max();
+        if (ranged || n.seen != "a value of another type")
+            warnStored(key, n.seen, "is not a whole number; using " + std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (n.whole < lo || n.whole > hi) {
+        const int used = n.whole < lo ? lo : hi;
+        warnStored(key, n.seen.empty() ? std::to_string(n.whole) : n.seen,
+                   "is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
+                       std::to_string(used));
+        return used;
+    }
+    return static_cast<int>(n.whole);
+}
+
+float Prefs::getFloatInRange(std::string_view key, float defaultValue, float lo, float hi) {
+    const StoredNumber n = readNumber(key, kFloat);
+    if (n.found == StoredNumber::None) return defaultValue;
+    const bool ranged = lo != -std::numeric_limits<float>::max() || hi != std::numeric_limits<float>::max();
+    if (n.found != StoredNumber::Real) {
+        if (ranged || n.seen != "a value of another type")
+            warnStored(key, n.seen, "is not a number; using " + std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (!(n.real >= lo && n.real <= hi)) {
+        const float used = n.real < lo ? lo : hi;
+        warnStored(key, n.seen.empty() ? std::to_string(n.real) : n.seen,
+                   "is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
+                       std::to_string(used));
+        return used;
+    }
+    return static_cast<float>(n.real);
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view defaultValue) {

@@ -53,8 +53,16 @@ class Prefs {
     // The folder of the open store (empty for an in-memory one).
     static std::filesystem::path folder();
 
+    // A stored whole number beyond the int range reads as the nearest end of it, and a float
+    // beyond the float range as the largest float, each with a warning; a value that is no
+    // number (text, NaN) or of the other kind reads as the default.
     static int getInt(std::string_view key, int defaultValue = 0);
     static float getFloat(std::string_view key, float defaultValue = 0.f);
+    // The same for a number the game gives a range: a stored value outside lo..hi (an infinity
+    // too) reads as the nearer end and a value that is no number, or of another type, as the
+    // default; either is logged as a warning.
+    static int getIntInRange(std::string_view key, int defaultValue, int lo, int hi);
+    static float getFloatInRange(std::string_view key, float defaultValue, float lo, float hi);
     static std::string getString(std::string_view key, std::string_view defaultValue = "");
     static void setInt(std::string_view key, int value);
     static void setFloat(std::string_view key, float value);
