@@ -105,16 +105,19 @@ TEST_F(ContentTest, EveryShippedLevelCanBePlayed) {
                                                        << ", " << e.position.z << " stands off the floor";
                 EXPECT_GT(glm::length(Vec3(e.position.x, 0, e.position.z - 1)), 0.9f)
                     << "clear of the player at the start";
-                if (e.stayId >= 0)
+                if (e.stayId >= 0) {
                     EXPECT_GE(fighter->findState("Stay" + std::to_string(e.stayId)), 0) << "pose " << e.pose;
+                }
                 if (l.type != LevelType::Command || static_cast<int>(t) != l.playerCommandId) ++opponents;
             }
         }
         EXPECT_GT(opponents, 0) << "somebody to beat";
-        for (const PropSpec& p : l.props)
-            if (p.type == "barrel" || p.type == "loose" || p.type == "dummy")
+        for (const PropSpec& p : l.props) {
+            if (p.type == "barrel" || p.type == "loose" || p.type == "dummy") {
                 EXPECT_TRUE(onFloor(p.position, 0.2f))
                     << p.type << " at " << p.position.x << ", " << p.position.z;
+            }
+        }
     }
 }
 
