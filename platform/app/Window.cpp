@@ -18,6 +18,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
+    SDL_Rect windowed{0, 0, 0, 0}; // place and size to go back to from fullscreen
     SDL_GameController* controller = nullptr;
     SDL_JoystickID controllerId = -1;
     Vec2 stick{0, 0};
@@ -329,9 +330,30 @@ void Window::closeController(int instanceId, WindowEvents& out) {
         out.device.push_back(DeviceEvent::padButton(static_cast<GamepadButton>(b), false));
 }
 
+// Fullscreen is a borderless window over the whole display. The system's fullscreen mode needs a
+// window manager to carry it out: without one the window kept its size while SDL reported the
+// display's, and the game drew a frame larger than the window (only a corner was seen). Moving
+// and sizing the window ourselves works the same with and without a window manager.
 void Window::toggleFullscreen() {
-    impl_->fullscreen = !impl_->fullscreen;
-    SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Impl& w = *impl_;
+    w.fullscreen = !w.fullscreen;
+    if (w.fullscreen) {
+        SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+        SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+        SDL_Rect display{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w.window), &display) != 0) {
+            w.fullscreen = false;
+            return;
+        }
+        SDL_SetWindowBordered(w.window, SDL_FALSE);
+        SDL_SetWindowPosition(w.window, display.x, display.y);
+        SDL_SetWindowSize(w.window, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(w.window, SDL_TRUE);
+        SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+        SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+    }
+    updateScreenSize();
 }
 
 } // namespace engine
