@@ -13,7 +13,7 @@
 #include "game/menu/MenuUI.h"
 #include "game/menu/Selector.h"
 #include "game/menu/SkinDressing.h"
-#include "game/skills/SkillSetup.h"
+#include "game/skills/SkillLook.h"
 #include "platform/animation/LegacyAnimation.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"

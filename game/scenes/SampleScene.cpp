@@ -27,8 +27,9 @@
 #include "game/scenes/FrameworkAudio.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SaveProblemBanner.h"
+#include "game/scenes/SkillSetup.h"
 #include "game/skills/SkillController.h"
-#include "game/skills/SkillSetup.h"
+#include "game/skills/SkillDefs.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/app/CommandLine.h"
 #include "platform/audio/AudioClip.h"
@@ -79,7 +80,7 @@ void setUpLayers() {
 // Every content file is checked before anything is built; a bad one has been logged.
 bool contentLoaded() {
     return GameContent::ensureLoaded() && engine::AnimationLibrary::instance().ensureLoaded() &&
-           SkinLibrary::ensureLoaded();
+           SkinLibrary::ensureLoaded() && SkillDefs::ensureLoaded();
 }
 
 // --level N: the run's first game scene starts at level N (1 is the first of the sequence), as if

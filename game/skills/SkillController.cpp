@@ -53,3 +53,9 @@ void SkillController::UnlockSkill(int id) {
     }
     GameSound::play(6, 1.f);
 }
+
+void grantSkillReward(int skinId) {
+    if (SkillController* c = SkillController::Instance.get()) c->UnlockSkill(skinId);
+    if (LevelManager::gameState == GameState::Game)
+        if (SkillUI* ui = SkillUI::Instance.get()) ui->ShowPopUp();
+}

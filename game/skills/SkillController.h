@@ -64,3 +64,7 @@ class SkillController : public engine::Component {
     // (nullptr between scenes: there are no flags to clear then).
     static SkillController* live() { return Instance.get(); }
 };
+
+// The menu's reward for a skill advertisement: unlocks skin `skinId`'s skill and, in a fight,
+// shows the "skill unlocked" window (whose close starts the skill).
+void grantSkillReward(int skinId);

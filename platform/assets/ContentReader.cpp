@@ -191,6 +191,8 @@ const Json& ContentReader::list(const Json& obj, const std::string& path, const 
     }
     if (!v->is_array()) fail(field, "must be a list");
     if (v->size() < bounds.min || v->size() > bounds.max) {
+        if (bounds.min == bounds.max)
+            fail(field, "must hold exactly " + std::to_string(bounds.min) + " entries");
         if (bounds.max == std::numeric_limits<std::size_t>::max())
             fail(field, "must hold at least " + std::to_string(bounds.min) + " entries");
         if (bounds.min == 0) fail(field, "must hold at most " + std::to_string(bounds.max) + " entries");

@@ -7,7 +7,7 @@
 #include "game/menu/SkinEvents.h"
 #include "game/menu/SkinLibrary.h"
 #include "game/menu/SkinMeshes.h"
-#include "game/skills/SkillSetup.h"
+#include "game/skills/SkillLook.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

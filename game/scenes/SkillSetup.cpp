@@ -1,4 +1,4 @@
-#include "game/skills/SkillSetup.h"
+#include "game/scenes/SkillSetup.h"
 
 #include "platform/assets/Addressables.h"
 
@@ -21,6 +21,8 @@
 #include "game/skills/RageUI.h"
 #include "game/skills/SkillAttention.h"
 #include "game/skills/SkillController.h"
+#include "game/skills/SkillDefs.h"
+#include "game/skills/SkillLook.h"
 #include "game/skills/SkillUI.h"
 #include "game/skills/TimedSkills.h"
 #include "game/skills/Water.h"
@@ -194,44 +196,15 @@ engine::Prefab crystalPrefab() {
     });
 }
 
-template <class T> T& addSkill(SkillController& controller, GameObject& holder, float coolDown) {
+// Skill `skin`'s component on `holder`, with its cool-down from content/skills.json.
+template <class T> T& addSkill(SkillController& controller, GameObject& holder, std::size_t skin) {
     T& s = holder.addComponent<T>();
-    s.coolDown = coolDown;
+    s.coolDown = SkillDefs::get(skin).coolDown;
     controller.skills.emplace_back(&s);
     return s;
 }
 
 } // namespace
-
-const std::vector<SkillLook>& skillLooks() {
-    static const std::vector<SkillLook> looks{
-        {"SID_SKILL_BOXER", "Power gloves!", 0.9f, 0.2f, 0.2f},
-        {"SID_SKILL_KILLER", "One deadly punch!", 0.4f, 0.05f, 0.05f},
-        {"SID_SKILL_HULK", "Grow and smash!", 0.2f, 0.7f, 0.2f},
-        {"SID_SKILL_JUGERNAUT", "Spin with the axes!", 0.55f, 0.55f, 0.6f},
-        {"SID_SKILL_WRESTLER", "Nothing can hurt you!", 0.95f, 0.6f, 0.1f},
-        {"SID_SKILL_CYBORG", "Laser!", 0.1f, 0.8f, 0.95f},
-        {"SID_SKILL_ASTRONAUTH", "Zero gravity punches!", 0.3f, 0.3f, 0.9f},
-        {"SID_SKILL_FLASH", "Faster than time!", 1.f, 0.85f, 0.1f},
-        {"SID_SKILL_NINJA", "Strike them all!", 0.15f, 0.15f, 0.2f},
-        {"SID_SKILL_NARUTO", "A friend joins the fight!", 1.f, 0.5f, 0.1f},
-        {"SID_SKILL_ARROW", "Arrows from the sky!", 0.35f, 0.6f, 0.25f},
-        {"SID_SKILL_ZESUS", "Lightning!", 0.6f, 0.8f, 1.f},
-        {"SID_SKILL_WIZARD", "Magic blast!", 0.6f, 0.2f, 0.9f},
-        {"SID_SKILL_FREEZE", "Freeze them all!", 0.5f, 0.9f, 1.f},
-        {"SID_SKILL_WATERMAN", "Flood!", 0.1f, 0.4f, 0.9f},
-        {"SID_SKILL_MUSICIAN", "Everybody dance!", 0.95f, 0.3f, 0.7f},
-    };
-    return looks;
-}
-
-std::string skillIconAddress(int skin) {
-    static const char* const kNames[] = {
-        "Boxer", "Killer", "Hulk",  "Jugernaut", "Wrestler", "Cyborg", "Astronauth", "Flash",
-        "Ninja", "Naruto", "Arrow", "Zesus",     "Wizard",   "Freeze", "WaterMan",   "Musician"};
-    if (skin < 0 || skin >= static_cast<int>(std::size(kNames))) return "";
-    return std::string("ui/skills/") + kNames[skin] + ".png";
-}
 
 SkillUI& buildSkillButton(engine::Transform& canvas) {
     GameObject& holder = rect(canvas, "SkillUI", {1.f, 0.f}, {-150, 700}, {220, 220});
@@ -341,25 +314,27 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     GameObject& holder = GameObject::create("Skills", body);
     holder.transform().setLocalPosition({0, 0, 0});
     controller.skills.clear();
+    SkillDefs::ensureLoaded();
+    auto def = [](std::size_t skin) -> const SkillDef& { return SkillDefs::get(skin); };
 
-    addSkill<BoxerSkill>(controller, holder, 8.f).durationTime = 6.f;
-    addSkill<KillerSkill>(controller, holder, 6.f);
+    addSkill<BoxerSkill>(controller, holder, 0).durationTime = def(0).duration;
+    addSkill<KillerSkill>(controller, holder, 1);
 
-    HulkSkill& hulk = addSkill<HulkSkill>(controller, holder, 12.f);
+    HulkSkill& hulk = addSkill<HulkSkill>(controller, holder, 2);
     hulk.ragDoll = player.hip() ? player.hip()->parent() : nullptr;
     hulk.skinTr = player.mesh ? &player.mesh->transform() : nullptr;
-    hulk.scaleFactor = 1.6f;
-    hulk.durationTime = 6.f;
-    hulk.damageFactor = 6.f;
+    hulk.scaleFactor = def(2).scale;
+    hulk.durationTime = def(2).duration;
+    hulk.damageFactor = def(2).damage;
 
     // The axes turn on their own object about the player's middle.
     GameObject& spinner = GameObject::create("AxeSpin", body);
     spinner.transform().setLocalPosition({0, 0, 0});
     JugernautSkill& jug = spinner.addComponent<JugernautSkill>();
-    jug.coolDown = 12.f;
+    jug.coolDown = def(3).coolDown;
     controller.skills.emplace_back(&jug);
-    jug.duration = 4.f;
-    jug.speed = 720.f;
+    jug.duration = def(3).duration;
+    jug.speed = def(3).speed;
     for (float side : {-1.f, 1.f}) {
         GameObject& axe = GameObject::create(side < 0 ? "LeftAxe" : "RightAxe", &spinner.transform());
         axe.transform().setLocalPosition({side * 0.7f, 1.0f, 0});
@@ -371,9 +346,9 @@ void installSkills(SkillController& controller, Redirector& player, const engine
         (side < 0 ? jug.leftAxe : jug.rightAxe) = &axe;
     }
 
-    addSkill<WrestlerSkill>(controller, holder, 10.f).durationTime = 5.f;
+    addSkill<WrestlerSkill>(controller, holder, 4).durationTime = def(4).duration;
 
-    CyborgSkill& cyborg = addSkill<CyborgSkill>(controller, holder, 10.f);
+    CyborgSkill& cyborg = addSkill<CyborgSkill>(controller, holder, 5);
     GameObject& laser = GameObject::create("Laser", body);
     laser.transform().setLocalPosition({0, 1.2f, 0.2f});
     auto& line = laser.addComponent<engine::LineRenderer>();
@@ -387,14 +362,14 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     laser.addComponent<Scrips::Skills::other::ForceRay>();
     laser.setActive(false);
     cyborg.line = &line;
-    cyborg.duration = 4.f;
+    cyborg.duration = def(5).duration;
 
-    addSkill<AstronauthSkill>(controller, holder, 10.f).duration = 6.f;
+    addSkill<AstronauthSkill>(controller, holder, 6).duration = def(6).duration;
 
-    FlashSkill& flash = addSkill<FlashSkill>(controller, holder, 12.f);
-    flash.duration = 4.f;
-    flash.timeScale = 0.3f;
-    flash.addDamage = 8.f;
+    FlashSkill& flash = addSkill<FlashSkill>(controller, holder, 7);
+    flash.duration = def(7).duration;
+    flash.timeScale = def(7).timeScale;
+    flash.addDamage = def(7).damage;
     flash.playerAnim =
         fighter->animator
             ? fighter->animator
@@ -403,7 +378,7 @@ void installSkills(SkillController& controller, Redirector& player, const engine
         if (Hand* hand = h->get())
             flash.renderers.emplace_back(&trail(hand->gameObject(), {1, 0.9f, 0.2f, 0.9f}));
 
-    NinjaSkill& ninja = addSkill<NinjaSkill>(controller, holder, 12.f);
+    NinjaSkill& ninja = addSkill<NinjaSkill>(controller, holder, 8);
     if (Hand* hand = fighter->rHand.get()) {
         engine::TrailRenderer& t = trail(hand->gameObject(), {0.2f, 0.2f, 0.3f, 0.9f});
         t.time = 0.6f;
@@ -417,29 +392,29 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     allyPoint.transform().setLocalPosition({1.3f, 0, 0});
     if (ally) {
         NarutoSkill& naruto = allyPoint.addComponent<NarutoSkill>();
-        naruto.coolDown = 14.f;
-        naruto.time = 8.f;
+        naruto.coolDown = def(9).coolDown;
+        naruto.time = def(9).duration;
         naruto.friend_ = ally;
         controller.skills.emplace_back(&naruto);
     } else {
         controller.skills.emplace_back(nullptr);
     }
 
-    addSkill<ArrowSkill>(controller, holder, 10.f).arrowPref = arrowPrefab();
+    addSkill<ArrowSkill>(controller, holder, 10).arrowPref = arrowPrefab();
 
-    ZesusSkill& zeus = addSkill<ZesusSkill>(controller, holder, 12.f);
+    ZesusSkill& zeus = addSkill<ZesusSkill>(controller, holder, 11);
     zeus.system = lightningPrefab();
-    zeus.force = 30000.f;
-    zeus.radius = 3.f;
+    zeus.force = def(11).force;
+    zeus.radius = def(11).radius;
 
-    WizardSkill& wizard = addSkill<WizardSkill>(controller, holder, 10.f);
+    WizardSkill& wizard = addSkill<WizardSkill>(controller, holder, 12);
     GameObject& stick = part(*body, "MagicStick", {0.3f, 1.2f, 0.3f}, engine::Mesh::cylinder(0.03f, 1.1f, 8),
                              {0.5f, 0.3f, 0.15f, 1});
     part(stick.transform(), "Star", {0, 0.6f, 0}, engine::Mesh::sphere(0.1f, 12, 8), {1, 0.85f, 0.2f, 1});
     stick.setActive(false);
     wizard.magicStick = &stick;
     wizard.mask = engine::LayerMask::layer(11) | engine::LayerMask::layer(12);
-    wizard.radius = 4.f;
+    wizard.radius = def(12).radius;
     GameObject& blastGo = GameObject::create("Blast", body);
     blastGo.transform().setLocalPosition({0, 1.f, 0});
     engine::ParticleSystem& blast =
@@ -447,13 +422,13 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     blast.playOnAwake = false;
     wizard.effect = &blast;
 
-    FreezeSkill& freeze = addSkill<FreezeSkill>(controller, holder, 12.f);
+    FreezeSkill& freeze = addSkill<FreezeSkill>(controller, holder, 13);
     freeze.crystal = crystalPrefab();
-    freeze.duration = 5.f;
+    freeze.duration = def(13).duration;
 
-    WaterMan& flood = addSkill<WaterMan>(controller, holder, 12.f);
-    flood.time = 5.f;
-    flood.speed = 2.5f;
+    WaterMan& flood = addSkill<WaterMan>(controller, holder, 14);
+    flood.time = def(14).duration;
+    flood.speed = def(14).speed;
     GameObject& water = GameObject::create("Flood");
     water.transform().setPosition(WaterMan::kSunk);
     // Raised, the water's surface stands at 3.2, over the fighters and under the camera.
@@ -467,8 +442,8 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     water.setActive(false);
     flood.water = &water.transform();
 
-    MusicianSkill& music = addSkill<MusicianSkill>(controller, holder, 12.f);
-    music.duration = 5.f;
+    MusicianSkill& music = addSkill<MusicianSkill>(controller, holder, 15);
+    music.duration = def(15).duration;
     GameObject& guitar = part(*body, "Guitar", {0.25f, 1.0f, 0.25f}, engine::Mesh::box({0.3f, 0.12f, 0.7f}),
                               {0.8f, 0.25f, 0.1f, 1});
     guitar.transform().setLocalRotation(engine::math::euler(0, 0, 35));
@@ -505,10 +480,4 @@ void setUpSkills(SkillController& controller, Redirector& player, const engine::
     canvasGo.addComponent<engine::RectTransform>();
     canvasGo.addComponent<engine::Canvas>().sortingOrder = 10;
     setUpSkills(controller, canvasGo.transform(), player, ally);
-}
-
-void grantSkillReward(int skinId) {
-    if (SkillController* c = SkillController::Instance.get()) c->UnlockSkill(skinId);
-    if (LevelManager::gameState == GameState::Game)
-        if (SkillUI* ui = SkillUI::Instance.get()) ui->ShowPopUp();
 }

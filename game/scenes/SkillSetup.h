@@ -1,10 +1,8 @@
 #pragma once
 // Puts the skills into the game scene: the skill button and the rage gauge on the fight canvas,
-// and one skill component per skin on the player, wired to the scene's SkillController.
+// and one skill component per skin on the player, tuned from content/skills.json and wired to
+// the scene's SkillController.
 #include "platform/scene/Prefab.h"
-
-#include <string>
-#include <vector>
 
 class Redirector;
 class SkillController;
@@ -13,19 +11,6 @@ class RageUI;
 namespace engine {
 class Transform;
 }
-
-// The look of a skin's skill on the button: its hint (a locale id with an English fallback)
-// and the hint's colour.
-struct SkillLook {
-    std::string hintSid;
-    std::string hintFallback;
-    float r, g, b;
-};
-// By skin id.
-const std::vector<SkillLook>& skillLooks();
-// The address of a skin's skill icon (content/ui/skills/, drawn by tools/ui_art/make_skill_icons.py);
-// empty for an unknown skin.
-std::string skillIconAddress(int skin);
 
 // The round button with its fills, overlay, unlock window and hint, bottom right of `canvas`.
 SkillUI& buildSkillButton(engine::Transform& canvas);
@@ -41,6 +26,3 @@ void setUpSkills(SkillController& controller, engine::Transform& canvas, Redirec
 // The same on a canvas of its own ("SkillCanvas", drawn over the fight screens and under the
 // advertisement break).
 void setUpSkills(SkillController& controller, Redirector& player, const engine::Prefab& ally);
-// The menu's reward for a skill advertisement: unlocks skin `skinId`'s skill and, in a fight,
-// shows the "skill unlocked" window (whose close starts the skill).
-void grantSkillReward(int skinId);
