@@ -153,6 +153,10 @@ void PhysicsWorld::teleport(Proxy& p, Vec3 position, Quat rotation) {
 
 void PhysicsWorld::syncFromTransforms() {
     flush();
+    // Queries sync too, many times a frame: nothing to do while no transform changed and no
+    // body has a move pending.
+    if (Transform::changeCount() == syncedChanges_ && !movesPending_) return;
+    movesPending_ = false;
     for (Proxy* p : proxies_) {
         if (!p->object) continue;
         if (p->kind == ProxyKind::Body && p->hasMove) {
@@ -194,6 +198,7 @@ void PhysicsWorld::syncFromTransforms() {
         }
         dynamics_->updateSingleAabb(p->object.get());
     }
+    syncedChanges_ = Transform::changeCount();
 }
 
 void PhysicsWorld::refreshFilterCache() {

@@ -203,6 +203,8 @@ class PhysicsWorld {
 
     // Builds whatever registration left pending (bodies, shapes, joints).
     void flush();
+    // A body asked to be moved during the next step.
+    void moveRequested() { movesPending_ = true; }
     // Picks up transforms that code moved.
     void syncFromTransforms();
     // One fixed step: sync, springs, simulate, write poses, deliver events.
@@ -280,7 +282,9 @@ class PhysicsWorld {
     std::vector<Rigidbody*> bodies_;   // registered (enabled) bodies
     std::vector<std::unique_ptr<JointLink>> joints_;
     std::vector<Collider*> dirtyColliders_;
-    bool shapesDirty_ = false; // some body proxy has shapeDirty set
+    bool shapesDirty_ = false;            // some body proxy has shapeDirty set
+    std::uint64_t syncedChanges_ = ~0ull; // Transform::changeCount() after the last sync
+    bool movesPending_ = false;           // a body has a movePosition / moveRotation pending
     bool jointsDirty_ = false;
     unsigned long long nextProxySerial_ = 1;
 

@@ -162,10 +162,7 @@ btTransform PhysicsWorld::poseOf(const Proxy& p) const {
 }
 
 std::uint64_t PhysicsWorld::chainSignature(const Transform& t) const {
-    std::uint64_t sum = 0;
-    for (const Transform* up = &t; up; up = up->parent())
-        sum += std::uint64_t(up->version()) + 1;
-    return sum;
+    return t.worldStamp();
 }
 
 void PhysicsWorld::buildSingle(Proxy& p) {

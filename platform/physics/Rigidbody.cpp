@@ -186,6 +186,7 @@ void Rigidbody::movePosition(Vec3 position) {
     }
     if (!p->hasMove) p->moveRotation = rotation();
     p->hasMove = true;
+    PhysicsWorld::existing()->moveRequested();
     p->movePosition = position;
 }
 
@@ -199,6 +200,7 @@ void Rigidbody::moveRotation(Quat rotation) {
     }
     if (!p->hasMove) p->movePosition = position();
     p->hasMove = true;
+    PhysicsWorld::existing()->moveRequested();
     p->moveRotation = rotation;
 }
 

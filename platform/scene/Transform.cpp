@@ -24,10 +24,18 @@ void Transform::setLocalScale(Vec3 s) {
 }
 
 void Transform::invalidateWorld() {
+    ++changeCount_;
+    markWorldStale();
+}
+
+void Transform::markWorldStale() {
+    // A stale transform was not read since it went stale: its subtree is stale as well and not
+    // read since either, so every stamp in it already differs from anything a reader has seen.
     if (worldDirty_) return;
     worldDirty_ = true;
+    worldStamp_ = changeCount_;
     for (Transform* c : children_)
-        c->invalidateWorld();
+        c->markWorldStale();
 }
 
 void Transform::refreshWorld() const {

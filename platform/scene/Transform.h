@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,13 @@ class Transform : public Object {
 
     // Incremented on every change of this transform's local values.
     unsigned version() const { return version_; }
+    // Changes whenever the world pose may have changed (this transform or one above it changed).
+    std::uint64_t worldStamp() const {
+        if (worldDirty_) refreshWorld();
+        return worldStamp_;
+    }
+    // Counts changes to any transform: while it stands still, no world pose has changed.
+    static std::uint64_t changeCount() { return changeCount_; }
 
   private:
     friend class GameObject;
@@ -79,6 +87,7 @@ class Transform : public Object {
     void detachFromParent();
     // Marks the cached world pose of this transform and everything below it stale.
     void invalidateWorld();
+    void markWorldStale();
     // Brings the cached world pose up to date (parents first).
     void refreshWorld() const;
     const Mat4& worldMatrix() const {
@@ -96,6 +105,8 @@ class Transform : public Object {
     // The cached world pose; a clean transform always has clean parents, so a stale one has a
     // stale subtree and invalidation stops at the first transform that is already stale.
     mutable bool worldDirty_ = true;
+    std::uint64_t worldStamp_ = 0; // the change count when the world pose last went stale
+    static inline std::uint64_t changeCount_ = 0;
     mutable Mat4 worldMatrix_{1};
     mutable Quat worldRotation_ = math::identity();
     mutable Vec3 worldScale_{1};
