@@ -6,7 +6,9 @@
 //                    Bullet world, driven each step by the same motor targets (the velocities the
 //                    ragdoll drive set in the game), no engine around it;
 //   BM_LevelStart/N  loading the game scene at that level and starting the fight.
-// The ratios (frame over bare step, engine physics step over bare step) are printed at the end.
+// The ratios (engine physics step and the whole fixed part over the bare step) are printed at the
+// end. The player stands where a person would be playing; with TF_BENCH_BOT=1 the autoplay bot
+// plays it instead (its searches are counted in the frame then).
 // Run pinned to one core:
 //   taskset -c 3 build/release/bench/bench_fight --benchmark_out=fight.json --benchmark_out_format=json
 #include "game/combat/FighterController.h"
@@ -123,7 +125,7 @@ void startFight(int fighters) {
     engine::log::setConsoleLevel(engine::LogLevel::Warning);
     engine::Prefs::openInMemory();
     engine::Random::seed(3);
-    engine::AppOptions::current().autoplay = true; // the player fights back
+    engine::AppOptions::current().autoplay = std::getenv("TF_BENCH_BOT") != nullptr; // see the top
     GameContent::ensureLoaded();
     scenes::registerGameScenes();
     selectFightLevel(fighters);
