@@ -28,7 +28,12 @@ bool ReplayWriter::open(const std::filesystem::path& file, const ReplayHeader& h
         file_ = nullptr;
         return false;
     }
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    threaded_ = false; // a browser build without threads writes each batch when it is handed off
+#else
     thread_ = std::thread([this] { writerLoop(); });
+    threaded_ = true;
+#endif
     return true;
 }
 
@@ -41,11 +46,15 @@ void ReplayWriter::writeFrame(float deltaTime, const std::vector<DeviceEvent>& e
 
 void ReplayWriter::handOff() {
     if (pending_.empty()) return;
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(pending_));
+    if (!threaded_) {
+        writeChunk(pending_);
+    } else {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(pending_));
+        }
+        wake_.notify_one();
     }
-    wake_.notify_one();
     pending_.clear();
     pendingFrames_ = 0;
     reportFailure();
@@ -73,11 +82,15 @@ void ReplayWriter::writerLoop() {
             queue_.pop_front();
             if (!failure_.empty()) continue; // after a failure the rest is dropped
         }
-        const std::string chunk = packReplayChunk(records);
-        if (std::fwrite(chunk.data(), 1, chunk.size(), file_) != chunk.size() || std::fflush(file_) != 0) {
-            std::lock_guard lock(mutex_);
-            failure_ = std::strerror(errno);
-        }
+        writeChunk(records);
+    }
+}
+
+void ReplayWriter::writeChunk(const std::string& records) {
+    const std::string chunk = packReplayChunk(records);
+    if (std::fwrite(chunk.data(), 1, chunk.size(), file_) != chunk.size() || std::fflush(file_) != 0) {
+        std::lock_guard lock(mutex_);
+        if (failure_.empty()) failure_ = std::strerror(errno);
     }
 }
 

@@ -36,6 +36,8 @@ class ReplayWriter {
   private:
     void handOff();
     void writerLoop();
+    // Packs and writes one batch of records; the writer thread's work.
+    void writeChunk(const std::string& records);
     void reportFailure();
 
     std::filesystem::path path_;
@@ -46,6 +48,7 @@ class ReplayWriter {
     bool reported_ = false;
 
     std::thread thread_;
+    bool threaded_ = false; // false in a build without threads: batches are written at hand-off
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::string> queue_; // record bytes waiting to be packed and written
