@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/FrameStats.h"
 #include "platform/app/ReplayControls.h"
 #include "platform/app/ReplaySession.h"
 #include "platform/app/Window.h"
@@ -58,13 +59,15 @@ bool replayOver(const ReplaySession& session) {
     return session.stopRequested() || (session.replaying() && !session.hasNextFrame());
 }
 
-void runHeadless(const AppOptions& o, ReplaySession& session) {
+void runHeadless(const AppOptions& o, ReplaySession& session, FrameStats* stats) {
     const std::vector<DeviceEvent> none;
     while (!quitNow(o) && !replayOver(session)) {
+        if (stats) stats->beginFrame();
         if (session.replaying())
             session.runFrame(session.nextDeltaTime(), session.nextEvents());
         else
             session.runFrame(headlessStep(), none);
+        if (stats) stats->endFrame();
     }
 }
 
@@ -115,7 +118,7 @@ void replayInWindow(Window& window, const AppOptions& o, const WindowEvents& eve
 
 // Runs frames in the window until the game quits or the replay is over; false when the
 // screenshot asked for could not be written.
-bool runWindowed(Window& window, const AppOptions& o, ReplaySession& session) {
+bool runWindowed(Window& window, const AppOptions& o, ReplaySession& session, FrameStats* stats) {
     bool screenshotOk = true;
     bool skipDrawing = false;
     const EventHandle drawing = drawEachFrame(window, skipDrawing);
@@ -124,6 +127,7 @@ bool runWindowed(Window& window, const AppOptions& o, ReplaySession& session) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!quitNow(o) && !replayOver(session)) {
+        if (stats) stats->beginFrame();
         events.clear();
         if (!window.pollEvents(events)) break;
         auto frameStart = Clock::now();
@@ -136,6 +140,7 @@ bool runWindowed(Window& window, const AppOptions& o, ReplaySession& session) {
         if (!o.screenshot.empty() && (quitNow(o) || replayOver(session)))
             screenshotOk = writeScreenshot(window, o.screenshot);
         window.present();
+        if (stats) stats->endFrame();
         int target = Time::targetFrameRate();
         if (target > 0) {
             auto frameEnd = frameStart + std::chrono::duration_cast<Clock::duration>(
@@ -244,12 +249,15 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     world.loadSceneNow(first);
 
     bool screenshotOk = true;
+    FrameStats frameStats;
+    FrameStats* stats = o.frameStats ? &frameStats : nullptr;
     if (window) {
-        screenshotOk = runWindowed(*window, o, session);
+        screenshotOk = runWindowed(*window, o, session, stats);
     } else {
         if (!o.screenshot.empty()) log::warning("--screenshot needs a window: a headless run draws nothing");
-        runHeadless(o, session);
+        runHeadless(o, session, stats);
     }
+    if (stats) log::info(stats->summary());
 
     // The UI of the last frame, as data; one that cannot be written fails the run like a screenshot.
     const bool uiDumpOk = o.uiDump.empty() || writeUiDump(o.uiDump);

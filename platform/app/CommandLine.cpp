@@ -41,6 +41,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -107,6 +109,7 @@ std::string usageText(const std::vector<FlagSpec>& gameFlags) {
         "  --profile DIR       keep saves in DIR instead of $XDG_DATA_HOME/tumblefist\n"
         "  --scene NAME        start in scene NAME instead of the boot scene\n"
         "  --autoplay          let the computer play\n"
+        "  --frame-stats       at exit, log frame-time percentiles\n"
         "  --screenshot FILE   write the last frame as PNG (use with --frames)\n"
         "  --ui-dump FILE      at exit, write the visible UI of the last frame as JSON\n"
         "  --record FILE       write a replay of this run to FILE\n"
