@@ -318,6 +318,21 @@ GpuTexture& renderTarget(const RenderTexture& target) {
     return *owned;
 }
 
+// Pass timing (benchmarks): glFinish after each pass, its time added to the frame's stats.
+bool g_passTiming = false;
+std::chrono::steady_clock::time_point g_passStart;
+void beginPass() {
+    if (!g_passTiming) return;
+    glFinish();
+    g_passStart = std::chrono::steady_clock::now();
+}
+void endPass(Renderer::Pass pass) {
+    if (!g_passTiming) return;
+    glFinish();
+    g_state->stats.passMilliseconds[pass] +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_passStart).count();
+}
+
 Instance instanceOf(const MeshDraw& d, bool outlinePass) {
     Instance i;
     i.model = d.model;
@@ -379,6 +394,7 @@ void drawBatch(const Batch& b, bool outlinePass) {
     bindInstances(b.offset);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
     ++s.stats.drawCalls;
+    s.stats.meshTriangles += static_cast<long long>(count / 3) * static_cast<long long>(b.count);
 }
 
 // Bodies write their stencil reference; outlines draw only where another reference is.
@@ -445,16 +461,20 @@ void drawList(const Camera& camera, const DrawList& list) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
+    beginPass();
     for (const Batch& b : s.bodyBatches) {
         setStencilForBody(b.first->stencil);
         drawBatch(b, false);
     }
+    endPass(Renderer::kBodyPass);
     // Outlines: the back faces of each body pushed out along the normals (an inverted hull).
     glCullFace(GL_FRONT);
+    beginPass();
     for (const Batch& b : s.outlineBatches) {
         setStencilForOutline(b.first->stencil);
         drawBatch(b, true);
     }
+    endPass(Renderer::kOutlinePass);
     glCullFace(GL_BACK);
     glStencilMask(0xff);
     glDisable(GL_STENCIL_TEST);
@@ -463,10 +483,13 @@ void drawList(const Camera& camera, const DrawList& list) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    beginPass();
     for (const Batch& b : s.transparentBatches)
         drawBatch(b, false);
+    endPass(Renderer::kTransparentPass);
 
     if (!list.effects.empty()) {
+        beginPass();
         glDisable(GL_CULL_FACE);
         glUseProgram(s.effectProgram);
         glUniformMatrix4fv(s.effectViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -476,6 +499,7 @@ void drawList(const Camera& camera, const DrawList& list) {
                      list.effects.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.effects.size()));
         ++s.stats.drawCalls;
+        endPass(Renderer::kEffectPass);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -515,7 +539,11 @@ void renderCamera(const Camera& camera, GLuint framebuffer, int width, int heigh
     glStencilMask(0xff);
     glDepthMask(GL_TRUE);
     glClear((clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (clearColor && camera.skyTopColor.a > 0.f) drawSky(bg, camera.skyTopColor);
+    if (clearColor && camera.skyTopColor.a > 0.f) {
+        beginPass();
+        drawSky(bg, camera.skyTopColor);
+        endPass(Renderer::kSkyPass);
+    }
     Renderer::collect(camera, s.list);
     s.stats.meshes += static_cast<int>(s.list.meshes.size());
     s.stats.effectTriangles += static_cast<int>(s.list.effects.size() / 3);
@@ -633,6 +661,10 @@ void Renderer::renderFrame(int pixelWidth, int pixelHeight) {
     glViewport(0, 0, pixelWidth, pixelHeight);
     s.stats.submitMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+void Renderer::setPassTiming(bool on) {
+    g_passTiming = on;
 }
 
 void Renderer::finish() {

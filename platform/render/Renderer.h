@@ -37,13 +37,20 @@ class Renderer {
     // Everything the enabled drawables of active objects in the camera's layers submit.
     static void collect(const Camera& camera, DrawList& list);
 
+    // The passes of a camera's drawing, in order (for measuring what each one costs).
+    enum Pass { kSkyPass, kBodyPass, kOutlinePass, kTransparentPass, kEffectPass, kPassCount };
     struct Stats {
         double submitMilliseconds = 0; // CPU time to collect the scene and issue the GL calls
         int drawCalls = 0;
         int meshes = 0;
         int effectTriangles = 0;
+        long long meshTriangles = 0; // of the meshes drawn, outline hulls included
+        // With pass timing on: milliseconds each pass took until its pixels were done.
+        double passMilliseconds[kPassCount] = {};
     };
     static const Stats& lastFrameStats();
+    // Waits for the GPU after every pass and times it (benchmarks only: it stalls the pipeline).
+    static void setPassTiming(bool on);
 };
 
 } // namespace engine
