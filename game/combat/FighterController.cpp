@@ -258,7 +258,9 @@ void FighterController::Revive(bool useRevive) {
 engine::Task<> FighterController::reviveRoutine(bool useRevive) {
     AddPunches();
     moveWholeBodyTo(kRevivePoint);
-    reviveUsed = useRevive;
+    // A paid revive is remembered for the rest of the attempt; the win's own reset of the body
+    // (useRevive false) does not forget it.
+    reviveUsed = reviveUsed || useRevive;
     revievCostyl = true;
     HitControllerUnit* hit = hitController.get();
     if (hit) {

@@ -37,6 +37,8 @@ void LevelManager::onAdded() {
 
 void LevelManager::awake() {
     FighterController::force = 0;
+    // Every attempt starts with no enemy on the player yet (a lost attempt leaves the flag set).
+    FighterController::haveTarget = false;
     engine::Time::setTargetFrameRate(60);
     if (powerUpRestart) {
         gameState = GameState::Game;
@@ -54,6 +56,7 @@ void LevelManager::awake() {
                                  " is out of range; playing level 1");
         lvlCounter = 0;
     }
+    playedLevel = lvlCounter;
 }
 
 void LevelManager::start() {
@@ -101,6 +104,7 @@ void LevelManager::StartButton() {
 void LevelManager::CreateLevel() {
     Level* level = CurrentLevel();
     if (!level) return;
+    playedLevel = lvlCounter;
     Analytics_LevelStart();
     if (level->isCustomCollision)
         DisablePlatform();
@@ -116,6 +120,7 @@ void LevelManager::CreateLevel(int id) {
         return;
     }
     lvlCounter = id;
+    playedLevel = id;
     Analytics_LevelStart();
     Level* level = CurrentLevel();
     SwitchPlatform(level->isLarge);
@@ -126,6 +131,7 @@ void LevelManager::CreateLevel(int id) {
 void LevelManager::Slector(int loovel) {
     if (loovel < 0 || loovel >= static_cast<int>(levels.size())) return;
     lvlCounter = loovel;
+    playedLevel = loovel;
     setShown(selector, false);
     setShown(startUI, true);
     levelSelected.invoke();
@@ -155,6 +161,8 @@ void LevelManager::setReviveFill(float fill) {
 }
 
 void LevelManager::KillPlayer() {
+    // Once the level is won, a fall during the win's wait changes nothing: one result per attempt.
+    if (winning) return;
     if (isRestarted)
         RestartLevel();
     else
@@ -198,6 +206,7 @@ void LevelManager::FinishLevel() {
     }
     gameState = GameState::Menu;
     _blockState = true;
+    winning = true;
     if (engine::ParticleSystem* fireworks = salut.get()) fireworks->play();
     GameSound::play(7, 1.f);
     startCoroutine(winSequence());

@@ -57,6 +57,8 @@ class LevelManager : public engine::Component, public FightReferee {
     float timer = 0;
     std::int32_t levelMoneys = 0;
     bool wasCompleted = false;
+    bool winning = false;         // the win sequence has begun: a fall no longer loses the level
+    std::int32_t playedLevel = 0; // index of the level this attempt plays (lvlCounter moves on at a win)
 
     // levels[lvlCounter], or nullptr when the list does not hold that index.
     Level* CurrentLevel() const;

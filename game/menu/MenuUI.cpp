@@ -241,9 +241,9 @@ void MenuUI::GetReward() {
         break;
     case RewardWait::Skill:
         if (SkillController* s = SkillController::Instance.get())
-            s->UnlockSkill(skinId);
+            s->UnlockSkill(skillPanelSkin());
         else
-            engine::Prefs::setInt(skinKey("SkinSkill", skinId), 1);
+            engine::Prefs::setInt(skinKey("SkinSkill", skillPanelSkin()), 1);
         ChangeSuperPower();
         closeWindowSkill.invoke();
         if (LevelManager::gameState == GameState::Game)
@@ -395,14 +395,21 @@ void MenuUI::SkipSkin() {
     Move(false, false);
 }
 
+int MenuUI::skillPanelSkin() const {
+    return LevelManager::showProgress && LevelManager::gameState == GameState::Menu ? showSkinProg : skinId;
+}
+
 void MenuUI::ChangeSuperPower() {
     for (const auto& obj : skillsObj)
         setShown(obj, false);
     if (engine::LegacyAnimation* a = superPowerAnim.get()) a->stop();
-    bool skillOpen = SkillController::CheckSkill(skinId);
+    // The panel is about one skin throughout: the one shown (during the progress display after a
+    // win, the skin being unlocked), whose picture, hint, offer and unlock all go together.
+    const int k = skillPanelSkin();
+    bool skillOpen = SkillController::CheckSkill(k);
     // Skin 0 is always worn-ready: its skill never shows an unlock offer (its progress is not
     // stored, so testing the stored value alone would keep a stale offer from another skin).
-    if (!skinUnlocked(skinId)) {
+    if (!skinUnlocked(k)) {
         setShown(closeAddBut, true);
     } else {
         setShown(unlockSkillObj, !skillOpen);
@@ -410,7 +417,6 @@ void MenuUI::ChangeSuperPower() {
         if (!skillOpen)
             if (engine::LegacyAnimation* a = superPowerAnim.get()) a->play();
     }
-    int k = LevelManager::showProgress ? showSkinProg : skinId;
     if (k >= 0 && k < static_cast<int>(skillsObj.size()))
         setShown(skillsObj[static_cast<std::size_t>(k)], true);
     if (k >= 0 && k < static_cast<int>(skillTexts.size()))

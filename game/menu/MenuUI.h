@@ -132,6 +132,8 @@ class MenuUI : public engine::Component {
     void Left();
     void SkipSkin();
     void ChangeSuperPower();
+    // The skin the skill panel is about: the one the progress display shows, else the worn one.
+    int skillPanelSkin() const;
     void ShowProgress();
     void UnlockSkin();
     void Play();

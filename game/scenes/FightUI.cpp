@@ -314,8 +314,11 @@ void FightControlsCover::lateUpdate() {
 }
 
 void FightHud::update() {
+    // The level being played, also on its win screen (the level counter has moved on by then).
+    const LevelManager* manager = LevelManager::Main.get();
     if (engine::Text* t = level.get())
-        t->setText(menu_text::tr(menu_text::kLevelNumber, LevelManager::lvlCounter + 1));
+        t->setText(menu_text::tr(menu_text::kLevelNumber,
+                                 (manager ? manager->playedLevel : LevelManager::lvlCounter) + 1));
     // Opponents of the player: everyone in a free-for-all, the other teams in a team level.
     const Level* l = Level::current();
     int all = 0, down = 0;

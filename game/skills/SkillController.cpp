@@ -48,7 +48,9 @@ void SkillController::UnlockSkill(int id) {
     bool inFight = LevelManager::gameState == GameState::Game;
     if (SkillUI* ui = SkillUI::Instance.get()) {
         ui->Change(inFight);
-        ui->CloseNeedReaward();
+        // Only the window goes: the skill starts once, when the player closes the "skill unlocked"
+        // pop-up that follows (CloseNeedReaward), not now under the paused pop-up as well.
+        ui->HideNeedReaward();
         if (inFight) ui->CompleteTimer();
     }
     GameSound::play(6, 1.f);

@@ -159,7 +159,11 @@ void SkillUI::ShowPopUp() {
 }
 
 void SkillUI::CloseNeedReaward() {
+    HideNeedReaward();
+    StartSkill();
+}
+
+void SkillUI::HideNeedReaward() {
     engine::Time::setTimeScale(1.f);
     show(blockWin, false);
-    StartSkill();
 }

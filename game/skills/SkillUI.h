@@ -58,6 +58,8 @@ class SkillUI : public engine::Component {
     void ShowNeedRewad();
     void ShowPopUp();
     void CloseNeedReaward();
+    // Hides the "skill unlocked" window and lets time run again, without starting the skill.
+    void HideNeedReaward();
 
     void onAdded() override; // publishes Instance
 

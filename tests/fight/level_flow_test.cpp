@@ -283,9 +283,14 @@ TEST_F(LevelFlowTest, PunchCountGoesDownPerFinishedLevelAndIgnoredLevelsAreCount
     frames(70);
     EXPECT_EQ(Prefs::getInt("PunchCount"), 1);
     EXPECT_EQ(LevelManager::punchIgnoreCount, 0);
-    Prefs::setInt("PunchCount", 0);
-    LevelManager::isRestarted = true; // the next fall is a loss at once: a second finished level
+    // A fall after the win changes nothing in that attempt; the next attempt, lost without a
+    // boost, counts a level the boost was missed.
     f.manager->KillPlayer();
+    EXPECT_EQ(Prefs::getInt("PunchCount"), 1);
+    Prefs::setInt("PunchCount", 0);
+    Flow next = start({{LevelType::Simple, {1}}});
+    LevelManager::isRestarted = true; // the fall is a loss at once
+    next.manager->KillPlayer();
     EXPECT_EQ(Prefs::getInt("PunchCount"), 0);
     EXPECT_EQ(LevelManager::punchIgnoreCount, 1);
 }

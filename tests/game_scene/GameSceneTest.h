@@ -13,8 +13,10 @@
 #include "game/menu/SkinLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/Button.h"
 #include "tests/support/EngineTest.h"
 
 namespace gametest {
@@ -80,6 +82,37 @@ class GameSceneTest : public tftest::EngineTest {
         double until = engine::Time::unscaledTime() + seconds;
         while (engine::Time::unscaledTime() < until)
             frames(1);
+    }
+    // Loads the game scene at `level` and presses play, as the menu's play flow does.
+    void startFight(int level) {
+        openScene(level);
+        LevelManager::Main->StartButton();
+        LevelManager::gameState = GameState::Game;
+        frames(2);
+    }
+    // Throws a whole character (every bone and its body) far below the arena.
+    static void dropOff(Redirector& r) {
+        for (engine::Rigidbody* rb : r.gameObject().getComponentsInChildren<engine::Rigidbody>(true)) {
+            rb->setPosition(rb->position() + engine::Vec3(0, -8, 0));
+            rb->setVelocity({0, -5, 0});
+        }
+    }
+    // Every opponent of the current level off the arena: the level is won (a team level counts
+    // its fallen once its enemies are awake, so they are woken first).
+    void dropEveryEnemy() {
+        LevelManager::Main->InitEnemies();
+        for (const auto& e : level().enemies)
+            if (e && e->gameObject().activeSelf())
+                if (auto* r = e->gameObject().getComponent<Redirector>()) dropOff(*r);
+    }
+    // The active button named `name` in the scene, or nullptr.
+    static engine::Button* button(const std::string& name) {
+        engine::Button* found = nullptr;
+        engine::World::current().forEachObject([&](engine::GameObject& go) {
+            if (go.name() == name && go.activeInHierarchy())
+                if (auto* b = go.getComponent<engine::Button>()) found = b;
+        });
+        return found;
     }
     Level& level() { return *LevelManager::Main->CurrentLevel(); }
     Redirector& player() { return *FighterController::Main->redirector; }

@@ -103,15 +103,17 @@ TEST_F(SkillButtonTest, ALockedSkillIsReadyUnderItsOverlayUntilItsKeyIsStored) {
     EXPECT_TRUE(ui().canUseSkill);
     EXPECT_TRUE(shown(ui().block));
     EXPECT_EQ(ui().blockWin->activeSelf(), false);
-    // The reward for the advertisement unlocks it and, in the fight, starts it after the pop-up.
+    // The reward for the advertisement unlocks it and, in the fight, starts it once the pop-up
+    // is closed (not also while the pop-up pauses the game).
     grantSkillReward(3);
     EXPECT_EQ(engine::Prefs::getInt("SkinSkill3", 0), 1);
     EXPECT_TRUE(SkillController::CheckSkill(3));
     EXPECT_FALSE(shown(ui().block));
-    EXPECT_EQ(p.starts, 1) << "the unlock starts the ready skill";
+    EXPECT_EQ(p.starts, 0) << "nothing starts under the paused pop-up";
     EXPECT_TRUE(shown(ui().blockWin));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f) << "the pop-up pauses the game";
     ui().CloseNeedReaward();
+    EXPECT_EQ(p.starts, 1) << "closing the pop-up starts the ready skill";
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(shown(ui().blockWin));
     // A reload keeps the unlock.
