@@ -1,5 +1,6 @@
 #include "game/combat/npc.h"
 
+#include "game/combat/FighterController.h"
 #include "game/combat/playerController.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -26,8 +27,12 @@ void npc::CreateMyRagdoll() {
 }
 
 void FightColliders::onCollisionEnter(const engine::Collision& collision) {
+    if (!collision.gameObject || collision.gameObject->layer() != 9) return;
+    // A punch of the practice controller, or an attack of the fight's player.
     playerController* p = playerController::main.get();
-    if (!collision.gameObject || collision.gameObject->layer() != 9 || !p || !p->beating) return;
-    if (npc* dummy = collision.gameObject->transform().root().gameObject().getComponent<npc>())
-        dummy->CreateMyRagdoll();
+    FighterController* f = FighterController::Main.get();
+    bool punching = (p && p->beating) || (f && f->isAttacking);
+    if (!punching) return;
+    // The dummy whose part was struck (dummies stand inside their level object).
+    if (npc* dummy = collision.gameObject->getComponentInParent<npc>()) dummy->CreateMyRagdoll();
 }

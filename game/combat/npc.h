@@ -10,8 +10,8 @@ class npc : public engine::Component {
     void CreateMyRagdoll();
 };
 
-// On the simple player controller's fists: a contact with a dummy part (layer 9) during a punch
-// collapses that dummy.
+// On the fists and feet of the player (the fight's or the practice controller's): a contact with
+// a dummy part (layer 9) during a punch or attack collapses that dummy.
 class FightColliders : public engine::Component {
   public:
     void onCollisionEnter(const engine::Collision& collision) override;

@@ -66,7 +66,7 @@ engine::GameObject& platform(const char* name, engine::Vec3 centre, engine::Vec3
     return go;
 }
 
-void addProp(engine::GameObject& levelGo, Level& level, const PropSpec& p) {
+void addProp(engine::GameObject& levelGo, Level& level, const PropSpec& p, const FightEffects& effects) {
     engine::GameObject& go = engine::GameObject::create(p.type, &levelGo.transform());
     go.transform().setPosition(p.position);
     if (p.type == "barrel") {
@@ -81,6 +81,7 @@ void addProp(engine::GameObject& levelGo, Level& level, const PropSpec& p) {
         b.radius = p.radius;
         b.explosion = p.explosion;
         b.mask = engine::LayerMask::layer(11) | engine::LayerMask::layer(12);
+        b.parts = effects.explosion;
     } else if (p.type == "deathZone") {
         paint(go, engine::Mesh::box(p.size), {0.9f, 0.1f, 0.2f, 0.55f}, 0);
         box(go, p.size, true);
@@ -175,7 +176,7 @@ void populateLevel(Level& level, const LevelSpec& def, const FightEffects& effec
         box(floor, f.size, false).setFriction(0.8f);
     }
     for (const PropSpec& p : def.props)
-        addProp(go, level, p);
+        addProp(go, level, p, effects);
     engine::World::current().endAwakeBatch();
 }
 

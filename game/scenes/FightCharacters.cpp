@@ -2,18 +2,22 @@
 
 #include "game/combat/EnemyController.h"
 #include "game/combat/FaceCOntroller.h"
+#include "game/combat/FeedBackForce.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/FighterTemplate.h"
 #include "game/combat/Hand.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
+#include "game/combat/npc.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/StickFigureRenderer.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/scene/GameObject.h"
 
 namespace scenes {
@@ -75,6 +79,54 @@ int floorMask() {
     return engine::LayerMask::layer(kFloorLayer) | engine::LayerMask::layer(kCustomFloorLayer);
 }
 
+// A looping particle cloud on `parent`, hidden until the punch charge shows it.
+engine::GameObject& chargeCloud(engine::Transform& parent, const char* name, engine::Color from,
+                                engine::Color to, float rate, float size) {
+    engine::GameObject& go = engine::GameObject::create(name, &parent);
+    auto& ps = go.addComponent<engine::ParticleSystem>();
+    ps.loop = true;
+    ps.rateOverTime = rate;
+    ps.startSpeed = 0.8f;
+    ps.startSize = size;
+    ps.endSize = size * 0.3f;
+    ps.startLifetime = 0.7f;
+    ps.gravityModifier = -0.2f; // smoke and flames rise
+    ps.coneAngle = 30;
+    ps.startColor = from;
+    ps.endColor = to;
+    go.setActive(false);
+    return go;
+}
+
+// A streak behind a fist, hidden until the punch charge shows it.
+engine::GameObject& chargeTrail(engine::Transform& hand, const char* name, engine::Color color) {
+    engine::GameObject& go = engine::GameObject::create(name, &hand);
+    auto& t = go.addComponent<engine::TrailRenderer>();
+    t.time = 0.3f;
+    t.startWidth = 0.14f;
+    t.startColor = color;
+    t.endColor = {color.r, color.g, color.b, 0};
+    go.setActive(false);
+    return go;
+}
+
+// The visible punch charge on the player: smoke over the body, then trails behind both fists,
+// then fire on the body and both fists.
+void addChargeEffects(FighterParts& parts) {
+    auto& feedback = parts.body->addComponent<FeedBackForce>();
+    engine::Transform& chest = parts.hip ? *parts.hip : parts.body->transform();
+    feedback.smoke =
+        &chargeCloud(chest, "ChargeSmoke", {0.8f, 0.8f, 0.85f, 0.7f}, {0.5f, 0.5f, 0.55f, 0}, 18, 0.25f);
+    feedback.fire = &chargeCloud(chest, "ChargeFire", {1, 0.8f, 0.2f, 0.9f}, {1, 0.2f, 0.05f, 0}, 30, 0.3f);
+    const engine::Color streak{1, 0.7f, 0.2f, 0.9f};
+    feedback.trailL = &chargeTrail(parts.leftHand->transform(), "ChargeTrailL", streak);
+    feedback.trailR = &chargeTrail(parts.rightHand->transform(), "ChargeTrailR", streak);
+    feedback.fireL = &chargeCloud(parts.leftHand->transform(), "ChargeFireL", {1, 0.8f, 0.2f, 0.9f},
+                                  {1, 0.2f, 0.05f, 0}, 20, 0.15f);
+    feedback.fireR = &chargeCloud(parts.rightHand->transform(), "ChargeFireR", {1, 0.8f, 0.2f, 0.9f},
+                                  {1, 0.2f, 0.05f, 0}, 20, 0.15f);
+}
+
 Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle,
                          const FightEffects& effects, const Tuning::Fighter& tuning) {
     FighterOptions options;
@@ -102,6 +154,10 @@ Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandl
         f.rFoot = &addHand(parts.rightFoot, true);
         f.leftPowerUp = &glove(parts.leftHand);
         f.rightPowerUp = &glove(parts.rightHand);
+        addChargeEffects(parts);
+        // Fists and feet fell a training dummy they strike during an attack.
+        for (engine::GameObject* limb : {parts.leftHand, parts.rightHand, parts.leftFoot, parts.rightFoot})
+            limb->addComponent<FightColliders>();
         red.fighterController = &f;
         red.hitController = &hit;
         made = &red;

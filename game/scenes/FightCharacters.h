@@ -13,8 +13,9 @@ class Transform;
 namespace scenes {
 
 struct FightEffects {
-    engine::Prefab hit;   // spark at a hit point
-    engine::Prefab money; // coins where an enemy is removed
+    engine::Prefab hit;       // spark at a hit point
+    engine::Prefab money;     // coins where an enemy is removed
+    engine::Prefab explosion; // a barrel blowing up: fire, smoke and flying staves
 };
 
 // The player's fighter at `position`, reading the stick from `joystickHandle`.

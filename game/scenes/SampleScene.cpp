@@ -36,14 +36,20 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
 #include "platform/ui/Text.h"
 #include <charconv>
+
+#include <cmath>
 
 namespace scenes {
 
@@ -61,6 +67,45 @@ engine::Prefab burst(const char* name, engine::Color from, engine::Color to, int
         ps.startSize = size;
         ps.startLifetime = 0.5f;
         ps.bursts = {{0.f, count}};
+        go.addComponent<ParticlesAutoDestroy>();
+    });
+}
+
+// A barrel blowing up: a ball of fire, a cloud of smoke and the barrel's staves flying off.
+engine::Prefab barrelBlast() {
+    return engine::Prefab("BarrelBlast", [](engine::GameObject& go) {
+        auto& fire = go.addComponent<engine::ParticleSystem>();
+        fire.duration = 0.2f;
+        fire.startColor = {1, 0.85f, 0.3f, 1};
+        fire.endColor = {1, 0.2f, 0.05f, 0};
+        fire.startSpeed = 6.f;
+        fire.startSize = 0.35f;
+        fire.startLifetime = 0.6f;
+        fire.bursts = {{0.f, 60}};
+        engine::GameObject& smokeGo = engine::GameObject::create("Smoke", &go.transform());
+        auto& smoke = smokeGo.addComponent<engine::ParticleSystem>();
+        smoke.duration = 0.3f;
+        smoke.startColor = {0.35f, 0.33f, 0.3f, 0.8f};
+        smoke.endColor = {0.6f, 0.6f, 0.6f, 0};
+        smoke.startSpeed = 2.f;
+        smoke.startSize = 0.6f;
+        smoke.startLifetime = 1.4f;
+        smoke.gravityModifier = -0.1f;
+        smoke.bursts = {{0.f, 30}};
+        for (int i = 0; i < 6; ++i) {
+            engine::GameObject& stave = engine::GameObject::create("Stave", &go.transform());
+            float a = static_cast<float>(i) * 60.f * engine::math::kDeg2Rad;
+            engine::Vec3 out(std::cos(a), 0, std::sin(a));
+            stave.transform().setLocalPosition(out * 0.25f);
+            auto& look = stave.addComponent<engine::MeshRenderer>();
+            look.mesh = engine::Mesh::box({0.12f, 0.5f, 0.04f});
+            look.setSharedMaterial(engine::Material::toon({0.6f, 0.2f, 0.1f, 1}));
+            auto& body = stave.addComponent<engine::Rigidbody>();
+            body.setMass(0.5f);
+            body.setVelocity(out * 5.f + engine::Vec3(0, 6, 0));
+            body.setAngularVelocity({6.f * out.z, 3.f, -6.f * out.x});
+            engine::destroy(&stave, 2.5f);
+        }
         go.addComponent<ParticlesAutoDestroy>();
     });
 }
@@ -126,6 +171,7 @@ void buildSampleScene() {
     FightEffects effects;
     effects.hit = burst("HitSpark", {1, 1, 0.8f, 1}, {1, 0.5f, 0.1f, 0}, 14, 3.f, 0.08f);
     effects.money = burst("MoneyBurst", {1, 0.85f, 0.2f, 1}, {1, 0.7f, 0.1f, 0}, 24, 4.f, 0.14f);
+    effects.explosion = barrelBlast();
 
     MenuUI& menu = engine::GameObject::create("MenuUI").addComponent<MenuUI>();
     engine::GameObject& skillsGo = engine::GameObject::create("SkillController");
