@@ -96,6 +96,17 @@ engine::Button& button(engine::Transform& parent, const std::string& name, const
 }
 
 // The "watch an advertisement" badge in a button's corner, with a price label.
+// Shows its overlay while the skin on show in the menu is still locked.
+class SkinPadlock : public engine::Cloneable<SkinPadlock> {
+  public:
+    engine::Ref<engine::GameObject> overlay;
+    void update() override {
+        const MenuUI* menu = MenuUI::Main.get();
+        const bool locked = menu && !MenuUI::skinUnlocked(menu->skinId);
+        if (engine::GameObject* o = overlay.get(); o && o->activeSelf() != locked) o->setActive(locked);
+    }
+};
+
 engine::GameObject& coin(engine::Transform& parent, Vec2 anchor, Vec2 pos, float size);
 
 engine::GameObject& adBadge(engine::Transform& parent, engine::Ref<engine::Text>* priceText) {
@@ -245,12 +256,16 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.rightBut = &out.right->gameObject();
     engine::Image& lock =
         box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {540, 740}, {0.05f, 0.05f, 0.1f, 0.6f}, 40);
-    engine::Image& padlock =
-        box(lock.transform(), "Padlock", {0.5f, 0.5f}, {0, 60}, {220, 220}, {1, 1, 1, 1}, 0);
-    padlock.preserveAspect = true;
-    engine::Addressables::loadSpriteInto(padlock, "ui/lock.png");
     label(lock.transform(), "Text", t::kLocked, {0.5f, 0.5f}, {0, -110}, {540, 120}, 80);
     menu.lockedButton = &lock.gameObject();
+    // A locked skin's figure is dimmed behind a padlock.
+    engine::Image& shade = box(frame.transform(), "SkinPadlock", {0.5f, 0.5f}, {0, 0}, {540, 740},
+                               {0.05f, 0.05f, 0.1f, 0.45f}, 40);
+    engine::Image& padlock =
+        box(shade.transform(), "Padlock", {0.5f, 0.5f}, {0, 0}, {240, 240}, {1, 1, 1, 1}, 0);
+    padlock.preserveAspect = true;
+    engine::Addressables::loadSpriteInto(padlock, "ui/lock.png");
+    frame.gameObject().addComponent<SkinPadlock>().overlay = &shade.gameObject();
     lock.gameObject().setActive(false); // the menu only ever hides it
 
     // Skill panel under the preview.
