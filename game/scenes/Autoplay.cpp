@@ -184,6 +184,16 @@ void AutoplayBot::fight() {
     }
     Vec3 me = flat(player->transform().position());
     Vec3 them = flat(target->bodyTransform()->position());
+    // How long the target has been down: one that stays down (a body still tumbling never stands
+    // up) is shoved towards its edge instead of waited for.
+    bool down = target->hitController && target->hitController->IsDead();
+    float now = engine::Time::timeSinceLevelLoad();
+    if (!down)
+        downSince_.erase(target);
+    else if (!downSince_.count(target))
+        downSince_[target] = now;
+    bool stuckDown = down && now - downSince_[target] > kShoveAfter;
+    if (down) them = flat(target->hip()->position());
     // The edges move only as things fall: look again every few frames.
     if (--edgeTimer_ <= 0 || edgeOf_ != target) {
         myEdge_ = nearestEdge(me);
@@ -205,6 +215,10 @@ void AutoplayBot::fight() {
         spot = them + front * 0.75f;
         out = -front;
         reach = 0.95f;
+    } else if (stuckDown || (approach_ == 1 && down)) {
+        // Down and not getting up: shove the body towards its edge with the legs.
+        spot = them + out * 0.3f;
+        reach = 0.f;
     } else if (approach_ == 1) {
         spot = them - engine::math::normalizedOrZero(toThem) * 0.75f;
         out = engine::math::normalizedOrZero(toThem);

@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class AutoplayBot : public engine::Component {
     // Seconds without progress before the bot tries another approach, and before it gives up.
     static constexpr float kChangeApproachAfter = 30.f;
     static constexpr float kStallAfter = 120.f;
+    // Seconds an opponent may stay down before the bot shoves it instead of waiting.
+    static constexpr float kShoveAfter = 6.f;
 
     void update() override;
     void onDestroy() override;
@@ -67,6 +70,7 @@ class AutoplayBot : public engine::Component {
     int edgeTimer_ = 0;
     Edge myEdge_, theirEdge_;
     Redirector* edgeOf_ = nullptr;
+    std::map<Redirector*, float> downSince_; // opponents down, since when (game-seconds)
 };
 
 } // namespace scenes
