@@ -14,9 +14,17 @@ void LocalisedLabel::refresh() {
 LocalisedLabel& LocalisedLabel::bind(engine::Text& text, std::string sid, std::string fallback) {
     return bind(text, [sid = std::move(sid), fallback = std::move(fallback)] {
         const Locale* loc = Locale::Get();
-        std::string shown = loc && loc->Has(sid) ? loc->Get(sid) : fallback;
-        for (std::size_t at = shown.find("\\N"); at != std::string::npos; at = shown.find("\\N", at + 1))
-            shown.replace(at, 2, "\n");
+        const std::string entry = loc && loc->Has(sid) ? loc->Get(sid) : fallback;
+        std::string shown;
+        shown.reserve(entry.size());
+        for (std::size_t i = 0; i < entry.size(); ++i) {
+            if (entry[i] == '\\' && i + 1 < entry.size() && entry[i + 1] == 'N') {
+                shown += '\n';
+                ++i;
+            } else {
+                shown += entry[i];
+            }
+        }
         return shown;
     });
 }
