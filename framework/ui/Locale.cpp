@@ -5,6 +5,7 @@
 #include "framework/ui/TimerFormat.h"
 #include "framework/ui/UIHost.h"
 #include "framework/ui/UIManager.h"
+#include "platform/assets/ContentReader.h"
 #include "platform/core/Log.h"
 
 #include <sstream>
@@ -77,6 +78,21 @@ void Locale::InitLocaleDictionary(const LocaleData& LData) {
     CurrentLocaleDictionary = std::move(dict);
 }
 
+bool Locale::CheckTables() {
+    bool ok = true;
+    for (Constants::Lang lang : {Constants::Lang::en, Constants::Lang::ru}) {
+        const std::string name = langName(lang);
+        const auto text = uiHost().loadTextResource("Locale_" + name);
+        if (!text || text->empty()) {
+            engine::ContentReader::report({LocaleData::contentFile(name), "(file)", "is missing"});
+            ok = false;
+        } else if (!LocaleData::readChecked(*text, name)) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 void Locale::Init() {
     startCoroutine(InitRoutine());
 }
@@ -88,10 +104,9 @@ void Locale::ChangeLanguage(Constants::Lang NewLanguage) {
 engine::Task<> Locale::LoadLanguageData(std::string lang, LocaleData& out) {
     co_await engine::nextFrame();
     std::optional<LocaleData> data;
+    // Checked like every content file: a broken table is named with its field and reason.
     if (auto text = uiHost().loadTextResource("Locale_" + lang); text && !text->empty())
-        data = LocaleData::fromJson(*text);
-    // A table naming a language the game does not know cannot be used either.
-    if (data && !parseLang(data->LanguageCode)) data.reset();
+        data = LocaleData::readChecked(*text, lang);
     if (!data) {
         engine::log::error("[ERROR] Can't load Language Data with Lang = " + lang);
         co_return;

@@ -38,6 +38,9 @@ class Locale : public engine::Component {
     Constants::Lang CurrentLanguage() const { return currentLanguage_; }
 
     static Locale* Get() { return I.get(); }
+    // Reads every language's table as content is read at start; a missing or broken one is
+    // logged as a content error and gives false (the game does not start on it).
+    static bool CheckTables();
     // The translation of SID, or SID unchanged while no Locale is initialised.
     static std::string GetText(const std::string& SID);
     // Translation of the trimmed SID, else the trimmed SID; an empty SID is returned as it is.

@@ -3,6 +3,7 @@
 // {"LanguageCode": "en", "Data": [{"SID": "...", "LString": "..."}, ...]}.
 #include "framework/core/Constants.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,16 @@ struct LocaleData {
     std::string GetFileName(bool json) const;
     // Parses a table; none when the text is not a JSON object of that shape.
     static std::optional<LocaleData> fromJson(const std::string& text);
+
+    // The most entries a table may hold.
+    static constexpr std::size_t kMaxEntries = 4096;
+    // The content file of a language's table, as content errors name it: "locale/Locale_en.json".
+    static std::string contentFile(const std::string& lang);
+    // Reads the table of language `lang` the way every content file is read: a table that is
+    // not JSON, lacks "LanguageCode" or "Data", names another language, holds more than
+    // kMaxEntries entries, or has an entry without a text "SID" and "LString", is refused with
+    // the one message "Content error: <file>: <field>: <reason>" (logged) and gives none.
+    static std::optional<LocaleData> readChecked(const std::string& text, const std::string& lang);
 };
 
 } // namespace Vornkit

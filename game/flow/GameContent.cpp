@@ -94,12 +94,12 @@ LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileNa
     level.isCustomCollision = r.boolean(doc, "", "isCustomCollision", false);
     level.isBossLevel = r.boolean(doc, "", "isBossLevel", false);
     level.awakeInit = r.boolean(doc, "", "awakeInit", false);
-    const json& teams = r.list(doc, "", "teams", true);
+    const json& teams = r.list(doc, "", "teams", true, {0, ContentLimits::kTeams});
     for (std::size_t t = 0; t < teams.size(); ++t) {
         std::string tp = "teams[" + std::to_string(t) + "]";
         if (!teams[t].is_object()) r.fail(tp, "must be an object");
         r.onlyKeys(teams[t], tp + ".", {"members"});
-        const json& members = r.list(teams[t], tp + ".", "members", true);
+        const json& members = r.list(teams[t], tp + ".", "members", true, {0, ContentLimits::kMembers});
         TeamSpec team;
         for (std::size_t m = 0; m < members.size(); ++m)
             team.members.push_back(readEnemy(r, members[m], tp + ".members[" + std::to_string(m) + "]"));
@@ -109,10 +109,10 @@ LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileNa
     level.playerCommandId = r.integer(doc, "", "playerCommandId", 0, 0, teamCount > 0 ? teamCount - 1 : 0);
     if (level.type == LevelType::Command && teamCount < 2)
         r.fail("teams", "a Command level needs at least two teams");
-    const json& props = r.list(doc, "", "props", false);
+    const json& props = r.list(doc, "", "props", false, {0, ContentLimits::kProps});
     for (std::size_t i = 0; i < props.size(); ++i)
         level.props.push_back(readProp(r, props[i], "props[" + std::to_string(i) + "]"));
-    const json& floor = r.list(doc, "", "floor", false);
+    const json& floor = r.list(doc, "", "floor", false, {0, ContentLimits::kFloor});
     for (std::size_t i = 0; i < floor.size(); ++i) {
         std::string fp = "floor[" + std::to_string(i) + "]";
         if (!floor[i].is_object()) r.fail(fp, "must be an object");
@@ -133,7 +133,7 @@ Tuning readTuning(const std::filesystem::path& path) {
     json doc = r.parse(path);
     r.onlyKeys(doc, "", {"camera", "slowmo", "roulette", "fighter", "arena", "ads", "hitEffects"});
     Tuning t;
-    const json& cam = r.object(doc, "", "camera");
+    const json& cam = r.object(doc, "", "camera", true);
     r.onlyKeys(cam, "camera.",
                {"offset", "nearofset", "nearCamera", "nearCameraAngle", "farCameraAngle", "cameraFirstField",
                 "cameraSecondField"});
@@ -148,7 +148,7 @@ Tuning readTuning(const std::filesystem::path& path) {
     t.camera.cameraSecondField =
         r.integer(cam, "camera.", "cameraSecondField", t.camera.cameraSecondField, 10, 150);
 
-    const json& sm = r.object(doc, "", "slowmo");
+    const json& sm = r.object(doc, "", "slowmo", true);
     r.onlyKeys(sm, "slowmo.", {"enabled", "slowTimeScale", "slowTimeTimer", "slowTimeReturnTime"});
     t.slowmo.enabled = r.boolean(sm, "slowmo.", "enabled", t.slowmo.enabled);
     t.slowmo.slowTimeScale = r.number(sm, "slowmo.", "slowTimeScale", t.slowmo.slowTimeScale, 0.01f, 1);
@@ -156,7 +156,7 @@ Tuning readTuning(const std::filesystem::path& path) {
     t.slowmo.slowTimeReturnTime =
         r.number(sm, "slowmo.", "slowTimeReturnTime", t.slowmo.slowTimeReturnTime, 0, 1);
 
-    const json& ro = r.object(doc, "", "roulette");
+    const json& ro = r.object(doc, "", "roulette", true);
     r.onlyKeys(ro, "roulette.", {"speed", "sectors"});
     t.roulette.speed = r.number(ro, "roulette.", "speed", t.roulette.speed, 0, 3600);
     if (ro.contains("sectors")) {
@@ -170,27 +170,27 @@ Tuning readTuning(const std::filesystem::path& path) {
         }
     }
 
-    const json& fi = r.object(doc, "", "fighter");
+    const json& fi = r.object(doc, "", "fighter", true);
     r.onlyKeys(fi, "fighter.", {"playerMaxHealth", "playerDeadTime", "pushScale"});
     t.fighter.playerMaxHealth =
         r.integer(fi, "fighter.", "playerMaxHealth", t.fighter.playerMaxHealth, 1, 100);
     t.fighter.playerDeadTime = r.number(fi, "fighter.", "playerDeadTime", t.fighter.playerDeadTime, 0, 60);
     t.fighter.pushScale = r.number(fi, "fighter.", "pushScale", t.fighter.pushScale, 0.1f, 20);
 
-    const json& ar = r.object(doc, "", "arena");
+    const json& ar = r.object(doc, "", "arena", true);
     r.onlyKeys(ar, "arena.", {"midSize", "midCentre", "largeSize", "largeCentre"});
     t.arena.midSize = r.vec3(ar, "arena.", "midSize", t.arena.midSize, -kWorldLimit, kWorldLimit);
     t.arena.midCentre = r.vec3(ar, "arena.", "midCentre", t.arena.midCentre, -kWorldLimit, kWorldLimit);
     t.arena.largeSize = r.vec3(ar, "arena.", "largeSize", t.arena.largeSize, -kWorldLimit, kWorldLimit);
     t.arena.largeCentre = r.vec3(ar, "arena.", "largeCentre", t.arena.largeCentre, -kWorldLimit, kWorldLimit);
 
-    const json& ads = r.object(doc, "", "ads");
+    const json& ads = r.object(doc, "", "ads", true);
     r.onlyKeys(ads, "ads.", {"readyDelay", "rewardedSeconds", "interstitialSeconds"});
     t.ads.readyDelay = r.number(ads, "ads.", "readyDelay", 0.5f, 0, 60);
     t.ads.rewardedSeconds = r.number(ads, "ads.", "rewardedSeconds", 3, 0, 120);
     t.ads.interstitialSeconds = r.number(ads, "ads.", "interstitialSeconds", 2, 0, 120);
 
-    const json& he = r.object(doc, "", "hitEffects");
+    const json& he = r.object(doc, "", "hitEffects", true);
     r.onlyKeys(he, "hitEffects.",
                {"fullForce", "kickFactor", "headFactor", "strongAt", "hitStopSeconds", "hitStopScale",
                 "flashSeconds", "sparksMin", "sparksMax", "shake", "shakeSeconds", "hapticAt", "volumeMin",
@@ -222,9 +222,8 @@ std::vector<ThemeSpec> readThemes(const std::filesystem::path& path) {
     Reader r("themes.json");
     json doc = r.parse(path);
     r.onlyKeys(doc, "", {"themes"});
-    const json& list = r.list(doc, "", "themes", true);
+    const json& list = r.list(doc, "", "themes", true, {0, ContentLimits::kThemes});
     if (list.empty()) r.fail("themes", "must hold at least one theme");
-    if (list.size() > 64) r.fail("themes", "must hold at most 64 themes");
     std::vector<ThemeSpec> themes;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string tp = "themes[" + std::to_string(i) + "].";
@@ -247,8 +246,7 @@ std::vector<ThemeSpec> readThemes(const std::filesystem::path& path) {
         theme.light = r.colour(t, tp, "light", theme.light);
         theme.lightDirection = r.vec3(t, tp, "lightDirection", theme.lightDirection, -1, 1);
         if (theme.lightDirection.y >= -0.05f) r.fail(tp + "lightDirection", "must point downwards");
-        const json& scenery = r.list(t, tp, "scenery", false);
-        if (scenery.size() > 200) r.fail(tp + "scenery", "must hold at most 200 pieces");
+        const json& scenery = r.list(t, tp, "scenery", false, {0, ContentLimits::kScenery});
         for (std::size_t k = 0; k < scenery.size(); ++k) {
             std::string sp = tp + "scenery[" + std::to_string(k) + "]";
             const json& e = scenery[k];
@@ -274,7 +272,7 @@ std::vector<LevelSpec> readLevels(const std::filesystem::path& dir, const std::v
     Reader r("levels/order.json");
     json doc = r.parse(dir / "order.json");
     r.onlyKeys(doc, "", {"levels"});
-    const json& list = r.list(doc, "", "levels", true);
+    const json& list = r.list(doc, "", "levels", true, {0, ContentLimits::kLevels});
     if (list.empty()) r.fail("levels", "must name at least one level");
     std::vector<LevelSpec> levels;
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "game/state/GameTypes.h"
 #include "platform/core/Math.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,6 +41,18 @@ struct PropSpec {
 struct FloorSpec {
     engine::Vec3 position{0};
     engine::Vec3 size{1};
+};
+
+// The most entries each content list may hold (written in docs/levels.md); a longer list is a
+// content error, so that no file can make the game build without end.
+struct ContentLimits {
+    static constexpr std::size_t kLevels = 256;  // levels/order.json "levels"
+    static constexpr std::size_t kTeams = 8;     // a level's "teams"
+    static constexpr std::size_t kMembers = 64;  // a team's "members"
+    static constexpr std::size_t kProps = 128;   // a level's "props"
+    static constexpr std::size_t kFloor = 32;    // a level's "floor" pieces
+    static constexpr std::size_t kThemes = 64;   // themes.json "themes"
+    static constexpr std::size_t kScenery = 200; // a theme's "scenery"
 };
 
 struct LevelSpec {

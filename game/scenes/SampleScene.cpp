@@ -1,6 +1,7 @@
 #include "adapters/AdsManager.h"
 #include "framework/core/TheObjectPool.h"
 #include "framework/ui/FrameworkUISetup.h"
+#include "framework/ui/Locale.h"
 #include "framework/ui/UIAssets.h"
 #include "game/combat/CameraFollow.h"
 #include "game/combat/FighterController.h"
@@ -125,7 +126,7 @@ void setUpLayers() {
 // Every content file is checked before anything is built; a bad one has been logged.
 bool contentLoaded() {
     return GameContent::ensureLoaded() && engine::AnimationLibrary::instance().ensureLoaded() &&
-           SkinLibrary::ensureLoaded() && SkillDefs::ensureLoaded();
+           SkinLibrary::ensureLoaded() && SkillDefs::ensureLoaded() && Vornkit::Locale::CheckTables();
 }
 
 // --level N: the run's first game scene starts at level N (1 is the first of the sequence), as if

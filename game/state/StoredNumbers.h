@@ -21,7 +21,7 @@ struct StoredNumber {
 
 namespace stored {
 inline constexpr std::int32_t kMoneyMax = 2147483647; // the store's int range
-// The documented maxima of the content lists bound the indices kept (see docs/levels.md).
+// The documented maxima of the content lists bound the indices kept (see docs/architecture.md).
 inline constexpr int kMaxLevels = 256;
 inline constexpr int kMaxSkins = 64;
 

@@ -5,6 +5,8 @@
 #include "platform/animation/AnimatorController.h"
 #include "tests/support/EngineTest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -16,12 +18,18 @@ namespace {
 
 class ContentTest : public tftest::EngineTest {
   protected:
-    // A content folder holding one level file (plus order and tuning) with the given text.
+    // A content folder holding one level file (plus order and tuning) with the given text. The
+    // sections of `tuningText` replace those of the shipped tuning, which has every section.
     void write(const std::string& levelText, const std::string& tuningText = "{}") {
         std::filesystem::create_directories(dir.path() / "levels");
         std::ofstream(dir.path() / "levels" / "order.json") << R"({"levels": ["a.json"]})";
         std::ofstream(dir.path() / "levels" / "a.json") << levelText;
-        std::ofstream(dir.path() / "tuning.json") << tuningText;
+        std::ifstream shipped(GameContent::defaultContentDir() / "tuning.json");
+        nlohmann::json tuning = nlohmann::json::parse(shipped);
+        const nlohmann::json given = nlohmann::json::parse(tuningText);
+        for (auto& [section, value] : given.items())
+            tuning[section] = value;
+        std::ofstream(dir.path() / "tuning.json") << tuning.dump();
         std::filesystem::copy_file(GameContent::defaultContentDir() / "themes.json",
                                    dir.path() / "themes.json",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -182,6 +190,48 @@ TEST_F(ContentTest, ABadFileIsRefusedWithFileFieldAndReason) {
         ASSERT_EQ(log.entries().size(), 1u) << c.message;
         EXPECT_EQ(log.entries()[0].text, c.message);
         EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
+    }
+}
+
+TEST_F(ContentTest, ListsBeyondTheirMaximaAndMissingTuningSectionsAreRefused) {
+    auto members = [](int n) {
+        std::string list;
+        for (int i = 0; i < n; ++i)
+            list += std::string(i ? "," : "") + R"({"position": [0, 3]})";
+        return R"({"teams": [{"members": [)" + list + "]}]}";
+    };
+    write(members(64));
+    EXPECT_TRUE(GameContent::load(dir.path())) << "64 members is the most a team may have";
+    write(members(65));
+    log.clear();
+    EXPECT_FALSE(GameContent::load(dir.path()));
+    EXPECT_TRUE(log.contains("Content error: levels/a.json: teams[0].members: must hold at most 64 entries"));
+
+    write(R"({"teams": [{"members": []}, {"members": []}, {"members": []}, {"members": []}, {"members": []},
+                        {"members": []}, {"members": []}, {"members": []}, {"members": []}]})");
+    log.clear();
+    EXPECT_FALSE(GameContent::load(dir.path()));
+    EXPECT_TRUE(log.contains("Content error: levels/a.json: teams: must hold at most 8 entries"));
+
+    write(R"({"teams": []})");
+    std::string order = R"({"levels": [)";
+    for (int i = 0; i < 257; ++i)
+        order += std::string(i ? "," : "") + R"("a.json")";
+    std::ofstream(dir.path() / "levels" / "order.json") << order + "]}";
+    log.clear();
+    EXPECT_FALSE(GameContent::load(dir.path()));
+    EXPECT_TRUE(log.contains("Content error: levels/order.json: levels: must hold at most 256 entries"));
+
+    for (const char* section : {"camera", "slowmo", "roulette", "fighter", "arena", "ads", "hitEffects"}) {
+        write(R"({"teams": []})");
+        std::ifstream shipped(GameContent::defaultContentDir() / "tuning.json");
+        nlohmann::json tuning = nlohmann::json::parse(shipped);
+        tuning.erase(section);
+        std::ofstream(dir.path() / "tuning.json") << tuning.dump();
+        log.clear();
+        EXPECT_FALSE(GameContent::load(dir.path()));
+        EXPECT_TRUE(log.contains(std::string("Content error: tuning.json: ") + section + ": is missing"))
+            << section;
     }
 }
 

@@ -105,6 +105,44 @@ TEST_F(LocaleTest, BrokenRussianTableFallsBackToEnglish) {
     }
 }
 
+TEST_F(LocaleTest, ABrokenTableIsNamedWithItsFieldAndReason) {
+    struct Case {
+        std::string table, message;
+    } cases[] = {
+        {R"({"LanguageCode":"ru","Data":[{"SID":"A","LStr)", "(file): is not valid JSON"},
+        {"{}", "LanguageCode: is missing"},
+        {R"({"LanguageCode":"ru"})", "Data: is missing"},
+        {R"({"LanguageCode":7,"Data":[]})", "LanguageCode: must be a non-empty string"},
+        {R"({"LanguageCode":"ru","Data":{"SID":"A"}})", "Data: must be a list"},
+        {R"({"LanguageCode":"ru","Data":[{"SID":"A"}]})", "Data[0].LString: is missing"},
+        {R"({"LanguageCode":"ru","Data":[{"SID":"A","LString":5}]})", "Data[0].LString: must be a string"},
+        {R"({"LanguageCode":"ru","Data":["A"]})", "Data[0]: must be an object"},
+        {R"({"LanguageCode":"en","Data":[]})", R"(LanguageCode: must be "ru", not "en")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        log.clear();
+        uitest::serveTables({{"Locale_en", kEnglish}, {"Locale_ru", c.table}});
+        EXPECT_FALSE(Locale::CheckTables());
+        EXPECT_TRUE(
+            log.contains(engine::LogLevel::Error, "Content error: locale/Locale_ru.json: " + c.message))
+            << (log.entries().empty() ? "" : log.entries().front().text);
+    }
+    std::string many = R"({"LanguageCode":"ru","Data":[)";
+    for (std::size_t i = 0; i <= LocaleData::kMaxEntries; ++i)
+        many += std::string(i ? "," : "") + R"({"SID":"S)" + std::to_string(i) + R"(","LString":"x"})";
+    uitest::serveTables({{"Locale_en", kEnglish}, {"Locale_ru", many + "]}"}});
+    log.clear();
+    EXPECT_FALSE(Locale::CheckTables());
+    EXPECT_TRUE(log.contains("Content error: locale/Locale_ru.json: Data: must hold at most 4096 entries"));
+    uitest::serveTables({{"Locale_en", kEnglish}});
+    log.clear();
+    EXPECT_FALSE(Locale::CheckTables()) << "every language has its table";
+    EXPECT_TRUE(log.contains("Content error: locale/Locale_ru.json: (file): is missing"));
+    uitest::serveTables({{"Locale_en", kEnglish}, {"Locale_ru", kRussian}});
+    EXPECT_TRUE(Locale::CheckTables());
+}
+
 TEST_F(LocaleTest, NoTableAtAllStillFinishesInitialisation) {
     Persistence::SetLang(1);
     uitest::serveTables({});
