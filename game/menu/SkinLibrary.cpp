@@ -1,6 +1,7 @@
 #include "game/menu/SkinLibrary.h"
 
 #include "game/menu/SkinMeshes.h"
+#include "game/state/StoredNumbers.h"
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
@@ -54,8 +55,13 @@ const json& object(const json& parent, const std::string& path, const char* key)
     return reader().object(parent, path, key, true);
 }
 
+// Every list of a skin holds at most this many entries (a skin has a handful of each), and the
+// skins at most as many as the store keeps an index for.
+constexpr std::size_t kMaxSkinParts = 32;
+constexpr std::size_t kMaxSkins = stored::kMaxSkins;
+
 const json& list(const json& parent, const std::string& path, const char* key, bool required) {
-    return reader().list(parent, path, key, required);
+    return reader().list(parent, path, key, required, {0, kMaxSkinParts});
 }
 
 std::string text(const json& parent, const std::string& path, const char* key) {
@@ -181,6 +187,7 @@ std::vector<SkinPtr> readSkins(const std::filesystem::path& file) {
     onlyKnown(doc, "", {"skins"});
     const json& list = doc.contains("skins") ? doc["skins"] : json();
     if (!list.is_array() || list.empty()) fail("skins", "must be a list of at least one skin");
+    if (list.size() > kMaxSkins) fail("skins", "must hold at most " + std::to_string(kMaxSkins) + " entries");
     std::vector<SkinPtr> skins;
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.size(); ++i) {
