@@ -1,4 +1,5 @@
 #include "game/combat/Hand.h"
+#include "game/state/FightReport.h"
 
 #include "game/combat/FightModifiers.h"
 #include "game/combat/FighterController.h"
@@ -42,5 +43,6 @@ void Hand::onCollisionEnter(const engine::Collision& collision) {
         Haptic::medium();
     }
     own->GiveHit(target);
+    if (own->isPlayer) FightReport::hitLanded.invoke(leg);
     if (own->isPlayer && FightModifiers::current().zeroGPunch) target->TakeZeroGravity();
 }

@@ -1,4 +1,5 @@
 #include "game/flow/Level.h"
+#include "game/state/FightReport.h"
 
 #include "game/combat/HitEffects.h"
 
@@ -194,4 +195,5 @@ void Level::KillEnemy(Redirector* red) {
     HitEffects::showKnockOff(where);
     Economy::main().AddMoney(moneyPerKill);
     moneyPlaced += moneyPerKill;
+    FightReport::enemyKnockedOff.invoke();
 }

@@ -1,4 +1,5 @@
 #include "game/flow/LevelManager.h"
+#include "game/state/FightReport.h"
 #include "game/state/StoredNumbers.h"
 
 #include "adapters/AdsManager.h"
@@ -163,6 +164,7 @@ void LevelManager::setReviveFill(float fill) {
 void LevelManager::KillPlayer() {
     // Once the level is won, a fall during the win's wait changes nothing: one result per attempt.
     if (winning) return;
+    fellThisLevel_ = true;
     if (isRestarted)
         RestartLevel();
     else
@@ -194,6 +196,7 @@ void LevelManager::RestartLevel() {
     PunchCalc();
     Analytics_LevelEnd("lose", lvlCounter);
     engine::StateHash::levelEnded(lvlCounter + 1);
+    FightReport::levelEnded.invoke(false, true);
     Level* level = CurrentLevel();
     if (level) level->gameObject().setActive(false);
     if (ClaimUI* claim = ClaimUI::Instance.get()) claim->Init(false, level ? level->moneyPlaced : 0);
@@ -229,6 +232,7 @@ engine::Task<> LevelManager::winSequence() {
     // The win is stored before it is reported, so a report never tells of a win the store lost.
     Analytics_LevelEnd("win", won);
     engine::StateHash::levelEnded(won + 1);
+    FightReport::levelEnded.invoke(true, fellThisLevel_);
     if (rateUsDue()) setShown(rateUs, true);
     if (!isShown(rateUs)) NextFinish();
 }

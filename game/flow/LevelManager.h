@@ -59,6 +59,8 @@ class LevelManager : public engine::Component, public FightReferee {
     bool wasCompleted = false;
     bool winning = false;         // the win sequence has begun: a fall no longer loses the level
     std::int32_t playedLevel = 0; // index of the level this attempt plays (lvlCounter moves on at a win)
+    // The player fell off at least once in this attempt (a revived win is not flawless).
+    bool fellThisLevel_ = false;
 
     // levels[lvlCounter], or nullptr when the list does not hold that index.
     Level* CurrentLevel() const;

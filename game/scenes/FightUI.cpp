@@ -11,6 +11,9 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
+#include "game/menu/NewSkinChanger.h"
+#include "game/meta/MetaProgression.h"
+#include "game/meta/MetaScreens.h"
 #include "platform/app/CommandLine.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -179,7 +182,14 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     MainMenuOptions menuOptions;
     menuOptions.levelSelector = engine::AppOptions::current().has("--level-selector");
     menuOptions.fightControls = {&stick.gameObject(), &punchKey.gameObject(), &runKey.gameObject()};
-    out.playButton = buildMainMenu(menu, manager, root, menuOptions).play;
+    MainMenuScreens mainMenu = buildMainMenu(menu, manager, root, menuOptions);
+    out.playButton = mainMenu.play;
+
+    // Daily tasks, the trophy road, loot boxes and stats, opened from the menu.
+    engine::GameObject& metaGo = engine::GameObject::create("MetaProgression");
+    auto& metaHost = meta::MetaProgression::install(metaGo, NewSkinChanger::SkinCount());
+    auto& metaScreens = meta::MetaScreens::build(mainMenu.root->transform(), root, metaHost);
+    if (engine::Text* money = menu.TextMoney.get()) metaScreens.moneyTarget = &money->transform();
 
     // Revive offer.
     engine::GameObject& revive = fullScreen(root, "ReviveWindow", {0, 0, 0, 0.55f});

@@ -1,4 +1,5 @@
 #include "game/skills/SkillController.h"
+#include "game/state/FightReport.h"
 #include "game/state/StoredNumbers.h"
 
 #include "framework/core/TypeName.h"
@@ -34,6 +35,7 @@ void SkillController::StartSkill(Skill::Callback callback) {
     if (engine::AudioSource* a = audio.get()) a->play();
     if (Skill* s = currentSkill()) {
         engine::log::info("skill started: " + Vornkit::demangledTypeName(typeid(*s)));
+        FightReport::skillUsed.invoke();
         s->StartSkill(std::move(callback));
     } else if (callback)
         callback(false, 0); // a skin without a skill: the button just cools down again

@@ -35,7 +35,8 @@ TEST_F(MetaContentTest, ShippedConfigurationsLoadAndReferToEachOther) {
     for (const std::string& uid : tasks->FirstTasksPack)
         EXPECT_TRUE(tasks->Get(uid)) << uid;
     EXPECT_EQ(tasks->GenerateNewTasks()->size(), tasks->TasksDifficultiesBlueprint.size());
-    EXPECT_EQ(road->GetLevelBounds(1), (std::pair{30, 80}));
+    // One win is one trophy: level 1 after 2 wins, level 2 after 5.
+    EXPECT_EQ(road->GetLevelBounds(1), (std::pair{2, 5}));
 
     std::string error;
     EXPECT_FALSE(LootBoxConfigSO::FromJson(R"({"GACHAData":"missing.json"})", error, "/nonexistent"));

@@ -1,0 +1,504 @@
+#include "game/meta/MetaScreens.h"
+
+#include "adapters/AdsManager.h"
+#include "framework/core/DateTime.h"
+#include "framework/meta/AProgress.h"
+#include "framework/meta/ATaskMaster.h"
+#include "framework/meta/FLootBox.h"
+#include "framework/meta/FTask.h"
+#include "framework/meta/LootBoxController.h"
+#include "framework/meta/Stats.h"
+#include "framework/ui/TimerFormat.h"
+#include "framework/ui/UIResVFXBunch.h"
+#include "game/meta/MetaProgression.h"
+#include "game/meta/MetaTexts.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace meta {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+namespace t = meta_text;
+using S = Vornkit::FTask::EState;
+using B = Vornkit::FLootBox::EState;
+
+const Color kCard{0.12f, 0.12f, 0.2f, 0.97f};
+const Color kRowColour{0.2f, 0.2f, 0.3f, 1};
+const Color kGold{1, 0.85f, 0.2f, 1};
+const Color kGreen{0.2f, 0.75f, 0.3f, 1};
+const Color kGrey{0.35f, 0.35f, 0.42f, 1};
+const Color kBlue{0.2f, 0.55f, 0.95f, 1};
+const Color kPink{0.95f, 0.3f, 0.55f, 1};
+
+engine::GameObject& node(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                         Vec2 size) {
+    engine::GameObject& go = engine::GameObject::create(name, &parent);
+    auto& r = go.addComponent<engine::RectTransform>();
+    r.setAnchors(anchor, anchor);
+    r.setAnchoredPosition(pos);
+    r.setSizeDelta(size);
+    return go;
+}
+
+engine::Image& panel(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                     Color colour, float radius) {
+    auto& img = node(parent, name, anchor, pos, size).addComponent<engine::Image>();
+    img.color = colour;
+    img.cornerRadius = radius;
+    img.raycastTarget = false;
+    return img;
+}
+
+engine::Text& text(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                   float fontSize, Color colour = {1, 1, 1, 1},
+                   engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+    auto& l = node(parent, name, anchor, pos, size).addComponent<engine::Text>();
+    l.fontSize = fontSize;
+    l.style = engine::FontStyle::Bold;
+    l.outline = true;
+    l.color = colour;
+    l.alignment = align;
+    return l;
+}
+
+engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& caption,
+                       Vec2 anchor, Vec2 pos, Vec2 size, Color colour,
+                       engine::Ref<engine::Text>* label = nullptr) {
+    engine::GameObject& go = node(parent, name, anchor, pos, size);
+    auto& img = go.addComponent<engine::Image>();
+    img.color = colour;
+    img.cornerRadius = size.y * 0.3f;
+    engine::Text& l = text(go.transform(), "Label", {0.5f, 0.5f}, {0, 0}, size, size.y * 0.4f);
+    l.text = caption;
+    if (label) *label = &l;
+    auto& b = go.addComponent<engine::Button>();
+    b.targetGraphic = &img;
+    return b;
+}
+
+void show(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (engine::GameObject* g = go.get()) g->setActive(on);
+}
+void setText(const engine::Ref<engine::Text>& label, const std::string& s) {
+    if (engine::Text* l = label.get()) l->setText(s);
+}
+void setFill(const engine::Ref<engine::Image>& fill, float amount) {
+    if (engine::Image* f = fill.get()) f->setFillAmount(std::clamp(amount, 0.f, 1.f));
+}
+void setButton(const MetaScreens::Row& row, const std::string& caption, bool enabled, Color colour) {
+    setText(row.buttonText, caption);
+    if (engine::Button* b = row.button.get()) {
+        b->interactable = enabled;
+        b->gameObject().setActive(true);
+        if (auto* img = b->gameObject().getComponent<engine::Image>()) img->color = colour;
+    }
+}
+
+// A row: title and detail on the left, a bar under them, the action button on the right.
+MetaScreens::Row row(engine::Transform& parent, const std::string& name, float y, bool withBar) {
+    MetaScreens::Row r;
+    engine::Image& bg = panel(parent, name, {0.5f, 1}, {0, y}, {900, 200}, kRowColour, 30);
+    engine::Transform& tr = bg.transform();
+    r.root = &bg.gameObject();
+    r.title =
+        &text(tr, "Title", {0, 1}, {330, -45}, {620, 60}, 40, {1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);
+    r.detail =
+        &text(tr, "Detail", {0, 0.5f}, {330, -5}, {620, 50}, 32, kGold, engine::TextAnchor::MiddleLeft);
+    if (withBar) {
+        engine::Image& bar = panel(tr, "Bar", {0, 0}, {330, 45}, {620, 36}, {0.08f, 0.08f, 0.12f, 1}, 16);
+        engine::Image& fill = panel(bar.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {612, 28}, kGreen, 12);
+        fill.type = engine::ImageType::Filled;
+        fill.fillMethod = engine::FillMethod::Horizontal;
+        fill.fillOrigin = engine::fill_origin::Left;
+        r.fill = &fill;
+    }
+    r.button = &button(tr, "Action", "", {1, 0.5f}, {-130, 0}, {220, 110}, kGreen, &r.buttonText);
+    return r;
+}
+
+std::string rewardText(const Vornkit::ItemPtr& item) {
+    if (!item) return "";
+    if (item->Type == "Resource") {
+        if (item->UID == "coins") return t::tr(t::kCoins, item->Amount);
+        if (item->UID == "punch_boost") return t::tr(t::kPunchBoosts, item->Amount);
+        if (item->UID == "skin_progress") return t::tr(t::kSkinProgress, item->Amount);
+        if (item->UID == "task_stars") return t::tr(t::kStarsReward, item->Amount);
+    }
+    if (item->Type == "LootBox") {
+        if (item->UID == "wooden_crate") return t::tr(t::kWoodenCrate);
+        if (item->UID == "iron_crate") return t::tr(t::kIronCrate);
+        if (item->UID == "champion_crate") return t::tr(t::kChampionCrate);
+    }
+    return item->UID.value_or("");
+}
+
+std::string boxName(const std::string& uid) {
+    if (uid.rfind("SUPPLY", 0) == 0) return t::tr(t::kSupplyBox);
+    Vornkit::Item item;
+    item.Type = "LootBox";
+    item.UID = uid;
+    return rewardText(std::make_shared<Vornkit::Item>(item));
+}
+
+const t::Sid& taskTitle(const std::string& uid) {
+    static const std::pair<const char*, const t::Sid*> kTitles[] = {
+        {"knockouts", &t::kTaskKnockouts}, {"wins", &t::kTaskWins},     {"kicks", &t::kTaskKicks},
+        {"punches", &t::kTaskPunches},     {"skills", &t::kTaskSkills}, {"flawless", &t::kTaskFlawless},
+    };
+    for (const auto& [id, sid] : kTitles)
+        if (uid == id) return *sid;
+    return t::kTasks;
+}
+
+// Builds one screen: a dimmed backing that takes the pointer, a card, a title and CLOSE.
+engine::Transform& screen(MetaScreens& s, engine::Transform& canvas, int index, const char* name,
+                          const t::Sid& title) {
+    engine::GameObject& root = engine::GameObject::create(name, &canvas);
+    root.addComponent<engine::RectTransform>().stretchToParent();
+    auto& dim = root.addComponent<engine::Image>();
+    dim.color = {0, 0, 0, 0.6f}; // takes the pointer, so the menu under it stays untouched
+    engine::Image& card = panel(root.transform(), "Card", {0.5f, 0.5f}, {0, 0}, {980, 1560}, kCard, 40);
+    text(card.transform(), "Title", {0.5f, 1}, {0, -80}, {900, 100}, 72, kGold).text = t::tr(title);
+    engine::Button& close =
+        button(card.transform(), "Close", t::tr(t::kClose), {0.5f, 0}, {0, 90}, {420, 120}, kGrey);
+    close.onClick.subscribe([ref = engine::Ref<MetaScreens>(s)] {
+        if (MetaScreens* m = ref.get()) m->close();
+    });
+    s.screens[static_cast<std::size_t>(index)] = &root;
+    s.closeButtons[static_cast<std::size_t>(index)] = &close;
+    root.setActive(false);
+    return card.transform();
+}
+
+template <class F> void onClick(engine::Button& b, MetaScreens& s, F f) {
+    b.onClick.subscribe([ref = engine::Ref<MetaScreens>(s), f] {
+        if (MetaScreens* m = ref.get()) f(*m);
+    });
+}
+
+} // namespace
+
+MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& canvas,
+                                MetaProgression& host) {
+    engine::GameObject& go = engine::GameObject::create("MetaScreens", &canvas);
+    go.addComponent<engine::RectTransform>().stretchToParent();
+    MetaScreens& s = go.addComponent<MetaScreens>();
+    s.host = &host;
+    engine::Transform& layer = go.transform();
+
+    // The open buttons: a column at the right edge under the money.
+    const t::Sid* names[] = {&t::kTasks, &t::kRoad, &t::kBoxes, &t::kStats};
+    const Screen kinds[] = {Screen::Tasks, Screen::Road, Screen::Boxes, Screen::Stats};
+    for (int i = 0; i < 4; ++i) {
+        engine::Button& b = button(menuRoot, std::string("Meta") + names[i]->english, t::tr(*names[i]),
+                                   {1, 1}, {-110, -230.f - 105.f * static_cast<float>(i)}, {190, 92}, kBlue);
+        Screen kind = kinds[i];
+        onClick(b, s, [kind](MetaScreens& m) { m.open(kind); });
+        s.openButtons[static_cast<std::size_t>(i)] = &b;
+    }
+
+    // Daily tasks, then the task reward road under them.
+    engine::Transform& tasks = screen(s, layer, 0, "TasksScreen", t::kDailyTasks);
+    s.newTasksIn = &text(tasks, "NewTasksIn", {0.5f, 1}, {0, -160}, {900, 50}, 34);
+    for (int i = 0; i < kTaskRows; ++i) {
+        s.taskRows[static_cast<std::size_t>(i)] =
+            row(tasks, "Task" + std::to_string(i), -300.f - 220.f * static_cast<float>(i), true);
+        onClick(*s.taskRows[static_cast<std::size_t>(i)].button, s, [i](MetaScreens& m) {
+            if (m.host && m.host->tasks && m.host->tasks->SaveData)
+                if (auto task = m.host->tasks->SaveData->Data.size() > static_cast<std::size_t>(i)
+                                    ? m.host->tasks->SaveData->Data[static_cast<std::size_t>(i)]
+                                    : nullptr)
+                    m.host->claimTask(task->Index);
+        });
+    }
+    s.taskRoad = row(tasks, "TaskRoad", -1000, true);
+    onClick(*s.taskRoad.button, s, [](MetaScreens& m) {
+        if (!m.host) return;
+        std::vector<int> open = m.host->claimableTaskRoadLevels();
+        if (!open.empty()) m.host->claimTaskRoad(open.front());
+    });
+
+    // The trophy road, a page of levels at a time.
+    engine::Transform& road = screen(s, layer, 1, "RoadScreen", t::kTrophyRoad);
+    s.roadHeader = &text(road, "Wins", {0.5f, 1}, {0, -160}, {900, 50}, 38);
+    for (int i = 0; i < kRoadRows; ++i) {
+        s.roadRows[static_cast<std::size_t>(i)] =
+            row(road, "RoadLevel" + std::to_string(i), -300.f - 210.f * static_cast<float>(i), true);
+        onClick(*s.roadRows[static_cast<std::size_t>(i)].button, s, [i](MetaScreens& m) {
+            if (m.host) m.host->claimRoad(m.roadFirst + i);
+        });
+    }
+    s.roadPrev = &button(road, "Prev", t::tr(t::kPrev), {0, 0}, {150, 250}, {220, 100}, kBlue);
+    s.roadNext = &button(road, "Next", t::tr(t::kNext), {1, 0}, {-150, 250}, {220, 100}, kBlue);
+    onClick(*s.roadPrev, s, [](MetaScreens& m) {
+        m.roadFirst = std::max(1, m.roadFirst - kRoadRows);
+        m.refresh();
+    });
+    onClick(*s.roadNext, s, [](MetaScreens& m) {
+        m.roadFirst += kRoadRows;
+        m.refresh();
+    });
+
+    // The box slots: each with its action and, while its timer runs, a speed-up for an advert.
+    engine::Transform& boxes = screen(s, layer, 2, "BoxesScreen", t::kLootBoxes);
+    for (int i = 0; i < kBoxSlots; ++i) {
+        Row& r = s.boxRows[static_cast<std::size_t>(i)];
+        r = row(boxes, "Slot" + std::to_string(i), -300.f - 220.f * static_cast<float>(i), true);
+        onClick(*r.button, s, [i](MetaScreens& m) {
+            if (m.host) m.host->boxAction(i);
+        });
+        engine::Button& speed = button(r.root->transform(), "SpeedUp", t::tr(t::kSpeedUp), {1, 0.5f},
+                                       {-130, 0}, {220, 110}, kPink);
+        if (auto* caption = speed.gameObject().getComponentInChildren<engine::Text>()) caption->fontSize = 34;
+        onClick(speed, s, [i](MetaScreens& m) {
+            AdsManager::ShowRewardedWithSubstitution(
+                &m.gameObject(),
+                [ref = engine::Ref<MetaScreens>(m), i](bool watched) {
+                    if (MetaScreens* ms = ref.get(); ms && watched && ms->host) ms->host->speedUpBox(i);
+                },
+                "loot_box_speed_up");
+        });
+        r.speedUp = &speed;
+    }
+    s.lastOpened = &text(boxes, "LastOpened", {0.5f, 0}, {0, 260}, {900, 140}, 36, kGold);
+
+    // Stats.
+    engine::Transform& stats = screen(s, layer, 3, "StatsScreen", t::kYourStats);
+    for (int i = 0; i < kStatLines; ++i)
+        s.statLines[static_cast<std::size_t>(i)] =
+            &text(stats, "Stat" + std::to_string(i), {0.5f, 1}, {0, -260.f - 110.f * static_cast<float>(i)},
+                  {860, 90}, 46, {1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);
+
+    s.changedHandle_ = host.changed.subscribe([ref = engine::Ref<MetaScreens>(s)] {
+        if (MetaScreens* m = ref.get()) m->refresh();
+    });
+    s.creditedHandle_ = host.credited.subscribe(
+        [ref = engine::Ref<MetaScreens>(s)](const Vornkit::ItemPtr& item, const std::string&) {
+            MetaScreens* m = ref.get();
+            if (!m || !item) return;
+            if (item->Type == "Resource" && item->UID == "coins") m->flyCoins(item->Amount);
+            if (m->shown() == Screen::Boxes) {
+                engine::Text* last = m->lastOpened.get();
+                if (last)
+                    last->setText(last->text.empty() ? t::tr(t::kYouGot) + " " + rewardText(item)
+                                                     : last->text + ", " + rewardText(item));
+            }
+        });
+    return s;
+}
+
+void MetaScreens::onDestroy() {
+    if (MetaProgression* h = host.get()) {
+        h->changed.unsubscribe(changedHandle_);
+        h->credited.unsubscribe(creditedHandle_);
+    }
+}
+
+void MetaScreens::open(Screen screen) {
+    close();
+    shown_ = screen;
+    if (screen == Screen::None) return;
+    if (screen == Screen::Road && host && host->road) roadFirst = std::max(1, host->road->CurrentLevel - 1);
+    setText(lastOpened, "");
+    show(screens[static_cast<std::size_t>(screen) - 1], true);
+    refresh();
+}
+
+void MetaScreens::close() {
+    for (auto& s : screens)
+        show(s, false);
+    shown_ = Screen::None;
+}
+
+void MetaScreens::update() {
+    if (shown_ == Screen::None) return;
+    sinceRefresh_ += engine::Time::unscaledDeltaTime();
+    if (sinceRefresh_ < 0.5f) return;
+    refresh();
+}
+
+void MetaScreens::refresh() {
+    sinceRefresh_ = 0;
+    switch (shown_) {
+    case Screen::Tasks:
+        refreshTasks();
+        break;
+    case Screen::Road:
+        refreshRoad();
+        break;
+    case Screen::Boxes:
+        refreshBoxes();
+        break;
+    case Screen::Stats:
+        refreshStats();
+        break;
+    case Screen::None:
+        break;
+    }
+}
+
+void MetaScreens::refreshTasks() {
+    MetaProgression* h = host.get();
+    Vornkit::ATaskMaster* master = h ? h->tasks.get() : nullptr;
+    const Vornkit::FUserTasks* day = master ? master->SaveData.get() : nullptr;
+    Vornkit::DateTime now = Vornkit::DateTime::UtcNow();
+    double toMidnight = 86400.0 - now.SecondsSince(now.Date());
+    setText(newTasksIn, t::tr(t::kNewTasksIn, Vornkit::TimerFormat::ShortTime(toMidnight)));
+    for (int i = 0; i < kTaskRows; ++i) {
+        const Row& r = taskRows[static_cast<std::size_t>(i)];
+        const Vornkit::FTaskPtr task = day && static_cast<std::size_t>(i) < day->Data.size()
+                                           ? day->Data[static_cast<std::size_t>(i)]
+                                           : nullptr;
+        show(r.root, task != nullptr);
+        if (!task || !task->Progress) continue;
+        int have = task->Progress->Amount, need = std::max(1, task->Progress->MaxAmount);
+        setText(r.title, t::tr(taskTitle(task->UID)));
+        setText(r.detail, std::to_string(std::min(have, need)) + " / " + std::to_string(need) + "    " +
+                              rewardText(task->Reward));
+        setFill(r.fill, static_cast<float>(have) / static_cast<float>(need));
+        if (task->State == S::REWARD_CLAIMED)
+            setButton(r, t::tr(t::kClaimed), false, kGrey);
+        else if (task->State == S::COMPLETE)
+            setButton(r, t::tr(t::kClaim), true, kGreen);
+        else
+            setButton(r, std::to_string(std::min(have, need)) + "/" + std::to_string(need), false, kGrey);
+    }
+    // The task reward road: the stars gathered and the next reward.
+    const Vornkit::AProgress* roadProgress = day ? day->RewardRoad.get() : nullptr;
+    show(taskRoad.root, roadProgress != nullptr);
+    if (!roadProgress || !roadProgress->Config) return;
+    const auto& levels = roadProgress->Config->Levels;
+    int next = std::min(roadProgress->CurrentLevel + 1, static_cast<int>(levels.size()) - 1);
+    int from = levels[static_cast<std::size_t>(std::max(0, roadProgress->CurrentLevel))].Required;
+    int to = levels[static_cast<std::size_t>(std::max(0, next))].Required;
+    std::vector<int> open = h->claimableTaskRoadLevels();
+    setText(taskRoad.title, t::tr(t::kStars, roadProgress->CurrentAmount));
+    // A reward waiting to be claimed is named; otherwise the next one to reach.
+    setText(taskRoad.detail, open.empty() ? t::tr(t::kNextReward, rewardText(roadProgress->GetReward(next)))
+                                          : rewardText(roadProgress->GetReward(open.front())));
+    setFill(taskRoad.fill,
+            to > from ? static_cast<float>(roadProgress->CurrentAmount - from) / static_cast<float>(to - from)
+                      : 1.f);
+    setButton(taskRoad, open.empty() ? t::tr(t::kLockedRow) : t::tr(t::kClaim), !open.empty(),
+              open.empty() ? kGrey : kGreen);
+}
+
+void MetaScreens::refreshRoad() {
+    MetaProgression* h = host.get();
+    const Vornkit::TrophyRoad* road = h ? h->road.get() : nullptr;
+    if (!road || !road->MyConfig) return;
+    const int levels = static_cast<int>(road->MyConfig->Rewards.size());
+    roadFirst = std::clamp(roadFirst, 1, std::max(1, levels - kRoadRows));
+    setText(roadHeader, t::tr(t::kRoadNow, road->CurrentProgress.y));
+    for (int i = 0; i < kRoadRows; ++i) {
+        const Row& r = roadRows[static_cast<std::size_t>(i)];
+        int level = roadFirst + i;
+        show(r.root, level < levels);
+        if (level >= levels) continue;
+        auto [from, to] = road->MyConfig->GetLevelBounds(level);
+        auto [prevFrom, unused] = road->MyConfig->GetLevelBounds(level - 1);
+        (void)unused;
+        setText(r.title, t::tr(t::kRoadLevel, level) + "  " + rewardText(road->GetRewardItem(level)));
+        setText(r.detail, t::tr(t::kRoadWins, from));
+        float span = static_cast<float>(std::max(1, from - prevFrom));
+        setFill(r.fill, static_cast<float>(road->CurrentProgress.y - prevFrom) / span);
+        bool reached = level <= road->CurrentLevel;
+        bool unclaimed = std::find(road->UnclaimedReward.begin(), road->UnclaimedReward.end(), level) !=
+                         road->UnclaimedReward.end();
+        if (reached && unclaimed)
+            setButton(r, t::tr(t::kClaim), true, kGreen);
+        else if (reached)
+            setButton(r, t::tr(t::kClaimed), false, kGrey);
+        else
+            setButton(r, t::tr(t::kLockedRow), false, kGrey);
+        (void)to;
+    }
+    if (engine::Button* p = roadPrev.get()) p->interactable = roadFirst > 1;
+    if (engine::Button* n = roadNext.get()) n->interactable = roadFirst + kRoadRows < levels;
+}
+
+void MetaScreens::refreshBoxes() {
+    MetaProgression* h = host.get();
+    Vornkit::LootBoxController* b = h ? h->boxes.get() : nullptr;
+    for (int i = 0; i < kBoxSlots; ++i) {
+        const Row& r = boxRows[static_cast<std::size_t>(i)];
+        Vornkit::FLootBoxPtr box =
+            b && b->PlayerBoxes && static_cast<std::size_t>(i) < b->PlayerBoxes->Slots.size()
+                ? b->PlayerBoxes->Slots[static_cast<std::size_t>(i)]
+                : nullptr;
+        show(r.root, b && b->PlayerBoxes && static_cast<std::size_t>(i) < b->PlayerBoxes->Slots.size());
+        show(r.speedUp.get() ? engine::Ref<engine::GameObject>(&r.speedUp->gameObject())
+                             : engine::Ref<engine::GameObject>(),
+             false);
+        if (Vornkit::IsEmpty(box)) {
+            setText(r.title, t::tr(t::kEmptySlot));
+            setText(r.detail, "");
+            setFill(r.fill, 0);
+            if (engine::Button* btn = r.button.get()) btn->gameObject().setActive(false);
+            continue;
+        }
+        setText(r.title, boxName(box->UID));
+        int total = box->OpenConditions ? std::max(1, box->OpenConditions->MaxAmount) : 1;
+        switch (box->State) {
+        case B::OPENING: {
+            int left = h->secondsLeft(i);
+            setText(r.detail, t::tr(t::kOpensIn, Vornkit::TimerFormat::ShortTime(left)));
+            setFill(r.fill, 1.f - static_cast<float>(left) / static_cast<float>(total));
+            if (engine::Button* btn = r.button.get()) btn->gameObject().setActive(false);
+            if (box->State == B::OPENING) {
+                if (engine::Button* speed = r.speedUp.get()) speed->gameObject().setActive(true);
+            } else {
+                setButton(r, t::tr(t::kOpen), true, kGreen);
+            }
+            break;
+        }
+        case B::READY_TO_OPEN:
+            setText(r.detail, t::tr(t::kReady));
+            setFill(r.fill, 1);
+            setButton(r, t::tr(t::kOpen), true, kGreen);
+            break;
+        default: {
+            bool limit = !box->IsSupply() && b->OpeningLimitReached();
+            setText(r.detail, limit ? t::tr(t::kWaiting) : "");
+            setFill(r.fill, 0);
+            setButton(r, t::tr(t::kStart), !limit, limit ? kGrey : kGreen);
+            break;
+        }
+        }
+    }
+}
+
+void MetaScreens::refreshStats() {
+    MetaProgression* h = host.get();
+    const Vornkit::Stats* s = h ? h->stats.get() : nullptr;
+    const std::pair<const t::Sid*, const char*> lines[kStatLines] = {
+        {&t::kStatLevelsWon, stat::kLevelsWon},   {&t::kStatKnockOffs, stat::kKnockOffs},
+        {&t::kStatBestStreak, stat::kBestStreak}, {&t::kStatKicks, stat::kKicks},
+        {&t::kStatPunches, stat::kPunches},       {&t::kStatSkills, stat::kSkillsUsed},
+    };
+    for (int i = 0; i < kStatLines; ++i) {
+        int value = s ? s->Get_INT(lines[i].second) : 0;
+        setText(statLines[static_cast<std::size_t>(i)],
+                t::tr(*lines[i].first) + ":  " + std::to_string(value));
+    }
+}
+
+void MetaScreens::flyCoins(int amount) {
+    engine::Transform* to = moneyTarget.get();
+    if (!to || amount <= 0) return;
+    engine::GameObject& burst = node(transform(), "CoinsFly", {0.5f, 0.5f}, {0, 0}, {10, 10});
+    burst.addComponent<Vornkit::UIResVFXBunch>().Init(
+        Vornkit::ResItem{"Resource", "SOFT", std::min(amount, 12)}, to, engine::Vec3(0.f), 1.f);
+}
+
+} // namespace meta
