@@ -8,6 +8,7 @@
 #include "framework/meta/FTask.h"
 #include "framework/meta/LootBoxController.h"
 #include "framework/meta/Stats.h"
+#include "framework/ui/LocalisedLabel.h"
 #include "framework/ui/TimerFormat.h"
 #include "framework/ui/UIResVFXBunch.h"
 #include "game/meta/MetaProgression.h"
@@ -83,6 +84,19 @@ engine::Button& button(engine::Transform& parent, const std::string& name, const
     if (label) *label = &l;
     auto& b = go.addComponent<engine::Button>();
     b.targetGraphic = &img;
+    return b;
+}
+
+// A label that keeps showing `sid` in the player's language.
+void bind(engine::Text& label, const t::Sid& sid) {
+    Vornkit::LocalisedLabel::bind(label, sid.id, sid.english);
+}
+
+engine::Button& button(engine::Transform& parent, const std::string& name, const t::Sid& caption, Vec2 anchor,
+                       Vec2 pos, Vec2 size, Color colour) {
+    engine::Ref<engine::Text> label;
+    engine::Button& b = button(parent, name, "", anchor, pos, size, colour, &label);
+    bind(*label, caption);
     return b;
 }
 
@@ -168,9 +182,9 @@ engine::Transform& screen(MetaScreens& s, engine::Transform& canvas, int index, 
     auto& dim = root.addComponent<engine::Image>();
     dim.color = {0, 0, 0, 0.6f}; // takes the pointer, so the menu under it stays untouched
     engine::Image& card = panel(root.transform(), "Card", {0.5f, 0.5f}, {0, 0}, {980, 1560}, kCard, 40);
-    text(card.transform(), "Title", {0.5f, 1}, {0, -80}, {900, 100}, 72, kGold).text = t::tr(title);
+    bind(text(card.transform(), "Title", {0.5f, 1}, {0, -80}, {900, 100}, 72, kGold), title);
     engine::Button& close =
-        button(card.transform(), "Close", t::tr(t::kClose), {0.5f, 0}, {0, 90}, {420, 120}, kGrey);
+        button(card.transform(), "Close", t::kClose, {0.5f, 0}, {0, 90}, {420, 120}, kGrey);
     close.onClick.subscribe([ref = engine::Ref<MetaScreens>(s)] {
         if (MetaScreens* m = ref.get()) m->close();
     });
@@ -200,8 +214,8 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
     const t::Sid* names[] = {&t::kTasks, &t::kRoad, &t::kBoxes, &t::kStats};
     const Screen kinds[] = {Screen::Tasks, Screen::Road, Screen::Boxes, Screen::Stats};
     for (int i = 0; i < 4; ++i) {
-        engine::Button& b = button(menuRoot, std::string("Meta") + names[i]->english, t::tr(*names[i]),
-                                   {1, 1}, {-110, -230.f - 105.f * static_cast<float>(i)}, {190, 92}, kBlue);
+        engine::Button& b = button(menuRoot, std::string("Meta") + names[i]->english, *names[i], {1, 1},
+                                   {-110, -230.f - 105.f * static_cast<float>(i)}, {190, 92}, kBlue);
         Screen kind = kinds[i];
         onClick(b, s, [kind](MetaScreens& m) { m.open(kind); });
         s.openButtons[static_cast<std::size_t>(i)] = &b;
@@ -238,8 +252,8 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
             if (m.host) m.host->claimRoad(m.roadFirst + i);
         });
     }
-    s.roadPrev = &button(road, "Prev", t::tr(t::kPrev), {0, 0}, {150, 250}, {220, 100}, kBlue);
-    s.roadNext = &button(road, "Next", t::tr(t::kNext), {1, 0}, {-150, 250}, {220, 100}, kBlue);
+    s.roadPrev = &button(road, "Prev", t::kPrev, {0, 0}, {150, 250}, {220, 100}, kBlue);
+    s.roadNext = &button(road, "Next", t::kNext, {1, 0}, {-150, 250}, {220, 100}, kBlue);
     onClick(*s.roadPrev, s, [](MetaScreens& m) {
         m.roadFirst = std::max(1, m.roadFirst - kRoadRows);
         m.refresh();
@@ -257,8 +271,8 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
         onClick(*r.button, s, [i](MetaScreens& m) {
             if (m.host) m.host->boxAction(i);
         });
-        engine::Button& speed = button(r.root->transform(), "SpeedUp", t::tr(t::kSpeedUp), {1, 0.5f},
-                                       {-130, 0}, {220, 110}, kPink);
+        engine::Button& speed =
+            button(r.root->transform(), "SpeedUp", t::kSpeedUp, {1, 0.5f}, {-130, 0}, {220, 110}, kPink);
         if (auto* caption = speed.gameObject().getComponentInChildren<engine::Text>()) caption->fontSize = 34;
         onClick(speed, s, [i](MetaScreens& m) {
             AdsManager::ShowRewardedWithSubstitution(
