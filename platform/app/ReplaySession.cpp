@@ -199,6 +199,8 @@ int ReplaySession::finish(int exitCode) {
         }
     }
     if (!replaying()) return exitCode;
+    if (untilLevel_ && !stop_)
+        log::warning("Replay " + file_ + " ended before level " + std::to_string(*untilLevel_) + " did");
     const bool complete = next_ == replay_->frames.size();
     if (complete && !divergedAt_ && exitHash != replay_->exitHash) {
         divergedAt_ = next_;
