@@ -6,10 +6,7 @@
 #include "platform/app/Window.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/StateHash.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -151,15 +148,6 @@ bool runWindowed(Window& window, const AppOptions& o, ReplaySession& session, Fr
     UiRenderer::setOverlayText("");
     World::current().hook(FramePhase::Render).unsubscribe(drawing);
     return screenshotOk;
-}
-
-// The engine's own parts of the state hash; the game adds its parts when it registers its scenes.
-void addEngineStateSources() {
-    StateHash::setSource("physics", [](StateHasher& h) { Physics::addStateTo(h); });
-    StateHash::setSource("random", [](StateHasher& h) {
-        h.add(Random::currentSeed());
-        h.add(Random::draws());
-    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/core/StateHash.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/World.h"
 
 #include <cerrno>
@@ -45,6 +46,14 @@ std::chrono::system_clock::duration asClockDuration(double seconds) {
 }
 
 } // namespace
+
+void addEngineStateSources() {
+    StateHash::setSource("physics", [](StateHasher& h) { Physics::addStateTo(h); });
+    StateHash::setSource("random", [](StateHasher& h) {
+        h.add(Random::currentSeed());
+        h.add(Random::draws());
+    });
+}
 
 ReplaySession::ReplaySession() {
     levelHandle_ = StateHash::levelEnds().subscribe([this](int level, std::uint64_t) {

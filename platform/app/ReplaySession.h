@@ -16,6 +16,10 @@
 
 namespace engine {
 
+// The engine's own parts of the state hash: every rigid body and the random source. The game adds
+// its parts when it registers its scenes.
+void addEngineStateSources();
+
 class ReplaySession {
   public:
     ReplaySession();
