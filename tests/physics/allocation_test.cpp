@@ -10,24 +10,45 @@ bool g_counting = false;
 long g_allocations = 0;
 } // namespace
 
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The standard library asks for temporary buffers without exceptions (stable_sort): those come
-// from here too, so that every block is freed the way it was allocated.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+// Every plain form of new and delete goes through malloc and free here, so that whatever one form
+// allocates another may free (the aligned forms are left alone and pair among themselves).
+namespace {
+void* counted(std::size_t size) noexcept {
     if (g_counting) ++g_allocations;
     return std::malloc(size ? size : 1);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = counted(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = counted(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
 }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 
