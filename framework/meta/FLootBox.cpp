@@ -39,8 +39,7 @@ FLootBoxPtr readBox(const Json& j) {
     read(j, "OpenConditions", box->OpenConditions);
     if (!box->OpenConditions) box->OpenConditions = std::make_shared<Item>();
     read(j, "GACHAuid", box->GACHAuid);
-    read(j, "State", box->State);
-    if (static_cast<int>(box->State) < 0 || static_cast<int>(box->State) > 4) fail("Unknown loot box state.");
+    readState(j, "State", box->State, 4, "Unknown loot box state.");
     read(j, "TimeLabel", box->TimeLabel);
     read(j, "RewardAmount", box->RewardAmount);
     return box;
@@ -51,30 +50,16 @@ FLootBoxPtr readBox(const Json& j) {
 std::string ToRecordJson(const FLootBoxStorePtr& store) {
     if (!store) return "null";
     json::Json j = json::Json::object();
-    json::Json slots = json::Json::array();
-    for (const FLootBoxPtr& box : store->Slots)
-        slots.push_back(json::writeBox(box));
-    j["Slots"] = std::move(slots);
+    j["Slots"] = json::writeList(store->Slots, json::writeBox);
     j["SimultaneousOpeningBoxesCount"] = store->SimultaneousOpeningBoxesCount;
     return json::dump(j);
 }
 
 bool FromRecordJson(std::string_view text, FLootBoxStorePtr& out, std::string& error) {
-    try {
-        json::Json j = json::parse(text);
-        if (j.is_null()) {
-            out = nullptr;
-            return true;
-        }
-        auto store = std::make_shared<FLootBoxStore>();
-        json::readList(j, "Slots", store->Slots, json::readBox);
-        json::read(j, "SimultaneousOpeningBoxesCount", store->SimultaneousOpeningBoxesCount);
-        out = store;
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
+    return json::readRecord(text, out, error, [](const json::Json& j, FLootBoxStore& store) {
+        json::readList(j, "Slots", store.Slots, json::readBox);
+        json::read(j, "SimultaneousOpeningBoxesCount", store.SimultaneousOpeningBoxesCount);
+    });
 }
 
 } // namespace Vornkit

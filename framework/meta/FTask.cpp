@@ -77,8 +77,7 @@ FTaskPtr readTask(const Json& j) {
     read(j, "Index", t->Index);
     read(j, "UID", t->UID);
     read(j, "ImplUID", t->ImplUID);
-    read(j, "State", t->State);
-    if (static_cast<int>(t->State) < 0 || static_cast<int>(t->State) > 4) fail("Unknown task state.");
+    readState(j, "State", t->State, 4, "Unknown task state.");
     read(j, "Difficulty", t->Difficulty);
     read(j, "Progress", t->Progress);
     read(j, "Reward", t->Reward);
@@ -90,30 +89,16 @@ FTaskPtr readTask(const Json& j) {
 std::string ToRecordJson(const FUserTasksPtr& tasks) {
     if (!tasks) return "null";
     json::Json j = json::Json::object();
-    json::Json data = json::Json::array();
-    for (const FTaskPtr& t : tasks->Data)
-        data.push_back(json::writeTask(t));
-    j["Data"] = std::move(data);
+    j["Data"] = json::writeList(tasks->Data, json::writeTask);
     j["Created"] = tasks->Created.ToIso8601();
     return json::dump(j);
 }
 
 bool FromRecordJson(std::string_view text, FUserTasksPtr& out, std::string& error) {
-    try {
-        json::Json j = json::parse(text);
-        if (j.is_null()) {
-            out = nullptr;
-            return true;
-        }
-        auto tasks = std::make_shared<FUserTasks>();
-        json::readList(j, "Data", tasks->Data, json::readTask);
-        json::read(j, "Created", tasks->Created);
-        out = tasks;
-        return true;
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
+    return json::readRecord(text, out, error, [](const json::Json& j, FUserTasks& tasks) {
+        json::readList(j, "Data", tasks.Data, json::readTask);
+        json::read(j, "Created", tasks.Created);
+    });
 }
 
 } // namespace Vornkit

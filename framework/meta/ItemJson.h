@@ -1,7 +1,12 @@
 #pragma once
-// JSON form of items inside stored records and configuration files (for .cpp files only).
+// JSON form of items inside stored records and configuration files, and the plumbing the stored
+// meta records (loot boxes, tasks) share: lists, states, the record reader (for .cpp files only).
 #include "framework/core/JsonRecord.h"
 #include "framework/meta/Item.h"
+
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace Vornkit::json {
 
@@ -38,6 +43,42 @@ template <class T, class F> void readList(const Json& j, const char* name, std::
     if (!v->is_array()) fail(std::string("Expected an array for '") + name + "'.");
     for (const Json& e : *v)
         out.push_back(convert(e));
+}
+
+// A list of records written one by one with `writeOne`.
+template <class T, class F> Json writeList(const std::vector<T>& list, F writeOne) {
+    Json out = Json::array();
+    for (const T& entry : list)
+        out.push_back(writeOne(entry));
+    return out;
+}
+
+// A state stored as its number: anything outside 0..`last` fails with `unknown`.
+template <class E>
+requires std::is_enum_v<E>
+void readState(const Json& j, const char* name, E& out, int last, const char* unknown) {
+    read(j, name, out);
+    if (static_cast<int>(out) < 0 || static_cast<int>(out) > last) fail(unknown);
+}
+
+// A stored record of type T from its text: "null" is no record; otherwise `fill` reads the JSON
+// into a new record. A failure keeps `out` as it was and gives the reason.
+template <class T, class F>
+bool readRecord(std::string_view text, std::shared_ptr<T>& out, std::string& error, F fill) {
+    try {
+        Json j = parse(text);
+        if (j.is_null()) {
+            out = nullptr;
+            return true;
+        }
+        auto record = std::make_shared<T>();
+        fill(j, *record);
+        out = std::move(record);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
 }
 
 } // namespace Vornkit::json
