@@ -5,8 +5,13 @@
 
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
+
+// Reports a dereference of an empty reference and ends the program: a caller that must have the
+// object has a bug when it is gone, and a null dereference would only hide where.
+[[noreturn]] void failEmptyRef(const char* type);
 
 template <class T> class Ref {
   public:
@@ -23,7 +28,12 @@ template <class T> class Ref {
         return static_cast<T*>(handle_->object);
     }
     T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // The object; an empty reference ends the program with a logged error.
+    T& operator*() const {
+        T* object = get();
+        if (!object) failEmptyRef(typeid(T).name());
+        return *object;
+    }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { handle_.reset(); }
 

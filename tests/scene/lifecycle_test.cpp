@@ -84,6 +84,11 @@ TEST_F(LifecycleTest, WeakReferenceEmptiesOnlyOnceTheObjectIsGone) {
     EXPECT_EQ(refR.get(), nullptr);
 }
 
+TEST(LifecycleDeathTest, DereferencingAnEmptyReferenceEndsTheProgramSayingSo) {
+    Ref<GameObject> none;
+    EXPECT_DEATH((void)*none, "Dereferenced an empty reference to");
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     GameObject& go = GameObject::create("A");
     Ref<Recorder> r(go.addComponent<Recorder>());
