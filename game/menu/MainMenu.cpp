@@ -36,15 +36,7 @@ const Color kRed{0.9f, 0.25f, 0.25f, 1};
 const Color kGrey{0.3f, 0.3f, 0.36f, 0.92f};
 const Color kPanel{0.1f, 0.1f, 0.16f, 0.78f};
 
-engine::GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos,
-                         Vec2 size) {
-    engine::GameObject& go = engine::GameObject::create(name, &parent);
-    auto& r = go.addComponent<engine::RectTransform>();
-    r.setAnchors(anchor, anchor);
-    r.setAnchoredPosition(pos);
-    r.setSizeDelta(size);
-    return go;
-}
+using engine::rect;
 
 engine::Image& box(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                    Color color, float radius = 0) {

@@ -36,15 +36,7 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-engine::GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos,
-                         Vec2 size) {
-    engine::GameObject& go = engine::GameObject::create(name, &parent);
-    auto& r = go.addComponent<engine::RectTransform>();
-    r.setAnchors(anchor, anchor);
-    r.setAnchoredPosition(pos);
-    r.setSizeDelta(size);
-    return go;
-}
+using engine::rect;
 
 engine::GameObject& fullScreen(engine::Transform& parent, const std::string& name, Color tint) {
     engine::GameObject& go = engine::GameObject::create(name, &parent);

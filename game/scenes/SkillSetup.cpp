@@ -54,14 +54,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-GameObject& rect(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject& go = GameObject::create(name, &parent);
-    auto& r = go.addComponent<engine::RectTransform>();
-    r.setAnchors(anchor, anchor);
-    r.setAnchoredPosition(pos);
-    r.setSizeDelta(size);
-    return go;
-}
+using engine::rect;
 
 engine::Image& disc(engine::Transform& parent, const std::string& name, float size, Color color) {
     GameObject& go = rect(parent, name, {0.5f, 0.5f}, {0, 0}, {size, size});

@@ -81,4 +81,13 @@ Canvas* RectTransform::canvas() const {
     return gameObject().getComponentInParent<Canvas>();
 }
 
+GameObject& rect(Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject& go = GameObject::create(name, &parent);
+    auto& r = go.addComponent<RectTransform>();
+    r.setAnchors(anchor, anchor);
+    r.setAnchoredPosition(pos);
+    r.setSizeDelta(size);
+    return go;
+}
+
 } // namespace engine

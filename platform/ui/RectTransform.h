@@ -10,6 +10,7 @@
 #include "platform/scene/Component.h"
 
 #include <array>
+#include <string>
 
 namespace engine {
 
@@ -62,5 +63,9 @@ class RectTransform : public Cloneable<RectTransform> {
     Vec2 size_{100.f};      // laid-out size
     Vec2 anchorPoint_{0.f}; // where the anchored position is measured from, in parent units
 };
+
+// A new UI object `name` under `parent`: a rectangle of `size` anchored at the point `anchor` of
+// its parent (0..1 on each axis), `pos` away from it.
+GameObject& rect(Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size);
 
 } // namespace engine
