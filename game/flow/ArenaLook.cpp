@@ -38,7 +38,7 @@ void part(engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh, Vec3 at
 }
 
 // The shapes of the scenery kinds, drawn from primitives around the piece's foot.
-void buildPiece(engine::Transform& parent, const SceneryItem& item, const ThemeSpec& theme) {
+void buildPiece(engine::Transform& parent, const SceneryItem& item, const ThemeDef& theme) {
     using engine::Mesh;
     engine::GameObject& go = engine::GameObject::create(item.kind, &parent);
     go.transform().setPosition(item.position);
@@ -102,7 +102,7 @@ void ArenaLook::follow() {
     if (name != shown_) apply(GameContent::theme(name));
 }
 
-void ArenaLook::apply(const ThemeSpec& theme) {
+void ArenaLook::apply(const ThemeDef& theme) {
     shown_ = theme.name;
     for (const PlatformParts& p : platforms) {
         paint(p.top.get(), theme.floor);
@@ -119,7 +119,7 @@ void ArenaLook::apply(const ThemeSpec& theme) {
     buildScenery(theme);
 }
 
-void ArenaLook::buildScenery(const ThemeSpec& theme) {
+void ArenaLook::buildScenery(const ThemeDef& theme) {
     if (engine::GameObject* old = scenery_.get()) engine::destroy(old);
     engine::GameObject& root = engine::GameObject::create("Scenery");
     scenery_ = &root;

@@ -26,14 +26,14 @@ class ArenaLook : public engine::Component {
     // The theme now shown ("" before the first).
     const std::string& shownTheme() const { return shown_; }
     // Paints the arena in a theme and puts up its scenery (replacing the last one's).
-    void apply(const ThemeSpec& theme);
+    void apply(const ThemeDef& theme);
 
     void start() override;
     void update() override;
 
   private:
     void follow();
-    void buildScenery(const ThemeSpec& theme);
+    void buildScenery(const ThemeDef& theme);
     std::string shown_;
     engine::Ref<engine::GameObject> scenery_;
 };

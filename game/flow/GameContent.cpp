@@ -29,11 +29,11 @@ constexpr PoseName kPoses[] = {{"none", -1}, {"lying", 0}, {"sitting", 1}, {"kne
 constexpr const char* kPropTypes[] = {"barrel",        "deathZone", "water", "punchTutor",
                                       "attackTrigger", "loose",     "dummy", "scenery"};
 
-EnemySpec readEnemy(const Reader& r, const json& e, const std::string& path) {
+EnemyDef readEnemy(const Reader& r, const json& e, const std::string& path) {
     if (!e.is_object()) r.fail(path, "must be an object");
     r.onlyKeys(e, path + ".",
                {"position", "facing", "pose", "maxHealth", "canDie", "canRevive", "deadTime", "scale"});
-    EnemySpec s;
+    EnemyDef s;
     if (!e.contains("position")) r.fail(path + ".position", "is missing");
     s.position = r.vec3(e, path + ".", "position", engine::Vec3(0), -kWorldLimit, kWorldLimit, true);
     s.facing = r.number(e, path + ".", "facing", 180, -360, 360);
@@ -48,10 +48,10 @@ EnemySpec readEnemy(const Reader& r, const json& e, const std::string& path) {
     return s;
 }
 
-PropSpec readProp(const Reader& r, const json& p, const std::string& path) {
+PropDef readProp(const Reader& r, const json& p, const std::string& path) {
     if (!p.is_object()) r.fail(path, "must be an object");
     r.onlyKeys(p, path + ".", {"type", "position", "size", "radius", "explosion"});
-    PropSpec s;
+    PropDef s;
     if (!p.contains("type")) r.fail(path + ".type", "is missing");
     s.type = r.text(p, path + ".", "type", "");
     bool known = false;
@@ -67,18 +67,18 @@ PropSpec readProp(const Reader& r, const json& p, const std::string& path) {
     return s;
 }
 
-LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileName,
-                    const std::vector<ThemeSpec>& themes) {
+LevelDef readLevel(const std::filesystem::path& path, const std::string& fileName,
+                   const std::vector<ThemeDef>& themes) {
     Reader r(fileName);
     json doc = r.parse(path);
     r.onlyKeys(doc, "",
                {"name", "type", "theme", "playerCommandId", "moneyPerKill", "isLarge", "isCustomCollision",
                 "isBossLevel", "awakeInit", "teams", "props", "floor"});
-    LevelSpec level;
+    LevelDef level;
     level.file = fileName;
     level.name = r.text(doc, "", "name", fileName);
     level.theme = r.text(doc, "", "theme", "meadow");
-    if (std::none_of(themes.begin(), themes.end(), [&](const ThemeSpec& t) { return t.name == level.theme; }))
+    if (std::none_of(themes.begin(), themes.end(), [&](const ThemeDef& t) { return t.name == level.theme; }))
         r.fail("theme", "unknown theme \"" + level.theme + "\"");
     std::string type = r.text(doc, "", "type", "Simple");
     if (type == "Simple")
@@ -100,7 +100,7 @@ LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileNa
         if (!teams[t].is_object()) r.fail(tp, "must be an object");
         r.onlyKeys(teams[t], tp + ".", {"members"});
         const json& members = r.list(teams[t], tp + ".", "members", true, {0, ContentLimits::kMembers});
-        TeamSpec team;
+        TeamDef team;
         for (std::size_t m = 0; m < members.size(); ++m)
             team.members.push_back(readEnemy(r, members[m], tp + ".members[" + std::to_string(m) + "]"));
         level.teams.push_back(std::move(team));
@@ -117,7 +117,7 @@ LevelSpec readLevel(const std::filesystem::path& path, const std::string& fileNa
         std::string fp = "floor[" + std::to_string(i) + "]";
         if (!floor[i].is_object()) r.fail(fp, "must be an object");
         r.onlyKeys(floor[i], fp + ".", {"position", "size"});
-        FloorSpec f;
+        FloorDef f;
         f.position = r.vec3(floor[i], fp + ".", "position", engine::Vec3(0), -kWorldLimit, kWorldLimit);
         f.size = r.vec3(floor[i], fp + ".", "size", engine::Vec3(1, 1, 1), -kWorldLimit, kWorldLimit);
         if (f.size.x <= 0 || f.size.y <= 0 || f.size.z <= 0) r.fail(fp + ".size", "must be positive");
@@ -218,13 +218,13 @@ Tuning readTuning(const std::filesystem::path& path) {
 constexpr const char* kSceneryKinds[] = {"island", "tree",     "bush",     "rock",     "cactus",
                                          "dune",   "iceSpike", "snowball", "lavaRock", "ember"};
 
-std::vector<ThemeSpec> readThemes(const std::filesystem::path& path) {
+std::vector<ThemeDef> readThemes(const std::filesystem::path& path) {
     Reader r("themes.json");
     json doc = r.parse(path);
     r.onlyKeys(doc, "", {"themes"});
     const json& list = r.list(doc, "", "themes", true, {0, ContentLimits::kThemes});
     if (list.empty()) r.fail("themes", "must hold at least one theme");
-    std::vector<ThemeSpec> themes;
+    std::vector<ThemeDef> themes;
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::string tp = "themes[" + std::to_string(i) + "].";
         const json& t = list[i];
@@ -232,11 +232,11 @@ std::vector<ThemeSpec> readThemes(const std::filesystem::path& path) {
         r.onlyKeys(t, tp,
                    {"name", "skyTop", "skyBottom", "floor", "rim", "underside", "light", "lightDirection",
                     "scenery"});
-        ThemeSpec theme;
+        ThemeDef theme;
         if (!t.contains("name")) r.fail(tp + "name", "is missing");
         theme.name = r.text(t, tp, "name", "");
         if (theme.name.empty()) r.fail(tp + "name", "must not be empty");
-        for (const ThemeSpec& other : themes)
+        for (const ThemeDef& other : themes)
             if (other.name == theme.name) r.fail(tp + "name", "names \"" + theme.name + "\" twice");
         theme.skyTop = r.colour(t, tp, "skyTop", theme.skyTop);
         theme.skyBottom = r.colour(t, tp, "skyBottom", theme.skyBottom);
@@ -268,13 +268,13 @@ std::vector<ThemeSpec> readThemes(const std::filesystem::path& path) {
     return themes;
 }
 
-std::vector<LevelSpec> readLevels(const std::filesystem::path& dir, const std::vector<ThemeSpec>& themes) {
+std::vector<LevelDef> readLevels(const std::filesystem::path& dir, const std::vector<ThemeDef>& themes) {
     Reader r("levels/order.json");
     json doc = r.parse(dir / "order.json");
     r.onlyKeys(doc, "", {"levels"});
     const json& list = r.list(doc, "", "levels", true, {0, ContentLimits::kLevels});
     if (list.empty()) r.fail("levels", "must name at least one level");
-    std::vector<LevelSpec> levels;
+    std::vector<LevelDef> levels;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!list[i].is_string()) r.fail("levels[" + std::to_string(i) + "]", "must be a file name");
         std::string name = list[i].get<std::string>();
@@ -288,9 +288,9 @@ std::vector<LevelSpec> readLevels(const std::filesystem::path& dir, const std::v
 }
 
 struct Store {
-    std::vector<LevelSpec> levels;
+    std::vector<LevelDef> levels;
     Tuning tuning;
-    std::vector<ThemeSpec> themes;
+    std::vector<ThemeDef> themes;
     bool loaded = false;
     std::optional<bool> firstResult;
 };
@@ -302,9 +302,9 @@ Store& store() {
 
 } // namespace
 
-int LevelSpec::enemyCount() const {
+int LevelDef::enemyCount() const {
     int n = 0;
-    for (const TeamSpec& t : teams)
+    for (const TeamDef& t : teams)
         n += static_cast<int>(t.members.size());
     return n;
 }
@@ -324,8 +324,8 @@ int GameContent::poseIndex(const std::string& pose) {
 
 bool GameContent::load(const std::filesystem::path& contentDir) {
     try {
-        std::vector<ThemeSpec> themes = readThemes(contentDir / "themes.json");
-        std::vector<LevelSpec> levels = readLevels(contentDir / "levels", themes);
+        std::vector<ThemeDef> themes = readThemes(contentDir / "themes.json");
+        std::vector<LevelDef> levels = readLevels(contentDir / "levels", themes);
         Tuning tuning = readTuning(contentDir / "tuning.json");
         setThemes(std::move(themes));
         set(std::move(levels), std::move(tuning));
@@ -349,34 +349,34 @@ bool GameContent::ensureLoaded() {
 bool GameContent::loaded() {
     return store().loaded;
 }
-const std::vector<LevelSpec>& GameContent::levels() {
+const std::vector<LevelDef>& GameContent::levels() {
     return store().levels;
 }
 const Tuning& GameContent::tuning() {
     return store().tuning;
 }
 
-const std::vector<ThemeSpec>& GameContent::themes() {
+const std::vector<ThemeDef>& GameContent::themes() {
     return store().themes;
 }
 
-const ThemeSpec& GameContent::theme(const std::string& name) {
-    static const ThemeSpec meadow = [] {
-        ThemeSpec t;
+const ThemeDef& GameContent::theme(const std::string& name) {
+    static const ThemeDef meadow = [] {
+        ThemeDef t;
         t.name = "meadow";
         return t;
     }();
-    const std::vector<ThemeSpec>& all = store().themes;
-    for (const ThemeSpec& t : all)
+    const std::vector<ThemeDef>& all = store().themes;
+    for (const ThemeDef& t : all)
         if (t.name == name) return t;
     return all.empty() ? meadow : all.front();
 }
 
-void GameContent::setThemes(std::vector<ThemeSpec> themes) {
+void GameContent::setThemes(std::vector<ThemeDef> themes) {
     store().themes = std::move(themes);
 }
 
-void GameContent::set(std::vector<LevelSpec> levels, Tuning tuning) {
+void GameContent::set(std::vector<LevelDef> levels, Tuning tuning) {
     Store& s = store();
     s.levels = std::move(levels);
     s.tuning = std::move(tuning);

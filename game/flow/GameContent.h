@@ -12,7 +12,7 @@
 #include <vector>
 
 // One character of a level (an enemy or a team mate of the player).
-struct EnemySpec {
+struct EnemyDef {
     engine::Vec3 position{0};  // on the arena; y is normally 0
     float facing = 180;        // heading in degrees about the vertical (180 faces the camera side)
     std::string pose = "none"; // sleeping pose name
@@ -24,12 +24,12 @@ struct EnemySpec {
     float scale = 1;           // body size (bosses are bigger)
 };
 
-struct TeamSpec {
-    std::vector<EnemySpec> members;
+struct TeamDef {
+    std::vector<EnemyDef> members;
 };
 
 // A prop of a level: barrel, deathZone, water, punchTutor, attackTrigger, loose, dummy, scenery.
-struct PropSpec {
+struct PropDef {
     std::string type;
     engine::Vec3 position{0};
     engine::Vec3 size{1};  // box props (zones, triggers, loose objects)
@@ -38,7 +38,7 @@ struct PropSpec {
 };
 
 // A solid box of a level that brings its own floor.
-struct FloorSpec {
+struct FloorDef {
     engine::Vec3 position{0};
     engine::Vec3 size{1};
 };
@@ -55,7 +55,7 @@ struct ContentLimits {
     static constexpr std::size_t kScenery = 200; // a theme's "scenery"
 };
 
-struct LevelSpec {
+struct LevelDef {
     std::string file; // file name inside content/levels
     std::string name;
     std::string theme = "meadow"; // the arena's look, a name from content/themes.json
@@ -66,9 +66,9 @@ struct LevelSpec {
     bool isCustomCollision = false;
     bool isBossLevel = false;
     bool awakeInit = false;
-    std::vector<TeamSpec> teams;
-    std::vector<PropSpec> props;
-    std::vector<FloorSpec> floor;
+    std::vector<TeamDef> teams;
+    std::vector<PropDef> props;
+    std::vector<FloorDef> floor;
     int enemyCount() const;
 };
 
@@ -80,7 +80,7 @@ struct SceneryItem {
 };
 
 // One arena look: the sky, the platform's colours, the light and the scenery around it.
-struct ThemeSpec {
+struct ThemeDef {
     std::string name;
     engine::Color skyTop{0.35f, 0.6f, 0.95f, 1}, skyBottom{0.75f, 0.9f, 1, 1};
     engine::Color floor{0.55f, 0.8f, 0.45f, 1}, rim{0.4f, 0.6f, 0.3f, 1}, underside{0.45f, 0.32f, 0.25f, 1};
@@ -133,15 +133,15 @@ class GameContent {
     // Loads from the build's content folder once; later calls return the first result.
     static bool ensureLoaded();
     static bool loaded();
-    static const std::vector<LevelSpec>& levels();
+    static const std::vector<LevelDef>& levels();
     static const Tuning& tuning();
     // The arena looks of content/themes.json, in file order.
-    static const std::vector<ThemeSpec>& themes();
+    static const std::vector<ThemeDef>& themes();
     // The theme of that name; the first theme (or a built-in meadow) when there is none.
-    static const ThemeSpec& theme(const std::string& name);
+    static const ThemeDef& theme(const std::string& name);
     // Replaces the content (tests); themes stay as they are unless given.
-    static void set(std::vector<LevelSpec> levels, Tuning tuning);
-    static void setThemes(std::vector<ThemeSpec> themes);
+    static void set(std::vector<LevelDef> levels, Tuning tuning);
+    static void setThemes(std::vector<ThemeDef> themes);
     static std::filesystem::path defaultContentDir();
     // The sleeping poses a level may name, with the animator's pose index.
     static int poseIndex(const std::string& pose); // -2 for an unknown name

@@ -66,7 +66,7 @@ engine::GameObject& platform(const char* name, engine::Vec3 centre, engine::Vec3
     return go;
 }
 
-void addProp(engine::GameObject& levelGo, Level& level, const PropSpec& p, const FightEffects& effects) {
+void addProp(engine::GameObject& levelGo, Level& level, const PropDef& p, const FightEffects& effects) {
     engine::GameObject& go = engine::GameObject::create(p.type, &levelGo.transform());
     go.transform().setPosition(p.position);
     if (p.type == "barrel") {
@@ -154,7 +154,7 @@ ArenaLook& buildPlatforms(LevelManager& manager, const Tuning& tuning) {
     return look;
 }
 
-void populateLevel(Level& level, const LevelSpec& def, const FightEffects& effects) {
+void populateLevel(Level& level, const LevelDef& def, const FightEffects& effects) {
     engine::GameObject& go = level.gameObject();
     engine::World::current().beginAwakeBatch();
     for (std::size_t t = 0; t < def.teams.size(); ++t) {
@@ -168,20 +168,20 @@ void populateLevel(Level& level, const LevelSpec& def, const FightEffects& effec
         }
         level.enemiesControls.push_back(std::move(team));
     }
-    for (const FloorSpec& f : def.floor) {
+    for (const FloorDef& f : def.floor) {
         engine::GameObject& floor = engine::GameObject::create("Floor", &go.transform());
         floor.setLayer(kCustomFloorLayer);
         floor.transform().setPosition(f.position);
         paint(floor, engine::Mesh::roundedBox(f.size, 0.1f), {0.75f, 0.6f, 0.4f, 1});
         box(floor, f.size, false).setFriction(0.8f);
     }
-    for (const PropSpec& p : def.props)
+    for (const PropDef& p : def.props)
         addProp(go, level, p, effects);
     engine::World::current().endAwakeBatch();
 }
 
-void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& defs, const FightEffects& effects) {
-    for (const LevelSpec& def : defs) {
+void buildLevels(LevelManager& manager, const std::vector<LevelDef>& defs, const FightEffects& effects) {
+    for (const LevelDef& def : defs) {
         engine::GameObject& go = engine::GameObject::create("Level " + def.name);
         Level& level = go.addComponent<Level>();
         level.type = def.type;

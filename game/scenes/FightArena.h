@@ -14,8 +14,8 @@ namespace scenes {
 // the arena look that paints them in the current level's theme (its camera is set later).
 ArenaLook& buildPlatforms(LevelManager& manager, const Tuning& tuning);
 // One inactive level object per content level, in order.
-void buildLevels(LevelManager& manager, const std::vector<LevelSpec>& defs, const FightEffects& effects);
+void buildLevels(LevelManager& manager, const std::vector<LevelDef>& defs, const FightEffects& effects);
 // The level's characters, teams and props (run when the level is first played).
-void populateLevel(Level& level, const LevelSpec& def, const FightEffects& effects);
+void populateLevel(Level& level, const LevelDef& def, const FightEffects& effects);
 
 } // namespace scenes

@@ -166,7 +166,7 @@ Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandl
     return *made;
 }
 
-Redirector& createLevelCharacter(const EnemySpec& def, const std::string& name, engine::Transform& parent,
+Redirector& createLevelCharacter(const EnemyDef& def, const std::string& name, engine::Transform& parent,
                                  const FightEffects& effects) {
     engine::GameObject& root = engine::GameObject::create(name, &parent);
     root.transform().setPosition(def.position);

@@ -22,7 +22,7 @@ struct FightEffects {
 Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle,
                          const FightEffects& effects, const Tuning::Fighter& tuning);
 // One character of a level under `parent`; team mates are built the same way (the level marks them).
-Redirector& createLevelCharacter(const EnemySpec& def, const std::string& name, engine::Transform& parent,
+Redirector& createLevelCharacter(const EnemyDef& def, const std::string& name, engine::Transform& parent,
                                  const FightEffects& effects);
 // The layers that count as floor.
 int floorMask();

@@ -215,7 +215,7 @@ void buildSampleScene() {
     addSkinChanger(fighterParts(player.gameObject()), SkinRole::Player);
     addHeadStars(player, menu);
     setUpSkills(skills, player, engine::Prefab("Ally", [effects](engine::GameObject& go) {
-                    Redirector& ally = createLevelCharacter(EnemySpec{}, "Ally", go.transform(), effects);
+                    Redirector& ally = createLevelCharacter(EnemyDef{}, "Ally", go.transform(), effects);
                     ally.transform().setLocalPosition({0, 0, 0});
                     // The ally wears the player's skin, outlined apart from the player (stencil 8).
                     NewSkinChanger& look = addSkinChanger(fighterParts(ally.gameObject()), SkinRole::Other);

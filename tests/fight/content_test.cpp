@@ -45,17 +45,17 @@ TEST_F(ContentTest, TheShippedContentLoadsAndCoversTheLevelKinds) {
     bool simple = false, e2e = false, command = false, large = false, custom = false, sleepers = false,
          crowd = false;
     std::set<std::string> props, themes;
-    for (const LevelSpec& l : levels) {
+    for (const LevelDef& l : levels) {
         simple |= l.type == LevelType::Simple;
         e2e |= l.type == LevelType::EverythingToEverything;
         command |= l.type == LevelType::Command;
         large |= l.isLarge;
         custom |= l.isCustomCollision && !l.floor.empty();
         crowd |= l.awakeInit && l.enemyCount() >= 5;
-        for (const TeamSpec& t : l.teams)
-            for (const EnemySpec& e : t.members)
+        for (const TeamDef& t : l.teams)
+            for (const EnemyDef& e : t.members)
                 sleepers |= e.stayId >= 0;
-        for (const PropSpec& p : l.props)
+        for (const PropDef& p : l.props)
             props.insert(p.type);
         themes.insert(l.theme);
     }
@@ -69,7 +69,7 @@ TEST_F(ContentTest, TheShippedContentLoadsAndCoversTheLevelKinds) {
         EXPECT_LE(levels[static_cast<std::size_t>(i)].enemyCount(), 2) << "the first levels are easy";
     EXPECT_EQ(GameContent::tuning().roulette.sectors.size(), 8u);
     std::set<std::string> known;
-    for (const ThemeSpec& t : GameContent::themes())
+    for (const ThemeDef& t : GameContent::themes())
         known.insert(t.name);
     for (const char* t : {"meadow", "desert", "ice", "volcano"})
         EXPECT_TRUE(known.count(t)) << t;
@@ -85,12 +85,12 @@ TEST_F(ContentTest, EveryShippedLevelCanBePlayed) {
     auto fighter = AnimationLibrary::instance().controller("Fighter");
     ASSERT_TRUE(fighter);
     const Tuning::Arena& arena = GameContent::tuning().arena;
-    for (const LevelSpec& l : GameContent::levels()) {
+    for (const LevelDef& l : GameContent::levels()) {
         SCOPED_TRACE(l.file);
         // The floor as boxes: the level's own, or the platform it is played on.
         std::vector<std::pair<Vec3, Vec3>> floor; // centre, size
         if (l.isCustomCollision)
-            for (const FloorSpec& f : l.floor)
+            for (const FloorDef& f : l.floor)
                 floor.push_back({f.position, f.size});
         else
             floor.push_back(l.isLarge ? std::pair{arena.largeCentre, arena.largeSize}
@@ -108,7 +108,7 @@ TEST_F(ContentTest, EveryShippedLevelCanBePlayed) {
         int opponents = 0;
         for (std::size_t t = 0; t < l.teams.size(); ++t) {
             EXPECT_FALSE(l.teams[t].members.empty()) << "team " << t << " has nobody";
-            for (const EnemySpec& e : l.teams[t].members) {
+            for (const EnemyDef& e : l.teams[t].members) {
                 EXPECT_TRUE(onFloor(e.position, 0.4f)) << "team " << t << " member at " << e.position.x
                                                        << ", " << e.position.z << " stands off the floor";
                 EXPECT_GT(glm::length(Vec3(e.position.x, 0, e.position.z - 1)), 0.9f)
@@ -120,7 +120,7 @@ TEST_F(ContentTest, EveryShippedLevelCanBePlayed) {
             }
         }
         EXPECT_GT(opponents, 0) << "somebody to beat";
-        for (const PropSpec& p : l.props) {
+        for (const PropDef& p : l.props) {
             if (p.type == "barrel" || p.type == "loose" || p.type == "dummy") {
                 EXPECT_TRUE(onFloor(p.position, 0.2f))
                     << p.type << " at " << p.position.x << ", " << p.position.z;

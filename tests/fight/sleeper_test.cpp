@@ -40,10 +40,10 @@ class SleeperTest : public tftest::EngineTest {
 
     // One level with one sleeper in `pose`, 2.5 m in front of the player, facing the player.
     void playSleeper(const std::string& pose) {
-        LevelSpec level;
+        LevelDef level;
         level.file = "sleeper.json";
         level.name = "Sleeper";
-        EnemySpec sleeper;
+        EnemyDef sleeper;
         sleeper.position = {0, 0, 3.5f};
         sleeper.facing = 180;
         sleeper.pose = pose;
@@ -61,7 +61,7 @@ class SleeperTest : public tftest::EngineTest {
     Redirector& sleeper() {
         return *LevelManager::Main->CurrentLevel()->enemies[0]->gameObject().getComponent<Redirector>();
     }
-    std::vector<LevelSpec> shipped_;
+    std::vector<LevelDef> shipped_;
 };
 
 TEST_F(SleeperTest, TheFirstPunchAtNoChargeWakesEveryPoseFromInFront) {

@@ -104,7 +104,7 @@ class GamePicturesTest : public tftest::WindowedRenderTest {
     // The game scene at `level` (wearing `theme` when given), play pressed.
     void play(int level, const std::string& theme = "") {
         if (!theme.empty()) {
-            std::vector<LevelSpec> levels = shipped_;
+            std::vector<LevelDef> levels = shipped_;
             levels[static_cast<std::size_t>(level)].theme = theme;
             GameContent::set(levels, GameContent::tuning());
         }
@@ -123,7 +123,7 @@ class GamePicturesTest : public tftest::WindowedRenderTest {
             seen.insert((rgba[i] >> 4) << 8 | (rgba[i + 1] >> 4) << 4 | (rgba[i + 2] >> 4));
         return seen.size();
     }
-    std::vector<LevelSpec> shipped_;
+    std::vector<LevelDef> shipped_;
 };
 
 // A punch frame by frame: the frame of the hit shows the flash and sparks at the contact point.
@@ -176,7 +176,7 @@ TEST_F(GamePicturesTest, AHitFrameByFrame) {
 // Every theme's arena: its own sky at the top, the player standing on its floor.
 TEST_F(GamePicturesTest, EveryThemeHasItsSkyFloorAndScenery) {
     std::vector<std::vector<std::uint8_t>> shots;
-    for (const ThemeSpec& theme : GameContent::themes()) {
+    for (const ThemeDef& theme : GameContent::themes()) {
         play(0, theme.name);
         renderFrames(3);
         ArenaLook* look = GameObject::find("ArenaLook")->getComponent<ArenaLook>();
