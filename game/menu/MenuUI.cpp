@@ -175,8 +175,11 @@ void MenuUI::Upgrade() {
         ShowReward(RewardWait::PowerUpgrade);
         return;
     }
-    setMoney(Money() - needMoney);
+    // The step is stored before the money is taken: a crash between the two writes may give an
+    // upgrade for free but never takes money for nothing.
+    const std::int32_t price = needMoney;
     UpgradePower();
+    setMoney(Money() - price);
 }
 
 void MenuUI::UpgradeDefence() {
@@ -185,8 +188,9 @@ void MenuUI::UpgradeDefence() {
         ShowReward(RewardWait::DefenceUpgrade);
         return;
     }
-    setMoney(Money() - needmoneyDefence);
+    const std::int32_t price = needmoneyDefence; // stored step first, as above
     DefenceUpgrade();
+    setMoney(Money() - price);
 }
 
 void MenuUI::showUpgradeStep(float multiplier, std::int32_t price, engine::Text* priceText,
