@@ -284,7 +284,10 @@ RagdollProfile parseRagdollProfile(const Json& doc) {
     profile.name = text(require(doc, "name", ""), "name");
     const Json& states = require(doc, "states", "");
     if (!states.is_object() || states.empty()) refuse("states", "expected an object of named states");
-    for (const auto& [name, sj] : states.items()) {
+    for (const auto& item : states.items()) {
+        // Named, not a structured binding: the lambdas below refer to it.
+        const std::string& name = item.key();
+        const auto& sj = item.value();
         std::string p = "states." + name;
         if (!sj.is_object()) refuse(p, "expected an object");
         RagdollStateSettings s;

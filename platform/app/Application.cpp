@@ -23,6 +23,13 @@
 #include <thread>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/app/FrameTimes.h"
+
+#include <cmath>
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -115,7 +122,8 @@ void replayInWindow(Window& window, const AppOptions& o, const WindowEvents& eve
 
 // Runs frames in the window until the game quits or the replay is over; false when the
 // screenshot asked for could not be written.
-bool runWindowed(Window& window, const AppOptions& o, ReplaySession& session, FrameStats* stats) {
+[[maybe_unused]] bool runWindowed(Window& window, const AppOptions& o, ReplaySession& session,
+                                  FrameStats* stats) {
     bool screenshotOk = true;
     bool skipDrawing = false;
     const EventHandle drawing = drawEachFrame(window, skipDrawing);
@@ -150,6 +158,97 @@ bool runWindowed(Window& window, const AppOptions& o, ReplaySession& session, Fr
     return screenshotOk;
 }
 
+// Everything after the last frame: the UI dump, the exit code, the closing pause, the devices let go.
+int shutDown(std::unique_ptr<Window>& window, ReplaySession& session, const AppOptions& o,
+             bool screenshotOk) {
+    World& world = World::current();
+    // The UI of the last frame, as data; one that cannot be written fails the run like a screenshot.
+    const bool uiDumpOk = o.uiDump.empty() || writeUiDump(o.uiDump);
+    // A screenshot that was asked for and not written fails the run (the error is logged).
+    const int exitCode = session.finish(world.exitCode() != 0      ? world.exitCode()
+                                        : screenshotOk && uiDumpOk ? 0
+                                                                   : 1);
+    // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
+    world.notifyPause(true);
+    if (exitCode == 0) log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
+    world.reset();
+    if (window) {
+        UiRenderer::shutdown();
+        Renderer::shutdown();
+    }
+    window.reset();
+    audio::close();
+    Prefs::close();
+    return exitCode;
+}
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page owns the loop: it calls one frame per animation frame, and the
+// application's state lives on between the calls.
+struct BrowserLoop {
+    std::unique_ptr<Window> window;
+    const AppOptions* options = nullptr;
+    ReplaySession* session = nullptr;
+    EventHandle drawing;
+    bool skipDrawing = false;
+    WindowEvents events;
+    double last = 0;
+    FrameTimes frameTimes;
+    std::string scene; // the scene of the last frame drawn
+};
+
+BrowserLoop& browserLoop() {
+    static BrowserLoop* loop = new BrowserLoop;
+    return *loop;
+}
+
+void browserFrame() {
+    BrowserLoop& l = browserLoop();
+    World& world = World::current();
+    l.events.clear();
+    if (quitNow(*l.options) || !l.window->pollEvents(l.events)) {
+        emscripten_cancel_main_loop();
+        world.hook(FramePhase::Render).unsubscribe(l.drawing);
+        shutDown(l.window, *l.session, *l.options, true);
+        return;
+    }
+    const double now = emscripten_get_now();
+    const float dt = static_cast<float>((now - l.last) / 1000.0);
+    l.last = now;
+    // The bot plays in game time, one step a frame as in a headless run, so a page with
+    // ?autoplay=1&seed=S plays the same fight as --headless --autoplay --seed S however fast the
+    // browser draws; a player plays in real time.
+    l.session->runFrame(l.options->autoplay ? headlessStep() : dt, l.events.device);
+    const std::string& scene = world.activeScene().name;
+    if (scene != l.scene) { // the page clock counts from the moment the page was opened
+        l.scene = scene;
+        log::info("First frame of scene '" + scene + "' drawn " + std::to_string(std::lround(now)) +
+                  " ms after the page opened");
+    }
+    l.frameTimes.add(dt, scene);
+}
+
+// Never returns: the page calls browserFrame from now on.
+void runInBrowser(std::unique_ptr<Window> window, const AppOptions& o, ReplaySession& session) {
+    BrowserLoop& l = browserLoop();
+    l.window = std::move(window);
+    l.options = &o;
+    l.session = &session;
+    l.drawing = drawEachFrame(*l.window, l.skipDrawing);
+    l.last = emscripten_get_now();
+    emscripten_set_main_loop(browserFrame, 0, true);
+}
+#endif
+
+// The engine's own parts of the state hash; the game adds its parts when it registers its scenes.
+void addEngineStateSources() {
+    StateHash::setSource("physics", [](StateHasher& h) { Physics::addStateTo(h); });
+    StateHash::setSource("random", [](StateHasher& h) {
+        h.add(Random::currentSeed());
+        h.add(Random::draws());
+    });
+}
+
 } // namespace
 
 int runApplication(int argc, char** argv, const AppConfig& config) {
@@ -166,7 +265,12 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         std::fputs(usageText(config.gameFlags).c_str(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's loop outlives this function (see runInBrowser).
+    ReplaySession& session = *new ReplaySession;
+#else
     ReplaySession session;
+#endif
     if (std::string message; !session.load(o, message)) {
         std::fprintf(stderr, "tumblefist: %s\n", message.c_str());
         return 2;
@@ -240,31 +344,18 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     FrameStats frameStats;
     FrameStats* stats = o.frameStats ? &frameStats : nullptr;
     if (window) {
+#ifdef __EMSCRIPTEN__
+        runInBrowser(std::move(window), o, session);
+#else
         screenshotOk = runWindowed(*window, o, session, stats);
+#endif
     } else {
         if (!o.screenshot.empty()) log::warning("--screenshot needs a window: a headless run draws nothing");
         runHeadless(o, session, stats);
     }
     if (stats) log::info(stats->summary());
 
-    // The UI of the last frame, as data; one that cannot be written fails the run like a screenshot.
-    const bool uiDumpOk = o.uiDump.empty() || writeUiDump(o.uiDump);
-    // A screenshot that was asked for and not written fails the run (the error is logged).
-    const int exitCode = session.finish(world.exitCode() != 0      ? world.exitCode()
-                                        : screenshotOk && uiDumpOk ? 0
-                                                                   : 1);
-    // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
-    world.notifyPause(true);
-    if (exitCode == 0) log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
-    world.reset();
-    if (window) {
-        UiRenderer::shutdown();
-        Renderer::shutdown();
-    }
-    window.reset();
-    audio::close();
-    Prefs::close();
-    return exitCode;
+    return shutDown(window, session, o, screenshotOk);
 }
 
 } // namespace engine

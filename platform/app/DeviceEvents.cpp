@@ -19,6 +19,9 @@ void applyDeviceEvent(const DeviceEvent& e) {
     case DeviceEvent::Kind::PointerButton:
         Input::feedPointerButton(e.code, e.down);
         break;
+    case DeviceEvent::Kind::Touch:
+        Input::feedTouch(e.code, {e.x, e.y}, e.down);
+        break;
     case DeviceEvent::Kind::PadButton:
         Input::feedGamepadButton(static_cast<GamepadButton>(e.code), e.down);
         break;

@@ -6,9 +6,14 @@
 #include "platform/input/Input.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -22,6 +27,8 @@ struct Window::Impl {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID controllerId = -1;
     Vec2 stick{0, 0};
+    // The fingers on the screen by slot (0: free); a slot is the finger's id in DeviceEvent::touch.
+    std::array<SDL_FingerID, 16> fingers{};
 };
 
 namespace {
@@ -162,7 +169,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         return nullptr;
     }
 #endif
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // touches arrive as the primary pointer
+    // Every finger arrives as a touch of its own; the input makes the first one the primary
+    // pointer, so the mouse events SDL makes from touches are not needed.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -175,9 +185,16 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -224,16 +241,28 @@ bool Window::pollEvents(WindowEvents& out) {
             handleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0, out);
             break;
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break; // a finger: it comes as a touch
             out.device.push_back(DeviceEvent::pointerMove(toScreen(e.motion.x, e.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             out.device.push_back(DeviceEvent::pointerMove(toScreen(e.button.x, e.button.y)));
             if (int b = pointerButton(e.button.button); b >= 0)
                 out.device.push_back(DeviceEvent::pointerButton(b, e.type == SDL_MOUSEBUTTONDOWN));
             break;
         case SDL_MOUSEWHEEL:
             out.wheel += e.wheel.preciseY;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN); slot >= 0) {
+                // Finger positions are fractions of the window, y down.
+                const Vec2 at{e.tfinger.x * float(pixelWidth()), (1.f - e.tfinger.y) * float(pixelHeight())};
+                out.device.push_back(DeviceEvent::touch(slot, at, e.type != SDL_FINGERUP));
+                if (e.type == SDL_FINGERUP) impl_->fingers[static_cast<std::size_t>(slot)] = 0;
+            }
             break;
         case SDL_CONTROLLERDEVICEADDED:
             openController(e.cdevice.which);
@@ -310,6 +339,20 @@ float Window::displayDpi() const {
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(impl_->window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         return ddpi;
     return 0; // unknown: Screen keeps what it had
+}
+
+int Window::fingerSlot(std::int64_t finger, bool touchingDown) {
+    auto& slots = impl_->fingers;
+    const SDL_FingerID id = finger + 1; // SDL's ids start at 0, and 0 marks a free slot here
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == id) return static_cast<int>(i);
+    if (!touchingDown) return -1;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] == 0) {
+            slots[i] = id;
+            return static_cast<int>(i);
+        }
+    return -1; // more fingers than slots: the extra ones are not followed
 }
 
 void Window::openController(int deviceIndex) {

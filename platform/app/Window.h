@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/input/DeviceEvent.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ class Window {
     Vec2 toScreen(int windowX, int windowY) const;
     void updateScreenSize();
     float displayDpi() const;
+    // The slot of a finger (kept from its touch down to its lift), or -1.
+    int fingerSlot(std::int64_t finger, bool touchingDown);
     void openController(int deviceIndex);
     void closeController(int instanceId, WindowEvents& out);
     struct Impl;

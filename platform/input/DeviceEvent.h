@@ -18,6 +18,7 @@ struct DeviceEvent {
         PadStick,      // x, y in [-1, 1]
         Focus,         // down = focus gained
         Resize,        // x, y = drawable width and height in pixels, dpi
+        Touch,         // code = finger slot, down = touching, x, y in screen pixels
         Count
     };
     Kind kind = Kind::Key;
@@ -37,6 +38,9 @@ struct DeviceEvent {
         return {Kind::PadButton, static_cast<std::uint8_t>(b), down};
     }
     static DeviceEvent padStick(Vec2 s) { return {Kind::PadStick, 0, false, s.x, s.y}; }
+    static DeviceEvent touch(int slot, Vec2 p, bool touching) {
+        return {Kind::Touch, static_cast<std::uint8_t>(slot), touching, p.x, p.y};
+    }
     static DeviceEvent focus(bool gained) { return {Kind::Focus, 0, gained}; }
     static DeviceEvent resize(int width, int height, float dpi) {
         return {Kind::Resize, 0, false, static_cast<float>(width), static_cast<float>(height), dpi};

@@ -3,10 +3,12 @@
 #include "platform/core/Log.h"
 #include "platform/scene/World.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -35,6 +37,15 @@ struct Control {
 
 constexpr int kPointerButtons = 3;
 
+// A finger on the screen, from its touch down until the frame after it lifted.
+struct Touch {
+    std::int64_t finger = 0;
+    int id = 0;
+    bool primary = false; // the first finger down: it also drives the primary pointer
+    Vec2 raw{0.f}, position{0.f};
+    Control contact;
+};
+
 struct State {
     std::array<Control, static_cast<std::size_t>(Key::Count)> keys;
     std::array<Control, static_cast<std::size_t>(GamepadButton::Count)> pad;
@@ -43,6 +54,7 @@ struct State {
     Control fire1, fire3; // the virtual buttons, combined from every source
     Vec2 rawPointer{0, 0}, pointerPosition{0, 0};
     Vec2 rawStick{0, 0}, stick{0, 0};
+    std::vector<Touch> touches; // in touch-down order
     std::set<std::string, std::less<>> unknownButtonsReported;
 };
 
@@ -163,6 +175,28 @@ void Input::feedPointerPosition(Vec2 pixels) {
 void Input::feedPointerButton(int button, bool down) {
     if (Control* c = pointerButton(button)) c->feed(down);
 }
+void Input::feedTouch(std::int64_t finger, Vec2 pixels, bool down) {
+    State& s = state();
+    Touch* touch = nullptr;
+    for (Touch& t : s.touches)
+        if (t.finger == finger && t.contact.raw) touch = &t;
+    if (!touch) {
+        if (!down) return; // a lift of a finger we never saw touch down
+        int id = 1;
+        while (std::any_of(s.touches.begin(), s.touches.end(), [id](const Touch& t) { return t.id == id; }))
+            ++id;
+        const bool anyDown =
+            std::any_of(s.touches.begin(), s.touches.end(), [](const Touch& t) { return t.contact.raw; });
+        s.touches.push_back(Touch{finger, id, !anyDown, pixels, pixels, {}});
+        touch = &s.touches.back();
+    }
+    touch->raw = pixels;
+    touch->contact.feed(down);
+    if (touch->primary) {
+        s.rawPointer = pixels;
+        s.pointer[0].feed(down);
+    }
+}
 void Input::feedGamepadButton(GamepadButton b, bool down) {
     if (validPad(b)) padButton(b).feed(down);
 }
@@ -195,6 +229,26 @@ void Input::beginFrame() {
     s.screenFire3.advance();
     s.pointerPosition = s.rawPointer;
     s.stick = s.rawStick;
+    // Fingers lifted before the last frame are gone; the others take this frame's state.
+    std::erase_if(s.touches, [](const Touch& t) {
+        return !t.contact.raw && !t.contact.pressedSince && !t.contact.held;
+    });
+    for (Touch& t : s.touches) {
+        t.contact.advance();
+        t.position = t.raw;
+    }
+}
+
+std::vector<PointerState> Input::pointers() {
+    const State& s = state();
+    std::vector<PointerState> out;
+    if (s.touches.empty()) {
+        out.push_back({0, s.pointerPosition, s.pointer[0].held});
+        return out;
+    }
+    for (const Touch& t : s.touches)
+        out.push_back({t.id, t.position, t.contact.held});
+    return out;
 }
 
 void Input::clear() {

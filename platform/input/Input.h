@@ -3,14 +3,26 @@
 // held, released this frame), the primary pointer (mouse or first touch) and a move direction
 // from the keyboard or a gamepad stick. The app feeds raw events in; so do tests and the
 // on-screen buttons. Edges ("down"/"up" this frame) are computed at the start of each frame.
+// Every finger on a touch screen is a pointer of its own for the UI canvas; the first finger
+// down is also the primary pointer.
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 enum class Key { W, A, S, D, Up, Down, Left, Right, J, Space, LeftShift, RightShift, Escape, F11, Count };
 enum class GamepadButton { A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, Count };
+
+// One pointer as the UI canvas sees it: the mouse (id 0) or a finger (ids from 1, the lowest
+// free one when the finger touches down). A lifted finger is reported once, released.
+struct PointerState {
+    int id = 0;
+    Vec2 position{0.f}; // pixels, origin at the bottom left
+    bool held = false;
+};
 
 class Input {
   public:
@@ -24,6 +36,8 @@ class Input {
     static bool getMouseButtonUp(int button);
     // Pixels, origin at the bottom left of the screen.
     static Vec2 mousePosition();
+    // Every pointer this frame: the mouse while no finger is down, else each finger.
+    static std::vector<PointerState> pointers();
     static bool getKey(Key key);
     static bool getKeyDown(Key key);
     // Keyboard (WASD/arrows) and gamepad left stick combined, each axis in [-1, 1].
@@ -33,6 +47,8 @@ class Input {
     static void feedKey(Key key, bool down);
     static void feedPointerPosition(Vec2 pixels);
     static void feedPointerButton(int button, bool down);
+    // A finger (the device's id for it) touching down, moving (down = true) or lifting.
+    static void feedTouch(std::int64_t finger, Vec2 pixels, bool down);
     static void feedGamepadButton(GamepadButton button, bool down);
     // Left stick, each axis in [-1, 1] (y up).
     static void feedGamepadStick(Vec2 stick);

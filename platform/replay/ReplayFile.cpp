@@ -151,6 +151,12 @@ void putEvent(std::string& out, const DeviceEvent& e) {
         putF32(out, e.y);
         putF32(out, e.dpi);
         break;
+    case DeviceEvent::Kind::Touch:
+        putU8(out, e.code);
+        putU8(out, e.down ? 1 : 0);
+        putF32(out, e.x);
+        putF32(out, e.y);
+        break;
     case DeviceEvent::Kind::Count:
         break;
     }
@@ -190,6 +196,12 @@ bool readEvent(ByteReader& in, DeviceEvent& e) {
         e.dpi = in.f32();
         return finite(e.x) && finite(e.y) && finite(e.dpi) && e.x >= 0 && e.y >= 0 && e.x < 1e6f &&
                e.y < 1e6f;
+    case DeviceEvent::Kind::Touch:
+        e.code = in.u8();
+        if (!flag(e.down)) return false;
+        e.x = in.f32();
+        e.y = in.f32();
+        return e.code < 16 && finite(e.x) && finite(e.y);
     case DeviceEvent::Kind::Count:
         break;
     }

@@ -1,5 +1,7 @@
 #include "platform/services/DesktopNotifier.h"
 
+#ifndef __EMSCRIPTEN__ // the browser build shows notifications through the page (BrowserNotifier.cpp)
+
 #include <dbus/dbus.h>
 
 #include <cstdlib>
@@ -93,3 +95,5 @@ void close(std::uint32_t serviceId) {
 }
 
 } // namespace engine::desktop
+
+#endif

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the services folder only: the desktop's notification service over D-Bus
-// (org.freedesktop.Notifications on the session bus).
+// (org.freedesktop.Notifications on the session bus); in the browser, the page's Notification
+// API once the player has allowed it.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -3,6 +3,16 @@
 #include <cctype>
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser's preferred language ("ru-RU"), written into `out`.
+EM_JS(void, browserLanguage, (char* out, int size), {
+    var lang = (navigator.languages && navigator.languages[0]) || navigator.language || "en";
+    stringToUTF8(lang, out, size);
+});
+#endif
+
 namespace engine {
 
 std::string languageOfLocale(std::string_view locale) {
@@ -16,6 +26,11 @@ std::string languageOfLocale(std::string_view locale) {
 }
 
 std::string deviceLanguage() {
+#ifdef __EMSCRIPTEN__
+    char lang[64] = {0};
+    browserLanguage(lang, sizeof lang);
+    return languageOfLocale(lang);
+#endif
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
         if (value && *value) return languageOfLocale(value);

@@ -95,7 +95,7 @@ LocalNotification notificationFrom(const json& j) {
     if (j.contains("color")) {
         const auto& c = j.at("color");
         n.color =
-            Color(c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>());
+            Color{c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.at(3).get<float>()};
     }
     return n;
 }

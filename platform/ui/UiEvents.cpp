@@ -10,12 +10,13 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace engine {
 namespace {
 
-struct PointerState {
+struct RoutedPointer {
     bool held = false;
     Vec2 position{0.f};
     PointerEventData data;
@@ -23,9 +24,16 @@ struct PointerState {
     std::vector<Ref<GameObject>> hovered; // the hit object and its parents, innermost first
 };
 
-PointerState& state() {
-    static PointerState s;
-    return s;
+// Every pointer is routed on its own, so one finger can hold the joystick while another presses
+// a button; each keeps its own press, drag and hover.
+struct Routing {
+    std::map<int, RoutedPointer> pointers;
+    Vec2 primary{0.f}; // where the primary pointer is (what isPointerOverUi asks about)
+};
+
+Routing& routing() {
+    static Routing r;
+    return r;
 }
 
 // Topmost first: the graphics of every active canvas in reverse draw order.
@@ -59,8 +67,7 @@ template <class Handler, class Call> void send(GameObject* go, Call call) {
             if (auto* h = dynamic_cast<Handler*>(c.get())) call(*h);
 }
 
-void updateHover(GameObject* hit) {
-    PointerState& s = state();
+void updateHover(RoutedPointer& s, GameObject* hit) {
     std::vector<Ref<GameObject>> now;
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
         now.emplace_back(&t->gameObject());
@@ -76,8 +83,7 @@ void updateHover(GameObject* hit) {
     s.hovered = std::move(now);
 }
 
-void press(GameObject* hit) {
-    PointerState& s = state();
+void press(RoutedPointer& s, GameObject* hit) {
     s.data.pressPosition = s.position;
     s.data.dragging = false;
     s.pressTarget = receiverFrom<PointerDownHandler>(hit);
@@ -87,8 +93,7 @@ void press(GameObject* hit) {
     send<PointerDownHandler>(s.pressTarget.get(), [&](PointerDownHandler& h) { h.onPointerDown(s.data); });
 }
 
-void drag() {
-    PointerState& s = state();
+void drag(RoutedPointer& s) {
     GameObject* target = s.dragTarget.get();
     if (!target) return;
     if (!s.data.dragging) {
@@ -99,8 +104,7 @@ void drag() {
     if (s.data.delta != Vec2(0.f)) send<DragHandler>(target, [&](DragHandler& h) { h.onDrag(s.data); });
 }
 
-void release(GameObject* hit) {
-    PointerState& s = state();
+void release(RoutedPointer& s, GameObject* hit) {
     send<PointerUpHandler>(s.pressTarget.get(), [&](PointerUpHandler& h) { h.onPointerUp(s.data); });
     GameObject* clickNow = receiverFrom<PointerClickHandler>(hit);
     if (clickNow && clickNow == s.clickTarget.get())
@@ -131,27 +135,54 @@ Graphic* UiEvents::raycast(Vec2 screen) {
 }
 
 void UiEvents::process(Vec2 position, bool held) {
-    PointerState& s = state();
+    routing().primary = position;
+    processPointer(0, position, held);
+}
+
+void UiEvents::processPointer(int pointerId, Vec2 position, bool held) {
+    RoutedPointer& s = routing().pointers[pointerId];
+    s.data.pointerId = pointerId;
     s.data.delta = position - s.position;
     s.position = position;
     s.data.position = position;
     Graphic* g = raycast(position);
     GameObject* hit = g ? &g->gameObject() : nullptr;
-    updateHover(hit);
-    if (held && !s.held) press(hit);
+    updateHover(s, hit);
+    if (held && !s.held) press(s, hit);
     s.held = held;
     if (held)
-        drag();
+        drag(s);
     else if (s.pressTarget || s.clickTarget || s.dragTarget)
-        release(hit);
+        release(s, hit);
+}
+
+void UiEvents::processAll(const std::vector<PointerState>& pointers, Vec2 primary) {
+    Routing& r = routing();
+    r.primary = primary;
+    for (const PointerState& p : pointers)
+        processPointer(p.id, p.position, p.held);
+    // A pointer that is gone (a lifted finger, reported released last frame) leaves what it hovered.
+    for (auto it = r.pointers.begin(); it != r.pointers.end();) {
+        const int id = it->first;
+        const bool present =
+            std::any_of(pointers.begin(), pointers.end(), [id](const PointerState& p) { return p.id == id; });
+        if (present) {
+            ++it;
+            continue;
+        }
+        if (it->second.held || it->second.pressTarget || it->second.clickTarget || it->second.dragTarget)
+            release(it->second, nullptr);
+        updateHover(it->second, nullptr);
+        it = r.pointers.erase(it);
+    }
 }
 
 bool UiEvents::isPointerOverUi() {
-    return raycast(state().position) != nullptr;
+    return raycast(routing().primary) != nullptr;
 }
 
 void UiEvents::reset() {
-    state() = PointerState{};
+    routing() = Routing{};
 }
 
 void UiEvents::installFrameHooks() {
@@ -159,7 +190,7 @@ void UiEvents::installFrameHooks() {
     if (installed) return;
     installed = true;
     World& w = World::current();
-    w.hook(FramePhase::Input).subscribe([] { process(Input::mousePosition(), Input::getMouseButton(0)); });
+    w.hook(FramePhase::Input).subscribe([] { processAll(Input::pointers(), Input::mousePosition()); });
     w.hook(FramePhase::AfterAnimation).subscribe([] { Canvas::layoutAll(); });
     w.resetting().subscribe([] { reset(); });
 }

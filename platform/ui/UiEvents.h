@@ -1,7 +1,11 @@
 #pragma once
-// Routes the primary pointer to the UI canvases once per frame (in the frame loop's Input
-// phase): hit testing in draw order, enter/exit, down/up/click and drags.
+// Routes every pointer (the mouse, or each finger on a touch screen) to the UI canvases once per
+// frame (in the frame loop's Input phase): hit testing in draw order, enter/exit, down/up/click
+// and drags, each pointer with its own press.
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -13,8 +17,13 @@ class UiEvents {
     // Pixels a press must move before it becomes a drag.
     static constexpr float kDragThreshold = 10.f;
 
-    // Feeds one frame of pointer state (the frame loop passes the input's primary pointer).
+    // Feeds one frame of the primary pointer's state (pointer 0).
     static void process(Vec2 position, bool held);
+    // Feeds one frame of one pointer's state.
+    static void processPointer(int pointerId, Vec2 position, bool held);
+    // Feeds one frame of every pointer (the frame loop passes the input's pointers); pointers
+    // routed before and missing now are let go.
+    static void processAll(const std::vector<PointerState>& pointers, Vec2 primary);
     // The topmost graphic under a screen point that catches the pointer, or nullptr.
     static Graphic* raycast(Vec2 screen);
     // The pointer is over a graphic that catches it (game code ignores such touches).

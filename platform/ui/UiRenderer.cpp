@@ -8,8 +8,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include "platform/render/GlApi.h"
 #include <backends/imgui_impl_opengl3.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -291,7 +291,12 @@ bool UiRenderer::init() {
     RendererState& s = st();
     if (s.ready) return true;
     fontFor(FontStyle::Normal);
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+#ifdef __EMSCRIPTEN__
+    const char* glslVersion = "#version 300 es";
+#else
+    const char* glslVersion = "#version 330 core";
+#endif
+    if (!ImGui_ImplOpenGL3_Init(glslVersion)) {
         log::error("UI renderer: the OpenGL 3 backend could not start");
         return false;
     }

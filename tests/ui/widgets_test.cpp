@@ -210,3 +210,40 @@ TEST_F(WidgetTest, MissingSpriteWarnsOnceAndShowsThePlaceholder) {
 }
 
 } // namespace
+
+// Two fingers at once: one holds the joystick while the other presses PUNCH, each routed on its
+// own; lifting one leaves the other where it is.
+TEST_F(WidgetTest, TwoFingersHoldTheJoystickAndAButtonAtOnce) {
+    Joystick& stick = Joystick::create(canvas->transform(), {200, 200});
+    ScreenButton& punch = ScreenButton::create(canvas->transform(), "Fire1", "PUNCH", {-200, 200});
+    ScreenRect r = punch.getComponent<RectTransform>()->screenRect();
+    const Vec2 button(r.x + r.width / 2, r.y + r.height / 2);
+
+    Input::feedTouch(7, {100, 100}, true);
+    frames(1);
+    Input::feedTouch(7, {100 + 45, 100}, true); // the stick finger moves right
+    Input::feedTouch(9, button, true);          // a second finger on PUNCH
+    frames(2);
+    EXPECT_NEAR(stick.direction().x, 0.5f, 1e-4f);
+    EXPECT_TRUE(punch.isHeld());
+    EXPECT_TRUE(Input::getButton("Fire1"));
+    // The first finger is the primary pointer.
+    EXPECT_TRUE(Input::getMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), Vec2(100 + 45, 100));
+    ASSERT_EQ(Input::pointers().size(), 2u);
+
+    Input::feedTouch(9, button, false); // PUNCH let go, the stick still held
+    frames(2);
+    EXPECT_FALSE(punch.isHeld());
+    EXPECT_FALSE(Input::getButton("Fire1"));
+    EXPECT_NEAR(stick.direction().x, 0.5f, 1e-4f);
+    EXPECT_EQ(Input::pointers().size(), 1u);
+
+    Input::feedTouch(7, {100 + 45, 100}, false);
+    frames(2);
+    EXPECT_EQ(stick.direction(), Vec2(0));
+    EXPECT_FALSE(Input::getMouseButton(0));
+    // With no finger down the mouse is the one pointer again.
+    ASSERT_EQ(Input::pointers().size(), 1u);
+    EXPECT_EQ(Input::pointers()[0].id, 0);
+}

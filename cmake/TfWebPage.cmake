@@ -1,0 +1,27 @@
+# The browser page: build/web/index.html with the game (index.js, index.wasm) and its packed data
+# (index.data: content, the generated sounds, the two DejaVu fonts), all four files a static host
+# serves as they are. The page's shell and start-up script live in platform/app/web.
+set(web_dir "${TF_SOURCE_DIR}/platform/app/web")
+set(font_dir "/usr/share/fonts/truetype/dejavu")
+set_target_properties(tumblefist PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+set_property(TARGET tumblefist APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/pre.js")
+add_dependencies(tumblefist tf_sounds)
+target_link_options(tumblefist PRIVATE
+  "SHELL:--shell-file ${web_dir}/shell.html"
+  "SHELL:--pre-js ${web_dir}/pre.js"
+  # The content keeps its path: the game reads /content, /generated and the font folder.
+  # (SHELL: keeps CMake from merging the repeated option.)
+  "SHELL:--preload-file ${TF_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${TF_GENERATED_DIR}@/generated"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf"
+  -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sTOTAL_STACK=1048576
+  -sEXIT_RUNTIME=0
+  "-sEXPORTED_FUNCTIONS=_main,_tf_set_safe_area,_tf_input_state"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
+  -sENVIRONMENT=web
+  # (Debian's emscripten cannot run its HTML minifier.)
+  -sMINIFY_HTML=0)

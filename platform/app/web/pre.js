@@ -1,0 +1,145 @@
+// The page around the game, run before the game's own code: the canvas, the options in the
+// address, the log to the console, saves in IndexedDB, and what phones and browsers want of a
+// game page (sound, full screen and notifications only after the first touch, the safe area).
+
+Module.canvas = document.getElementById("canvas");
+
+// ?autoplay=1&seed=3&frames=N are the game's --autoplay, --seed 3 and --frames N.
+Module.arguments = (function () {
+  var args = [];
+  var q = new URLSearchParams(window.location.search);
+  var on = function (v) { return v !== null && v !== "0" && v !== "false"; };
+  if (on(q.get("autoplay"))) args.push("--autoplay");
+  if (q.get("seed") !== null) args.push("--seed", q.get("seed"));
+  if (q.get("frames") !== null) args.push("--frames", q.get("frames"));
+  if (q.get("scene") !== null) args.push("--scene", q.get("scene"));
+  if (on(q.get("level-selector"))) args.push("--level-selector");
+  return args;
+})();
+
+// The game's log, one console line each; warnings and errors at their own console level.
+(function () {
+  var ansi = /\x1b\[[0-9;]*m/g;
+  var line = function (text) {
+    text = String(text).replace(ansi, "");
+    if (text.indexOf("] [error] ") >= 0 || text.indexOf("] [critical] ") >= 0) console.error(text);
+    else if (text.indexOf("] [warning] ") >= 0) console.warn(text);
+    else console.log(text);
+  };
+  Module.print = line;
+  Module.printErr = line;
+})();
+
+// The download's progress until the game draws its own loading bar.
+Module.setStatus = function (text) {
+  var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+  var fill = document.getElementById("fetching-fill");
+  if (m && fill) fill.style.width = (100 * Number(m[1]) / Number(m[2])) + "%";
+};
+Module.onRuntimeInitialized = function () {
+  var f = document.getElementById("fetching");
+  if (f) f.remove();
+  Module.tfPageReady();
+};
+
+// Saves: the profile folder (/data/tumblefist, as $XDG_DATA_HOME/tumblefist on desktop) lives in
+// IndexedDB. It is read back before the game starts, and written out after every change to a
+// file in it (the preference store's SQLite database, the reminder schedule).
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir("/data");
+  FS.mount(IDBFS, {}, "/data");
+  ENV.XDG_DATA_HOME = "/data";
+  addRunDependency("saves");
+  FS.syncfs(true, function (err) {
+    if (err) console.warn("Saves could not be read from the browser's storage: " + err);
+    removeRunDependency("saves");
+  });
+  // A frame's writes all happen before the next turn of the page, so one sync after them
+  // carries the whole transaction; a change during a sync is written by one more.
+  var syncing = false, again = false, queued = false;
+  var sync = function () {
+    queued = false;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn("Saves could not be written to the browser's storage: " + err);
+      if (again) { again = false; sync(); }
+    });
+  };
+  var persist = function () {
+    if (!queued) { queued = true; setTimeout(sync, 0); }
+  };
+  var underData = function (path) { return typeof path === "string" && path.indexOf("/data/") === 0; };
+  var watch = function (name, pathOf) {
+    var original = FS[name];
+    FS[name] = function () {
+      var result = original.apply(this, arguments);
+      if (underData(pathOf.apply(null, arguments))) persist();
+      return result;
+    };
+  };
+  watch("write", function (stream) { return stream && stream.path; });
+  watch("rename", function (from) { return from; });
+  watch("unlink", function (path) { return path; });
+  Module.tfPersist = persist;
+  document.addEventListener("visibilitychange", function () { if (document.hidden) persist(); });
+});
+
+// Browsers start sound only after a touch, a click or a key: every audio context the game makes
+// is resumed at the first one. A first touch also takes the page full screen (and portrait,
+// where the browser allows it), and the page asks once whether it may show reminders.
+(function () {
+  var Base = window.AudioContext || window.webkitAudioContext;
+  var contexts = [];
+  if (Base) {
+    var Tracked = function (options) {
+      var ctx = new Base(options);
+      contexts.push(ctx);
+      return ctx;
+    };
+    Tracked.prototype = Base.prototype;
+    window.AudioContext = Tracked;
+    window.webkitAudioContext = Tracked;
+  }
+  var askedForNotifications = false;
+  var gesture = function (e) {
+    contexts.forEach(function (c) { if (c.state !== "running") c.resume(); });
+    var touch = e.type === "touchstart" || (e.pointerType && e.pointerType !== "mouse");
+    if (touch && !document.fullscreenElement && document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen({ navigationUI: "hide" }).then(function () {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock("portrait");
+      }).catch(function () {});
+    }
+    if (!askedForNotifications && typeof Notification !== "undefined" && Notification.permission === "default") {
+      askedForNotifications = true;
+      try { Notification.requestPermission().catch(function () {}); } catch (err) {}
+    }
+  };
+  ["pointerdown", "touchstart", "keydown"].forEach(function (type) {
+    window.addEventListener(type, gesture, { capture: true, passive: true });
+  });
+  // No scrolling, pinching or double-tap zoom while playing.
+  ["touchmove", "gesturestart", "dblclick"].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
+  });
+})();
+
+// The safe area: CSS's insets, measured on a hidden element, handed to the game in the canvas's
+// drawable pixels (origin at the bottom left) whenever the page changes size.
+Module.tfPageReady = function () {
+  var update = function () {
+    var canvas = Module.canvas, probe = document.getElementById("safe-area");
+    if (!canvas || !probe || !canvas.clientWidth) return;
+    var s = window.getComputedStyle(probe), r = canvas.getBoundingClientRect();
+    var px = function (v) { return parseFloat(v) || 0; };
+    var top = Math.max(0, px(s.paddingTop) - r.top), bottom = Math.max(0, px(s.paddingBottom) - (window.innerHeight - r.bottom));
+    var left = Math.max(0, px(s.paddingLeft) - r.left), right = Math.max(0, px(s.paddingRight) - (window.innerWidth - r.right));
+    var k = canvas.width / canvas.clientWidth;
+    if (top + bottom + left + right === 0) Module._tf_set_safe_area(0, 0, 0, 0);
+    else Module._tf_set_safe_area(left * k, bottom * k, (r.width - left - right) * k, (r.height - top - bottom) * k);
+  };
+  window.addEventListener("resize", function () { setTimeout(update, 50); });
+  setTimeout(update, 0);
+};
