@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in scripts/packages.txt that are missing, then configures
-# and builds one build folder. Sourced by ./play and ./test.
+# and builds one build folder; tf_build_web builds the browser build. Sourced by ./play and ./test.
 set -euo pipefail
 
 tf_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# tf_install_missing_packages [LIST...]: the packages of scripts/packages.txt, or of the lists given.
 tf_install_missing_packages() {
     local missing=()
-    local pkg
-    while read -r pkg; do
-        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$pkg")
-        fi
-    done <"$tf_root/scripts/packages.txt"
+    local pkg list
+    local lists=("$@")
+    [[ ${#lists[@]} -eq 0 ]] && lists=("$tf_root/scripts/packages.txt")
+    for list in "${lists[@]}"; do
+        while read -r pkg; do
+            [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+            if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+                missing+=("$pkg")
+            fi
+        done <"$list"
+    done
     [[ ${#missing[@]} -eq 0 ]] && return 0
     echo "Installing missing packages: ${missing[*]}"
     local sudo=""
@@ -32,4 +37,18 @@ tf_build() {
         cmake -S "$tf_root" -B "$tf_root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@"
     fi
     cmake --build "$tf_root/$dir" -j "$(nproc)"
+}
+
+# tf_build_web: the browser build in build/web (index.html with the game and its packed data).
+# The libraries it needs are built from Debian's sources once, into build/web-deps.
+tf_build_web() {
+    export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs" # emscripten's tools need acorn
+    "$tf_root/scripts/web-deps.sh" "$tf_root/build/web-deps"
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    if [[ ! -f "$tf_root/build/web/build.ninja" ]]; then
+        emcmake cmake -S "$tf_root" -B "$tf_root/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" "${launcher[@]}" >/dev/null
+    fi
+    cmake --build "$tf_root/build/web" -j "$(nproc)"
 }

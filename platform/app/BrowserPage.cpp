@@ -6,6 +6,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <emscripten.h>
 
@@ -23,6 +25,36 @@ void findJoysticks(engine::Transform& t, std::vector<engine::Joystick*>& out) {
         findJoysticks(*c, out);
 }
 
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) {
+            out += ' ';
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+void findTexts(engine::Transform& t, std::string& json) {
+    engine::GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    for (engine::Text* text : go.getComponents<engine::Text>()) {
+        engine::RectTransform* rect = go.getComponent<engine::RectTransform>();
+        if (!text->enabled() || text->text.empty() || !rect) continue;
+        const engine::ScreenRect r = rect->screenRect();
+        char buf[160];
+        std::snprintf(buf, sizeof buf, ",\"rect\":{\"x\":%.1f,\"y\":%.1f,\"width\":%.1f,\"height\":%.1f}}",
+                      double(r.x), double(r.y), double(r.width), double(r.height));
+        json += (json.size() > 1 ? "," : "") + std::string("{\"name\":") + quoted(go.name()) +
+                ",\"text\":" + quoted(text->text) + buf;
+    }
+    for (engine::Transform* c : t.children())
+        findTexts(*c, json);
+}
+
 } // namespace
 
 extern "C" {
@@ -33,6 +65,17 @@ EMSCRIPTEN_KEEPALIVE void tf_set_safe_area(float x, float y, float width, float 
     engine::Screen::setSafeArea({x, y, width, height});
 }
 
+// The labels the canvases show as a JSON array of {name, text, rect} (screen pixels from the
+// bottom left), for the page's tests to find buttons by what they say.
+EMSCRIPTEN_KEEPALIVE const char* tf_ui_texts() {
+    static std::string json;
+    json = "[";
+    for (engine::Canvas* c : engine::Canvas::activeCanvases())
+        findTexts(c->transform(), json);
+    json += "]";
+    return json.c_str();
+}
+
 // This frame's input as JSON: the virtual buttons, the pointers, and the stick of every
 // on-screen joystick that shows.
 EMSCRIPTEN_KEEPALIVE const char* tf_input_state() {
@@ -40,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE const char* tf_input_state() {
     using engine::Input;
     json = "{\"Fire1\":" + std::string(Input::getButton("Fire1") ? "true" : "false") +
            ",\"Fire3\":" + std::string(Input::getButton("Fire3") ? "true" : "false") + ",\"pointers\":[";
-    char buf[160];
+    char buf[256];
     bool first = true;
     for (const engine::PointerState& p : Input::pointers()) {
         std::snprintf(buf, sizeof buf, "%s{\"id\":%d,\"x\":%.1f,\"y\":%.1f,\"held\":%s}", first ? "" : ",",
@@ -54,8 +97,14 @@ EMSCRIPTEN_KEEPALIVE const char* tf_input_state() {
         findJoysticks(c->transform(), sticks);
     first = true;
     for (engine::Joystick* j : sticks) {
-        std::snprintf(buf, sizeof buf, "%s{\"x\":%.3f,\"y\":%.3f,\"held\":%s}", first ? "" : ",",
-                      double(j->direction().x), double(j->direction().y), j->isHeld() ? "true" : "false");
+        engine::ScreenRect r{};
+        if (auto* rect = j->getComponent<engine::RectTransform>()) r = rect->screenRect();
+        std::snprintf(buf, sizeof buf,
+                      "%s{\"x\":%.3f,\"y\":%.3f,\"held\":%s,\"rect\":{\"x\":%.1f,\"y\":%.1f,\"width\":%.1f,"
+                      "\"height\":%.1f}}",
+                      first ? "" : ",", double(j->direction().x), double(j->direction().y),
+                      j->isHeld() ? "true" : "false", double(r.x), double(r.y), double(r.width),
+                      double(r.height));
         json += buf;
         first = false;
     }

@@ -7,8 +7,10 @@
 #include <emscripten.h>
 
 // The id the page gave the shown notification, or 0 when it could not show one.
+// JavaScript inside, kept as written:
+// clang-format off
 EM_JS(unsigned, showBrowserNotification, (const char* title, const char* body, int urgent), {
-    if (typeof Notification == = "undefined" || Notification.permission != = "granted") return 0;
+    if (typeof Notification == "undefined" || Notification.permission != "granted") return 0;
     try {
         var n =
             new Notification(UTF8ToString(title), {body : UTF8ToString(body), requireInteraction : !!urgent});
@@ -20,7 +22,10 @@ EM_JS(unsigned, showBrowserNotification, (const char* title, const char* body, i
         return 0;
     }
 });
+// clang-format on
 
+// JavaScript inside, kept as written:
+// clang-format off
 EM_JS(void, closeBrowserNotification, (unsigned id), {
     var shown = Module.tfNotifications && Module.tfNotifications.shown;
     if (shown && shown[id]) {
@@ -28,6 +33,7 @@ EM_JS(void, closeBrowserNotification, (unsigned id), {
         delete shown[id];
     }
 });
+// clang-format on
 
 namespace engine::desktop {
 

@@ -7,10 +7,13 @@
 #include <emscripten.h>
 
 // The browser's preferred language ("ru-RU"), written into `out`.
+// JavaScript inside, kept as written:
+// clang-format off
 EM_JS(void, browserLanguage, (char* out, int size), {
     var lang = (navigator.languages && navigator.languages[0]) || navigator.language || "en";
     stringToUTF8(lang, out, size);
 });
+// clang-format on
 #endif
 
 namespace engine {

@@ -1,0 +1,245 @@
+"""A real headless Chromium driven over its DevTools protocol, for the browser build's tests.
+
+Serves a folder on 127.0.0.1 (a free port), opens pages in Chromium's software WebGL
+(SwiftShader), collects the console, taps with touch events and takes screenshots.
+Uses only Debian's python3 and python3-websocket.
+"""
+
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import socketserver
+import struct
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+import zlib
+
+import websocket
+
+
+class Server:
+    """A static file server for one folder on a free loopback port."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def url(self, path=""):
+        return "http://127.0.0.1:%d/%s" % (self.port, path)
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """One headless Chromium with one page. Keeps its profile (so IndexedDB outlives reloads)
+    until close()."""
+
+    def __init__(self, width=540, height=960):
+        self.profile = tempfile.mkdtemp(prefix="tf-chromium-")
+        binary = shutil.which("chromium") or shutil.which("chromium-browser")
+        if not binary:
+            raise RuntimeError("chromium is not installed")
+        self.proc = subprocess.Popen(
+            [binary, "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+             "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+             "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
+             "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
+             "--window-size=%d,%d" % (width, height), "--user-data-dir=" + self.profile,
+             "--remote-debugging-port=0", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        port = None
+        deadline = time.time() + 30
+        while time.time() < deadline and port is None:
+            line = self.proc.stderr.readline()
+            if not line and self.proc.poll() is not None:
+                break
+            m = re.search(r"DevTools listening on ws://127\.0\.0\.1:(\d+)/", line)
+            if m:
+                port = int(m.group(1))
+        if port is None:
+            self.close()
+            raise RuntimeError("chromium did not open its DevTools port")
+        threading.Thread(target=self._drain, daemon=True).start()
+        pages = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
+        page = next(p for p in pages if p.get("type") == "page")
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60,
+                                              suppress_origin=True)
+        self.next_id = 0
+        self.console = []  # every console line of the page, in order
+        self.lock = threading.Lock()
+        self.replies = {}
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        self.call("Runtime.enable")
+        self.call("Page.enable")
+        # A headless page never has the window's focus; the game pauses without it, as it does when
+        # a player switches tabs.
+        self.call("Emulation.setFocusEmulationEnabled", enabled=True)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
+                  mobile=True)
+        self.width, self.height = width, height
+
+    def _drain(self):
+        for _ in self.proc.stderr:
+            pass
+
+    def _read(self):
+        while True:
+            try:
+                msg = json.loads(self.ws.recv())
+            except Exception:
+                return
+            if "id" in msg:
+                with self.lock:
+                    self.replies[msg["id"]] = msg
+            elif msg.get("method") == "Runtime.consoleAPICalled":
+                args = msg["params"].get("args", [])
+                text = " ".join(str(a.get("value", a.get("description", ""))) for a in args)
+                with self.lock:
+                    self.console.append(text)
+            elif msg.get("method") == "Runtime.exceptionThrown":
+                d = msg["params"]["exceptionDetails"]
+                text = d.get("exception", {}).get("description") or d.get("text", "")
+                with self.lock:
+                    self.console.append("Uncaught: " + text)
+
+    def call(self, method, timeout=60, **params):
+        with self.lock:
+            self.next_id += 1
+            mid = self.next_id
+        self.ws.send(json.dumps({"id": mid, "method": method, "params": params}))
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            with self.lock:
+                if mid in self.replies:
+                    reply = self.replies.pop(mid)
+                    if "error" in reply:
+                        raise RuntimeError("%s: %s" % (method, reply["error"]))
+                    return reply.get("result", {})
+            time.sleep(0.005)
+        raise TimeoutError(method)
+
+    def open(self, url):
+        with self.lock:
+            self.console.clear()
+        self.call("Page.navigate", url=url)
+
+    def evaluate(self, expression):
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in r:
+            raise RuntimeError("page: " + json.dumps(r["exceptionDetails"])[:400])
+        return r["result"].get("value")
+
+    def lines(self):
+        with self.lock:
+            return list(self.console)
+
+    def wait_for(self, pattern, timeout):
+        """The first console line matching the regular expression, waiting up to `timeout` s."""
+        rx = re.compile(pattern)
+        deadline = time.time() + timeout
+        seen = 0
+        while time.time() < deadline:
+            lines = self.lines()
+            for line in lines[seen:]:
+                if rx.search(line):
+                    return line
+            seen = len(lines)
+            time.sleep(0.05)
+        raise AssertionError("no console line matched %r within %d s; the console said:\n%s"
+                             % (pattern, timeout, "\n".join(self.lines()[-40:])))
+
+    def touch(self, kind, points):
+        """Touch event of `kind` (touchStart, touchMove, touchEnd) with points [(id, x, y)] in CSS
+        pixels from the top left: those touching after a start or a move, those lifting at an
+        end (none: every finger lifts)."""
+        self.call("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                               for i, x, y in points])
+
+    def tap(self, x, y):
+        self.touch("touchStart", [(1, x, y)])
+        time.sleep(0.15)
+        self.touch("touchEnd", [])
+
+    def screenshot(self):
+        """The page as PNG bytes."""
+        import base64
+        return base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def png_colours(png, limit=64):
+    """How many different colours an 8-bit RGB(A) PNG shows (counting stops at `limit`)."""
+    assert png[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(png):
+        length, kind = struct.unpack(">I4s", png[pos:pos + 8])
+        data = png[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, ctype = struct.unpack(">IIBB", data[:10])
+            assert depth == 8 and ctype in (2, 6), "unexpected PNG format"
+            channels = 3 if ctype == 2 else 4
+        elif kind == b"IDAT":
+            idat += data
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    prev = bytearray(stride)
+    colours = set()
+    for row in range(height):
+        start = row * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 255
+        if row % 16 == 0:  # every 16th row is plenty to tell a picture from a flat colour
+            for x in range(0, stride, channels * 4):
+                colours.add(bytes(line[x:x + 3]))
+            if len(colours) >= limit:
+                return len(colours)
+        prev = line
+    return len(colours)

@@ -1,0 +1,179 @@
+#!/usr/bin/python3
+"""The browser build in a real headless Chromium. One case per run (CTest runs each as a test):
+
+  boot        the page boots to the menu: a picture, not one flat colour, and the menu's labels
+  play        a tap on PLAY starts level 1
+  autoplay    ?autoplay=1&seed=3 wins level 1 (and logs the fight's frame times)
+  reload      money won is still there after the page is reloaded (saves in IndexedDB)
+  multitouch  one finger on the joystick and another on PUNCH act at once
+
+usage: web_test.py CASE WEB_BUILD_DIR [--screenshot FILE]
+"""
+
+import json
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Server, png_colours  # noqa: E402
+
+MENU_TIMEOUT = 60  # seconds; the page normally shows the menu within a few
+
+
+def ui_texts(b):
+    return json.loads(b.evaluate("UTF8ToString(Module._tf_ui_texts())"))
+
+
+def input_state(b):
+    return json.loads(b.evaluate("UTF8ToString(Module._tf_input_state())"))
+
+
+def to_css(b, rect):
+    """The centre of a screen rectangle (drawable pixels from the bottom left) in CSS pixels."""
+    box = b.evaluate("(() => { const c = Module.canvas, r = c.getBoundingClientRect();"
+                     " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+    left, top, cw, ch, pw, ph = box
+    x = rect["x"] + rect["width"] / 2
+    y = rect["y"] + rect["height"] / 2
+    return left + x * cw / pw, top + (ph - y) * ch / ph
+
+
+def find_label(b, text, timeout=20):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for label in ui_texts(b):
+            if label["text"] == text:
+                return label
+        time.sleep(0.1)
+    raise AssertionError("no label %r on screen; the labels are %s" % (text, [l["text"] for l in ui_texts(b)]))
+
+
+def open_menu(b, server, query=""):
+    start = time.time()
+    b.open(server.url("index.html" + query))
+    line = b.wait_for(r"First frame of scene 'SampleScene' drawn (\d+) ms", MENU_TIMEOUT)
+    ms = int(re.search(r"drawn (\d+) ms", line).group(1))
+    print("first menu frame: %d ms after the page opened (%.1f s by the test's clock)" % (ms, time.time() - start))
+    return ms
+
+
+def money(b):
+    """The money the menu shows (the label named like the money counter)."""
+    for label in ui_texts(b):
+        if "money" in label["name"].lower() and re.fullmatch(r"[\d ,.]+[KMB]?", label["text"].strip()):
+            return label["text"].strip()
+    raise AssertionError("no money label; labels: %s" % [(l["name"], l["text"]) for l in ui_texts(b)])
+
+
+def case_boot(b, server, args):
+    open_menu(b, server)
+    find_label(b, "PLAY")
+    time.sleep(1.0)  # let the menu's fade-in finish
+    png = b.screenshot()
+    colours = png_colours(png)
+    print("screenshot colours (sampled): %d" % colours)
+    assert colours >= 8, "the page shows (almost) one flat colour"
+    print("UI of the menu: " + json.dumps(ui_texts(b), ensure_ascii=False))
+    if args.get("screenshot"):
+        with open(args["screenshot"], "wb") as f:
+            f.write(png)
+
+
+def tap_play(b):
+    play = find_label(b, "PLAY")
+    x, y = to_css(b, play["rect"])
+    b.tap(x, y)
+    return b.wait_for(r"analytics: .*level_start.*", 20)
+
+
+def case_play(b, server, args):
+    open_menu(b, server)
+    line = tap_play(b)
+    assert re.search(r'"level_number"\s*:\s*1\b', line), line
+    print(line)
+
+
+def case_autoplay(b, server, args):
+    open_menu(b, server, "?autoplay=1&seed=3")
+    print(b.wait_for(r"autoplay: level 1 won", 240))
+    for line in b.lines():
+        if "Frame times in SampleScene" in line:
+            print(line)
+
+
+def case_reload(b, server, args):
+    open_menu(b, server, "?autoplay=1&seed=3")
+    b.wait_for(r"autoplay: level 1 won", 240)
+    b.wait_for(r"First frame of scene 'SampleScene'", 60)  # the game scene again, after the reward
+    before = money(b)
+    assert before not in ("0", ""), "no money was won"
+    time.sleep(1.0)  # the last write reaches IndexedDB
+    open_menu(b, server)
+    after = money(b)
+    print("money before the reload: %s, after: %s" % (before, after))
+    assert after == before
+
+
+def case_multitouch(b, server, args):
+    open_menu(b, server)
+    tap_play(b)
+    punch = find_label(b, "PUNCH")
+    stick = None
+    deadline = time.time() + 20
+    while time.time() < deadline and not stick:
+        sticks = input_state(b)["joysticks"]
+        stick = sticks[0] if sticks else None
+        time.sleep(0.1)
+    assert stick, "no joystick on screen"
+    sx, sy = to_css(b, stick["rect"])
+    px, py = to_css(b, punch["rect"])
+    b.touch("touchStart", [(1, sx, sy)])
+    time.sleep(0.1)
+    b.touch("touchMove", [(1, sx + 30, sy)])
+    b.touch("touchStart", [(1, sx + 30, sy), (2, px, py)])  # the second finger lands on PUNCH
+    time.sleep(0.3)
+    both = input_state(b)
+    b.touch("touchEnd", [(2, px, py)])  # the finger on PUNCH lifts, the stick still held
+    time.sleep(0.3)
+    one = input_state(b)
+    b.touch("touchEnd", [])
+    print("two fingers: %s\none finger: %s" % (json.dumps(both), json.dumps(one)))
+    assert both["Fire1"], "PUNCH is not held under the second finger"
+    assert both["joysticks"][0]["held"] and both["joysticks"][0]["x"] > 0.2, "the joystick did not move"
+    assert len(both["pointers"]) == 2
+    assert not one["Fire1"] and one["joysticks"][0]["x"] > 0.2
+
+
+CASES = {"boot": case_boot, "play": case_play, "autoplay": case_autoplay, "reload": case_reload,
+         "multitouch": case_multitouch}
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[1] not in CASES:
+        print(__doc__)
+        return 2
+    case, folder = sys.argv[1], sys.argv[2]
+    if not os.path.isfile(os.path.join(folder, "index.html")):
+        print("no browser build in %s: ./test (or ./play --web) builds it" % folder)
+        return 1
+    args = {}
+    if "--screenshot" in sys.argv:
+        args["screenshot"] = sys.argv[sys.argv.index("--screenshot") + 1]
+    server = Server(folder)
+    b = Browser()
+    try:
+        CASES[case](b, server, args)
+    except Exception:
+        print("--- the page's console ---\n" + "\n".join(b.lines()[-60:]))
+        raise
+    finally:
+        b.close()
+        server.close()
+    print("web test %s: passed" % case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
