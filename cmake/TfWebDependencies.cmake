@@ -1,4 +1,4 @@
-# The browser build's libraries. Bullet, SDL2, Dear ImGui, SQLite and GMP were built with emcc
+# The browser build's libraries. Bullet, SDL2, Dear ImGui, SQLite, GMP and zlib were built with emcc
 # from their Debian sources into TF_WEB_DEPS (scripts/web-deps.sh); the header-only libraries
 # (GLM, nlohmann/json, spdlog with fmt, stb) are Debian's own headers; OpenGL ES 3 (WebGL 2)
 # and OpenAL come with emscripten. The targets carry the desktop names so the folders' lists of
@@ -11,8 +11,11 @@ endif()
 
 # C++20 headers that emscripten's C++ library does not have under their standard names yet.
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/platform/app/web/compat")
-# C++ exceptions and the symmetric transfer of coroutines as WebAssembly has them natively.
-add_compile_options(-fwasm-exceptions -mtail-call)
+# C++ exceptions and the symmetric transfer of coroutines as WebAssembly has them natively. Only
+# the tail calls coroutines must make: clang 14 turns ordinary calls into tail calls too, and
+# those lose arguments passed by reference to the caller's frame (a raycast then gets another
+# ray), so that optimisation stays off.
+add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
 add_link_options(-fwasm-exceptions -mtail-call)
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/platform/app/web/compat/tf_ranges_find.h"
                     -Wno-deprecated-experimental-coroutine)
@@ -45,6 +48,7 @@ tf_web_target(tf_stb INCLUDES "${web_host_include}/stb")
 tf_web_target(SDL2::SDL2 INCLUDES "${web_prefix}/include/SDL2" LIBS "${web_prefix}/lib/libSDL2.a")
 tf_web_target(OpenAL::OpenAL OPTIONS -lopenal)
 tf_web_target(SQLite::SQLite3 INCLUDES "${web_prefix}/include" LIBS "${web_prefix}/lib/libsqlite3.a")
+tf_web_target(ZLIB::ZLIB INCLUDES "${web_prefix}/include" LIBS "${web_prefix}/lib/libz.a")
 tf_web_target(PkgConfig::GMPXX INCLUDES "${web_prefix}/include"
               LIBS "${web_prefix}/lib/libgmpxx.a" "${web_prefix}/lib/libgmp.a")
 tf_web_target(tf_bullet INCLUDES "${web_prefix}/include/bullet"

@@ -20,7 +20,7 @@ target_link_options(tumblefist PRIVATE
   -sINITIAL_MEMORY=67108864
   -sTOTAL_STACK=1048576
   -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=_main,_tf_set_safe_area,_tf_input_state,_tf_ui_texts"
+  "-sEXPORTED_FUNCTIONS=_main,_tf_set_safe_area,_tf_input_state,_tf_ui_texts,_tf_ui_dump"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   -sENVIRONMENT=web
   # (Debian's emscripten cannot run its HTML minifier.)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # web-deps.sh DEST: builds the libraries of the browser build with emscripten from their Debian
-# source packages (Bullet, SDL2, Dear ImGui, SQLite, GMP) and installs them into DEST/prefix.
+# source packages (Bullet, SDL2, Dear ImGui, SQLite, GMP, zlib) and installs them into DEST/prefix.
 # Each library is built once: a stamp file says it is done, and later runs skip it. Optimised,
 # without debug information, since these are never stepped through in the browser.
 set -euo pipefail
@@ -99,9 +99,26 @@ build_gmp() {
     stamp gmp
 }
 
+# zlib (replays are packed with it): its library sources, compiled into one static library.
+build_zlib() {
+    done_stamp zlib && return 0
+    local s="$dest/src/zlib" b="$dest/build/zlib"
+    mkdir -p "$b"
+    local f objs=()
+    for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees \
+        uncompr zutil; do
+        emcc $flags -DHAVE_UNISTD_H -c "$s/$f.c" -o "$b/$f.o" &
+        objs+=("$b/$f.o")
+    done
+    wait
+    emar rcs "$prefix/lib/libz.a" "${objs[@]}"
+    cp "$s/zlib.h" "$s/zconf.h" "$prefix/include/"
+    stamp zlib
+}
+
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-web_fetch_sources "$dest" bullet libsdl2 imgui sqlite3 gmp
-for lib in bullet sdl2 imgui sqlite gmp; do
+web_fetch_sources "$dest" bullet libsdl2 imgui sqlite3 gmp zlib
+for lib in bullet sdl2 imgui sqlite gmp zlib; do
     if ! done_stamp "$lib"; then
         echo "web: building $lib for the browser"
         start=$(date +%s)

@@ -52,7 +52,12 @@ web_fetch_source() {
     local dest="$1" pkg="$2"
     local tmp="$dest/src/.$pkg"
     rm -rf "$tmp" && mkdir -p "$tmp"
-    (cd "$tmp" && web_apt source -qq "$pkg" >/dev/null)
+    # The newest version first; when the archive no longer has its files (an update was
+    # superseded), the release's own version.
+    local release
+    release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    (cd "$tmp" && web_apt source -qq "$pkg" >/dev/null 2>&1) ||
+        (cd "$tmp" && rm -rf ./* && web_apt source -qq "$pkg/$release" >/dev/null)
     local dir
     dir=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -1)
     mv "$dir" "$dest/src/$pkg"

@@ -8,6 +8,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDump.h"
 
 #include <emscripten.h>
 
@@ -73,6 +74,13 @@ EMSCRIPTEN_KEEPALIVE const char* tf_ui_texts() {
     for (engine::Canvas* c : engine::Canvas::activeCanvases())
         findTexts(c->transform(), json);
     json += "]";
+    return json.c_str();
+}
+
+// What the UI shows, as the game's --ui-dump writes it (a JSON array of the visible elements).
+EMSCRIPTEN_KEEPALIVE const char* tf_ui_dump() {
+    static std::string json;
+    json = engine::dumpVisibleUi();
     return json.c_str();
 }
 

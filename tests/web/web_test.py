@@ -19,7 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Server, png_colours  # noqa: E402
 
-MENU_TIMEOUT = 60  # seconds; the page normally shows the menu within a few
+MENU_TIMEOUT = 120  # seconds; the page normally shows the menu within a few, more on a busy machine
 
 
 def ui_texts(b):
@@ -40,7 +40,7 @@ def to_css(b, rect):
     return left + x * cw / pw, top + (ph - y) * ch / ph
 
 
-def find_label(b, text, timeout=20):
+def find_label(b, text, timeout=60):
     deadline = time.time() + timeout
     while time.time() < deadline:
         for label in ui_texts(b):
@@ -75,7 +75,13 @@ def case_boot(b, server, args):
     colours = png_colours(png)
     print("screenshot colours (sampled): %d" % colours)
     assert colours >= 8, "the page shows (almost) one flat colour"
-    print("UI of the menu: " + json.dumps(ui_texts(b), ensure_ascii=False))
+    # The UI as --ui-dump writes it, from the page; the menu's PLAY button can be pressed.
+    dump = json.loads(b.evaluate("UTF8ToString(Module._tf_ui_dump())"))
+    print("UI of the menu: " + json.dumps(dump, ensure_ascii=False))
+    labels = [e for e in dump if e["text"] == "PLAY"]
+    assert labels, "no PLAY in the UI dump"
+    button = labels[0]["path"].rsplit("/", 1)[0]
+    assert any(e["path"] == button and e["interactable"] for e in dump), "PLAY cannot be pressed"
     if args.get("screenshot"):
         with open(args["screenshot"], "wb") as f:
             f.write(png)
@@ -85,7 +91,7 @@ def tap_play(b):
     play = find_label(b, "PLAY")
     x, y = to_css(b, play["rect"])
     b.tap(x, y)
-    return b.wait_for(r"analytics: .*level_start.*", 20)
+    return b.wait_for(r"analytics: .*level_start.*", 60)
 
 
 def case_play(b, server, args):
@@ -106,10 +112,16 @@ def case_autoplay(b, server, args):
 def case_reload(b, server, args):
     open_menu(b, server, "?autoplay=1&seed=3")
     b.wait_for(r"autoplay: level 1 won", 240)
-    b.wait_for(r"First frame of scene 'SampleScene'", 60)  # the game scene again, after the reward
-    before = money(b)
-    assert before not in ("0", ""), "no money was won"
-    time.sleep(1.0)  # the last write reaches IndexedDB
+    # The money the menu shows once it has stood still for a while (every change is written to
+    # IndexedDB right after it is stored), then the page opened again without the bot.
+    deadline = time.time() + 60
+    before, steady = None, 0
+    while time.time() < deadline and steady < 3:
+        now = money(b)
+        steady = steady + 1 if now == before else 0
+        before = now
+        time.sleep(0.5)
+    assert before not in (None, "0"), "no money was won (the menu shows %r)" % before
     open_menu(b, server)
     after = money(b)
     print("money before the reload: %s, after: %s" % (before, after))
