@@ -4,7 +4,7 @@
   boot        the page boots to the menu: a picture, not one flat colour, and the menu's labels
   play        a tap on PLAY starts level 1
   autoplay    ?autoplay=1&seed=3 wins level 1 (and logs the fight's frame times)
-  reload      money won is still there after the page is reloaded (saves in IndexedDB)
+  reload      an upgrade is still there after the page is reloaded (saves in IndexedDB)
   multitouch  one finger on the joystick and another on PUNCH act at once
 
 usage: web_test.py CASE WEB_BUILD_DIR [--screenshot FILE]
@@ -103,29 +103,38 @@ def case_play(b, server, args):
 
 def case_autoplay(b, server, args):
     open_menu(b, server, "?autoplay=1&seed=3")
-    print(b.wait_for(r"autoplay: level 1 won", 240))
+    print(b.wait_for(r"autoplay: level 1 won", 360))
     for line in b.lines():
         if "Frame times in SampleScene" in line:
             print(line)
 
 
+def nearest_label(b, text, near):
+    """The label showing `text` closest to the label `near`."""
+    centre = lambda r: (r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+    nx, ny = centre(find_label(b, near)["rect"])
+    found = [l for l in ui_texts(b) if l["text"] == text]
+    assert found, "no label %r" % text
+    return min(found, key=lambda l: (centre(l["rect"])[0] - nx) ** 2 + (centre(l["rect"])[1] - ny) ** 2)
+
+
 def case_reload(b, server, args):
-    open_menu(b, server, "?autoplay=1&seed=3")
-    b.wait_for(r"autoplay: level 1 won", 240)
-    # The money the menu shows once it has stood still for a while (every change is written to
-    # IndexedDB right after it is stored), then the page opened again without the bot.
-    deadline = time.time() + 60
-    before, steady = None, 0
-    while time.time() < deadline and steady < 3:
-        now = money(b)
-        steady = steady + 1 if now == before else 0
-        before = now
-        time.sleep(0.5)
-    assert before not in (None, "0"), "no money was won (the menu shows %r)" % before
+    # An upgrade bought with a rewarded advertisement is stored; after a reload the menu shows it.
     open_menu(b, server)
-    after = money(b)
-    print("money before the reload: %s, after: %s" % (before, after))
-    assert after == before
+    before = nearest_label(b, "0 LVL", "POWER")
+    x, y = to_css(b, nearest_label(b, "AD", "POWER")["rect"])
+    b.tap(x, y)
+    b.wait_for(r"ads: .*PowerUpgrade", 60)
+    b.wait_for(r"ads: break ended", 120)
+    deadline = time.time() + 60
+    while time.time() < deadline and not any(l["text"] == "1 LVL" for l in ui_texts(b)):
+        time.sleep(0.2)
+    upgraded = nearest_label(b, "1 LVL", "POWER")
+    assert abs(upgraded["rect"]["x"] - before["rect"]["x"]) < 1, "another upgrade changed"
+    time.sleep(1.0)  # the store's write reaches IndexedDB right after it
+    open_menu(b, server)
+    after = nearest_label(b, "1 LVL", "POWER")
+    print("POWER before the reload: 1 LVL, after: %s" % after["text"])
 
 
 def case_multitouch(b, server, args):
@@ -174,7 +183,8 @@ def main():
     if "--screenshot" in sys.argv:
         args["screenshot"] = sys.argv[sys.argv.index("--screenshot") + 1]
     server = Server(folder)
-    b = Browser()
+    # The long fight draws into a quarter of the pixels: the software renderer is the slow part.
+    b = Browser(270, 480) if case == "autoplay" else Browser()
     try:
         CASES[case](b, server, args)
     except Exception:
