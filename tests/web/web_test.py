@@ -104,9 +104,8 @@ def case_play(b, server, args):
 def case_autoplay(b, server, args):
     open_menu(b, server, "?autoplay=1&seed=3")
     print(b.wait_for(r"autoplay: level 1 won", 360))
-    for line in b.lines():
-        if "Frame times in SampleScene" in line:
-            print(line)
+    # The frame rate of the fight (the bot plays on into level 2), as the page logs it.
+    print(b.wait_for(r"Frame times in SampleScene", 300))
 
 
 def nearest_label(b, text, near):
