@@ -240,15 +240,6 @@ void runInBrowser(std::unique_ptr<Window> window, const AppOptions& o, ReplaySes
 }
 #endif
 
-// The engine's own parts of the state hash; the game adds its parts when it registers its scenes.
-void addEngineStateSources() {
-    StateHash::setSource("physics", [](StateHasher& h) { Physics::addStateTo(h); });
-    StateHash::setSource("random", [](StateHasher& h) {
-        h.add(Random::currentSeed());
-        h.add(Random::draws());
-    });
-}
-
 } // namespace
 
 int runApplication(int argc, char** argv, const AppConfig& config) {
