@@ -10,6 +10,7 @@ Needs the release build (./play builds it) and xvfb-run. Pure Python: the PNG co
 import argparse
 import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -70,9 +71,30 @@ def write_png(path, width, height, rows):
                 chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def shoot(binary, level, folder, frames):
+def loading(width, height, rows):
+    """The picture shows the loading screen or an advertisement: dark blue or black in the middle."""
+    dark = 0
+    for y in range(height // 3, 2 * height // 3, 16):
+        r, g, b = rows[y][(width // 2) * 3:(width // 2) * 3 + 3]
+        dark += r < 60 and g < 70 and b < 110
+    return dark > (height // 3) // 16 * 0.8
+
+
+def prepare(binary, folder):
+    """A profile in which the bot has already taken the punch boost, so that no advertisement
+    stands between the menu and the fight in the pictures."""
+    profile = os.path.join(folder, "profile")
+    os.makedirs(profile)
+    subprocess.run([binary, "--headless", "--autoplay", "--seed", "1", "--profile", profile, "--level",
+                    "1", "--frames", "400"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    return profile
+
+
+def shoot(binary, level, folder, frames, base):
     out = os.path.join(folder, "level%02d.png" % level)
-    with tempfile.TemporaryDirectory(prefix="tf_sheet_") as profile:
+    with tempfile.TemporaryDirectory(prefix="tf_sheet_") as tmp:
+        profile = os.path.join(tmp, "profile")
+        shutil.copytree(base, profile, ignore=shutil.ignore_patterns("*.lock"))
         subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1080x1920x24", binary, "--autoplay", "--seed", "1",
                         "--profile", profile, "--level", str(level), "--frames", str(frames),
                         "--screenshot", out], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
@@ -84,7 +106,7 @@ def main():
     ap.add_argument("output", help="the contact sheet to write (PNG)")
     ap.add_argument("--columns", type=int, default=6)
     ap.add_argument("--shrink", type=int, default=3, help="keep every Nth pixel of each picture")
-    ap.add_argument("--frames", type=int, default=330, help="frames before the picture (the level has begun)")
+    ap.add_argument("--frames", type=int, default=520, help="frames before the picture (the level has begun)")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "tumblefist"))
     args = ap.parse_args()
@@ -92,9 +114,18 @@ def main():
         count = len(json.load(f)["levels"])
     with tempfile.TemporaryDirectory(prefix="tf_sheet_") as folder:
         with ThreadPoolExecutor(max_workers=max(1, min(args.jobs, 6))) as pool:
-            shots = list(pool.map(lambda n: shoot(args.binary, n, folder, args.frames), range(1, count + 1)))
+            base = prepare(args.binary, folder)
+            shots = list(pool.map(lambda n: shoot(args.binary, n, folder, args.frames, base), range(1, count + 1)))
         tiles = []
-        for path in shots:
+        for level, path in enumerate(shots, 1):
+            # A window runs as fast as it can, so a frame count is no clock: a picture taken before
+            # the level began (the loading screen, an advertisement) is taken again, later.
+            frames = args.frames
+            for _ in range(4):
+                if os.path.exists(path) and not loading(*read_png(path)):
+                    break
+                frames *= 2
+                path = shoot(args.binary, level, folder, frames, base)
             if not os.path.exists(path):
                 sys.exit("contact_sheet: no picture at %s" % path)
             w, h, rows = read_png(path)
