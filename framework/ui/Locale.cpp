@@ -28,6 +28,14 @@ std::string Locale::GetText(const std::string& SID) {
     return SID;
 }
 
+std::string Locale::TextOr(const std::string& SID, std::string fallback) {
+    const Locale* loc = Get();
+    std::string text = loc && loc->Has(SID) ? loc->Get(SID) : std::move(fallback);
+    for (std::size_t at = text.find("\\N"); at != std::string::npos; at = text.find("\\N", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
 std::string Locale::Get(const std::string& SID) const {
     if (SID.empty()) return SID;
     std::string key = trim(SID);

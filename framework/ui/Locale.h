@@ -50,6 +50,9 @@ class Locale : public engine::Component {
     std::string GetCount(const std::string& SID, long long count) const;
     // True when the table has an entry for SID.
     bool Has(const std::string& SID) const { return CurrentLocaleDictionary.count(SID) > 0; }
+    // The loaded table's text for SID, or `fallback` while no table has it; the two characters
+    // "\N" become a line break.
+    static std::string TextOr(const std::string& SID, std::string fallback);
 
     // Loads the saved (or the device's) language, falling back to English.
     void Init();

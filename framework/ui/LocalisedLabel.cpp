@@ -13,19 +13,7 @@ void LocalisedLabel::refresh() {
 
 LocalisedLabel& LocalisedLabel::bind(engine::Text& text, std::string sid, std::string fallback) {
     return bind(text, [sid = std::move(sid), fallback = std::move(fallback)] {
-        const Locale* loc = Locale::Get();
-        const std::string entry = loc && loc->Has(sid) ? loc->Get(sid) : fallback;
-        std::string shown;
-        shown.reserve(entry.size());
-        for (std::size_t i = 0; i < entry.size(); ++i) {
-            if (entry[i] == '\\' && i + 1 < entry.size() && entry[i + 1] == 'N') {
-                shown += '\n';
-                ++i;
-            } else {
-                shown += entry[i];
-            }
-        }
-        return shown;
+        return Locale::TextOr(sid, fallback);
     });
 }
 

@@ -13,13 +13,7 @@ void replaceAll(std::string& s, const std::string& what, const std::string& with
 } // namespace
 
 std::string tr(const Sid& sid) {
-    std::string text = sid.english;
-    if (const Vornkit::Locale* loc = Vornkit::Locale::Get()) {
-        auto it = loc->CurrentLocaleDictionary.find(sid.id);
-        if (it != loc->CurrentLocaleDictionary.end()) text = it->second;
-    }
-    replaceAll(text, "\\N", "\n");
-    return text;
+    return Vornkit::Locale::TextOr(sid.id, sid.english);
 }
 
 std::string tr(const Sid& sid, long long value) {

@@ -65,8 +65,8 @@ void MetaProgression::startParts() {
     if (Vornkit::ATaskMaster* master = tasks.get()) {
         master->AllTasks = Vornkit::TaskConfigSO::LoadFile(metaFile("TaskConfigSO.json"));
         if (master->AllTasks) master->BeginPlay(std::make_shared<GameTaskFactory>());
-        handles_.push_back(
-            master->EventTaskProgress.subscribe([this](const Vornkit::FTaskPtr&) { changed(); }));
+        // The master lives on this object, so the subscription ends with it.
+        master->EventTaskProgress.subscribe([this](const Vornkit::FTaskPtr&) { changed(); });
     }
     if (Vornkit::LootBoxController* b = boxes.get()) {
         b->Data = Vornkit::LootBoxConfigSO::LoadFile(metaFile("LootBoxConfigSO.json"));
@@ -110,7 +110,7 @@ void MetaProgression::onDestroy() {
 }
 
 void MetaProgression::addStat(const char* key, float delta) {
-    if (Vornkit::Stats* s = stats.get()) s->MyStats ? (void)s->MyStats->DeltaStat(key, delta) : (void)0;
+    if (Vornkit::Stats* s = stats.get(); s && s->MyStats) s->MyStats->DeltaStat(key, delta);
 }
 
 void MetaProgression::onLevelEnded(bool won, bool fell) {

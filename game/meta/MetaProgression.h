@@ -84,7 +84,6 @@ class MetaProgression : public engine::Component {
     void onLevelEnded(bool won, bool fell);
     void addStat(const char* key, float delta);
     int skinCount_ = 1;
-    std::vector<engine::EventHandle> handles_;
     engine::EventHandle knockOff_ = 0, hit_ = 0, skill_ = 0, level_ = 0, opened_ = 0, boxUpdate_ = 0;
 };
 

@@ -419,9 +419,8 @@ void MetaScreens::refreshRoad() {
         int level = roadFirst + i;
         show(r.root, level < levels);
         if (level >= levels) continue;
-        auto [from, to] = road->MyConfig->GetLevelBounds(level);
-        auto [prevFrom, unused] = road->MyConfig->GetLevelBounds(level - 1);
-        (void)unused;
+        const int from = road->MyConfig->GetLevelBounds(level).first;
+        const int prevFrom = road->MyConfig->GetLevelBounds(level - 1).first;
         setText(r.title, t::tr(t::kRoadLevel, level) + "  " + rewardText(road->GetRewardItem(level)));
         setText(r.detail, t::tr(t::kRoadWins, from));
         float span = static_cast<float>(std::max(1, from - prevFrom));
@@ -435,7 +434,6 @@ void MetaScreens::refreshRoad() {
             setButton(r, t::tr(t::kClaimed), false, kGrey);
         else
             setButton(r, t::tr(t::kLockedRow), false, kGrey);
-        (void)to;
     }
     if (engine::Button* p = roadPrev.get()) p->interactable = roadFirst > 1;
     if (engine::Button* n = roadNext.get()) n->interactable = roadFirst + kRoadRows < levels;

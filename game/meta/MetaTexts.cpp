@@ -4,25 +4,14 @@
 
 namespace meta_text {
 
-namespace {
-void replaceAll(std::string& s, const std::string& what, const std::string& with) {
-    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
-        s.replace(at, what.size(), with);
-}
-} // namespace
-
 std::string tr(const Sid& sid) {
-    std::string text = sid.english;
-    if (const Vornkit::Locale* loc = Vornkit::Locale::Get()) {
-        auto it = loc->CurrentLocaleDictionary.find(sid.id);
-        if (it != loc->CurrentLocaleDictionary.end()) text = it->second;
-    }
-    return text;
+    return Vornkit::Locale::TextOr(sid.id, sid.english);
 }
 
 std::string tr(const Sid& sid, const std::string& a) {
     std::string text = tr(sid);
-    replaceAll(text, "{0}", a);
+    for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + a.size()))
+        text.replace(at, 3, a);
     return text;
 }
 
