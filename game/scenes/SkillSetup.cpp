@@ -293,7 +293,8 @@ RageUI& buildRageGauge(engine::Transform& canvas) {
     // Its name above it, so that it is not taken for a second punch gauge.
     GameObject& caption = rect(bar.transform(), "Caption", {0.5f, 1.f}, {10, 40}, {200, 50});
     auto& text = caption.addComponent<engine::Text>();
-    text.text = hintText({"SID_FIGHT_RAGE", "RAGE", 0, 0, 0});
+    // Bound, not set: the language table loads after the scene is built.
+    Vornkit::LocalisedLabel::bind(text, "SID_FIGHT_RAGE", "RAGE");
     text.fontSize = 34;
     text.style = engine::FontStyle::Bold;
     text.outline = true;
