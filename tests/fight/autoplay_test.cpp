@@ -3,38 +3,26 @@
 // stick and the punch button, and the reward screen's skip.
 #include "game/combat/FighterController.h"
 #include "game/flow/ClaimUI.h"
-#include "game/flow/GameContent.h"
 #include "game/flow/LevelManager.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/app/CommandLine.h"
-#include "platform/input/Input.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameScene.h"
 
 using namespace engine;
 
 namespace {
 
-class AutoplayTest : public tftest::EngineTest {
+class AutoplayTest : public tftest::GameSceneFixture<> {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        LevelManager::lvlCounter = 0;
-        LevelManager::gameState = GameState::Menu;
-        LevelManager::isRestarted = LevelManager::powerUpRestart = false;
-        FighterController::haveTarget = FighterController::reviveUsed = false;
-        FighterController::force = 0;
+        GameSceneFixture::SetUp();
         scenes::AutoplayBot::won = scenes::AutoplayBot::lost = 0;
-        Input::clear();
-        Input::installFrameHook();
-        scenes::registerGameScenes();
-        ASSERT_TRUE(GameContent::ensureLoaded());
         AppOptions::current().autoplay = true;
     }
     void TearDown() override {
         AppOptions::current().autoplay = false;
-        Input::clear();
-        EngineTest::TearDown();
+        GameSceneFixture::TearDown();
     }
 };
 

@@ -11,30 +11,19 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameScene.h"
 
 using namespace engine;
 
 namespace {
 
-class HitEffectsTest : public tftest::EngineTest {
+class HitEffectsTest : public tftest::GameSceneFixture<> {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        LevelManager::lvlCounter = 0;
-        LevelManager::gameState = GameState::Menu;
-        scenes::registerGameScenes();
-        ASSERT_TRUE(GameContent::ensureLoaded());
-        Prefs::setInt("LevelId", 3);
-        world().loadSceneNow(scenes::kGameScene);
-        frames(2);
+        GameSceneFixture::SetUp();
+        openScene(3, 2);
         ASSERT_TRUE(HitEffects::Main);
         effects = HitEffects::Main.get();
-    }
-    void TearDown() override {
-        Time::setHoldScale(1);
-        Time::setTimeScale(1);
-        EngineTest::TearDown();
     }
     HitEffects::Hit hit(float push, bool kick = false, bool head = false) {
         HitEffects::Hit h;

@@ -4,7 +4,7 @@
 #include "adapters/AdsManager.h"
 #include "game/flow/RateUsClock.h"
 #include "platform/prefs/Prefs.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameScene.h"
 
 #include <limits>
 
@@ -17,13 +17,7 @@ class LevelFlowTest : public tftest::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        LevelManager::lvlCounter = 0;
-        LevelManager::gameState = GameState::Menu;
-        LevelManager::isRestarted = false;
-        LevelManager::powerUpRestart = false;
-        LevelManager::punchIgnoreCount = 0;
-        FighterController::haveTarget = false;
-        FighterController::reviveUsed = false;
+        tftest::clearGameStatics();
         AdsManager::reset();
         AdsManager::setBreakSeconds(0.5, 0.5);
     }

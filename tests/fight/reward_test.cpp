@@ -2,7 +2,7 @@
 #include "StubFight.h"
 #include "adapters/AdsManager.h"
 #include "platform/prefs/Prefs.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameScene.h"
 
 using namespace engine;
 using namespace stubfight;
@@ -13,8 +13,7 @@ class RewardTest : public tftest::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        LevelManager::lvlCounter = 0;
-        FighterController::reviveUsed = false;
+        tftest::clearGameStatics();
         AdsManager::reset();
         AdsManager::setBreakSeconds(0.5, 0.5);
         world().registerScene("SampleScene", 1, [] {});

@@ -14,7 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,37 +23,11 @@ using namespace engine;
 
 namespace {
 
-class ScenarioTest : public tftest::EngineTest {
+class ScenarioTest : public tftest::GameSceneFixture<> {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        LevelManager::lvlCounter = 0;
-        LevelManager::gameState = GameState::Menu;
-        LevelManager::isRestarted = LevelManager::powerUpRestart = false;
-        FighterController::haveTarget = FighterController::reviveUsed = false;
-        Input::clear();
-        Input::installFrameHook();
-        scenes::registerGameScenes();
-        ASSERT_TRUE(GameContent::ensureLoaded());
-    }
-    void TearDown() override {
-        Input::clear();
-        EngineTest::TearDown();
-    }
     // Loads the game scene at `level` and presses play.
-    void play(int level) {
-        Prefs::setInt("LevelId", level);
-        world().loadSceneNow(scenes::kGameScene);
-        frames(2);
-        LevelManager::Main->StartButton();
-        LevelManager::gameState = GameState::Game;
-        frames(2);
-    }
-    Level& level() { return *LevelManager::Main->CurrentLevel(); }
-    Redirector& enemy(int i) {
-        return *level().enemies[static_cast<std::size_t>(i)]->gameObject().getComponent<Redirector>();
-    }
-    FighterController& player() { return *FighterController::Main; }
+    void play(int level) { startFight(level, 2); }
+    FighterController& controller() { return *FighterController::Main; }
 };
 
 // Walks up to the enemy with the stick and punches (hold and release the button) until `done`.
@@ -77,16 +51,16 @@ TEST_F(ScenarioTest, APunchKnocksAnEnemyBack) {
     Redirector& e = enemy(1);
     HitControllerUnit& h = *e.hitController;
     int hpBefore = h.health;
-    ASSERT_TRUE(punchUntil(*this, player(), e, 900, [&] { return h.health != hpBefore || h.IsDead(); }));
+    ASSERT_TRUE(punchUntil(*this, controller(), e, 900, [&] { return h.health != hpBefore || h.IsDead(); }));
     EXPECT_TRUE(e.enemyController->initialized()) << "the hit woke the enemy";
     EXPECT_GT(FighterController::force, 0.f) << "a landed punch charges the player";
-    Vec3 away = e.hip()->position() - player().transform().position();
+    Vec3 away = e.hip()->position() - controller().transform().position();
     away.y = 0;
     Vec3 v = h.rootBody()->velocity();
     EXPECT_GT(glm::dot(Vec3(v.x, 0, v.z), glm::normalize(away)), 1.f)
         << "the hip is pushed away from the player";
     // Punch on until it goes down: the knock-down throws it back.
-    ASSERT_TRUE(punchUntil(*this, player(), e, 1200, [&] { return h.IsDead(); }));
+    ASSERT_TRUE(punchUntil(*this, controller(), e, 1200, [&] { return h.IsDead(); }));
     Vec3 at = e.hip()->position();
     Input::feedGamepadStick({0, 0});
     Input::setScreenButton("Fire1", false);
@@ -132,7 +106,7 @@ TEST_F(ScenarioTest, AnEnemyKnockedOffFallsIsRemovedAndPaidAndTheLevelIsWon) {
     EXPECT_TRUE(claim.winUI->activeInHierarchy());
     EXPECT_EQ(claim.levelMoneyText->text, std::to_string(level().moneyPerKill));
     EXPECT_EQ(LevelManager::lvlCounter, 1);
-    EXPECT_LT((player().transform().position() - FighterController::kRevivePoint).y, 0.5f)
+    EXPECT_LT((controller().transform().position() - FighterController::kRevivePoint).y, 0.5f)
         << "the player is back";
     frames(90);
     EXPECT_TRUE(claim.noThanksBut->activeInHierarchy());
@@ -144,7 +118,7 @@ TEST_F(ScenarioTest, AnEnemyKnockedOffFallsIsRemovedAndPaidAndTheLevelIsWon) {
 
 TEST_F(ScenarioTest, ThePlayerFallingOffGetsTheReviveOfferAndAPaidReviveStandsItBackUp) {
     play(0);
-    for (Rigidbody* rb : player().redirector->gameObject().getComponentsInChildren<Rigidbody>())
+    for (Rigidbody* rb : controller().redirector->gameObject().getComponentsInChildren<Rigidbody>())
         rb->setPosition(rb->position() + Vec3(0, 0, -4)); // over the back edge
     int frame = 0;
     while (!LevelManager::Main->isLost && frame < 300) {
@@ -158,10 +132,10 @@ TEST_F(ScenarioTest, ThePlayerFallingOffGetsTheReviveOfferAndAPaidReviveStandsIt
     EXPECT_FALSE(LevelManager::Main->isLost);
     EXPECT_FALSE(LevelManager::Main->reciveWindow->activeSelf());
     EXPECT_TRUE(FighterController::reviveUsed);
-    EXPECT_GT(player().redirector->hip()->position().y, 0.3f) << "standing on the arena again";
-    EXPECT_TRUE(player().leftPowerUp->activeSelf()) << "with the power-up gloves";
+    EXPECT_GT(controller().redirector->hip()->position().y, 0.3f) << "standing on the arena again";
+    EXPECT_TRUE(controller().leftPowerUp->activeSelf()) << "with the power-up gloves";
     frames(120);
-    EXPECT_GT(player().redirector->hip()->position().y, 0.3f);
+    EXPECT_GT(controller().redirector->hip()->position().y, 0.3f);
 }
 
 TEST_F(ScenarioTest, ABarrelWakesTheSleepersInReachThenKnocksThemDown) {
@@ -179,7 +153,7 @@ TEST_F(ScenarioTest, ABarrelWakesTheSleepersInReachThenKnocksThemDown) {
     }
     ASSERT_FALSE(inReach.empty());
     // A fighter's bone walks into it.
-    Rigidbody* hand = player().lHand->gameObject().getComponent<Rigidbody>();
+    Rigidbody* hand = controller().lHand->gameObject().getComponent<Rigidbody>();
     hand->setPosition(barrel->transform().position());
     frames(2);
     EXPECT_FALSE(barrelGo) << "the barrel is gone";
@@ -193,17 +167,17 @@ TEST_F(ScenarioTest, ThePlayerInTheWaterIsKnockedDownTwice) {
     play(7); // the bridge over the water
     ASSERT_TRUE(level().isCustomCollision);
     EXPECT_FALSE(LevelManager::Main->midPlatform->activeSelf());
-    HitControllerUnit& h = *player().hitController;
+    HitControllerUnit& h = *controller().hitController;
     int downs = 0;
     bool wasDead = false;
-    for (Rigidbody* rb : player().redirector->gameObject().getComponentsInChildren<Rigidbody>())
+    for (Rigidbody* rb : controller().redirector->gameObject().getComponentsInChildren<Rigidbody>())
         rb->setPosition(rb->position() + Vec3(2.4f, 0, 3.5f)); // beside the bridge, above the water
     for (int f = 0; f < 400; ++f) {
         frames(1);
         if (h.IsDead() && !wasDead) ++downs;
         wasDead = h.IsDead();
         if (f == 120) // fished out: back onto the bridge
-            for (Rigidbody* rb : player().redirector->gameObject().getComponentsInChildren<Rigidbody>())
+            for (Rigidbody* rb : controller().redirector->gameObject().getComponentsInChildren<Rigidbody>())
                 rb->setPosition(rb->position() + Vec3(-2.4f, 2, 0));
     }
     EXPECT_TRUE(LevelManager::Main->isLost) << "the water counts as a fall";

@@ -9,7 +9,7 @@
 #include "game/scenes/GameScenes.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/Input.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameScene.h"
 
 #include <set>
 
@@ -17,25 +17,15 @@ using namespace engine;
 
 namespace {
 
-class SleeperTest : public tftest::EngineTest {
+class SleeperTest : public tftest::GameSceneFixture<> {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        LevelManager::lvlCounter = 0;
-        LevelManager::gameState = GameState::Menu;
-        LevelManager::isRestarted = LevelManager::powerUpRestart = false;
-        FighterController::haveTarget = FighterController::reviveUsed = false;
-        FighterController::force = 0;
-        Input::clear();
-        Input::installFrameHook();
-        scenes::registerGameScenes();
-        ASSERT_TRUE(GameContent::ensureLoaded());
+        GameSceneFixture::SetUp();
         shipped_ = GameContent::levels();
     }
     void TearDown() override {
-        Input::clear();
         GameContent::set(shipped_, GameContent::tuning());
-        EngineTest::TearDown();
+        GameSceneFixture::TearDown();
     }
 
     // One level with one sleeper in `pose`, 2.5 m in front of the player, facing the player.
@@ -50,17 +40,12 @@ class SleeperTest : public tftest::EngineTest {
         sleeper.stayId = GameContent::poseIndex(pose);
         level.teams.push_back({{sleeper}});
         GameContent::set({level}, GameContent::tuning());
-        Prefs::setInt("LevelId", 0);
-        world().loadSceneNow(scenes::kGameScene);
-        frames(2);
-        LevelManager::Main->StartButton();
-        LevelManager::gameState = GameState::Game;
+        openScene(0, 2);
+        tftest::pressPlay();
         frames(30); // the sleeper settles into its pose
     }
 
-    Redirector& sleeper() {
-        return *LevelManager::Main->CurrentLevel()->enemies[0]->gameObject().getComponent<Redirector>();
-    }
+    Redirector& sleeper() { return enemy(0); }
     std::vector<LevelDef> shipped_;
 };
 

@@ -31,15 +31,6 @@ bool hasEnglishWord(std::string text) {
     return std::regex_search(text, std::regex("[A-Za-z]{2,}"));
 }
 
-engine::Button* findButton(const std::string& name) {
-    engine::Button* found = nullptr;
-    engine::World::current().forEachObject([&](engine::GameObject& go) {
-        if (go.name() == name && go.activeInHierarchy())
-            if (auto* b = go.getComponent<engine::Button>()) found = b;
-    });
-    return found;
-}
-
 TEST_F(GameSceneTest, ARussianPlayerSeesOnlyRussianAndTheSettingSwitchesToEnglishAtOnce) {
     engine::Prefs::setInt("Lang", 1);
     openScene(0);
@@ -52,7 +43,7 @@ TEST_F(GameSceneTest, ARussianPlayerSeesOnlyRussianAndTheSettingSwitchesToEnglis
     EXPECT_NE(std::find(texts.begin(), texts.end(), "ИГРАТЬ"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Русский"), texts.end()) << "the language setting";
 
-    engine::Button* language = findButton("Language");
+    engine::Button* language = button("Language");
     ASSERT_TRUE(language);
     language->onClick.invoke();
     frames(3);

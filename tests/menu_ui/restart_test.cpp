@@ -9,47 +9,21 @@
 #include "game/flow/LevelManager.h"
 #include "game/menu/HeadStars.h"
 #include "game/menu/MenuUI.h"
-#include "game/menu/SkinLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "game/skills/RageUI.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameScene.h"
 
 #include <string>
 
 namespace {
 
-class Restart : public tftest::EngineTest {
+class Restart : public tftest::GameSceneFixture<> {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        newProcess();
-        engine::Input::clear();
-        engine::Input::installFrameHook();
-        scenes::registerGameScenes();
-        ASSERT_TRUE(GameContent::ensureLoaded());
-        ASSERT_TRUE(SkinLibrary::load(SkinLibrary::defaultFile())); // other tests set their own skins
-        AdsManager::reset();
-        AdsManager::setRewardedLoaded(true);
+        GameSceneFixture::SetUp();
         AdsManager::setBreakSeconds(0.5, 0.5);
         ASSERT_TRUE(engine::Prefs::open(profile.path()));
-    }
-    void TearDown() override {
-        engine::Input::clear();
-        AdsManager::reset();
-        EngineTest::TearDown();
-        newProcess();
-    }
-    // What a fresh launch starts from: the statics that outlive a scene but not the process.
-    static void newProcess() {
-        LevelManager::lvlCounter = 0;
-        LevelManager::gameState = GameState::Menu;
-        LevelManager::showProgress = false;
-        LevelManager::punchIgnoreCount = 0;
-        LevelManager::isRestarted = LevelManager::powerUpRestart = false;
-        FighterController::haveTarget = FighterController::reviveUsed = false;
-        MenuUI::showSkinProg = 0;
     }
     MenuUI& openGameScene() {
         world().loadSceneNow(scenes::kGameScene);
@@ -60,7 +34,7 @@ class Restart : public tftest::EngineTest {
     MenuUI& restartGame() {
         world().reset();
         engine::Prefs::close();
-        newProcess();
+        clearStatics();
         scenes::registerGameScenes();
         EXPECT_TRUE(engine::Prefs::open(profile.path()));
         return openGameScene();

@@ -5,18 +5,15 @@
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
-#include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/meta/MetaProgression.h"
-#include "game/scenes/GameScenes.h"
 #include "game/state/FightReport.h"
 #include "platform/core/CalendarClock.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "tests/support/game/GameScene.h"
 
 #include <chrono>
 
@@ -28,39 +25,26 @@ inline const engine::CalendarClock::TimePoint kMorning =
 
 inline bool prepareGameScene() {
     engine::CalendarClock::pin(kMorning);
-    LevelManager::lvlCounter = 0;
-    LevelManager::gameState = GameState::Menu;
-    LevelManager::isRestarted = false;
-    FighterController::haveTarget = FighterController::reviveUsed = false;
-    AdsManager::reset();
-    AdsManager::setRewardedLoaded(true);
     AdsManager::setReadyDelay(0);
-    engine::Input::clear();
-    engine::Input::installFrameHook();
-    scenes::registerGameScenes();
-    return GameContent::ensureLoaded();
+    return tftest::enterGameScene();
 }
 
 inline void leaveGameScene() {
     engine::CalendarClock::unpin();
-    AdsManager::reset();
-    engine::Input::clear();
+    tftest::leaveGameScene();
 }
 
 inline bool loadGame(int level) {
-    engine::Prefs::setInt("LevelId", level);
-    engine::World::current().loadSceneNow(scenes::kGameScene);
-    engine::World::current().runFrames(2);
+    tftest::loadGameScene(level, 2);
     return meta::MetaProgression::Main.get() != nullptr;
 }
 
 // Starts the loaded level, knocks its only enemy off the arena and waits until the level ends.
 inline bool winByKnockingOff() {
     engine::World& world = engine::World::current();
-    LevelManager::Main->StartButton();
-    LevelManager::gameState = GameState::Game;
+    tftest::pressPlay();
     world.runFrames(2);
-    Level& level = *LevelManager::Main->CurrentLevel();
+    Level& level = tftest::currentLevel();
     if (level.enemies.size() != 1) return false;
     Redirector& e = *level.enemies[0]->gameObject().getComponent<Redirector>();
     e.hitController->Die();

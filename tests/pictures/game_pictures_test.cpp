@@ -18,6 +18,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 
+#include "tests/support/game/GameScene.h"
 #include "tests/support/render/WindowedRenderTest.h"
 
 #include <algorithm>
@@ -80,26 +81,16 @@ Strip sideBySide(const std::vector<std::vector<std::uint8_t>>& pictures, int w, 
     return s;
 }
 
-class GamePicturesTest : public tftest::WindowedRenderTest {
+class GamePicturesTest : public tftest::GameSceneFixture<tftest::WindowedRenderTest> {
   protected:
     void SetUp() override {
-        WindowedRenderTest::SetUp();
+        GameSceneFixture::SetUp();
         if (IsSkipped()) return;
-        LevelManager::lvlCounter = 0;
-        LevelManager::gameState = GameState::Menu;
-        LevelManager::isRestarted = LevelManager::powerUpRestart = false;
-        FighterController::haveTarget = FighterController::reviveUsed = false;
-        Input::clear();
-        Input::installFrameHook();
-        scenes::registerGameScenes();
-        ASSERT_TRUE(GameContent::ensureLoaded());
         shipped_ = GameContent::levels();
     }
     void TearDown() override {
-        Input::clear();
         if (!shipped_.empty()) GameContent::set(shipped_, GameContent::tuning());
-        Time::setHoldScale(1);
-        WindowedRenderTest::TearDown();
+        GameSceneFixture::TearDown();
     }
     // The game scene at `level` (wearing `theme` when given), play pressed.
     void play(int level, const std::string& theme = "") {
@@ -111,8 +102,7 @@ class GamePicturesTest : public tftest::WindowedRenderTest {
         Prefs::setInt("LevelId", level);
         world().loadSceneNow(scenes::kGameScene);
         renderFrames(2);
-        LevelManager::Main->StartButton();
-        LevelManager::gameState = GameState::Game;
+        tftest::pressPlay();
         renderFrames(2);
     }
     static std::string keep(const std::string& name) { return std::string(TF_PICTURES_DIR) + "/" + name; }

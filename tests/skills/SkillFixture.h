@@ -23,39 +23,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameScene.h"
 
 #include <string>
 
-class SkillTest : public tftest::EngineTest {
+class SkillTest : public tftest::GameSceneFixture<> {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        LevelManager::lvlCounter = 0;
-        LevelManager::gameState = GameState::Menu;
-        LevelManager::isRestarted = LevelManager::powerUpRestart = false;
-        FighterController::haveTarget = FighterController::reviveUsed = false;
-        FighterController::force = 0;
-        slowmoController::isDisable = false;
-        engine::Input::clear();
-        engine::Input::installFrameHook();
-        scenes::registerGameScenes();
-        ASSERT_TRUE(GameContent::ensureLoaded());
-    }
-    void TearDown() override {
-        engine::Input::clear();
-        engine::Time::setTimeScale(1.f);
-        slowmoController::isDisable = false;
-        EngineTest::TearDown();
-    }
     // Loads the game scene at `level` with the binary's own builder, wearing `skin`, and presses play.
     void play(int level, int skin = 0) {
-        engine::Prefs::setInt("LevelId", level);
-        world().loadSceneNow(scenes::kGameScene);
-        frames(2);
+        openScene(level, 2);
         MenuUI::Main->skinId = skin;
-        LevelManager::Main->StartButton();
-        LevelManager::gameState = GameState::Game;
+        tftest::pressPlay();
         SkillUI::Instance->Change(true);
         frames(2);
     }
@@ -72,17 +50,6 @@ class SkillTest : public tftest::EngineTest {
         tap();
     }
     void tap() { ui().skillUI->getComponent<engine::Button>()->onClick.invoke(); }
-    // Runs frames until `seconds` of real time have passed.
-    void realSeconds(float seconds) {
-        double until = engine::Time::unscaledTime() + seconds;
-        while (engine::Time::unscaledTime() < until)
-            frames(1);
-    }
-    Level& level() { return *LevelManager::Main->CurrentLevel(); }
-    Redirector& enemy(int i) {
-        return *level().enemies[static_cast<std::size_t>(i)]->gameObject().getComponent<Redirector>();
-    }
-    Redirector& player() { return *FighterController::Main->redirector; }
     // A punch of the player's right hand landing on enemy i's first body part.
     bool punchEnemy(int i) {
         HitControllerUnit& h = *enemy(i).hitController;
