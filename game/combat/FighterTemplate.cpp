@@ -20,11 +20,8 @@ namespace {
 enum class Shape { Capsule, Sphere };
 enum class JointKind { None, Cone, Hinge };
 
-// One physical bone: which animated bone it follows, its physical parent (an index into
-// kPhysicalBones), its mass, collider and joint.
-struct PhysicalBone {
-    HumanBone bone;
-    int parent;
+// A physical bone's mass, collider and joint to its parent.
+struct BoneShape {
     float mass;
     Shape shape;
     float radius;
@@ -35,126 +32,77 @@ struct PhysicalBone {
     float swing, twist; // cone limits, degrees
 };
 
-const PhysicalBone kPhysicalBones[] = {
-    {HumanBone::Hips, -1, 10.f, Shape::Capsule, 0.12f, 0.36f, 0, {0, 0.02f, 0}, JointKind::None, 0, 0},
-    {HumanBone::Spine, 0, 8.f, Shape::Capsule, 0.12f, 0.30f, 0, {0, 0.10f, 0}, JointKind::Cone, 50, 60},
-    {HumanBone::Chest, 1, 12.f, Shape::Capsule, 0.13f, 0.42f, 0, {0, 0.13f, 0}, JointKind::Cone, 50, 60},
-    {HumanBone::Head, 2, 5.f, Shape::Sphere, 0.15f, 0, 1, {0, 0, 0}, JointKind::Cone, 80, 80},
-    {HumanBone::LeftUpperArm,
-     2,
-     2.5f,
-     Shape::Capsule,
-     0.06f,
-     0.30f,
-     1,
-     {0, -0.135f, 0},
-     JointKind::Cone,
-     175,
-     90},
-    {HumanBone::LeftLowerArm,
-     4,
-     1.5f,
-     Shape::Capsule,
-     0.055f,
-     0.28f,
-     1,
-     {0, -0.125f, 0},
-     JointKind::Hinge,
-     0,
-     0},
-    {HumanBone::LeftHand, 5, 0.5f, Shape::Sphere, 0.07f, 0, 1, {0, -0.06f, 0}, JointKind::Cone, 60, 40},
-    {HumanBone::RightUpperArm,
-     2,
-     2.5f,
-     Shape::Capsule,
-     0.06f,
-     0.30f,
-     1,
-     {0, -0.135f, 0},
-     JointKind::Cone,
-     175,
-     90},
-    {HumanBone::RightLowerArm,
-     7,
-     1.5f,
-     Shape::Capsule,
-     0.055f,
-     0.28f,
-     1,
-     {0, -0.125f, 0},
-     JointKind::Hinge,
-     0,
-     0},
-    {HumanBone::RightHand, 8, 0.5f, Shape::Sphere, 0.07f, 0, 1, {0, -0.06f, 0}, JointKind::Cone, 60, 40},
-    {HumanBone::LeftUpperLeg,
-     0,
-     7.f,
-     Shape::Capsule,
-     0.08f,
-     0.46f,
-     1,
-     {0, -0.21f, 0},
-     JointKind::Cone,
-     130,
-     45},
-    {HumanBone::LeftLowerLeg,
-     10,
-     4.f,
-     Shape::Capsule,
-     0.07f,
-     0.45f,
-     1,
-     {0, -0.21f, 0},
-     JointKind::Hinge,
-     0,
-     0},
-    {HumanBone::LeftFoot,
-     11,
-     1.2f,
-     Shape::Capsule,
-     0.055f,
-     0.22f,
-     2,
-     {0, -0.02f, 0.06f},
-     JointKind::Cone,
-     50,
-     30},
-    {HumanBone::RightUpperLeg,
-     0,
-     7.f,
-     Shape::Capsule,
-     0.08f,
-     0.46f,
-     1,
-     {0, -0.21f, 0},
-     JointKind::Cone,
-     130,
-     45},
-    {HumanBone::RightLowerLeg,
-     13,
-     4.f,
-     Shape::Capsule,
-     0.07f,
-     0.45f,
-     1,
-     {0, -0.21f, 0},
-     JointKind::Hinge,
-     0,
-     0},
-    {HumanBone::RightFoot,
-     14,
-     1.2f,
-     Shape::Capsule,
-     0.055f,
-     0.22f,
-     2,
-     {0, -0.02f, 0.06f},
-     JointKind::Cone,
-     50,
-     30},
+// One physical bone: which animated bone it follows and its physical parent (an index into
+// physicalBones()).
+struct PhysicalBone {
+    HumanBone bone;
+    int parent;
+    BoneShape def;
 };
-constexpr int kPhysicalCount = static_cast<int>(std::size(kPhysicalBones));
-constexpr int kHeadIndex = 3;
+
+// The trunk comes first, then each side's arm and each side's leg: three bones from the joint on
+// the trunk outwards, shaped the same on both sides.
+constexpr int kHips = 0, kChest = 2, kHeadIndex = 3;
+constexpr int kFirstArm = 4, kFirstLeg = 10, kLimbBones = 3;
+constexpr int kPhysicalCount = kFirstLeg + 2 * kLimbBones;
+constexpr int arm(int side) {
+    return kFirstArm + side * kLimbBones;
+}
+constexpr int leg(int side) {
+    return kFirstLeg + side * kLimbBones;
+}
+
+const BoneShape kArm[kLimbBones] = {
+    {2.5f, Shape::Capsule, 0.06f, 0.30f, 1, {0, -0.135f, 0}, JointKind::Cone, 175, 90}, // upper arm
+    {1.5f, Shape::Capsule, 0.055f, 0.28f, 1, {0, -0.125f, 0}, JointKind::Hinge, 0, 0},  // forearm
+    {0.5f, Shape::Sphere, 0.07f, 0, 1, {0, -0.06f, 0}, JointKind::Cone, 60, 40},        // hand
+};
+const BoneShape kLeg[kLimbBones] = {
+    {7.f, Shape::Capsule, 0.08f, 0.46f, 1, {0, -0.21f, 0}, JointKind::Cone, 130, 45},      // thigh
+    {4.f, Shape::Capsule, 0.07f, 0.45f, 1, {0, -0.21f, 0}, JointKind::Hinge, 0, 0},        // shin
+    {1.2f, Shape::Capsule, 0.055f, 0.22f, 2, {0, -0.02f, 0.06f}, JointKind::Cone, 50, 30}, // foot
+};
+const HumanBone kArmBones[2][kLimbBones] = {
+    {HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand},
+    {HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand}};
+const HumanBone kLegBones[2][kLimbBones] = {
+    {HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot},
+    {HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot}};
+
+const PhysicalBone kTrunk[] = {
+    {HumanBone::Hips, -1, {10.f, Shape::Capsule, 0.12f, 0.36f, 0, {0, 0.02f, 0}, JointKind::None, 0, 0}},
+    {HumanBone::Spine, kHips, {8.f, Shape::Capsule, 0.12f, 0.30f, 0, {0, 0.10f, 0}, JointKind::Cone, 50, 60}},
+    {HumanBone::Chest, 1, {12.f, Shape::Capsule, 0.13f, 0.42f, 0, {0, 0.13f, 0}, JointKind::Cone, 50, 60}},
+    {HumanBone::Head, kChest, {5.f, Shape::Sphere, 0.15f, 0, 1, {0, 0, 0}, JointKind::Cone, 80, 80}},
+};
+
+std::vector<PhysicalBone> makePhysicalBones() {
+    std::vector<PhysicalBone> bones(std::begin(kTrunk), std::end(kTrunk));
+    auto chain = [&](const BoneShape(&shapes)[kLimbBones], const HumanBone(&limb)[kLimbBones], int on) {
+        for (int i = 0; i < kLimbBones; ++i)
+            bones.push_back({limb[i], i == 0 ? on : static_cast<int>(bones.size()) - 1, shapes[i]});
+    };
+    for (const auto& side : kArmBones)
+        chain(kArm, side, kChest);
+    for (const auto& side : kLegBones)
+        chain(kLeg, side, kHips);
+    return bones;
+}
+
+const std::vector<PhysicalBone>& physicalBones() {
+    static const std::vector<PhysicalBone> bones = makePhysicalBones();
+    return bones;
+}
+
+// The named parts among the physical bones.
+void nameBones(FighterParts& parts) {
+    parts.hip = &parts.bones[kHips]->transform();
+    parts.head = &parts.bones[kHeadIndex]->transform();
+    parts.leftHand = parts.bones[arm(0) + 2];
+    parts.rightHand = parts.bones[arm(1) + 2];
+    parts.leftFoot = parts.bones[leg(0) + 2];
+    parts.rightFoot = parts.bones[leg(1) + 2];
+}
 
 Transform& marker(const char* name, Transform& parent, Vec3 local) {
     GameObject& go = GameObject::create(name, &parent);
@@ -162,7 +110,7 @@ Transform& marker(const char* name, Transform& parent, Vec3 local) {
     return go.transform();
 }
 
-Collider& addCollider(GameObject& go, const PhysicalBone& def) {
+Collider& addCollider(GameObject& go, const BoneShape& def) {
     if (def.shape == Shape::Sphere) {
         auto& s = go.addComponent<SphereCollider>();
         s.setRadius(def.radius);
@@ -177,7 +125,7 @@ Collider& addCollider(GameObject& go, const PhysicalBone& def) {
     return c;
 }
 
-void addJoint(GameObject& go, const PhysicalBone& def, Rigidbody& parentBody) {
+void addJoint(GameObject& go, const BoneShape& def, Rigidbody& parentBody) {
     if (def.joint == JointKind::Hinge) {
         // Elbows and knees bend about the bone's sideways axis.
         auto& h = go.addComponent<HingeJoint>();
@@ -198,20 +146,20 @@ void fillFigure(StickFigureRenderer& fig, const std::vector<GameObject*>& bones,
     auto b = [&](int i) { return &bones[static_cast<std::size_t>(i)]->transform(); };
     const float k = options.scale > 0.f ? options.scale : 1.f; // radii are in world units
     auto limb = [&](Transform* from, Transform* to, float r) { fig.limbs.push_back({from, to, r * k}); };
-    limb(b(0), b(1), 0.10f);
-    limb(b(1), b(2), 0.10f);
-    limb(b(2), &chestTop, 0.10f);
+    limb(b(kHips), b(1), 0.10f);
+    limb(b(1), b(kChest), 0.10f);
+    limb(b(kChest), &chestTop, 0.10f);
     limb(&chestTop, b(kHeadIndex), 0.05f);
     for (int side = 0; side < 2; ++side) {
-        int arm = 4 + side * 3, leg = 10 + side * 3;
-        limb(&chestTop, b(arm), 0.065f);
-        limb(b(arm), b(arm + 1), 0.07f);
-        limb(b(arm + 1), b(arm + 2), 0.06f);
-        limb(b(arm + 2), tips[static_cast<std::size_t>(side)], 0.075f);
-        limb(b(0), b(leg), 0.09f);
-        limb(b(leg), b(leg + 1), 0.085f);
-        limb(b(leg + 1), b(leg + 2), 0.075f);
-        limb(b(leg + 2), tips[static_cast<std::size_t>(2 + side)], 0.06f);
+        const int a = arm(side), l = leg(side);
+        limb(&chestTop, b(a), 0.065f);
+        limb(b(a), b(a + 1), 0.07f);
+        limb(b(a + 1), b(a + 2), 0.06f);
+        limb(b(a + 2), tips[static_cast<std::size_t>(side)], 0.075f);
+        limb(b(kHips), b(l), 0.09f);
+        limb(b(l), b(l + 1), 0.085f);
+        limb(b(l + 1), b(l + 2), 0.075f);
+        limb(b(l + 2), tips[static_cast<std::size_t>(2 + side)], 0.06f);
     }
     fig.head = b(kHeadIndex);
     fig.headRadius = 0.17f * k;
@@ -271,11 +219,11 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
 
     container.transform().setPositionAndRotation(Vec3(0), math::identity());
     std::vector<Rigidbody*> bodies;
-    for (int i = 0; i < kPhysicalCount; ++i) {
-        const PhysicalBone& def = kPhysicalBones[i];
-        Transform* animated = animator.bone(def.bone);
+    for (const PhysicalBone& physical : physicalBones()) {
+        const BoneShape& def = physical.def;
+        Transform* animated = animator.bone(physical.bone);
         GameObject& go =
-            GameObject::create(std::string(skeleton::boneName(def.bone)), &container.transform());
+            GameObject::create(std::string(skeleton::boneName(physical.bone)), &container.transform());
         go.setLayer(options.boneLayer);
         go.transform().setPositionAndRotation(animated->position(), animated->rotation());
         auto& bone = go.addComponent<Rigidbody>();
@@ -283,7 +231,7 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
         bone.setAngularDrag(0.05f);
         bone.setInterpolate(true); // smooth between physics steps for whoever draws the bones
         Collider& col = addCollider(go, def);
-        if (def.parent >= 0) addJoint(go, def, *bodies[static_cast<std::size_t>(def.parent)]);
+        if (physical.parent >= 0) addJoint(go, def, *bodies[static_cast<std::size_t>(physical.parent)]);
         bodies.push_back(&bone);
         parts.bones.push_back(&go);
         parts.boneColliders.push_back(&col);
@@ -295,12 +243,7 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
         for (std::size_t j = i + 1; j < parts.boneColliders.size(); ++j)
             Physics::ignoreCollision(*parts.boneColliders[i], *parts.boneColliders[j]);
     }
-    parts.hip = &parts.bones[0]->transform();
-    parts.head = &parts.bones[kHeadIndex]->transform();
-    parts.leftHand = parts.bones[6];
-    parts.rightHand = parts.bones[9];
-    parts.leftFoot = parts.bones[12];
-    parts.rightFoot = parts.bones[15];
+    nameBones(parts);
 
     const char* faceNames[] = {"Face0", "Face2", "Face3"};
     for (std::size_t f = 0; f < parts.faces.size(); ++f) {
@@ -309,7 +252,7 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
         parts.faces[f]->setActive(f == 0);
     }
 
-    Transform& chestTop = marker("ChestTop", *&parts.bones[2]->transform(), Vec3(0, 0.24f, 0));
+    Transform& chestTop = marker("ChestTop", parts.bones[kChest]->transform(), Vec3(0, 0.24f, 0));
     std::array<Transform*, 4> tips{&marker("Fist", parts.leftHand->transform(), Vec3(0, -0.09f, 0)),
                                    &marker("Fist", parts.rightHand->transform(), Vec3(0, -0.09f, 0)),
                                    &marker("Toe", parts.leftFoot->transform(), Vec3(0, -0.03f, 0.15f)),
@@ -323,7 +266,7 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
     };
     follow(ground, body.transform());
     follow(hipPoint, *parts.hip);
-    follow(chestPoint, parts.bones[2]->transform());
+    follow(chestPoint, parts.bones[kChest]->transform());
     follow(lookPoint, *parts.head);
 
     if (options.addComponents) options.addComponents(parts);
@@ -361,12 +304,7 @@ FighterParts fighterParts(GameObject& root) {
         if (auto* c = t->gameObject().getComponent<Collider>()) parts.boneColliders.push_back(c);
     }
     if (parts.bones.size() == static_cast<std::size_t>(kPhysicalCount)) {
-        parts.hip = &parts.bones[0]->transform();
-        parts.head = &parts.bones[kHeadIndex]->transform();
-        parts.leftHand = parts.bones[6];
-        parts.rightHand = parts.bones[9];
-        parts.leftFoot = parts.bones[12];
-        parts.rightFoot = parts.bones[15];
+        nameBones(parts);
         for (std::size_t f = 0; f < parts.faces.size() && f < parts.head->children().size(); ++f)
             parts.faces[f] = &parts.head->child(static_cast<int>(f))->gameObject();
     }
