@@ -16,18 +16,10 @@ namespace {
 // Id 0: a punch landing: a short low body thump with a soft click on top.
 Buffer punch() {
     Buffer b;
-    Osc body;
-    mix(b, 0, 0.25, [&](double t) {
-        return 0.9f * body.next(45 + 110 * std::exp(-t / 0.03)) * percussive(t, 0.002, 0.14);
-    });
-    Noise n(11);
-    Biquad lp(Biquad::Type::LowPass, 1800, 0.8);
-    mix(b, 0, 0.08, [&](double t) { return 0.6f * lp.process(n.next()) * percussive(t, 0.001, 0.035); });
-    Noise m(13);
-    Biquad smack(Biquad::Type::BandPass, 850, 1.0);
-    mix(b, 0, 0.1, [&](double t) { return 0.9f * smack.process(m.next()) * percussive(t, 0.001, 0.05); });
-    for (auto& s : b)
-        s = drive(s, 2.2f);
+    thump(b, 0, 0.25, 0.9f, {45, 110, 0.03}, {0.002, 0.14});
+    noiseBurst(b, 0, 0.08, 0.6f, 11, Biquad(Biquad::Type::LowPass, 1800, 0.8), {0.001, 0.035});
+    noiseBurst(b, 0, 0.1, 0.9f, 13, Biquad(Biquad::Type::BandPass, 850, 1.0), {0.001, 0.05}); // the smack
+    drive(b, 2.2f);
     finish(b, 0.9f);
     return b;
 }
@@ -35,15 +27,9 @@ Buffer punch() {
 // Id 1: a kick: a sharp slap (band-passed noise) over a heavier body.
 Buffer kick() {
     Buffer b;
-    Noise n(23);
-    Biquad bp(Biquad::Type::BandPass, 2200, 1.1);
-    mix(b, 0, 0.12, [&](double t) { return 1.2f * bp.process(n.next()) * percussive(t, 0.001, 0.05); });
-    Osc body;
-    mix(b, 0.004, 0.3, [&](double t) {
-        return 0.8f * body.next(60 + 160 * std::exp(-t / 0.04)) * percussive(t, 0.002, 0.2);
-    });
-    for (auto& s : b)
-        s = drive(s, 2.5f);
+    noiseBurst(b, 0, 0.12, 1.2f, 23, Biquad(Biquad::Type::BandPass, 2200, 1.1), {0.001, 0.05});
+    thump(b, 0.004, 0.3, 0.8f, {60, 160, 0.04}, {0.002, 0.2});
+    drive(b, 2.5f);
     finish(b, 0.9f);
     return b;
 }
@@ -52,18 +38,10 @@ Buffer kick() {
 // punch or kick sound by the hit effects.
 Buffer heavyHit() {
     Buffer b;
-    Noise n(71);
-    Biquad hp(Biquad::Type::BandPass, 3800, 0.8);
-    mix(b, 0, 0.08, [&](double t) { return 1.4f * hp.process(n.next()) * percussive(t, 0.0005, 0.025); });
-    Osc boom;
-    mix(b, 0.002, 0.45, [&](double t) {
-        return 1.0f * boom.next(45 + 220 * std::exp(-t / 0.03)) * percussive(t, 0.001, 0.28);
-    });
-    Noise m(73);
-    Biquad lp(Biquad::Type::LowPass, 900, 0.9);
-    mix(b, 0, 0.25, [&](double t) { return 0.6f * lp.process(m.next()) * percussive(t, 0.002, 0.12); });
-    for (auto& x : b)
-        x = drive(x, 3.f);
+    noiseBurst(b, 0, 0.08, 1.4f, 71, Biquad(Biquad::Type::BandPass, 3800, 0.8), {0.0005, 0.025});
+    thump(b, 0.002, 0.45, 1.0f, {45, 220, 0.03}, {0.001, 0.28});
+    noiseBurst(b, 0, 0.25, 0.6f, 73, Biquad(Biquad::Type::LowPass, 900, 0.9), {0.002, 0.12});
+    drive(b, 3.f);
     finish(b, 0.95f);
     return b;
 }
@@ -85,21 +63,11 @@ Buffer knockOff() {
 // The game plays it 1.45 to 1.85 times faster, so it is pitched low here.
 Buffer knockDown() {
     Buffer b;
-    Osc body;
-    mix(b, 0, 0.5,
-        [&](double t) { return body.next(32 + 70 * std::exp(-t / 0.05)) * percussive(t, 0.003, 0.32); });
-    Osc bounce;
-    mix(b, 0.2, 0.3, [&](double t) {
-        return 0.45f * bounce.next(40 + 50 * std::exp(-t / 0.04)) * percussive(t, 0.002, 0.18);
-    });
-    Noise n(37);
-    Biquad lp(Biquad::Type::LowPass, 500, 0.7);
-    mix(b, 0, 0.6, [&](double t) { return 0.7f * lp.process(n.next()) * percussive(t, 0.004, 0.3); });
-    Noise m(39);
-    Biquad thwack(Biquad::Type::BandPass, 450, 1.0);
-    mix(b, 0, 0.15, [&](double t) { return 0.8f * thwack.process(m.next()) * percussive(t, 0.001, 0.08); });
-    for (auto& s : b)
-        s = drive(s, 1.8f);
+    thump(b, 0, 0.5, 1.f, {32, 70, 0.05}, {0.003, 0.32});
+    thump(b, 0.2, 0.3, 0.45f, {40, 50, 0.04}, {0.002, 0.18}); // the bounce
+    noiseBurst(b, 0, 0.6, 0.7f, 37, Biquad(Biquad::Type::LowPass, 500, 0.7), {0.004, 0.3});
+    noiseBurst(b, 0, 0.15, 0.8f, 39, Biquad(Biquad::Type::BandPass, 450, 1.0), {0.001, 0.08}); // the thwack
+    drive(b, 1.8f);
     finish(b, 0.9f);
     return b;
 }
@@ -158,6 +126,15 @@ void brass(Buffer& b, double at, double hz, double length, float gain) {
     });
 }
 
+// A held triangle bass note shaped by adsr(): attack, decay, sustain level, release.
+void bassNote(Buffer& b, double at, int note, double length, float gain, std::array<double, 4> shape) {
+    Osc bass(Wave::Triangle);
+    const double hz = noteHz(note);
+    mix(b, at, length, [&](double t) {
+        return gain * bass.next(hz) * adsr(t, length, shape[0], shape[1], shape[2], shape[3]);
+    });
+}
+
 // Id 5: a new skin unlocked: a short fanfare ending on a held major chord.
 Buffer unlockFanfare() {
     Buffer b;
@@ -166,9 +143,7 @@ Buffer unlockFanfare() {
     brass(b, 0.3, noteHz(72), 0.28, 0.55f); // C5
     for (int note : {72, 76, 79, 84})
         brass(b, 0.6, noteHz(note), 0.9, 0.35f);
-    Osc bass(Wave::Triangle);
-    mix(b, 0.6, 0.9,
-        [&](double t) { return 0.35f * bass.next(noteHz(48)) * adsr(t, 0.9, 0.02, 0.2, 0.6, 0.2); });
+    bassNote(b, 0.6, 48, 0.9, 0.35f, {0.02, 0.2, 0.6, 0.2});
     reverb(b, 0.3f, 1.2f);
     finish(b, 0.85f);
     return b;
@@ -218,9 +193,7 @@ Buffer winJingle() {
         brass(b, 0.72, noteHz(note), 1.1, 0.28f);
     for (int note : {76, 79, 84})
         bell(b, 0.72, noteHz(note + 12), 0.12f, 1.0);
-    Osc bass(Wave::Triangle);
-    mix(b, 0.72, 1.1,
-        [&](double t) { return 0.5f * bass.next(noteHz(48)) * adsr(t, 1.1, 0.01, 0.3, 0.6, 0.3); });
+    bassNote(b, 0.72, 48, 1.1, 0.5f, {0.01, 0.3, 0.6, 0.3});
     reverb(b, 0.3f, 1.3f);
     finish(b, 0.85f);
     return b;
@@ -229,9 +202,7 @@ Buffer winJingle() {
 // Id 8: a barrel exploding: a low boom under noise whose brightness falls away, with crackles.
 Buffer explosion() {
     Buffer b;
-    Osc boom;
-    mix(b, 0, 1.6,
-        [&](double t) { return boom.next(28 + 60 * std::exp(-t / 0.08)) * percussive(t, 0.003, 1.2); });
+    thump(b, 0, 1.6, 1.f, {28, 60, 0.08}, {0.003, 1.2});
     Noise n(71);
     Biquad lp(Biquad::Type::LowPass, 3000, 0.7);
     mix(b, 0, 2.2, [&](double t) {
@@ -245,8 +216,7 @@ Buffer explosion() {
         const float spike = std::abs(c) > 0.985f ? c * 3 : 0;
         return hp.process(spike) * percussive(t, 0.01, 0.6);
     });
-    for (auto& s : b)
-        s = drive(s, 2.f);
+    drive(b, 2.f);
     reverb(b, 0.15f, 1.0f);
     finish(b, 0.95f);
     return b;
@@ -257,9 +227,7 @@ Buffer click() {
     Buffer b;
     Osc o;
     mix(b, 0, 0.05, [&](double t) { return o.next(1800 - 600 * t / 0.05) * percussive(t, 0.0005, 0.018); });
-    Noise n(83);
-    Biquad hp(Biquad::Type::HighPass, 3000, 0.7);
-    mix(b, 0, 0.02, [&](double t) { return 0.4f * hp.process(n.next()) * percussive(t, 0.0003, 0.006); });
+    noiseBurst(b, 0, 0.02, 0.4f, 83, Biquad(Biquad::Type::HighPass, 3000, 0.7), {0.0003, 0.006});
     finish(b, 0.6f);
     return b;
 }
@@ -317,15 +285,11 @@ struct Chord {
 };
 
 void kickDrum(Buffer& b, double at, float gain) {
-    Osc o;
-    mix(b, at, 0.3,
-        [&](double t) { return gain * o.next(45 + 90 * std::exp(-t / 0.025)) * percussive(t, 0.001, 0.22); });
+    thump(b, at, 0.3, gain, {45, 90, 0.025}, {0.001, 0.22});
 }
 
 void hat(Buffer& b, double at, float gain, std::uint32_t seed) {
-    Noise n(seed);
-    Biquad hp(Biquad::Type::HighPass, 7000, 0.7);
-    mix(b, at, 0.06, [&](double t) { return gain * hp.process(n.next()) * percussive(t, 0.0005, 0.035); });
+    noiseBurst(b, at, 0.06, gain, seed, Biquad(Biquad::Type::HighPass, 7000, 0.7), {0.0005, 0.035});
 }
 
 void snare(Buffer& b, double at, float gain, std::uint32_t seed) {
@@ -369,13 +333,8 @@ Buffer menuMusic() {
             addAt(b, start + step * beat / 2, pluck(noteHz(note), 0.9, 0.5f, ++seed),
                   step % 2 ? 0.18f : 0.26f);
         }
-        for (double at : {0.0, 1.5 * beat, 2.0 * beat}) {
-            Osc bass(Wave::Triangle);
-            const double hz = noteHz(c.root);
-            mix(b, start + at, beat * 1.2, [&bass, hz, beat](double t) {
-                return 0.3f * bass.next(hz) * adsr(t, beat * 1.2, 0.01, 0.2, 0.6, 0.15);
-            });
-        }
+        for (double at : {0.0, 1.5 * beat, 2.0 * beat})
+            bassNote(b, start + at, c.root, beat * 1.2, 0.3f, {0.01, 0.2, 0.6, 0.15});
         kickDrum(b, start, 0.35f);
         kickDrum(b, start + 2 * beat, 0.3f);
         for (int h = 0; h < 8; ++h)

@@ -134,6 +134,33 @@ inline void mix(Buffer& out, double at, double seconds, const std::function<floa
         out[start + i] += fn(static_cast<double>(i) / kRate);
 }
 
+// A struck envelope for percussive(): `attack` seconds up, then about `decay` seconds down.
+struct Strike {
+    double attack, decay;
+};
+
+// A sine whose pitch falls from base + drop Hz towards base Hz (time constant `fall` seconds).
+struct PitchDrop {
+    double base, drop, fall;
+};
+
+// The body of a hit or a drum: a struck sine falling in pitch, added for `seconds` from `at`.
+inline void thump(Buffer& out, double at, double seconds, float gain, PitchDrop pitch, Strike env) {
+    Osc o;
+    mix(out, at, seconds, [&](double t) {
+        return gain * o.next(pitch.base + pitch.drop * std::exp(-t / pitch.fall)) *
+               percussive(t, env.attack, env.decay);
+    });
+}
+
+// A struck burst of seeded noise through `filter`, added for `seconds` from `at`.
+inline void noiseBurst(Buffer& out, double at, double seconds, float gain, std::uint32_t seed, Biquad filter,
+                       Strike env) {
+    Noise n(seed);
+    mix(out, at, seconds,
+        [&](double t) { return gain * filter.process(n.next()) * percussive(t, env.attack, env.decay); });
+}
+
 // A plucked string (Karplus-Strong): warm, decaying, cheap.
 inline Buffer pluck(double hz, double seconds, float brightness, std::uint32_t seed) {
     Noise noise(seed);
@@ -228,6 +255,12 @@ inline void finish(Buffer& b, float peak, bool fadeEdges = true) {
 // Soft saturation for weight.
 inline float drive(float x, float amount) {
     return static_cast<float>(std::tanh(x * amount) / std::tanh(amount));
+}
+
+// Saturates every sample (see drive above).
+inline void drive(Buffer& b, float amount) {
+    for (auto& s : b)
+        s = drive(s, amount);
 }
 
 inline bool writeWav(const std::string& path, const Buffer& b) {
