@@ -56,7 +56,9 @@ int heaviestLevel() {
 }
 
 // Makes the heaviest level hold `fighters` − 1 enemies, all awake, and selects it. Enemies beyond
-// the authored ones stand on a grid over the large arena, clear of the authored spots.
+// the authored ones are spread over the large arena as a level with that many would place them:
+// on a grid of 1.6 m cells over the whole 11 x 11 m slab, clear of the authored spots and of the
+// player's start (fighters spawned touching each other are not a fight the game has).
 void selectFightLevel(int fighters) {
     static const auto authored = GameContent::levels(); // a copy, kept for every later call
     static const auto tuning = GameContent::tuning();
@@ -67,13 +69,15 @@ void selectFightLevel(int fighters) {
     level.isLarge = true;
     auto& members = level.teams.front().members;
     const auto prototype = members.front();
-    for (int k = 0; level.enemyCount() < fighters - 1 && k < 200; ++k) {
-        engine::Vec3 spot(-4.5f + 1.5f * static_cast<float>(k % 7), 0,
-                          2.2f + 1.1f * static_cast<float>(k / 7));
-        bool free = true;
+    constexpr int kColumns = 7;
+    constexpr float kCell = 1.6f;
+    for (int k = 0; level.enemyCount() < fighters - 1 && k < kColumns * kColumns; ++k) {
+        engine::Vec3 spot(-4.8f + kCell * static_cast<float>(k % kColumns), 0,
+                          8.4f - kCell * static_cast<float>(k / kColumns));
+        bool free = glm::length(spot) > 1.5f;
         for (const auto& team : level.teams)
             for (const auto& m : team.members)
-                if (glm::length(m.position - spot) < 0.9f) free = false;
+                if (glm::length(m.position - spot) < 1.2f) free = false;
         if (!free) continue;
         auto extra = prototype;
         extra.position = spot;
