@@ -45,8 +45,8 @@ uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
-out vec4 vColor;
-out float vMode;
+flat out vec4 vColor;
+flat out float vMode;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -61,21 +61,28 @@ void main() {
 }
 )";
 
+// The fragment stage is built in three variants (the software rasteriser shades every pixel on
+// the CPU, so each pass gets only the work it needs): toon/unlit, the same with a texture, and
+// the outline pass's flat colour.
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-in vec4 vColor;
-in float vMode;
-uniform int uHasTexture;
+flat in vec4 vColor;
+flat in float vMode;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
+#ifdef FLAT_ONLY
+    fragColor = vColor;
+#else
     vec4 base = vColor;
-    if (uHasTexture == 1) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     if (vMode > 0.5) {
         fragColor = base;
         return;
@@ -84,8 +91,11 @@ void main() {
     float light = dot(n, -uLightDirection);
     float band = light > 0.45 ? 1.0 : (light > -0.1 ? 0.82 : 0.64);
     vec3 toEye = normalize(uCameraPosition - vWorld);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 4.0) * 0.3;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    edge *= edge;
+    float rim = edge * edge * 0.3;
     fragColor = vec4(base.rgb * band * uLightColor + vec3(rim), base.a);
+#endif
 }
 )";
 
@@ -126,10 +136,10 @@ void main() {
     std::exit(1);
 }
 
-GLuint compileStage(GLenum stage, const char* body, const std::string& name) {
+GLuint compileStage(GLenum stage, const char* defines, const char* body, const std::string& name) {
     GLuint s = glCreateShader(stage);
-    const char* sources[] = {kHeader, body};
-    glShaderSource(s, 2, sources, nullptr);
+    const char* sources[] = {kHeader, defines, body};
+    glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -141,9 +151,10 @@ GLuint compileStage(GLenum stage, const char* body, const std::string& name) {
     return s;
 }
 
-GLuint linkProgram(const char* vertex, const char* fragment, const std::string& name) {
-    GLuint vs = compileStage(GL_VERTEX_SHADER, vertex, name + ".vert");
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, fragment, name + ".frag");
+GLuint linkProgram(const char* vertex, const char* fragment, const std::string& name,
+                   const char* defines = "") {
+    GLuint vs = compileStage(GL_VERTEX_SHADER, "", vertex, name + ".vert");
+    GLuint fs = compileStage(GL_FRAGMENT_SHADER, defines, fragment, name + ".frag");
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
@@ -200,8 +211,11 @@ template <class T> T* slot(std::shared_ptr<void>& handle) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection, hasTexture, texture, lightDirection, lightColor, cameraPosition;
+    GLint viewProjection, texture, lightDirection, lightColor, cameraPosition;
 };
+
+// The mesh shader's variants.
+enum MeshVariant { kPlain, kTextured, kFlat, kVariantCount };
 
 // Per-instance values, in the order of the vertex attributes 3 to 11.
 struct Instance {
@@ -218,11 +232,11 @@ struct Batch {
 };
 
 struct State {
-    MeshProgram mesh;
+    MeshProgram mesh[kVariantCount];
+    int current = -1; // the variant in use while a camera draws
     GLuint effectProgram = 0;
     GLint effectViewProjection = -1;
     GLuint effectVao = 0, effectVbo = 0;
-    GLuint whiteTexture = 0;
     GLuint instanceVbo = 0;
     std::vector<Instance> instances;
     std::vector<Batch> bodyBatches, outlineBatches, transparentBatches;
@@ -386,8 +400,12 @@ void bindInstances(std::size_t offset) {
 void drawBatch(const Batch& b, bool outlinePass) {
     State& s = *g_state;
     const bool textured = !outlinePass && b.first->texture;
-    glUniform1i(s.mesh.hasTexture, textured ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, textured ? textureName(*b.first->texture) : s.whiteTexture);
+    const int variant = outlinePass ? kFlat : (textured ? kTextured : kPlain);
+    if (variant != s.current) {
+        glUseProgram(s.mesh[variant].id);
+        s.current = variant;
+    }
+    if (textured) glBindTexture(GL_TEXTURE_2D, textureName(*b.first->texture));
     const Mesh& mesh =
         outlinePass && b.first->mesh->outlineProxy ? *b.first->mesh->outlineProxy : *b.first->mesh;
     GLsizei count = bindMesh(mesh);
@@ -424,14 +442,17 @@ void drawList(const Camera& camera, const DrawList& list) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glEnable(GL_STENCIL_TEST);
-    glUseProgram(s.mesh.id);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(s.mesh.texture, 0);
-    glUniformMatrix4fv(s.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const Vec3 light = math::normalizedOrZero(camera.lightDirection);
-    glUniform3f(s.mesh.lightDirection, light.x, light.y, light.z);
-    glUniform3f(s.mesh.lightColor, camera.lightColor.r, camera.lightColor.g, camera.lightColor.b);
-    glUniform3f(s.mesh.cameraPosition, eye.x, eye.y, eye.z);
+    for (const MeshProgram& m : s.mesh) {
+        glUseProgram(m.id);
+        glUniform1i(m.texture, 0);
+        glUniformMatrix4fv(m.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(m.lightDirection, light.x, light.y, light.z);
+        glUniform3f(m.lightColor, camera.lightColor.r, camera.lightColor.g, camera.lightColor.b);
+        glUniform3f(m.cameraPosition, eye.x, eye.y, eye.z);
+    }
+    s.current = -1;
 
     // Sort the draws into the three passes and upload every instance of the frame at once.
     std::vector<const MeshDraw*> bodies, outlines, transparent;
@@ -558,14 +579,17 @@ void Renderer::init() {
     State& s = *g_state;
     ++g_generation;
     g_alive = true;
-    MeshProgram& m = s.mesh;
-    m.id = linkProgram(kMeshVertex, kMeshFragment, "toon");
-    m.viewProjection = glGetUniformLocation(m.id, "uViewProjection");
-    m.hasTexture = glGetUniformLocation(m.id, "uHasTexture");
-    m.texture = glGetUniformLocation(m.id, "uTexture");
-    m.lightDirection = glGetUniformLocation(m.id, "uLightDirection");
-    m.lightColor = glGetUniformLocation(m.id, "uLightColor");
-    m.cameraPosition = glGetUniformLocation(m.id, "uCameraPosition");
+    const char* variants[kVariantCount][2] = {
+        {"toon", ""}, {"toon-textured", "#define TEXTURED\n"}, {"outline", "#define FLAT_ONLY\n"}};
+    for (int v = 0; v < kVariantCount; ++v) {
+        MeshProgram& m = s.mesh[v];
+        m.id = linkProgram(kMeshVertex, kMeshFragment, variants[v][0], variants[v][1]);
+        m.viewProjection = glGetUniformLocation(m.id, "uViewProjection");
+        m.texture = glGetUniformLocation(m.id, "uTexture");
+        m.lightDirection = glGetUniformLocation(m.id, "uLightDirection");
+        m.lightColor = glGetUniformLocation(m.id, "uLightColor");
+        m.cameraPosition = glGetUniformLocation(m.id, "uCameraPosition");
+    }
     s.effectProgram = linkProgram(kEffectVertex, kEffectFragment, "effect");
     s.effectViewProjection = glGetUniformLocation(s.effectProgram, "uViewProjection");
 
@@ -584,13 +608,6 @@ void Renderer::init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
                           reinterpret_cast<void*>(offsetof(EffectVertex, color)));
     glBindVertexArray(0);
-
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &s.whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 bool Renderer::initialized() {
@@ -600,12 +617,12 @@ bool Renderer::initialized() {
 void Renderer::shutdown() {
     if (!g_state) return;
     State& s = *g_state;
-    glDeleteProgram(s.mesh.id);
+    for (const MeshProgram& m : s.mesh)
+        glDeleteProgram(m.id);
     glDeleteProgram(s.effectProgram);
     glDeleteVertexArrays(1, &s.effectVao);
     glDeleteBuffers(1, &s.effectVbo);
     glDeleteBuffers(1, &s.instanceVbo);
-    glDeleteTextures(1, &s.whiteTexture);
     delete g_state;
     g_state = nullptr;
     // GPU copies still held by meshes and textures are dropped without GL calls from here on.
