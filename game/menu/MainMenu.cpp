@@ -8,7 +8,6 @@
 #include "game/menu/EnergyUI.h"
 #include "game/menu/FBInitialize.h"
 #include "game/menu/MenuCover.h"
-#include "game/menu/MenuKeys.h"
 #include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/Selector.h"
@@ -17,6 +16,7 @@
 #include "platform/animation/LegacyAnimation.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -194,7 +194,6 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     root.addComponent<engine::RectTransform>().stretchToParent();
     engine::Transform& r = root.transform();
     out.root = &root;
-    root.addComponent<MenuKeys>().menu = &menu;
     root.addComponent<FBInitialize>();
     auto& cover = root.addComponent<MenuCover>();
     for (engine::GameObject* control : options.fightControls)
@@ -329,6 +328,11 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.skipBut = &out.skip->gameObject();
     for (auto* go : {&menu.progressBar, &menu.upgradeButtonObj, &menu.skipBut})
         if (engine::GameObject* g = go->get()) g->setActive(false);
+    // Keyboard and gamepad: the focus starts on the main action the menu shows (play, or the
+    // unlock of a locked skin); Escape skips the progress display after a win.
+    auto& focus = root.addComponent<engine::FocusScope>();
+    focus.defaults = {out.play, out.unlock, out.skip};
+    focus.cancels = {out.skip};
 
     // Over the level: the tap-to-start hint and the punch tutorial.
     engine::Text& tap = label(canvas, "TapToStart", t::kTapToStart, {0.5f, 0.3f}, {0, 0}, {900, 140}, 90);

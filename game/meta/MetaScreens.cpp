@@ -16,6 +16,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -188,6 +189,7 @@ engine::Transform& screen(MetaScreens& s, engine::Transform& canvas, int index, 
     close.onClick.subscribe([ref = engine::Ref<MetaScreens>(s)] {
         if (MetaScreens* m = ref.get()) m->close();
     });
+    root.addComponent<engine::FocusScope>().cancels = {&close};
     s.screens[static_cast<std::size_t>(index)] = &root;
     s.closeButtons[static_cast<std::size_t>(index)] = &close;
     root.setActive(false);
@@ -292,6 +294,26 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
         s.statLines[static_cast<std::size_t>(i)] =
             &text(stats, "Stat" + std::to_string(i), {0.5f, 1}, {0, -260.f - 110.f * static_cast<float>(i)},
                   {860, 90}, 46, {1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);
+
+    // Keyboard and gamepad: each screen's focus starts on its first action that can be taken
+    // (a claim, a box to start or open), else on CLOSE.
+    auto focusOn = [&s](int index, std::vector<engine::Ref<engine::Button>> first) {
+        first.emplace_back(s.closeButtons[static_cast<std::size_t>(index)]);
+        s.screens[static_cast<std::size_t>(index)]->getComponent<engine::FocusScope>()->defaults =
+            std::move(first);
+    };
+    std::vector<engine::Ref<engine::Button>> taskActions, roadActions, boxActions;
+    for (const Row& r : s.taskRows)
+        taskActions.emplace_back(r.button);
+    taskActions.emplace_back(s.taskRoad.button);
+    for (const Row& r : s.roadRows)
+        roadActions.emplace_back(r.button);
+    for (const Row& r : s.boxRows)
+        boxActions.emplace_back(r.button);
+    focusOn(0, std::move(taskActions));
+    focusOn(1, std::move(roadActions));
+    focusOn(2, std::move(boxActions));
+    focusOn(3, {});
 
     s.changedHandle_ = host.changed.subscribe([ref = engine::Ref<MetaScreens>(s)] {
         if (MetaScreens* m = ref.get()) m->refresh();

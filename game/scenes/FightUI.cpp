@@ -19,6 +19,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
@@ -198,6 +199,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     out.reviveButton->onClick.subscribe([menuRef] {
         if (MenuUI* m = menuRef.get()) m->ShowReward(RewardWait::Revive);
     });
+    revive.addComponent<engine::FocusScope>().defaults = {out.reviveButton};
     manager.reciveWindow = &revive;
     manager.fillRecive = &fill;
     revive.setActive(false);
@@ -228,6 +230,10 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     out.skipButton->onClick.subscribe([claimRef] {
         if (ClaimUI* c = claimRef.get()) c->Skip();
     });
+    // The wheel stops on the claim; "No, thanks" (once it shows) is the way out.
+    auto& claimFocus = claimPanel.addComponent<engine::FocusScope>();
+    claimFocus.defaults = {out.claimButton, out.skipButton};
+    claimFocus.cancels = {out.skipButton};
     claim.claimUI = &claimPanel;
     claim.winUI = &win;
     claim.loseUI = &lose;
@@ -248,6 +254,9 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     out.laterButton->onClick.subscribe([menuRef] {
         if (MenuUI* m = menuRef.get()) m->RateUs(0);
     });
+    auto& rateFocus = rate.addComponent<engine::FocusScope>();
+    rateFocus.defaults = {out.rateButton};
+    rateFocus.cancels = {out.laterButton};
     manager.rateUs = &rate;
     rate.setActive(false);
 
@@ -272,6 +281,9 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     engine::Button& close = button(ad.transform(), "Close", std::string("X"), {1, 1}, {-110, -110},
                                    {130, 130}, {0.3f, 0.3f, 0.3f, 1});
     close.onClick.subscribe([] { AdsManager::CloseAd(); });
+    auto& adFocus = ad.addComponent<engine::FocusScope>();
+    adFocus.defaults = {&close};
+    adFocus.cancels = {&close};
     screen.panel = &ad;
     ad.setActive(false);
     return out;

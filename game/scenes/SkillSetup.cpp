@@ -43,6 +43,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -269,7 +270,11 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     okImg.color = {0.2f, 0.75f, 0.3f, 1};
     okImg.cornerRadius = 45;
     Vornkit::LocalisedLabel::bind(label(ok.transform(), "", {400, 140}, 60), "SID_SKILL_USE_IT", "USE IT");
-    ok.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.CloseNeedReaward(); });
+    engine::Button& use = ok.addComponent<engine::Button>();
+    use.onClick.subscribe([&ui] { ui.CloseNeedReaward(); });
+    auto& popupFocus = win.addComponent<engine::FocusScope>();
+    popupFocus.defaults = {&use};
+    popupFocus.cancels = {&use};
     win.setActive(false);
     ui.blockWin = &win;
     root.setActive(false);

@@ -5,10 +5,12 @@
 #include "game/skills/SkillAttention.h"
 #include "game/skills/SkillController.h"
 #include "game/state/Session.h"
+#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEvents.h"
 
 namespace {
 void show(const engine::Ref<engine::GameObject>& go, bool shown) {
@@ -65,6 +67,12 @@ void SkillUI::Change(bool isActiveIn) {
 }
 
 void SkillUI::update() {
+    // The skill key (K, the gamepad's X) taps the button, or its locked overlay where that shows.
+    if (isActive && (engine::Input::getKeyDown(engine::Key::K) ||
+                     engine::Input::getGamepadButtonDown(engine::GamepadButton::X))) {
+        engine::GameObject* target = block && block->activeInHierarchy() ? block.get() : skillUI.get();
+        if (target && target->activeInHierarchy()) engine::UiEvents::submit(*target);
+    }
     if (!isActive || waitRestart) return;
     if (time > 0) {
         time -= engine::Time::unscaledDeltaTime();

@@ -78,6 +78,13 @@ bool mapKey(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_F11:
         key = Key::F11;
         return true;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        key = Key::Enter;
+        return true;
+    case SDL_SCANCODE_K:
+        key = Key::K;
+        return true;
     default:
         return false;
     }
@@ -132,6 +139,18 @@ bool mapPadButton(Uint8 button, GamepadButton& out) {
         return true;
     case SDL_CONTROLLER_BUTTON_BACK:
         out = GamepadButton::Back;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = GamepadButton::DpadUp;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = GamepadButton::DpadDown;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = GamepadButton::DpadLeft;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = GamepadButton::DpadRight;
         return true;
     default:
         return false;

@@ -157,11 +157,21 @@ bool Input::getKeyDown(Key k) {
     return validKey(k) && key(k).down();
 }
 
+bool Input::getGamepadButton(GamepadButton b) {
+    return validPad(b) && padButton(b).held;
+}
+bool Input::getGamepadButtonDown(GamepadButton b) {
+    return validPad(b) && padButton(b).down();
+}
+Vec2 Input::gamepadStick() {
+    return state().stick;
+}
+
 Vec2 Input::moveAxis() {
-    const bool left = key(Key::A).held || key(Key::Left).held;
-    const bool right = key(Key::D).held || key(Key::Right).held;
-    const bool down = key(Key::S).held || key(Key::Down).held;
-    const bool up = key(Key::W).held || key(Key::Up).held;
+    const bool left = key(Key::A).held || key(Key::Left).held || padButton(GamepadButton::DpadLeft).held;
+    const bool right = key(Key::D).held || key(Key::Right).held || padButton(GamepadButton::DpadRight).held;
+    const bool down = key(Key::S).held || key(Key::Down).held || padButton(GamepadButton::DpadDown).held;
+    const bool up = key(Key::W).held || key(Key::Up).held || padButton(GamepadButton::DpadUp).held;
     Vec2 keyboard{axis(left, right), axis(down, up)};
     return clampLength(clampLength(keyboard) + state().stick);
 }

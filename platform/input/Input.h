@@ -13,8 +13,41 @@
 
 namespace engine {
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, J, Space, LeftShift, RightShift, Escape, F11, Count };
-enum class GamepadButton { A, B, X, Y, LeftShoulder, RightShoulder, Start, Back, Count };
+// New keys and buttons go last: recorded replays keep them by number.
+enum class Key {
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    J,
+    Space,
+    LeftShift,
+    RightShift,
+    Escape,
+    F11,
+    Enter,
+    K,
+    Count
+};
+enum class GamepadButton {
+    A,
+    B,
+    X,
+    Y,
+    LeftShoulder,
+    RightShoulder,
+    Start,
+    Back,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
 
 // One pointer as the UI canvas sees it: the mouse (id 0) or a finger (ids from 1, the lowest
 // free one when the finger touches down). A lifted finger is reported once, released.
@@ -40,7 +73,11 @@ class Input {
     static std::vector<PointerState> pointers();
     static bool getKey(Key key);
     static bool getKeyDown(Key key);
-    // Keyboard (WASD/arrows) and gamepad left stick combined, each axis in [-1, 1].
+    static bool getGamepadButton(GamepadButton button);
+    static bool getGamepadButtonDown(GamepadButton button);
+    // The gamepad's left stick alone, each axis in [-1, 1] (y up).
+    static Vec2 gamepadStick();
+    // Keyboard (WASD/arrows), the gamepad's d-pad and left stick combined, each axis in [-1, 1].
     static Vec2 moveAxis();
 
     // --- fed by the app, tests and on-screen controls ---

@@ -8,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiNavigator.h"
 
 #include <algorithm>
 #include <map>
@@ -119,19 +120,37 @@ void release(RoutedPointer& s, GameObject* hit) {
 
 } // namespace
 
-Graphic* UiEvents::raycast(Vec2 screen) {
+std::vector<Graphic*> UiEvents::raycastTargets() {
+    std::vector<Graphic*> out;
     std::vector<Canvas*> canvases = Canvas::activeCanvases();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         (*c)->layout();
         std::vector<Graphic*> graphics;
         collectGraphics((*c)->transform(), graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            if (!(*g)->raycastTarget || !CanvasGroup::blocksRaycastsAt((*g)->gameObject())) continue;
-            RectTransform* rect = (*g)->getComponent<RectTransform>();
-            if (rect && rect->containsScreenPoint(screen)) return *g;
-        }
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
+            if ((*g)->raycastTarget && CanvasGroup::blocksRaycastsAt((*g)->gameObject())) out.push_back(*g);
+    }
+    return out;
+}
+
+Graphic* UiEvents::raycast(Vec2 screen) {
+    for (Graphic* g : raycastTargets()) {
+        RectTransform* rect = g->getComponent<RectTransform>();
+        if (rect && rect->containsScreenPoint(screen)) return g;
     }
     return nullptr;
+}
+
+void UiEvents::submit(GameObject& target) {
+    RoutedPointer s;
+    s.data.pointerId = kSubmitPointer;
+    if (const RectTransform* rect = target.getComponent<RectTransform>()) {
+        const ScreenRect r = rect->screenRect();
+        s.position = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+    s.data.position = s.position;
+    press(s, &target);
+    release(s, &target);
 }
 
 void UiEvents::process(Vec2 position, bool held) {
@@ -191,6 +210,7 @@ void UiEvents::installFrameHooks() {
     installed = true;
     World& w = World::current();
     w.hook(FramePhase::Input).subscribe([] { processAll(Input::pointers(), Input::mousePosition()); });
+    UiNavigator::installFrameHook(); // after the pointer, in the same phase
     w.hook(FramePhase::AfterAnimation).subscribe([] { Canvas::layoutAll(); });
     w.resetting().subscribe([] { reset(); });
 }

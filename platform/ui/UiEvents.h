@@ -16,6 +16,8 @@ class UiEvents {
   public:
     // Pixels a press must move before it becomes a drag.
     static constexpr float kDragThreshold = 10.f;
+    // The pointer id of a press made by submit().
+    static constexpr int kSubmitPointer = -1;
 
     // Feeds one frame of the primary pointer's state (pointer 0).
     static void process(Vec2 position, bool held);
@@ -26,6 +28,11 @@ class UiEvents {
     static void processAll(const std::vector<PointerState>& pointers, Vec2 primary);
     // The topmost graphic under a screen point that catches the pointer, or nullptr.
     static Graphic* raycast(Vec2 screen);
+    // Every graphic that catches the pointer, topmost first, the canvases laid out.
+    static std::vector<Graphic*> raycastTargets();
+    // Presses and releases `target` as a tap on it would, through the same down, up and click
+    // handlers (keyboard and gamepad use it to press the focused button).
+    static void submit(GameObject& target);
     // The pointer is over a graphic that catches it (game code ignores such touches).
     static bool isPointerOverUi();
     // Forgets the pointer state (a released pointer, nothing hovered).

@@ -3,10 +3,12 @@
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 
 #include "platform/render/GlApi.h"
 #include <backends/imgui_impl_opengl3.h>
@@ -285,6 +287,24 @@ void drawTree(ImDrawList& dl, const Transform& t) {
         drawTree(dl, *child);
 }
 
+// The focus frame: a bright ring with a dark edge around the button that keyboard and gamepad
+// act on, clear over light and dark screens alike.
+void drawFocusFrame(ImDrawList& dl) {
+    const Button* button = UiFocus::focused();
+    if (!button || !button->gameObject().activeInHierarchy()) return;
+    const RectTransform* rect = button->getComponent<RectTransform>();
+    if (!rect) return;
+    const ScreenRect r = rect->screenRect();
+    const float width = std::max(3.f, st().pixelHeight * 0.006f);
+    const ImVec2 topLeft = toFramebuffer(Vec2(r.x, r.y + r.height));
+    const ImVec2 bottomRight = toFramebuffer(Vec2(r.x + r.width, r.y));
+    const float pad = width * 1.5f;
+    const ImVec2 a(topLeft.x - pad, topLeft.y - pad), b(bottomRight.x + pad, bottomRight.y + pad);
+    const float rounding = std::min(b.x - a.x, b.y - a.y) * 0.3f;
+    dl.AddRect(a, b, IM_COL32(20, 10, 0, 220), rounding, 0, width * 2.f);
+    dl.AddRect(a, b, IM_COL32(255, 230, 40, 255), rounding, 0, width);
+}
+
 } // namespace
 
 bool UiRenderer::init() {
@@ -326,6 +346,7 @@ void UiRenderer::draw(int pixelWidth, int pixelHeight) {
         canvas->layout();
         drawTree(dl, canvas->transform());
     }
+    drawFocusFrame(dl);
     if (!s.overlayText.empty()) {
         ImDrawList& top = *ImGui::GetForegroundDrawList();
         const float size = std::max(14.f, static_cast<float>(pixelHeight) / 40.f);

@@ -2,7 +2,6 @@
 // display after a win, skipping it, the rewarded unlock, the start of play and the punch tutorial.
 #include "MenuFixture.h"
 
-#include "game/menu/MenuKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Time.h"
 
@@ -167,27 +166,4 @@ TEST_F(Flows, PunchTutorialFreezesPlayUntilATap) {
     tap();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(shown(m.tutPunch));
-}
-
-TEST_F(Flows, KeyboardBrowsesStartsAndSkipsWithoutAPointer) {
-    Prefs::setFloat("Skin1", 0.5f);
-    MenuUI& m = makeMenu();
-    panel("Keys").addComponent<MenuKeys>().menu = &m;
-    auto press = [this](engine::Key k) {
-        engine::Input::feedKey(k, true);
-        frames(1);
-        engine::Input::feedKey(k, false);
-        frames(1);
-    };
-    press(engine::Key::Right);
-    EXPECT_EQ(m.skinId, 1);
-    press(engine::Key::Space); // a locked skin has no start button: nothing starts
-    EXPECT_FALSE(shown(m.tutorUI));
-    press(engine::Key::A);
-    EXPECT_EQ(m.skinId, 0);
-    press(engine::Key::Space);
-    EXPECT_TRUE(shown(m.tutorUI));
-    frames(3);
-    press(engine::Key::Space); // the tap that starts the fight
-    EXPECT_FALSE(shown(m.tutorUI));
 }

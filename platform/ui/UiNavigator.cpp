@@ -1,0 +1,261 @@
+#include "platform/ui/UiNavigator.h"
+
+#include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusScope.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEvents.h"
+#include "platform/ui/UiFocus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// A stick pushed this far along one axis is one step; it must come back under the lower mark
+// before the next step.
+constexpr float kStickStep = 0.6f;
+constexpr float kStickRest = 0.3f;
+
+struct NavigatorState {
+    Ref<FocusScope> top;
+    // What a screen had focused when another screen covered it, given back when it is on top again.
+    std::vector<std::pair<Ref<FocusScope>, Ref<Button>>> covered;
+    bool stickArmed = true;
+};
+
+NavigatorState& nav() {
+    static NavigatorState s;
+    return s;
+}
+
+Vec2 centre(const ScreenRect& r) {
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+bool contains(const ScreenRect& r, Vec2 p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
+
+bool isUnder(const GameObject& go, const GameObject& ancestor) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        if (&t->gameObject() == &ancestor) return true;
+    return false;
+}
+
+void collectScopes(Transform& t, std::vector<FocusScope*>& out) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    for (FocusScope* s : go.getComponents<FocusScope>())
+        if (s->enabled()) out.push_back(s);
+    for (Transform* c : t.children())
+        collectScopes(*c, out);
+}
+
+void collectButtons(Transform& t, std::vector<Button*>& out) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    for (Button* b : go.getComponents<Button>())
+        if (b->isActiveAndEnabled()) out.push_back(b);
+    for (Transform* c : t.children())
+        collectButtons(*c, out);
+}
+
+// The graphics that take the pointer, topmost first, with their rectangles: a button counts only
+// where its own graphics are the topmost at its centre.
+struct PointerTakers {
+    std::vector<std::pair<Graphic*, ScreenRect>> topFirst;
+    PointerTakers() {
+        for (Graphic* g : UiEvents::raycastTargets())
+            if (const RectTransform* r = g->getComponent<RectTransform>())
+                topFirst.emplace_back(g, r->screenRect());
+    }
+    Graphic* at(Vec2 p) const {
+        for (const auto& [g, r] : topFirst)
+            if (contains(r, p)) return g;
+        return nullptr;
+    }
+};
+
+std::vector<UiNavigator::Candidate> candidatesOf(const FocusScope& scope, const PointerTakers& takers) {
+    std::vector<Button*> buttons;
+    collectButtons(scope.transform(), buttons);
+    std::vector<UiNavigator::Candidate> out;
+    for (Button* b : buttons) {
+        if (!b->isInteractable() || CanvasGroup::alphaOf(b->gameObject()) < 0.01f) continue;
+        const RectTransform* rect = b->getComponent<RectTransform>();
+        if (!rect) continue;
+        const ScreenRect r = rect->screenRect();
+        if (r.width <= 0 || r.height <= 0) continue;
+        const Graphic* hit = takers.at(centre(r));
+        if (!hit || !isUnder(hit->gameObject(), b->gameObject())) continue; // covered, or catches nothing
+        out.push_back({b, r});
+    }
+    return out;
+}
+
+const UiNavigator::Candidate* find(const std::vector<UiNavigator::Candidate>& among, const Button* b) {
+    for (const auto& c : among)
+        if (c.button == b) return &c;
+    return nullptr;
+}
+
+Button* firstOf(const std::vector<Ref<Button>>& wanted, const std::vector<UiNavigator::Candidate>& among) {
+    for (const Ref<Button>& w : wanted)
+        if (find(among, w.get())) return w.get();
+    return nullptr;
+}
+
+// The focus a screen starts with: what it had when it was covered, else its first default that
+// can be pressed, else its first button.
+Button* startingFocus(FocusScope& scope, const std::vector<UiNavigator::Candidate>& among) {
+    NavigatorState& s = nav();
+    for (auto it = s.covered.begin(); it != s.covered.end(); ++it)
+        if (it->first.get() == &scope) {
+            Button* kept = find(among, it->second.get()) ? it->second.get() : nullptr;
+            s.covered.erase(it);
+            if (kept) return kept;
+            break;
+        }
+    if (Button* b = firstOf(scope.defaults, among)) return b;
+    return among.empty() ? nullptr : among.front().button;
+}
+
+std::optional<UiNavigator::Direction> stickStep() {
+    const Vec2 stick = Input::gamepadStick();
+    NavigatorState& s = nav();
+    const float reach = std::max(std::abs(stick.x), std::abs(stick.y));
+    if (reach < kStickRest) s.stickArmed = true;
+    if (!s.stickArmed || reach < kStickStep) return std::nullopt;
+    s.stickArmed = false;
+    using D = UiNavigator::Direction;
+    if (std::abs(stick.x) >= std::abs(stick.y)) return stick.x > 0 ? D::Right : D::Left;
+    return stick.y > 0 ? D::Up : D::Down;
+}
+
+std::optional<UiNavigator::Direction> pressedDirection() {
+    using D = UiNavigator::Direction;
+    const auto stick = stickStep(); // keeps the stick's latch current every frame
+    if (Input::getKeyDown(Key::Up) || Input::getKeyDown(Key::W) ||
+        Input::getGamepadButtonDown(GamepadButton::DpadUp))
+        return D::Up;
+    if (Input::getKeyDown(Key::Down) || Input::getKeyDown(Key::S) ||
+        Input::getGamepadButtonDown(GamepadButton::DpadDown))
+        return D::Down;
+    if (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A) ||
+        Input::getGamepadButtonDown(GamepadButton::DpadLeft))
+        return D::Left;
+    if (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D) ||
+        Input::getGamepadButtonDown(GamepadButton::DpadRight))
+        return D::Right;
+    return stick;
+}
+
+// The last screen in draw order with a button that can be pressed, and those buttons.
+FocusScope* topWithCandidates(std::vector<UiNavigator::Candidate>& among) {
+    std::vector<FocusScope*> scopes;
+    for (Canvas* canvas : Canvas::activeCanvases())
+        collectScopes(canvas->transform(), scopes);
+    if (scopes.empty()) return nullptr; // the fight: nothing to lay out or hit-test
+    const PointerTakers takers;
+    for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
+        among = candidatesOf(**it, takers);
+        if (!among.empty()) return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FocusScope* UiNavigator::topScope() {
+    std::vector<Candidate> among;
+    return topWithCandidates(among);
+}
+
+std::vector<UiNavigator::Candidate> UiNavigator::candidates(const FocusScope& scope) {
+    return candidatesOf(scope, PointerTakers());
+}
+
+Button* UiNavigator::nearest(const ScreenRect& from, Direction direction,
+                             const std::vector<Candidate>& among) {
+    const Vec2 dir = direction == Direction::Up     ? Vec2(0, 1)
+                     : direction == Direction::Down ? Vec2(0, -1)
+                     : direction == Direction::Left ? Vec2(-1, 0)
+                                                    : Vec2(1, 0);
+    const bool vertical = dir.x == 0;
+    const Vec2 c = centre(from);
+    Button* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Candidate& cand : among) {
+        const Vec2 d = centre(cand.rect) - c;
+        const float along = glm::dot(d, dir);
+        if (along <= 1.f) continue; // not that way (or the button itself)
+        // How far apart the two rectangles lie across the direction: 0 where they overlap, so a
+        // button straight ahead beats one off to the side.
+        const float lo = vertical ? from.x : from.y, hi = lo + (vertical ? from.width : from.height);
+        const float clo = vertical ? cand.rect.x : cand.rect.y;
+        const float chi = clo + (vertical ? cand.rect.width : cand.rect.height);
+        const float gap = std::max({0.f, clo - hi, lo - chi});
+        const float across = std::abs(vertical ? d.x : d.y);
+        const float score = along + 3.f * gap + 0.1f * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = cand.button;
+        }
+    }
+    return best;
+}
+
+void UiNavigator::process() {
+    NavigatorState& s = nav();
+    std::vector<Candidate> among;
+    FocusScope* top = topWithCandidates(among);
+    // Screens that closed forget what they had focused.
+    std::erase_if(s.covered, [](const auto& e) { return !e.first || !e.first->isActiveAndEnabled(); });
+    FocusScope* before = s.top.get();
+    if (top != before && before && before->isActiveAndEnabled() && UiFocus::focused())
+        s.covered.emplace_back(before, UiFocus::focused()); // covered by another screen
+    s.top = top;
+    if (!top) {
+        UiFocus::set(nullptr);
+        stickStep();
+        return;
+    }
+    Button* focused = top == before ? UiFocus::focused() : nullptr;
+    if (!find(among, focused)) focused = startingFocus(*top, among);
+    if (auto direction = pressedDirection(); direction && focused)
+        if (Button* next = nearest(find(among, focused)->rect, *direction, among)) focused = next;
+    UiFocus::set(focused);
+
+    if (Input::getKeyDown(Key::Escape) || Input::getGamepadButtonDown(GamepadButton::B)) {
+        if (Button* cancel = firstOf(top->cancels, among)) UiEvents::submit(cancel->gameObject());
+    } else if (focused && (Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::Enter) ||
+                           Input::getGamepadButtonDown(GamepadButton::A))) {
+        UiEvents::submit(focused->gameObject());
+    }
+}
+
+void UiNavigator::reset() {
+    nav() = NavigatorState{};
+    UiFocus::set(nullptr);
+}
+
+void UiNavigator::installFrameHook() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    World& w = World::current();
+    w.hook(FramePhase::Input).subscribe([] { process(); });
+    w.resetting().subscribe([] { reset(); });
+}
+
+} // namespace engine

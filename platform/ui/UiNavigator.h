@@ -1,0 +1,47 @@
+#pragma once
+// Keyboard and gamepad control of the UI. Each frame (in the Input phase, after the pointer) it
+// finds the screen on top: the last screen (FocusScope) in draw order that has a button the
+// player can press, where a button counts only when it is active, interactable, visible and
+// not covered by anything that takes the pointer (so a modal window hides the buttons under
+// it). On that screen:
+// - arrows, WASD, the d-pad and the left stick move the focus to the nearest button in that
+//   direction (by screen rectangle);
+// - Space, Enter and the gamepad's A press the focused button through the pointer's click path;
+// - Escape and the gamepad's B press the screen's cancel button, where it has one.
+// The focus (UiFocus) goes to the screen's default button when the screen comes on top and
+// never stays on a button that can no longer be pressed. Without a screen on top (the fight)
+// nothing is focused and the keys are left to the game.
+#include "platform/core/Math.h"
+#include "platform/core/Screen.h"
+
+#include <vector>
+
+namespace engine {
+
+class Button;
+class FocusScope;
+
+class UiNavigator {
+  public:
+    enum class Direction { Up, Down, Left, Right };
+    struct Candidate {
+        Button* button = nullptr;
+        ScreenRect rect;
+    };
+
+    // One frame of keyboard and gamepad input (the frame hook calls it).
+    static void process();
+    // The screen on top, or nullptr (none has a button that can be pressed).
+    static FocusScope* topScope();
+    // The buttons of `scope` the player can press now, in draw order, with their rectangles.
+    static std::vector<Candidate> candidates(const FocusScope& scope);
+    // The candidate nearest to `from` in `direction`, or nullptr when none lies that way.
+    static Button* nearest(const ScreenRect& from, Direction direction, const std::vector<Candidate>& among);
+
+    // Forgets the focus and what each screen had focused.
+    static void reset();
+    // Runs process() in the Input phase of every frame (UiEvents installs it with its own hooks).
+    static void installFrameHook();
+};
+
+} // namespace engine

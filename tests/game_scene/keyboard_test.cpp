@@ -1,0 +1,208 @@
+// Playing the real game scene without a pointer: key presses alone, sent as the window sends
+// them, go from the menu through level 1, its win and the reward wheel to the next level; a
+// gamepad opens a meta screen from the menu and closes it with B. Where the focus is comes from
+// the UI dump, as a player would see it on screen.
+#include "game/flow/ClaimUI.h"
+#include "game/flow/RouletteUI.h"
+#include "game/meta/MetaScreens.h"
+#include "platform/app/DeviceEvents.h"
+#include "platform/core/Screen.h"
+#include "platform/input/DeviceEvent.h"
+#include "platform/ui/UiDump.h"
+#include "tests/game_scene/GameSceneTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+using engine::DeviceEvent;
+using engine::GamepadButton;
+using engine::Key;
+using engine::Vec3;
+
+struct Focus {
+    std::string path;
+    engine::ScreenRect rect;
+};
+
+class KeyboardPlayTest : public gametest::GameSceneTest {
+  protected:
+    void TearDown() override {
+        for (Key k : held_)
+            engine::applyDeviceEvent(DeviceEvent::key(k, false));
+        held_.clear();
+        GameSceneTest::TearDown();
+    }
+    // The focused element of the UI dump (empty path: nothing focused).
+    static Focus focus() {
+        for (const auto& e : nlohmann::json::parse(engine::dumpVisibleUi()))
+            if (e["focused"].get<bool>()) {
+                const auto& r = e["rect"];
+                return {e["path"].get<std::string>(),
+                        {r["x"].get<float>(), r["y"].get<float>(), r["width"].get<float>(),
+                         r["height"].get<float>()}};
+            }
+        return {};
+    }
+    static bool endsWith(const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    }
+    void hold(Key k, bool down) {
+        if (held_.count(k) == static_cast<std::size_t>(down)) return; // the window sends changes only
+        engine::applyDeviceEvent(DeviceEvent::key(k, down));
+        if (down)
+            held_.insert(k);
+        else
+            held_.erase(k);
+    }
+    void press(Key k) {
+        hold(k, true);
+        frames(1);
+        hold(k, false);
+        frames(1);
+    }
+    void pad(GamepadButton b) {
+        engine::applyDeviceEvent(DeviceEvent::padButton(b, true));
+        frames(1);
+        engine::applyDeviceEvent(DeviceEvent::padButton(b, false));
+        frames(1);
+    }
+    void releaseAll() {
+        for (Key k : std::set<Key>(held_))
+            hold(k, false);
+    }
+    // One frame of the fight by keys: walk round to the centre side of the enemy and punch it
+    // outwards, tapping through the punch tutorial.
+    void fightFrame(int frame) {
+        MenuUI* menu = MenuUI::Main.get();
+        if (menu && (menu->tutPunch->activeInHierarchy() || menu->tutorUI->activeInHierarchy())) {
+            releaseAll();
+            press(Key::Space);
+            return;
+        }
+        Redirector* enemy = nullptr;
+        for (const auto& e : level().enemies)
+            if (e && e->gameObject().activeSelf()) enemy = e->gameObject().getComponent<Redirector>();
+        if (!enemy) {
+            releaseAll();
+            frames(1);
+            return;
+        }
+        const Vec3 me = player().bodyTransform()->position();
+        const Vec3 them = enemy->bodyTransform()->position();
+        Vec3 out(them.x, 0, them.z);
+        out = glm::length(out) > 0.1f ? glm::normalize(out) : Vec3(0, 0, 1);
+        const Vec3 spot = them - out * 0.7f;
+        Vec3 go = spot - me;
+        const float dist = glm::length(Vec3(them.x - me.x, 0, them.z - me.z));
+        if (dist < 1.2f) go = them - me; // in reach: lean in
+        hold(Key::W, go.z > 0.2f);
+        hold(Key::S, go.z < -0.2f);
+        hold(Key::D, go.x > 0.2f);
+        hold(Key::A, go.x < -0.2f);
+        // The punch starts on the release: hold Space a few frames, then let go.
+        hold(Key::Space, dist < 1.5f && frame % 12 < 4);
+        frames(1);
+    }
+    // Presses the d-pad towards the element whose path ends with `target` until it has the focus.
+    bool padTo(const std::string& target) {
+        for (int step = 0; step < 30; ++step) {
+            const Focus now = focus();
+            if (endsWith(now.path, target)) return true;
+            engine::ScreenRect goal{};
+            bool found = false;
+            for (const auto& e : nlohmann::json::parse(engine::dumpVisibleUi()))
+                if (endsWith(e["path"].get<std::string>(), target)) {
+                    const auto& r = e["rect"];
+                    goal = {r["x"].get<float>(), r["y"].get<float>(), r["width"].get<float>(),
+                            r["height"].get<float>()};
+                    found = true;
+                }
+            if (!found || now.path.empty()) return false;
+            const float dx = (goal.x + goal.width / 2) - (now.rect.x + now.rect.width / 2);
+            const float dy = (goal.y + goal.height / 2) - (now.rect.y + now.rect.height / 2);
+            if (std::abs(dy) > std::abs(dx))
+                pad(dy > 0 ? GamepadButton::DpadUp : GamepadButton::DpadDown);
+            else
+                pad(dx > 0 ? GamepadButton::DpadRight : GamepadButton::DpadLeft);
+        }
+        return endsWith(focus().path, target);
+    }
+
+  private:
+    std::set<Key> held_;
+};
+
+TEST_F(KeyboardPlayTest, KeysAloneGoFromTheMenuThroughAWinAndTheWheelToTheNextLevel) {
+    openScene(0);
+    EXPECT_TRUE(endsWith(focus().path, "/Play")) << focus().path;
+    press(Key::Enter);
+    ASSERT_TRUE(runUntil(60, [] { return MenuUI::Main->tutorUI->activeInHierarchy(); })) << "play pressed";
+    EXPECT_EQ(focus().path, "") << "the fight has no focus: the keys steer the fighter";
+
+    // Level 1 by keys: the tap that starts, the punch tutorial, the punches.
+    int frame = 0;
+    while (!(ClaimUI::Instance && ClaimUI::Instance->claimUI->activeInHierarchy()) && frame < 60 * 90)
+        fightFrame(frame++);
+    releaseAll();
+    ASSERT_TRUE(ClaimUI::Instance->claimUI->activeInHierarchy()) << "level 1 not over after 90 s";
+    ASSERT_TRUE(ClaimUI::Instance->isWin);
+    frames(1); // the focus follows at the next frame's input
+    EXPECT_TRUE(endsWith(focus().path, "/ClaimButton")) << focus().path;
+
+    // The wheel: its claim stops it and plays the advertisement, whose break pays the bonus.
+    frames(30);
+    const int money = MenuUI::Main->Money();
+    press(Key::Space);
+    ASSERT_TRUE(ClaimUI::Instance->roulette->_stop) << "the claim stopped the wheel";
+    const int bonus = ClaimUI::Instance->addMoney * ClaimUI::Instance->roulette->Multiple();
+    ASSERT_GT(bonus, 0);
+    ASSERT_TRUE(runUntil(30, [] { return AdsManager::showing() != AdsManager::Kind::None; }));
+    EXPECT_TRUE(endsWith(focus().path, "/AdBreak/Close")) << "the break covers the reward screen";
+    ASSERT_TRUE(runUntil(60 * 3, [] {
+        return LevelManager::lvlCounter == 1 && MenuUI::Main &&
+               LevelManager::Main->startUI->activeInHierarchy();
+    }));
+    EXPECT_EQ(MenuUI::Main->Money(), money + bonus);
+
+    // The next level's menu opens on the skin unlock progress; Escape skips it, then play.
+    ASSERT_TRUE(runUntil(60 * 4, [] { return MenuUI::Main->skipBut->activeInHierarchy(); }));
+    EXPECT_TRUE(endsWith(focus().path, "/Unlock")) << focus().path;
+    press(Key::Escape);
+    ASSERT_TRUE(runUntil(10, [] { return MenuUI::Main->startButtonObj->activeInHierarchy(); }));
+    frames(1);
+    EXPECT_TRUE(endsWith(focus().path, "/Play")) << focus().path;
+    press(Key::Space);
+    ASSERT_TRUE(runUntil(60, [] { return MenuUI::Main->tutorUI->activeInHierarchy(); }));
+    press(Key::Space);
+    frames(2);
+    EXPECT_EQ(LevelManager::gameState, GameState::Game);
+    EXPECT_EQ(LevelManager::Main->playedLevel, 1) << "level 2 is being fought";
+    EXPECT_FALSE(MenuUI::Main->tutorUI->activeInHierarchy());
+}
+
+TEST_F(KeyboardPlayTest, AGamepadOpensAMetaScreenFromTheMenuAndClosesItWithB) {
+    openScene(0);
+    ASSERT_TRUE(padTo("/MetaTASKS")) << focus().path;
+    pad(GamepadButton::A);
+    meta::MetaScreens* screens = nullptr;
+    engine::World::current().forEachObject([&](engine::GameObject& go) {
+        if (auto* m = go.getComponent<meta::MetaScreens>()) screens = m;
+    });
+    ASSERT_TRUE(screens);
+    EXPECT_EQ(screens->shown(), meta::MetaScreens::Screen::Tasks);
+    EXPECT_NE(focus().path.find("/TasksScreen/"), std::string::npos) << focus().path;
+    // The menu under the screen is out of reach: the d-pad stays among the screen's buttons.
+    for (GamepadButton b : {GamepadButton::DpadUp, GamepadButton::DpadRight, GamepadButton::DpadDown})
+        pad(b);
+    EXPECT_NE(focus().path.find("/TasksScreen/"), std::string::npos) << focus().path;
+    pad(GamepadButton::B);
+    EXPECT_EQ(screens->shown(), meta::MetaScreens::Screen::None);
+    EXPECT_TRUE(endsWith(focus().path, "/MetaTASKS")) << "back on the button that opened it";
+}
+
+} // namespace
