@@ -8,6 +8,7 @@
 #include "game/menu/EnergyUI.h"
 #include "game/menu/FBInitialize.h"
 #include "game/menu/MenuCover.h"
+#include "game/menu/MenuKeys.h"
 #include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/Selector.h"
@@ -194,6 +195,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     root.addComponent<engine::RectTransform>().stretchToParent();
     engine::Transform& r = root.transform();
     out.root = &root;
+    root.addComponent<MenuKeys>().menu = &menu;
     root.addComponent<FBInitialize>();
     auto& cover = root.addComponent<MenuCover>();
     for (engine::GameObject* control : options.fightControls)

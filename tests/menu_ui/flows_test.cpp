@@ -2,6 +2,10 @@
 // display after a win, skipping it, the rewarded unlock, the start of play and the punch tutorial.
 #include "MenuFixture.h"
 
+#include "game/menu/MenuKeys.h"
+#include "game/menu/NewSkinChanger.h"
+#include "platform/input/Input.h"
+
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Time.h"
 
@@ -166,4 +170,23 @@ TEST_F(Flows, PunchTutorialFreezesPlayUntilATap) {
     tap();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(shown(m.tutPunch));
+}
+
+TEST_F(Flows, GamepadShouldersBrowseTheSkinsWhileTheArrowsShow) {
+    MenuUI& m = makeMenu();
+    panel("Keys").addComponent<MenuKeys>().menu = &m;
+    auto press = [this](engine::GamepadButton b) {
+        engine::Input::feedGamepadButton(b, true);
+        frames(1);
+        engine::Input::feedGamepadButton(b, false);
+        frames(1);
+    };
+    press(engine::GamepadButton::RightShoulder);
+    EXPECT_EQ(m.skinId, 1);
+    press(engine::GamepadButton::LeftShoulder);
+    press(engine::GamepadButton::LeftShoulder);
+    EXPECT_EQ(m.skinId, NewSkinChanger::SkinCount() - 1) << "round from the first to the last";
+    m.leftBut->setActive(false); // the progress display hides the arrows
+    press(engine::GamepadButton::LeftShoulder);
+    EXPECT_EQ(m.skinId, NewSkinChanger::SkinCount() - 1);
 }
