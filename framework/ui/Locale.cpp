@@ -102,56 +102,66 @@ bool Locale::CheckTables() {
 }
 
 void Locale::Init() {
-    startCoroutine(InitRoutine());
+    startCoroutine(InitRoutine(ChooseLanguage()));
 }
 
 void Locale::ChangeLanguage(Constants::Lang NewLanguage) {
     startCoroutine(ChangeLanguageRoutine(NewLanguage));
 }
 
-engine::Task<> Locale::LoadLanguageData(std::string lang, LocaleData& out) {
-    co_await engine::nextFrame();
-    std::optional<LocaleData> data;
+std::optional<LocaleData> Locale::ReadTable(const std::string& lang) {
     // Checked like every content file: a broken table is named with its field and reason.
+    std::optional<LocaleData> data;
     if (auto text = uiHost().loadTextResource("Locale_" + lang); text && !text->empty())
         data = LocaleData::readChecked(*text, lang);
-    if (!data) {
+    if (!data || data->LanguageCode.empty()) {
         engine::log::error("[ERROR] Can't load Language Data with Lang = " + lang);
-        co_return;
+        return std::nullopt;
     }
-    out.Data = std::move(data->Data);
-    out.LanguageCode = data->LanguageCode;
+    return data;
 }
 
-engine::Task<> Locale::InitRoutine() {
-    Constants::Lang lang;
-    if (Persistence::IsHasSavedLang()) {
-        lang = Persistence::Lang() == 1 ? Constants::Lang::ru : Constants::Lang::en;
-    } else {
-        lang = uiHost().isDeviceLanguageRussian() ? Constants::Lang::ru : Constants::Lang::en;
-        Persistence::SetLang(static_cast<int>(lang));
+engine::Task<> Locale::LoadLanguageData(std::string lang, LocaleData& out) {
+    co_await engine::nextFrame();
+    if (std::optional<LocaleData> data = ReadTable(lang)) {
+        out.Data = std::move(data->Data);
+        out.LanguageCode = data->LanguageCode;
     }
+}
+
+Constants::Lang Locale::ChooseLanguage() {
+    if (Persistence::IsHasSavedLang())
+        return Persistence::Lang() == 1 ? Constants::Lang::ru : Constants::Lang::en;
+    Constants::Lang lang = uiHost().isDeviceLanguageRussian() ? Constants::Lang::ru : Constants::Lang::en;
+    Persistence::SetLang(static_cast<int>(lang));
+    return lang;
+}
+
+engine::Task<> Locale::InitRoutine(Constants::Lang lang) {
+    co_await engine::nextFrame();
+    LoadInitialTable(lang);
+}
+
+void Locale::InitNow() {
+    LoadInitialTable(ChooseLanguage());
+}
+
+void Locale::LoadInitialTable(Constants::Lang lang) {
     currentLanguage_ = lang;
-    LocaleData data;
-    // Awaited tasks are built as named values: GCC 12 destroys temporaries of a co_await
-    // expression twice.
-    engine::Task<> load = LoadLanguageData(langName(lang), data);
-    co_await load;
-    if (data.LanguageCode.empty() && lang != Constants::Lang::en) {
+    std::optional<LocaleData> data = ReadTable(langName(lang));
+    if (!data && lang != Constants::Lang::en) {
         engine::log::info("Can't load locale " + langName(lang) + ". Try to load English");
-        engine::Task<> fallback = LoadLanguageData("en", data);
-        co_await fallback;
-        if (!data.LanguageCode.empty()) currentLanguage_ = Constants::Lang::en;
+        data = ReadTable("en");
+        if (data) currentLanguage_ = Constants::Lang::en;
     }
-    bool ok = !data.LanguageCode.empty();
-    if (ok) {
-        InitLocaleDictionary(data);
-        currentLanguage_ = *parseLang(data.LanguageCode);
+    if (data) {
+        InitLocaleDictionary(*data);
+        currentLanguage_ = *parseLang(data->LanguageCode);
     }
     I = this;
     SetTimePostfixes();
-    if (OnInitDone) OnInitDone(ok);
-    if (ok) TextsChanged.invoke();
+    if (OnInitDone) OnInitDone(data.has_value());
+    if (data) TextsChanged.invoke();
 }
 
 engine::Task<> Locale::ChangeLanguageRoutine(Constants::Lang lang) {

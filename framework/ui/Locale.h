@@ -7,6 +7,7 @@
 #include "platform/scene/Coroutine.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -54,8 +55,11 @@ class Locale : public engine::Component {
     // "\N" become a line break.
     static std::string TextOr(const std::string& SID, std::string fallback);
 
-    // Loads the saved (or the device's) language, falling back to English.
+    // Chooses the saved (or the device's, then stored) language now and loads its table a frame
+    // from now, falling back to English.
     void Init();
+    // The same at once, for a screen drawn before the first frame has run (the loading screen).
+    void InitNow();
     void ChangeLanguage(Constants::Lang NewLanguage);
     // Reads the timer unit letters from "SID_TIME_FORMAT".
     void SetTimePostfixes();
@@ -66,9 +70,14 @@ class Locale : public engine::Component {
     void onDestroy() override;
 
   private:
-    engine::Task<> InitRoutine();
+    // The saved language, else the device's (then stored).
+    static Constants::Lang ChooseLanguage();
+    engine::Task<> InitRoutine(Constants::Lang lang);
+    void LoadInitialTable(Constants::Lang lang);
     engine::Task<> ChangeLanguageRoutine(Constants::Lang lang);
     engine::Task<> LoadLanguageData(std::string lang, LocaleData& out);
+    // The checked table of `lang`; nothing (and logged) when it is missing or broken.
+    static std::optional<LocaleData> ReadTable(const std::string& lang);
     void UpdateAllTexts();
 
     Constants::Lang currentLanguage_ = Constants::Lang::en;

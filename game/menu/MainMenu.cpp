@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -56,6 +57,7 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const st
     l.style = engine::FontStyle::Bold;
     l.outline = true;
     l.color = color;
+    l.shrinkToFit(fontSize * 0.5f); // a longer translation shrinks instead of leaving its box
     return l;
 }
 
@@ -67,12 +69,17 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const t:
     return l;
 }
 
+// A caption's box inside a button or badge of `size`: clear of its rounded sides.
+Vec2 captionBox(Vec2 size) {
+    return {size.x - std::min(24.f, size.x * 0.15f), size.y};
+}
+
 engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text,
                        Vec2 anchor, Vec2 pos, Vec2 size, Color color);
 engine::Button& button(engine::Transform& parent, const std::string& name, const t::Sid& text, Vec2 anchor,
                        Vec2 pos, Vec2 size, Color color) {
     engine::Button& b = button(parent, name, std::string(), anchor, pos, size, color);
-    label(b.transform(), "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.4f);
+    label(b.transform(), "Label", text, {0.5f, 0.5f}, {0, 0}, captionBox(size), size.y * 0.4f);
     return b;
 }
 
@@ -82,7 +89,8 @@ engine::Button& button(engine::Transform& parent, const std::string& name, const
     auto& img = go.addComponent<engine::Image>();
     img.color = color;
     img.cornerRadius = size.y * 0.3f;
-    if (!text.empty()) label(go.transform(), "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.4f);
+    if (!text.empty())
+        label(go.transform(), "Label", text, {0.5f, 0.5f}, {0, 0}, captionBox(size), size.y * 0.4f);
     auto& b = go.addComponent<engine::Button>();
     b.targetGraphic = &img;
     return b;
@@ -107,7 +115,7 @@ engine::GameObject& adBadge(engine::Transform& parent, engine::Ref<engine::Text>
     const float h = priceText ? 104.f : 64.f;
     engine::Image& badge = box(parent, "AdsBadge", {1, 1}, {-20, priceText ? -30.f : -10.f}, {130, h},
                                {0.95f, 0.3f, 0.55f, 1}, 24);
-    label(badge.transform(), "AD", t::kAd, {0.5f, 1.f}, {0, -32}, {130, 60}, 38);
+    label(badge.transform(), "AD", t::kAd, {0.5f, 1.f}, {0, -32}, captionBox({130, 60}), 38);
     if (priceText) {
         coin(badge.transform(), {0.5f, 0.f}, {-36, 28}, 34);
         *priceText = &label(badge.transform(), "Price", "", {0.5f, 0.f}, {14, 28}, {90, 44}, 34, kGold);
@@ -207,15 +215,16 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
         menu.TextMoney = &label(r, "Money", "0", {1, 1}, {-170, -90}, {240, 90}, 64, kGold);
     }
 
-    // Switches and the privacy link, top left.
+    // The settings, top left: the switches, the language and the privacy link.
     out.sound = &toggle(r, "Sound", t::kSound, {90, -90}, menu.soundCross);
     out.vibration = &toggle(r, "Vibration", t::kVibration, {230, -90}, menu.vibroCross);
     onClick(*out.sound, &MenuUI::ToggleSound, menu);
     onClick(*out.vibration, &MenuUI::ToggleVibro, menu);
-    // The language setting shows the language in use, named in itself; a tap changes to the other.
-    out.language = &button(r, "Language", std::string(), {0, 1}, {420, -90}, {220, 110}, kGrey);
+    // The language setting, under the two switches: it shows the language in use, named in
+    // itself; a tap changes to the other.
+    out.language = &button(r, "Language", std::string(), {0, 1}, {160, -225}, {260, 100}, kGrey);
     Vornkit::LocalisedLabel::bind(
-        label(out.language->transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, {220, 110}, 40), [] {
+        label(out.language->transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, captionBox({260, 100}), 40), [] {
             const Vornkit::Locale* loc = Vornkit::Locale::Get();
             return loc && loc->CurrentLanguage() == Vornkit::Constants::Lang::ru ? std::string("Русский")
                                                                                  : std::string("English");
@@ -226,7 +235,9 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
                                     ? Vornkit::Constants::Lang::en
                                     : Vornkit::Constants::Lang::ru);
     });
-    out.privacy = &button(r, "Privacy", t::kPrivacy, {0, 0}, {120, 50}, {200, 60}, {0.2f, 0.2f, 0.25f, 0.6f});
+    // The privacy link under them, clear of the start button's jump.
+    out.privacy =
+        &button(r, "Privacy", t::kPrivacy, {0, 1}, {160, -320}, {260, 64}, {0.2f, 0.2f, 0.25f, 0.6f});
     onClick(*out.privacy, &MenuUI::OnPrivacyClick, menu);
 
     // Boss banner.
@@ -270,7 +281,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
         menu.skillTexts.push_back(skillHint(options, i));
         menu.skillTextSids.push_back(skillHintSid(options, i));
     }
-    menu.hintText = &label(s, "Hint", "", {0.5f, 0.5f}, {-40, 0}, {420, 130}, 38);
+    // The hint leaves room for the skill offer on its right, also while the offer jumps.
+    menu.hintText = &label(s, "Hint", "", {0.5f, 0.5f}, {-85, 0}, {410, 130}, 38);
     out.unlockSkill = &button(s, "UnlockSkill", t::kUnlockSkill, {1, 0.5f}, {-150, 0}, {260, 110}, kGreen);
     if (auto* caption = out.unlockSkill->gameObject().getComponentInChildren<engine::Text>())
         caption->fontSize = 32;

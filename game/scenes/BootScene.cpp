@@ -1,3 +1,5 @@
+#include "framework/ui/Locale.h"
+#include "framework/ui/LocalisedLabel.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/LoadingGameMode.h"
 #include "game/scenes/FrameworkAudio.h"
@@ -19,8 +21,8 @@ engine::RectTransform& stretchedChild(engine::Transform& parent, const char* nam
     return rect;
 }
 
-void addTitle(engine::Transform& parent, const char* text, engine::Vec2 position, float size,
-              engine::Color color) {
+engine::Text& addTitle(engine::Transform& parent, const char* text, engine::Vec2 position, float size,
+                       engine::Color color) {
     engine::GameObject& go = engine::GameObject::create("Title", &parent);
     auto& rect = go.addComponent<engine::RectTransform>();
     rect.setSizeDelta({1000.f, size * 1.6f});
@@ -31,6 +33,7 @@ void addTitle(engine::Transform& parent, const char* text, engine::Vec2 position
     label.style = engine::FontStyle::Bold;
     label.color = color;
     label.outline = true;
+    return label;
 }
 
 } // namespace
@@ -48,7 +51,12 @@ void buildBootScene() {
         stretchedChild(screen.transform(), "Background").gameObject().addComponent<engine::Image>();
     background.color = engine::Color::rgba8(38, 52, 92);
     addTitle(screen.transform(), "TUMBLEFIST", {0.f, 200.f}, 130.f, engine::Color::rgba8(255, 196, 64));
-    addTitle(screen.transform(), "Loading...", {0.f, -480.f}, 48.f, engine::Color{1, 1, 1, 1});
+    // The player's language table is read before the screen is first drawn, so the loading text
+    // is in their language from the start; the game scene reads its own.
+    screen.addComponent<Vornkit::Locale>().InitNow();
+    Vornkit::LocalisedLabel::bind(
+        addTitle(screen.transform(), "", {0.f, -480.f}, 48.f, engine::Color{1, 1, 1, 1}), "SID_LOADING",
+        "Loading...");
 
     auto& slider = engine::Slider::create(screen.transform(), {0.f, -600.f}, {800.f, 60.f});
     slider.setRange(0.f, 1.f);

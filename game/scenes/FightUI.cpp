@@ -55,6 +55,7 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const st
     t.style = engine::FontStyle::Bold;
     t.outline = true;
     t.color = color;
+    t.shrinkToFit(fontSize * 0.5f); // a longer translation shrinks instead of leaving its box
     return t;
 }
 
@@ -73,7 +74,9 @@ engine::Button& button(engine::Transform& parent, const std::string& name, const
     auto& img = go.addComponent<engine::Image>();
     img.color = color;
     img.cornerRadius = size.y * 0.3f;
-    label(go.transform(), "Label", text, {0.5f, 0.5f}, {0, 0}, size, size.y * 0.42f);
+    // The caption keeps clear of the button's rounded sides.
+    label(go.transform(), "Label", text, {0.5f, 0.5f}, {0, 0},
+          {size.x - std::min(24.f, size.x * 0.15f), size.y}, size.y * 0.42f);
     return go.addComponent<engine::Button>();
 }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -205,29 +206,35 @@ ImFont* fontFor(FontStyle style) {
     return f ? f : s.fonts[0];
 }
 
-// Breaks text into lines no wider than wrapWidth (0: only at line breaks).
+// Breaks text into lines no wider than wrapWidth (0: only at line breaks). Lines break only
+// between words or at '\n': a word wider than the box keeps a line of its own (best fit then
+// shrinks the size until it fits).
 void breakLines(const ImFont& font, float size, std::string_view text, float wrapWidth, TextLayout& out) {
     out.lines.clear();
     out.widths.clear();
-    const char* p = text.data();
-    const char* end = text.data() + text.size();
-    float scale = size / font.FontSize;
-    while (p <= end) {
-        const char* nl = std::find(p, end, '\n');
-        const char* s = p;
-        do {
-            const char* brk = wrapWidth > 0 ? font.CalcWordWrapPositionA(scale, s, nl, wrapWidth) : nl;
-            if (brk == s && s < nl) ++brk; // always make progress
-            const char* trimmed = brk;
-            while (trimmed > s && trimmed[-1] == ' ')
-                --trimmed;
-            out.lines.emplace_back(s, trimmed);
-            out.widths.push_back(font.CalcTextSizeA(size, FLT_MAX, 0.f, s, trimmed).x);
-            s = brk;
-            while (s < nl && *s == ' ')
-                ++s;
-        } while (s < nl);
-        p = nl + 1;
+    auto width = [&](const std::string& s) { return font.CalcTextSizeA(size, FLT_MAX, 0.f, s.c_str()).x; };
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nl = std::min(text.find('\n', start), text.size());
+        std::string line;
+        for (std::size_t at = start; at < nl;) {
+            std::size_t next = std::min(text.find(' ', at), nl);
+            std::string word(text.substr(at, next - at));
+            at = next + 1;
+            if (word.empty()) continue;
+            if (line.empty()) {
+                line = std::move(word);
+            } else if (wrapWidth > 0 && width(line + ' ' + word) > wrapWidth) {
+                out.widths.push_back(width(line));
+                out.lines.push_back(std::exchange(line, std::move(word)));
+            } else {
+                line += ' ' + word;
+            }
+        }
+        out.widths.push_back(width(line));
+        out.lines.push_back(std::move(line));
+        if (nl >= text.size()) break;
+        start = nl + 1;
     }
     out.fontSize = size;
     out.height = static_cast<float>(out.lines.size()) * size;
@@ -368,7 +375,7 @@ TextLayout UiRenderer::layoutText(const Text& label, Vec2 box) {
     TextLayout out;
     ImFont* font = fontFor(label.style);
     if (!font) return out;
-    float size = std::max(1.f, label.bestFit ? label.maxSize : label.fontSize);
+    float size = std::max(1.f, label.bestFit && label.maxSize > 0.f ? label.maxSize : label.fontSize);
     float floor = std::max(1.f, std::min(label.minSize, size));
     for (;;) {
         breakLines(*font, size, label.text, label.wrap ? box.x : 0.f, out);

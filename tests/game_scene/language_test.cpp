@@ -2,6 +2,7 @@
 // table once it has loaded, counts take the language's plural forms, and the menu's language
 // setting switches every text at once and stores the choice in "Lang".
 #include "framework/ui/Locale.h"
+#include "framework/ui/UIHost.h"
 #include "game/menu/MainMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiDump.h"
@@ -83,6 +84,27 @@ TEST_F(GameSceneTest, ThePunchBoostCountTakesTheLanguagesPluralForm) {
         ASSERT_TRUE(MenuUI::Main->punchCount);
         EXPECT_EQ(MenuUI::Main->punchCount->text, c.text);
     }
+}
+
+TEST_F(GameSceneTest, TheLoadingScreenIsInThePlayersLanguageFromItsFirstPicture) {
+    struct Case {
+        int savedLang; // -1: none stored yet
+        bool russianDevice;
+        const char* text;
+        int storedLang;
+    };
+    for (Case c : {Case{1, false, "Загрузка...", 1}, Case{-1, true, "Загрузка...", 1},
+                   Case{-1, false, "Loading...", 0}, Case{0, true, "Loading...", 0}}) {
+        SCOPED_TRACE(c.text + std::string(c.russianDevice ? " on a Russian device" : ""));
+        engine::Prefs::deleteAll();
+        if (c.savedLang >= 0) engine::Prefs::setInt("Lang", c.savedLang);
+        Vornkit::uiHost().isDeviceLanguageRussian = [&] { return c.russianDevice; };
+        world().loadSceneNow(scenes::kBootScene); // no frame has run: the first picture
+        std::vector<std::string> texts = visibleTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end());
+        EXPECT_EQ(engine::Prefs::getInt("Lang", -1), c.storedLang);
+    }
+    Vornkit::resetUIHost();
 }
 
 } // namespace

@@ -54,4 +54,48 @@ TEST(TextLayout, BestFitShrinksUntilTheTextFitsButNotBelowTheMinimum) {
     EXPECT_FLOAT_EQ(tiny.fontSize, 10.f);
 }
 
+// The width of one line of text at size 40.
+float lineWidth(const std::string& text) {
+    Text label;
+    label.text = text;
+    label.fontSize = 40;
+    return UiRenderer::layoutText(label, {5000, 500}).widths.at(0);
+}
+
+std::string spaced(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + " ";
+    return out;
+}
+
+TEST(TextLayout, BreaksOnlyBetweenWordsAndShrinksAWordTooWideForItsBox) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines; // in a box narrower than the longest word
+    };
+    for (const Case& c :
+         {Case{"Конфиденциальность", {"Конфиденциальность"}}, Case{"ОТКРЫТЬ НАВЫК", {"ОТКРЫТЬ", "НАВЫК"}},
+          Case{"ВКЛ  ЗВУК\nВИБРАЦИЯ", {"ВКЛ", "ЗВУК", "ВИБРАЦИЯ"}}}) {
+        SCOPED_TRACE(c.text);
+        float longest = 0;
+        for (const std::string& word : c.lines)
+            longest = std::max(longest, lineWidth(word));
+        const Vec2 box{longest * 0.8f, 500};
+        Text label;
+        label.text = c.text;
+        label.fontSize = 40;
+        TextLayout plain = UiRenderer::layoutText(label, box);
+        EXPECT_EQ(plain.lines, c.lines) << "whole words; one too wide for the box keeps its line";
+        EXPECT_FLOAT_EQ(plain.fontSize, 40.f);
+
+        label.shrinkToFit(10);
+        TextLayout fitted = UiRenderer::layoutText(label, box);
+        EXPECT_LT(fitted.fontSize, 40.f) << "started at the font size and shrank";
+        EXPECT_GT(fitted.fontSize, 40.f * 0.8f * 0.9f) << "no smaller than it needs to be";
+        EXPECT_LE(widest(fitted), box.x);
+        EXPECT_EQ(spaced(fitted.lines), spaced(c.lines)) << "the same words, none split";
+    }
+}
+
 } // namespace

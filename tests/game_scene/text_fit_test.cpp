@@ -1,0 +1,178 @@
+// The real game's screens in both languages: every visible label fits its rectangle, measured
+// with the fonts the renderer draws with, no word is split across two lines, and the menu's
+// controls and labels do not cover each other.
+#include "game/flow/ClaimUI.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDump.h"
+#include "platform/ui/UiRenderer.h"
+#include "tests/game_scene/GameSceneTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gametest::GameSceneTest;
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// What is wrong with one label as the renderer lays it out in its rectangle; empty when nothing.
+std::string misfit(const engine::Text& label, const engine::RectTransform& rect) {
+    const engine::Vec2 box = rect.localMax() - rect.localMin();
+    const engine::TextLayout layout = engine::UiRenderer::layoutText(label, box);
+    std::string shown;
+    std::vector<std::string> lineWords;
+    for (const std::string& line : layout.lines) {
+        shown += (shown.empty() ? "" : "/") + line;
+        for (std::string& w : words(line))
+            lineWords.push_back(std::move(w));
+    }
+    const float widest =
+        layout.widths.empty() ? 0.f : *std::max_element(layout.widths.begin(), layout.widths.end());
+    std::ostringstream why;
+    if (lineWords != words(label.text)) why << " a word is split: " << shown;
+    if (widest > box.x + 0.5f) why << " " << widest << " wide in " << box.x;
+    if (layout.height > box.y + 0.5f) why << " " << layout.height << " tall in " << box.y;
+    return why.str();
+}
+
+// Every visible label that does not fit, as "path 'text': why". Visible as the UI dump counts it:
+// active, drawing a non-empty text, not fully transparent.
+void collectMisfits(engine::Transform& t, const std::string& parentPath, std::vector<std::string>& out) {
+    engine::GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    const std::string path = parentPath.empty() ? go.name() : parentPath + "/" + go.name();
+    const auto* text = go.getComponent<engine::Text>();
+    const auto* rect = go.getComponent<engine::RectTransform>();
+    if (text && rect && text->isActiveAndEnabled() && !text->text.empty() &&
+        text->effectiveColor().a > 0.001f)
+        if (std::string why = misfit(*text, *rect); !why.empty())
+            out.push_back(path + " '" + text->text + "':" + why);
+    for (engine::Transform* child : t.children())
+        collectMisfits(*child, path, out);
+}
+
+std::vector<std::string> misfits() {
+    engine::Canvas::layoutAll();
+    std::vector<std::string> out;
+    for (engine::Canvas* canvas : engine::Canvas::activeCanvases())
+        if (!canvas->parentCanvas()) collectMisfits(canvas->transform(), "", out);
+    return out;
+}
+
+// Pairs of visible controls and labels that cover each other, from the UI dump. A label inside a
+// control belongs to it; so do the pieces of one control.
+std::vector<std::string> overlaps() {
+    struct Item {
+        std::string path, text;
+        float x0, y0, x1, y1;
+    };
+    const nlohmann::json dump = nlohmann::json::parse(engine::dumpVisibleUi());
+    std::vector<std::string> controls;
+    for (const auto& e : dump)
+        if (e["interactable"].get<bool>()) controls.push_back(e["path"].get<std::string>() + "/");
+    auto owner = [&](const std::string& path) {
+        for (const std::string& c : controls)
+            if ((path + "/").rfind(c, 0) == 0) return c;
+        return std::string();
+    };
+    std::vector<Item> items;
+    for (const auto& e : dump) {
+        if (!e["interactable"].get<bool>() && e["text"].get<std::string>().empty()) continue;
+        const auto& r = e["rect"];
+        const float x = r["x"], y = r["y"], w = r["width"], h = r["height"];
+        items.push_back({e["path"], e["text"], x, y, x + w, y + h});
+    }
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const Item &a = items[i], &b = items[j];
+            const std::string oa = owner(a.path), ob = owner(b.path);
+            if (!oa.empty() && oa == ob) continue;
+            const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+            const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            if (w > 1.f && h > 1.f)
+                out.push_back(a.path + " '" + a.text + "' covers " + b.path + " '" + b.text + "'");
+        }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += "\n  " + l;
+    return out;
+}
+
+class TextFitTest : public GameSceneTest {
+  protected:
+    void expectEveryLabelFits(const char* screen) {
+        const std::vector<std::string> bad = misfits();
+        EXPECT_TRUE(bad.empty()) << screen << ":" << joined(bad);
+    }
+    bool claimShown() {
+        return ClaimUI::Instance && ClaimUI::Instance->claimUI->activeInHierarchy() &&
+               ClaimUI::Instance->noThanksBut->activeInHierarchy();
+    }
+};
+
+TEST_F(TextFitTest, EveryLabelOfTheMenuTheFightAndTheLevelEndFitsInBothLanguages) {
+    for (int lang : {0, 1}) {
+        SCOPED_TRACE(lang ? "Russian" : "English");
+        clearStatics();
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt("Lang", lang);
+        engine::Prefs::setFloat("Skin1", 1.f); // the second skin is won, its skill not yet
+        openScene(0);
+        frames(5);
+        expectEveryLabelFits("menu");
+        std::vector<std::string> covered = overlaps();
+        EXPECT_TRUE(covered.empty()) << "menu:" << joined(covered);
+        MenuUI::Main->Right();
+        frames(2);
+        ASSERT_TRUE(button("UnlockSkill"));
+        expectEveryLabelFits("menu, a skill to unlock");
+        MenuUI::Main->Right();
+        frames(2);
+        ASSERT_TRUE(button("Unlock"));
+        expectEveryLabelFits("menu, a skin to unlock");
+        covered = overlaps();
+        EXPECT_TRUE(covered.empty()) << "menu, a skin to unlock:" << joined(covered);
+        MenuUI::Main->Left();
+        MenuUI::Main->Left();
+        frames(2);
+
+        LevelManager::Main->StartButton();
+        LevelManager::gameState = GameState::Game;
+        frames(30);
+        expectEveryLabelFits("fight");
+
+        dropEveryEnemy();
+        ASSERT_TRUE(runUntil(60 * 6, [&] { return claimShown(); }));
+        ASSERT_TRUE(ClaimUI::Instance->isWin);
+        expectEveryLabelFits("win");
+
+        clearStatics();
+        startFight(0);
+        dropOff(player());
+        ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->reciveWindow->activeSelf(); }));
+        expectEveryLabelFits("revive offer");
+        ASSERT_TRUE(runUntil(60 * 10, [&] { return claimShown(); }));
+        ASSERT_FALSE(ClaimUI::Instance->isWin);
+        expectEveryLabelFits("loss");
+    }
+}
+
+} // namespace
