@@ -41,6 +41,17 @@ void addBoxFace(Mesh& m, Vec3 normal, Vec3 u, Vec3 v, Vec3 half) {
 
 } // namespace
 
+float Mesh::boundingRadius() const {
+    if (boundVersion_ != version_) {
+        float farthest = 0;
+        for (const MeshVertex& v : vertices)
+            farthest = std::max(farthest, glm::dot(v.position, v.position));
+        bound_ = std::sqrt(farthest);
+        boundVersion_ = version_;
+    }
+    return bound_;
+}
+
 std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
     auto m = std::make_shared<Mesh>();
     segments = std::max(segments, 3);
@@ -139,6 +150,9 @@ const std::shared_ptr<Mesh>& Mesh::unitSphere() {
     static const std::shared_ptr<Mesh> mesh = [] {
         auto m = sphere(1.f, 12, 8);
         m->outlineProxy = sphere(1.f, 8, 6);
+        m->coarser = sphere(1.f, 8, 6);
+        m->coarser->outlineProxy = sphere(1.f, 6, 4);
+        m->coarserBelowPixels = 12.f;
         return m;
     }();
     return mesh;

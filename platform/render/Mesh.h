@@ -24,10 +24,18 @@ class Mesh {
     // A coarser copy of the shape the outline pass may draw instead (its silhouette is thin and
     // dark, so fewer vertices do); null draws the mesh itself.
     std::shared_ptr<Mesh> outlineProxy;
+    // A coarser copy drawn instead where the shape is small on screen: when its bounding radius
+    // covers fewer than `coarserBelowPixels` pixels (tiny triangles are what a software
+    // rasteriser spends its time on, and at that size the facets do not show).
+    std::shared_ptr<Mesh> coarser;
+    float coarserBelowPixels = 0;
 
     // Call after editing vertices or indices so the GPU copy is refreshed.
     void markChanged() { ++version_; }
     std::uint64_t version() const { return version_; }
+    // The distance of the farthest vertex from the origin (the renderer skips draws whose sphere
+    // of this radius lies outside the view).
+    float boundingRadius() const;
     // Slot the renderer keeps its GPU buffers in (opaque to everyone else).
     std::shared_ptr<void>& gpuHandle() const { return gpu_; }
 
@@ -53,6 +61,8 @@ class Mesh {
 
   private:
     std::uint64_t version_ = 1;
+    mutable std::uint64_t boundVersion_ = 0;
+    mutable float bound_ = 0;
     mutable std::shared_ptr<void> gpu_;
 };
 

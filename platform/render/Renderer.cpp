@@ -129,6 +129,25 @@ void main() {
 }
 )";
 
+// The sky: a gradient already in clip space, nothing to discard or blend.
+const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 [[noreturn]] void stopWithLog(const std::string& what, const std::string& compilerLog) {
     std::string text = what + " failed to compile:\n" + compilerLog;
     log::error(text);
@@ -234,13 +253,14 @@ struct Batch {
 struct State {
     MeshProgram mesh[kVariantCount];
     int current = -1; // the variant in use while a camera draws
-    GLuint effectProgram = 0;
+    GLuint effectProgram = 0, skyProgram = 0;
     GLint effectViewProjection = -1;
     GLuint effectVao = 0, effectVbo = 0;
     GLuint instanceVbo = 0;
     std::vector<Instance> instances;
     std::vector<Batch> bodyBatches, outlineBatches, transparentBatches;
     DrawList list;
+    std::vector<MeshDraw> swapped; // this camera's draws that use a coarser mesh
     Renderer::Stats stats;
 };
 
@@ -432,7 +452,75 @@ void setStencilForOutline(int stencil) {
     glStencilFunc(stencil > 0 ? GL_NOTEQUAL : GL_ALWAYS, stencil, 0xff);
 }
 
-void drawList(const Camera& camera, const DrawList& list) {
+// The background gradient: two triangles over the whole target in clip space, bottom to top, on
+// the far plane. Drawn after the solid surfaces with the depth test on, so only the pixels
+// nothing covers are shaded.
+void drawSky(Color bottom, Color top) {
+    State& s = *g_state;
+    const Vec2 flat(-1.f, -1.f);
+    const EffectVertex quad[6] = {{{-1, -1, 1}, flat, bottom}, {{1, -1, 1}, flat, bottom},
+                                  {{1, 1, 1}, flat, top},      {{-1, -1, 1}, flat, bottom},
+                                  {{1, 1, 1}, flat, top},      {{-1, 1, 1}, flat, top}};
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(s.skyProgram);
+    glBindVertexArray(s.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.effectVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++s.stats.drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+// The six planes of a view-projection's frustum (a·x + b·y + c·z + d >= 0 inside, normalised).
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+        for (int axis = 0; axis < 3; ++axis) {
+            planes[axis * 2] = row(3) + row(axis);
+            planes[axis * 2 + 1] = row(3) - row(axis);
+        }
+        for (Vec4& p : planes)
+            p /= std::max(glm::length(Vec3(p)), 1e-12f);
+    }
+    bool sees(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// Whether any of the draw (its mesh's bounding sphere, outline included) can be in the view.
+bool inView(const Frustum& frustum, const MeshDraw& d) {
+    const float scale = std::max(
+        {glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
+    return frustum.sees(Vec3(d.model[3]), d.mesh->boundingRadius() * scale + std::max(d.outline, 0.f));
+}
+
+// The draw as it is sent: with the mesh's coarser copy where the shape is small on screen
+// (`pixelsPerUnit` is the projection's pixels per world unit at distance 1).
+const MeshDraw* withDetail(const MeshDraw& d, Vec3 eye, Vec3 forward, float pixelsPerUnit,
+                           std::vector<MeshDraw>& swapped) {
+    const Mesh* mesh = d.mesh;
+    const float scale = std::max(
+        {glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
+    const float depth = std::max(glm::dot(Vec3(d.model[3]) - eye, forward), 1e-3f);
+    const float pixels = mesh->boundingRadius() * scale * pixelsPerUnit / depth;
+    while (mesh->coarser && pixels < mesh->coarserBelowPixels)
+        mesh = mesh->coarser.get();
+    if (mesh == d.mesh) return &d;
+    swapped.push_back(d);
+    swapped.back().mesh = mesh;
+    return &swapped.back();
+}
+
+void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, int pixelHeight) {
     State& s = *g_state;
     const Mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
     const Vec3 eye = camera.transform().position();
@@ -456,8 +544,14 @@ void drawList(const Camera& camera, const DrawList& list) {
 
     // Sort the draws into the three passes and upload every instance of the frame at once.
     std::vector<const MeshDraw*> bodies, outlines, transparent;
-    for (const MeshDraw& d : list.meshes) {
-        if (!d.mesh) continue;
+    const Frustum frustum(viewProjection);
+    const Vec3 forward = camera.transform().forward();
+    const float pixelsPerUnit = camera.projectionMatrix()[1][1] * 0.5f * static_cast<float>(pixelHeight);
+    s.swapped.clear();
+    s.swapped.reserve(list.meshes.size()); // pointers into it stay valid
+    for (const MeshDraw& original : list.meshes) {
+        if (!original.mesh || !inView(frustum, original)) continue;
+        const MeshDraw& d = *withDetail(original, eye, forward, pixelsPerUnit, s.swapped);
         if (d.color.a < 0.999f) {
             transparent.push_back(&d);
             continue;
@@ -500,6 +594,14 @@ void drawList(const Camera& camera, const DrawList& list) {
     glStencilMask(0xff);
     glDisable(GL_STENCIL_TEST);
 
+    // The sky fills only what no solid surface covers (it lies on the far plane).
+    if (drawSkyBehind) {
+        beginPass();
+        drawSky(camera.backgroundColor, camera.skyTopColor);
+        endPass(Renderer::kSkyPass);
+        s.current = -1;
+    }
+
     // See-through surfaces far to near, then effects, without writing depth.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -530,27 +632,6 @@ void drawList(const Camera& camera, const DrawList& list) {
     glUseProgram(0);
 }
 
-// The background gradient: two triangles over the whole target in clip space, bottom to top.
-void drawSky(Color bottom, Color top) {
-    State& s = *g_state;
-    const Vec2 flat(-1.f, -1.f);
-    const EffectVertex quad[6] = {{{-1, -1, 0}, flat, bottom}, {{1, -1, 0}, flat, bottom},
-                                  {{1, 1, 0}, flat, top},      {{-1, -1, 0}, flat, bottom},
-                                  {{1, 1, 0}, flat, top},      {{-1, 1, 0}, flat, top}};
-    const Mat4 identity(1.f);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(s.effectProgram);
-    glUniformMatrix4fv(s.effectViewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-    glBindVertexArray(s.effectVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.effectVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    ++s.stats.drawCalls;
-    glBindVertexArray(0);
-}
-
 void renderCamera(const Camera& camera, GLuint framebuffer, int width, int height, bool clearColor) {
     State& s = *g_state;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -560,15 +641,10 @@ void renderCamera(const Camera& camera, GLuint framebuffer, int width, int heigh
     glStencilMask(0xff);
     glDepthMask(GL_TRUE);
     glClear((clearColor ? GL_COLOR_BUFFER_BIT : 0) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (clearColor && camera.skyTopColor.a > 0.f) {
-        beginPass();
-        drawSky(bg, camera.skyTopColor);
-        endPass(Renderer::kSkyPass);
-    }
     Renderer::collect(camera, s.list);
     s.stats.meshes += static_cast<int>(s.list.meshes.size());
     s.stats.effectTriangles += static_cast<int>(s.list.effects.size() / 3);
-    drawList(camera, s.list);
+    drawList(camera, s.list, clearColor && camera.skyTopColor.a > 0.f, height);
 }
 
 } // namespace
@@ -592,6 +668,7 @@ void Renderer::init() {
     }
     s.effectProgram = linkProgram(kEffectVertex, kEffectFragment, "effect");
     s.effectViewProjection = glGetUniformLocation(s.effectProgram, "uViewProjection");
+    s.skyProgram = linkProgram(kSkyVertex, kSkyFragment, "sky");
 
     glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.effectVao);
@@ -620,6 +697,7 @@ void Renderer::shutdown() {
     for (const MeshProgram& m : s.mesh)
         glDeleteProgram(m.id);
     glDeleteProgram(s.effectProgram);
+    glDeleteProgram(s.skyProgram);
     glDeleteVertexArrays(1, &s.effectVao);
     glDeleteBuffers(1, &s.effectVbo);
     glDeleteBuffers(1, &s.instanceVbo);

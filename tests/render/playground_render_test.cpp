@@ -3,6 +3,9 @@
 #include "platform/app/Window.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/UiRenderer.h"
@@ -85,6 +88,52 @@ TEST_F(PlaygroundRenderTest, PreviewCameraDrawsIntoItsRenderTexture) {
     EXPECT_LT(centre.g, 120);
     // The screen still shows the main camera's sky.
     EXPECT_NEAR(at({float(w) * 0.5f, float(h) * 0.75f, 0.f}).b, 245, 3);
+}
+
+// Draws outside the view are skipped, a small sphere on screen is drawn with the coarser copy of
+// its mesh, and the sky stays behind every solid surface although it is drawn after them.
+TEST_F(PlaygroundRenderTest, SkipsWhatTheViewMissesAndCoarsensSmallSpheres) {
+    GameObject& cameraGo = GameObject::create("Camera");
+    auto& camera = cameraGo.addComponent<Camera>();
+    camera.skyTopColor = Color{0, 0, 1, 1};
+    camera.backgroundColor = Color{0, 1, 0, 1};
+    const auto fine = Mesh::sphere(1.f, 40, 30);
+    const auto triangles = [](const Mesh& m) { return static_cast<long long>(m.indices.size() / 3); };
+    GameObject& ball = GameObject::create("Ball");
+    auto& renderer = ball.addComponent<MeshRenderer>();
+    renderer.mesh = fine;
+    auto flat = Material::create(ShaderKind::Unlit);
+    flat->setColor(Color{1, 0, 0, 1});
+    renderer.setSharedMaterial(flat);
+    struct Case {
+        Vec3 position;
+        float scale;
+        std::shared_ptr<Mesh> mesh;
+        long long drawn; // triangles the frame draws
+    };
+    const Mesh& unit = *Mesh::unitSphere();
+    const Case cases[] = {
+        {{0, 0, 5}, 1.f, fine, triangles(*fine)},                         // in front
+        {{0, 0, -5}, 1.f, fine, 0},                                       // behind the camera
+        {{60, 0, 5}, 1.f, fine, 0},                                       // far to the right
+        {{0, 0, 5}, 1.f, Mesh::unitSphere(), triangles(unit)},            // big on screen
+        {{0, 0, 400}, 1.f, Mesh::unitSphere(), triangles(*unit.coarser)}, // a few pixels across
+    };
+    for (const Case& c : cases) {
+        ball.transform().setPosition(c.position);
+        ball.transform().setLocalScale(Vec3(c.scale));
+        renderer.mesh = c.mesh;
+        renderFrames(1);
+        EXPECT_EQ(Renderer::lastFrameStats().meshTriangles, c.drawn)
+            << "at " << c.position.x << "," << c.position.y << "," << c.position.z;
+    }
+    // The near ball covers the middle in red; the sky is green at the bottom, bluer at the top.
+    ball.transform().setPosition({0, 0, 5});
+    renderFrames(1);
+    EXPECT_GT(atFraction(0.5f, 0.5f).r, 250);
+    EXPECT_LT(atFraction(0.5f, 0.5f).g, 5);
+    EXPECT_GT(atFraction(0.5f, 0.02f).g, atFraction(0.5f, 0.98f).g + 100);
+    EXPECT_GT(atFraction(0.5f, 0.98f).b, atFraction(0.5f, 0.02f).b + 100);
 }
 
 } // namespace
