@@ -26,8 +26,6 @@ struct LocaleData {
 
     // "Locale_<code>.json" when json, else "Locale_<code>.bytes".
     std::string GetFileName(bool json) const;
-    // Parses a table; none when the text is not a JSON object of that shape.
-    static std::optional<LocaleData> fromJson(const std::string& text);
 
     // The most entries a table may hold.
     static constexpr std::size_t kMaxEntries = 4096;

@@ -24,12 +24,12 @@ void Resources::setContentRoot(std::filesystem::path root) {
     overrideRoot() = std::move(root);
 }
 
-std::optional<std::string> Resources::loadText(const std::string& name) {
+std::optional<std::string> Resources::loadText(const std::string& name, const std::string& folder) {
     // Names stay inside the resource folder.
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return std::nullopt;
-    std::filesystem::path folder = contentRoot() / "resources";
+    const std::filesystem::path in = contentRoot() / folder;
     for (const char* ext : {"", ".json", ".txt"}) {
-        std::filesystem::path file = folder / (name + ext);
+        std::filesystem::path file = in / (name + ext);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         std::ifstream in(file, std::ios::binary);

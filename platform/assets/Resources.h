@@ -1,7 +1,8 @@
 #pragma once
 // Packaged files of the game: the content folder (TF_CONTENT_DIR at build time, or the folder
-// set here). Text resources are found by name in content/resources/ with or without the
-// extensions .json and .txt ("Locale_en" → content/resources/Locale_en.json).
+// set here). Text resources are found by name in a folder of it (content/resources/ unless
+// another is named) with or without the extensions .json and .txt ("Locale_en" →
+// content/resources/Locale_en.json).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,8 +14,9 @@ class Resources {
     static std::filesystem::path contentRoot();
     // Another content folder (tests); an empty path restores the built-in one.
     static void setContentRoot(std::filesystem::path root);
-    // The text of a resource, or nothing when there is no such resource.
-    static std::optional<std::string> loadText(const std::string& name);
+    // The text of a resource in content/<folder>, or nothing when there is no such resource.
+    static std::optional<std::string> loadText(const std::string& name,
+                                               const std::string& folder = "resources");
 };
 
 } // namespace engine

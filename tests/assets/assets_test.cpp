@@ -120,6 +120,9 @@ TEST_F(AssetsTest, TextResourcesByName) {
     EXPECT_FALSE(Resources::loadText("Locale_ru"));
     EXPECT_FALSE(Resources::loadText("../secret"));
     EXPECT_FALSE(Resources::loadText(""));
+    writeFile("locale/Locale_ru.json", R"({"LanguageCode":"ru","Data":[]})");
+    EXPECT_EQ(Resources::loadText("Locale_ru", "locale").value_or(""), R"({"LanguageCode":"ru","Data":[]})");
+    EXPECT_FALSE(Resources::loadText("../resources/notes", "locale"));
 }
 
 } // namespace

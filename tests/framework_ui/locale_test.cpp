@@ -292,7 +292,7 @@ TEST_F(LocaleTest, ShippedTablesAreCompleteAndMatch) {
     for (const char* lang : {"en", "ru"}) {
         auto text = uiHost().loadTextResource(std::string("Locale_") + lang);
         ASSERT_TRUE(text) << lang;
-        auto data = LocaleData::fromJson(*text);
+        auto data = LocaleData::readChecked(*text, lang);
         ASSERT_TRUE(data) << lang;
         EXPECT_EQ(data->LanguageCode, lang);
         for (const auto& e : data->Data) {
