@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
-#include "platform/app/FrameTimes.h"
 
 #include <cmath>
 #include <emscripten.h>
@@ -193,7 +192,11 @@ struct BrowserLoop {
     bool skipDrawing = false;
     WindowEvents events;
     double last = 0;
-    FrameTimes frameTimes;
+    // Frame times of the scene on screen, logged every kStatsWindow frames; a new scene starts
+    // a new count (loading frames are not fight frames).
+    static constexpr std::size_t kStatsWindow = 600;
+    FrameStats frameStats;
+    std::string statsScene;
     std::string scene; // the scene of the last frame drawn
 };
 
@@ -205,6 +208,7 @@ BrowserLoop& browserLoop() {
 void browserFrame() {
     BrowserLoop& l = browserLoop();
     World& world = World::current();
+    l.frameStats.beginFrame();
     l.events.clear();
     if (quitNow(*l.options) || !l.window->pollEvents(l.events)) {
         emscripten_cancel_main_loop();
@@ -225,7 +229,14 @@ void browserFrame() {
         log::info("First frame of scene '" + scene + "' drawn " + std::to_string(std::lround(now)) +
                   " ms after the page opened");
     }
-    l.frameTimes.add(dt, scene);
+    if (scene != l.statsScene) {
+        l.frameStats.clear();
+        l.statsScene = scene;
+    }
+    l.frameStats.endFrame();
+    if (l.frameStats.frames() < BrowserLoop::kStatsWindow) return;
+    log::info(l.frameStats.summary(scene));
+    l.frameStats.clear();
 }
 
 // Never returns: the page calls browserFrame from now on.

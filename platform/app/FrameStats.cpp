@@ -35,12 +35,18 @@ void FrameStats::record(double workMs, double intervalMs) {
     if (intervalMs >= 0) intervals_.push_back(intervalMs);
 }
 
+void FrameStats::clear() {
+    work_.clear();
+    intervals_.clear();
+}
+
 double FrameStats::workPercentile(double p) const {
     return percentile(work_, p);
 }
 
-std::string FrameStats::summary() const {
-    if (work_.empty()) return "Frame stats: no frames";
+std::string FrameStats::summary(const std::string& scene) const {
+    const std::string head = scene.empty() ? "Frame stats: " : "Frame stats in " + scene + ": ";
+    if (work_.empty()) return head + "no frames";
     double total = 0;
     for (double i : intervals_)
         total += i;
@@ -48,11 +54,10 @@ std::string FrameStats::summary() const {
     char line[256];
     std::snprintf(
         line, sizeof line,
-        "Frame stats: %zu frames; work p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms; %.1f frames "
-        "per second",
+        "%zu frames; work p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms; %.1f frames per second",
         work_.size(), percentile(work_, 50), percentile(work_, 90), percentile(work_, 99),
         percentile(work_, 100), fps);
-    return line;
+    return head + line;
 }
 
 } // namespace engine

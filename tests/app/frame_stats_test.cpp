@@ -26,6 +26,14 @@ TEST(FrameStats, PercentilesAndRateOfTheRecordedFrames) {
     EXPECT_EQ(one.summary(),
               "Frame stats: 1 frames; work p50 4.50 ms, p90 4.50 ms, p99 4.50 ms, max 4.50 ms; "
               "0.0 frames per second");
+
+    // The browser's line names the scene; a cleared count starts again.
+    EXPECT_EQ(one.summary("SampleScene"),
+              "Frame stats in SampleScene: 1 frames; work p50 4.50 ms, p90 4.50 ms, "
+              "p99 4.50 ms, max 4.50 ms; 0.0 frames per second");
+    one.clear();
+    EXPECT_EQ(one.frames(), 0u);
+    EXPECT_EQ(one.summary("SampleScene"), "Frame stats in SampleScene: no frames");
 }
 
 TEST(FrameStats, TheOptionSwitchesThemOn) {

@@ -105,7 +105,7 @@ def case_autoplay(b, server, args):
     open_menu(b, server, "?autoplay=1&seed=3")
     print(b.wait_for(r"autoplay: level 1 won", 360))
     # The frame rate of the fight (the bot plays on into level 2), as the page logs it.
-    print(b.wait_for(r"Frame times in SampleScene", 300))
+    print(b.wait_for(r"Frame stats in SampleScene", 300))
 
 
 def nearest_label(b, text, near):
