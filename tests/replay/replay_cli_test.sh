@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Records runs of the real game binary and plays them back, as a player or a bug report would:
 #   replay_cli_test.sh bot GAME       a bot fight recorded headless replays to the same hashes
-#   replay_cli_test.sh window GAME    a run played through X input in a window (real frame times)
-#                                     replays headless to the same hashes
+#   replay_cli_test.sh window GAME    a run played through X input in a window (real frame times),
+#                                     on an X server of its own, replays headless to the same hashes
 #   replay_cli_test.sh badfiles GAME  truncated, damaged, foreign and missing files: one line, exit 2
 # Every run keeps its saves in a scratch folder; the player's own store is checked to stay as it was.
 set -euo pipefail
@@ -43,25 +43,42 @@ bot)
     check_replay "$work/bot.replay" "$work/record.log"
     ;;
 window)
-    if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null; then
-        echo "needs an X display and xdotool"
+    if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+        echo "needs Xvfb and xdotool"
         exit 77
     fi
+    # An X server of its own: the windows of tests running beside this one open at the same place
+    # on a shared display and would take the clicks and the keyboard focus.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do
+        [[ -s "$work/display" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$work/display" ]] || fail "no X server started: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(cat "$work/display")"
     # Leak checks stay with the headless runs: in a window, Mesa's driver keeps allocations that the
     # sanitizer cannot even name the library of.
     LSAN_OPTIONS="${LSAN_OPTIONS:-}:detect_leaks=0" \
         "$game" --frames 3000 --profile "$work/profile" --record "$work/window.replay" >"$work/record.log" 2>&1 &
     pid=$!
-    for _ in $(seq 300); do
-        grep -q "Scene 'SampleScene' loaded" "$work/record.log" && break
-        sleep 0.1
-    done
-    grep -q "Scene 'SampleScene' loaded" "$work/record.log" || { kill "$pid"; fail "the game scene never loaded"; }
-    wid=$(xdotool search --sync --onlyvisible --name Tumblefist | head -1)
-    sleep 0.5
-    # Play, tap, walk, punch and drag the stick through real X events.
+    # Waits up to $2 tenths of a second for the recording's log to show $1.
+    logged() {
+        for _ in $(seq "$2"); do
+            grep -q "$1" "$work/record.log" && return 0
+            sleep 0.1
+        done
+        grep -q "$1" "$work/record.log"
+    }
+    logged "Scene 'SampleScene' loaded" 300 || { kill "$pid"; fail "the game scene never loaded"; }
+    wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+    # Play through real X events. The tap that starts the fight waits until the game has taken the
+    # click on Play: under load one frame can outlast any fixed pause, and clicks that reach the
+    # game within one frame act as one.
     xdotool mousemove --window "$wid" 270 880 click 1
-    sleep 0.6
+    logged '"event":"level_start"' 600 || { kill "$pid"; fail "the click on Play did not start a level"; }
+    # Tap, walk, punch and drag the stick.
     xdotool mousemove --window "$wid" 270 500 click 1
     xdotool keydown d sleep 0.5 keyup d keydown w sleep 0.3 keyup w key j sleep 0.2 key space
     xdotool mousemove --window "$wid" 200 800 mousedown 1 mousemove --window "$wid" 240 760 sleep 0.3 \
@@ -69,10 +86,10 @@ window)
     sleep 0.5
     kill -TERM "$pid" # the window system's "quit": a clean exit that closes the replay
     wait "$pid" || fail "the recorded run exited with $?: $(tail -5 "$work/record.log")"
-    grep -q '"event":"level_start"' "$work/record.log" || fail "the click on Play did not start a level"
     check_replay "$work/window.replay" "$work/record.log"
     events=$(grep -o '[0-9]* device events' "$work/replay.log" | awk '{print $1}')
     [[ "$events" -gt 10 ]] || fail "only ${events:-no} device events were recorded"
+    echo "$events device events"
     ;;
 badfiles)
     "$game" --headless --frames 30 >/dev/null 2>&1 # the player's own store
