@@ -230,6 +230,10 @@ FighterParts buildFighter(GameObject& root, const FighterOptions& options) {
         bone.setMass(def.mass);
         bone.setAngularDrag(0.05f);
         bone.setInterpolate(true); // smooth between physics steps for whoever draws the bones
+        // A hard hit sends a bone several times its own thickness in one step: without sweeping it
+        // would end deep in the floor slab, be pushed out below it and hang there, held by its
+        // joints, tumbling for ever.
+        bone.setCollisionDetectionMode(CollisionDetectionMode::Continuous);
         Collider& col = addCollider(go, def);
         if (physical.parent >= 0) addJoint(go, def, *bodies[static_cast<std::size_t>(physical.parent)]);
         bodies.push_back(&bone);

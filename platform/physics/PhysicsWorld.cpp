@@ -102,8 +102,8 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_->setNearCallback(nearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get());
+    dynamics_ = std::make_unique<SweptDynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
     auto filter = std::make_unique<OverlapFilter>();
     filter->world = this;
     filter_ = std::move(filter);

@@ -7,6 +7,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
+#include "platform/physics/SweptDynamicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -70,6 +71,10 @@ struct Proxy {
     btTransform lastGood;                                    // last finite pose
     btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}; // velocities before the step, for contacts
     bool hasMove = false;                                    // movePosition / moveRotation pending
+    // Continuous detection (SweptDynamicsWorld): points in the body's frame swept as spheres of
+    // sweepRadius when one of them would move further than twice that in a step; none: off.
+    std::vector<btVector3> sweepPoints;
+    float sweepRadius = 0;
     Vec3 movePosition{0};
     Quat moveRotation = math::identity();
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
@@ -274,7 +279,7 @@ class PhysicsWorld {
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<SweptDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     std::vector<Proxy*> proxies_;      // creation order

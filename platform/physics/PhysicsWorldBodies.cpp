@@ -291,6 +291,38 @@ void PhysicsWorld::rebuildBody(Proxy& p) {
     }
 }
 
+namespace {
+// The points a body sweeps along a step and the radius of the spheres: along each convex part's
+// longest axis its two ends, less the part's half thickness (a capsule's two cap centres), or its
+// centre; the radius is half the thinnest half thickness, so the spheres lie well inside.
+void sweepPointsOf(const btCollisionShape& shape, const btTransform& local, std::vector<btVector3>& points,
+                   float& thinnest) {
+    if (shape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            sweepPointsOf(*compound.getChildShape(i), local * compound.getChildTransform(i), points,
+                          thinnest);
+        return;
+    }
+    btTransform identity;
+    identity.setIdentity();
+    btVector3 lo, hi;
+    shape.getAabb(identity, lo, hi);
+    const btVector3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+    const int longest = half.maxAxis();
+    const float thin = half[half.minAxis()];
+    thinnest = std::min(thinnest, thin);
+    btVector3 along(0, 0, 0);
+    along[longest] = half[longest] - thin;
+    if (along[longest] > 0.25f * thin) {
+        points.push_back(local * (centre + along));
+        points.push_back(local * (centre - along));
+    } else {
+        points.push_back(local * centre);
+    }
+}
+} // namespace
+
 void PhysicsWorld::applyBodySettings(Proxy& p) {
     btRigidBody* b = p.rigid();
     if (!b) return;
@@ -328,6 +360,16 @@ void PhysicsWorld::applyBodySettings(Proxy& p) {
                                  c & kFreezePositionZ ? 0.f : 1.f));
     b->setAngularFactor(btVector3(c & kFreezeRotationX ? 0.f : 1.f, c & kFreezeRotationY ? 0.f : 1.f,
                                   c & kFreezeRotationZ ? 0.f : 1.f));
+    p.sweepPoints.clear();
+    p.sweepRadius = 0;
+    if (rb.collisionDetectionMode() == CollisionDetectionMode::Continuous && p.hasShape && !isKinematic(p)) {
+        btTransform identity;
+        identity.setIdentity();
+        float thinnest = 1e30f;
+        sweepPointsOf(*p.shape, identity, p.sweepPoints, thinnest);
+        p.sweepRadius = thinnest * 0.5f;
+        if (!(p.sweepRadius > 0)) p.sweepPoints.clear();
+    }
     writeOrderDirty_ = true;
 }
 

@@ -20,7 +20,7 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Cloneable<Rigidbody>(other), mass_(other.mass_), drag_(other.drag_), angularDrag_(other.angularDrag_),
       isKinematic_(other.isKinematic_), useGravity_(other.useGravity_), interpolate_(other.interpolate_),
-      constraints_(other.constraints_) {}
+      constraints_(other.constraints_), detection_(other.detection_) {}
 
 Rigidbody::~Rigidbody() {
     if (link_.registered)
@@ -107,6 +107,12 @@ void Rigidbody::setUseGravity(bool gravity) {
 
 void Rigidbody::setConstraints(unsigned constraints) {
     constraints_ = constraints & kFreezeAll;
+    changed(*this);
+}
+
+void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
+    if (mode == detection_) return;
+    detection_ = mode;
     changed(*this);
 }
 

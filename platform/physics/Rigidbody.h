@@ -28,6 +28,12 @@ enum RigidbodyConstraints : unsigned {
     kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
+// How a body's contacts are found. Discrete tests the poses after each step, so a small body moving
+// further than its own thickness in one step can pass through a surface or end deep inside it and
+// be pushed out on the far side. Continuous also sweeps the body's core along each longer step and
+// stops it where it would first touch something it collides with.
+enum class CollisionDetectionMode { Discrete, Continuous };
+
 class Rigidbody : public Cloneable<Rigidbody> {
   public:
     Rigidbody();
@@ -49,6 +55,8 @@ class Rigidbody : public Cloneable<Rigidbody> {
     void setUseGravity(bool gravity);
     unsigned constraints() const { return constraints_; }
     void setConstraints(unsigned constraints);
+    CollisionDetectionMode collisionDetectionMode() const { return detection_; }
+    void setCollisionDetectionMode(CollisionDetectionMode mode);
 
     // Linear velocity in m/s and angular velocity in rad/s, world space.
     Vec3 velocity() const;
@@ -119,6 +127,7 @@ class Rigidbody : public Cloneable<Rigidbody> {
     bool interpolate_ = false;
     bool frozenByError_ = false;
     unsigned constraints_ = kConstraintsNone;
+    CollisionDetectionMode detection_ = CollisionDetectionMode::Discrete;
     Vec3 pendingVelocity_{0};        // set before the body exists
     Vec3 pendingAngularVelocity_{0}; // set before the body exists
     Link link_;

@@ -1,0 +1,74 @@
+#include "platform/physics/SweptDynamicsWorld.h"
+
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+namespace engine::physics_detail {
+
+namespace {
+
+// The first fixed surface the swept sphere runs into, among those the body collides with.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const PhysicsWorld& world, const btRigidBody& me, const Proxy& mine, const btVector3& from,
+                  const btVector3& to)
+        : ClosestConvexResultCallback(from, to), world(world), me(me), mine(mine) {}
+    const PhysicsWorld& world;
+    const btRigidBody& me;
+    const Proxy& mine;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == &me || !other->hasContactResponse() || !other->isStaticOrKinematicObject()) return false;
+        const Proxy* theirs = proxyFor(other);
+        return theirs && theirs->kind != ProxyKind::Trigger &&
+               PhysicsWorld::broadphaseAllowed(mine, *theirs) && world.pairAllowed(mine, *theirs) &&
+               !world.proxiesIgnored(mine, *theirs);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               result.m_hitNormalLocal;
+        // Only a surface the step runs into: not one it leaves or slides along.
+        if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+};
+
+} // namespace
+
+void SweptDynamicsWorld::integrateTransforms(btScalar timeStep) {
+    shortened_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        const Proxy* p = proxyFor(body);
+        if (!p || p->sweepPoints.empty() || !body->isActive() || body->isStaticOrKinematicObject()) continue;
+        btTransform predicted;
+        body->predictIntegratedTransform(timeStep, predicted);
+        const btTransform& now = body->getWorldTransform();
+        const btScalar threshold = 2 * p->sweepRadius;
+        btScalar fraction = 1;
+        btSphereShape sphere(p->sweepRadius);
+        for (const btVector3& point : p->sweepPoints) {
+            const btVector3 from = now * point, to = predicted * point;
+            if ((to - from).length2() <= threshold * threshold) continue;
+            SweepCallback hit(owner_, *body, *p, from, to);
+            btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+            convexSweepTest(&sphere, a, b, hit, getDispatchInfo().m_allowedCcdPenetration);
+            if (hit.hasHit()) fraction = std::min(fraction, hit.m_closestHitFraction);
+        }
+        if (fraction >= 1) continue;
+        // The step is cut at the contact: Bullet integrates the shortened velocities below, and
+        // the body keeps its real ones for the contact to answer.
+        shortened_.push_back({body, body->getLinearVelocity(), body->getAngularVelocity()});
+        body->setLinearVelocity(body->getLinearVelocity() * fraction);
+        body->setAngularVelocity(body->getAngularVelocity() * fraction);
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    for (const Shortened& s : shortened_) {
+        s.body->setLinearVelocity(s.linear);
+        s.body->setAngularVelocity(s.angular);
+    }
+}
+
+} // namespace engine::physics_detail

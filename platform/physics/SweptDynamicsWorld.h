@@ -1,0 +1,36 @@
+#pragma once
+// The Bullet world with continuous collision detection for the bodies that ask for it
+// (CollisionDetectionMode::Continuous). Bullet's own sweeps skip compound shapes, and most bodies
+// here are compounds (a collider offset from its object, as every limb bone is), so the sweep is
+// done here: before the bodies move, each of a body's sweep points (its parts' ends or centres) that
+// would move further than twice the sweep radius in the step sweeps a sphere of that radius along
+// its path, against the fixed (static and kinematic) colliders the body collides with. The first
+// hit shortens the body's whole step to the point of contact; the contact found there takes over
+// on the next step. Internal to platform/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace engine::physics_detail {
+
+class PhysicsWorld;
+
+class SweptDynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    SweptDynamicsWorld(const PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                       btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
+
+  protected:
+    void integrateTransforms(btScalar timeStep) override;
+
+  private:
+    struct Shortened {
+        btRigidBody* body;
+        btVector3 linear, angular;
+    };
+    const PhysicsWorld& owner_;
+    std::vector<Shortened> shortened_;
+};
+
+} // namespace engine::physics_detail
