@@ -215,9 +215,8 @@ Button* UiNavigator::nearest(const ScreenRect& from, Direction direction,
     return best;
 }
 
-void UiNavigator::process() {
+FocusScope* UiNavigator::refresh(std::vector<Candidate>& among) {
     NavigatorState& s = nav();
-    std::vector<Candidate> among;
     FocusScope* top = topWithCandidates(among);
     // Screens that closed forget what they had focused.
     std::erase_if(s.covered, [](const auto& e) { return !e.first || !e.first->isActiveAndEnabled(); });
@@ -225,21 +224,25 @@ void UiNavigator::process() {
     if (top != before && before && before->isActiveAndEnabled() && UiFocus::focused())
         s.covered.emplace_back(before, UiFocus::focused()); // covered by another screen
     s.top = top;
-    if (!top) {
-        UiFocus::set(nullptr);
-        stickStep();
-        return;
-    }
-    Button* focused = top == before ? UiFocus::focused() : nullptr;
-    if (!find(among, focused)) focused = startingFocus(*top, among);
-    if (auto direction = pressedDirection(); direction && focused)
-        if (Button* next = nearest(find(among, focused)->rect, *direction, among)) focused = next;
+    Button* focused = top && top == before ? UiFocus::focused() : nullptr;
+    if (top && !find(among, focused)) focused = startingFocus(*top, among);
     UiFocus::set(focused);
+    return top;
+}
 
+void UiNavigator::process() {
+    std::vector<Candidate> among;
+    FocusScope* top = refresh(among);
+    const auto direction = pressedDirection(); // also keeps the stick's latch current
+    Button* focused = UiFocus::focused();
+    if (!top || !focused) return;
+    if (direction)
+        if (Button* next = nearest(find(among, focused)->rect, *direction, among))
+            UiFocus::set(focused = next);
     if (Input::getKeyDown(Key::Escape) || Input::getGamepadButtonDown(GamepadButton::B)) {
         if (Button* cancel = firstOf(top->cancels, among)) UiEvents::submit(cancel->gameObject());
-    } else if (focused && (Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::Enter) ||
-                           Input::getGamepadButtonDown(GamepadButton::A))) {
+    } else if (Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::Enter) ||
+               Input::getGamepadButtonDown(GamepadButton::A)) {
         UiEvents::submit(focused->gameObject());
     }
 }
@@ -255,6 +258,12 @@ void UiNavigator::installFrameHook() {
     installed = true;
     World& w = World::current();
     w.hook(FramePhase::Input).subscribe([] { process(); });
+    // Screens open and close during the frame: the focus (and its frame on screen) follows
+    // before the frame is drawn.
+    w.hook(FramePhase::AfterAnimation).subscribe([] {
+        std::vector<Candidate> among;
+        refresh(among);
+    });
     w.resetting().subscribe([] { reset(); });
 }
 

@@ -8,8 +8,8 @@
 //   direction (by screen rectangle);
 // - Space, Enter and the gamepad's A press the focused button through the pointer's click path;
 // - Escape and the gamepad's B press the screen's cancel button, where it has one.
-// The focus (UiFocus) goes to the screen's default button when the screen comes on top and
-// never stays on a button that can no longer be pressed. Without a screen on top (the fight)
+// The focus (UiFocus) goes to the screen's default button when the screen comes on top (in the
+// same frame) and never stays on a button that can no longer be pressed. Without a screen on top (the fight)
 // nothing is focused and the keys are left to the game.
 #include "platform/core/Math.h"
 #include "platform/core/Screen.h"
@@ -31,6 +31,10 @@ class UiNavigator {
 
     // One frame of keyboard and gamepad input (the frame hook calls it).
     static void process();
+    // Finds the screen on top (nullptr: none) and its buttons, and keeps the focus on one of
+    // them: the one focused before, else the screen's starting focus (the frame hook calls it
+    // again after the frame's updates).
+    static FocusScope* refresh(std::vector<Candidate>& among);
     // The screen on top, or nullptr (none has a button that can be pressed).
     static FocusScope* topScope();
     // The buttons of `scope` the player can press now, in draw order, with their rectangles.

@@ -1,10 +1,14 @@
 // Playing the real game scene without a pointer: key presses alone, sent as the window sends
 // them, go from the menu through level 1, its win and the reward wheel to the next level; a
 // gamepad opens a meta screen from the menu and closes it with B. Where the focus is comes from
-// the UI dump, as a player would see it on screen.
+// the UI dump, as a player would see it on screen. Each screen of the level flow (rate-us, the
+// reward, the advertisement, the skill pop-up, the revive offer) opens on its main action and
+// takes its keys.
 #include "game/flow/ClaimUI.h"
 #include "game/flow/RouletteUI.h"
 #include "game/meta/MetaScreens.h"
+#include "game/skills/SkillController.h"
+#include "game/skills/SkillUI.h"
 #include "platform/app/DeviceEvents.h"
 #include "platform/core/Screen.h"
 #include "platform/input/DeviceEvent.h"
@@ -151,7 +155,6 @@ TEST_F(KeyboardPlayTest, KeysAloneGoFromTheMenuThroughAWinAndTheWheelToTheNextLe
     releaseAll();
     ASSERT_TRUE(ClaimUI::Instance->claimUI->activeInHierarchy()) << "level 1 not over after 90 s";
     ASSERT_TRUE(ClaimUI::Instance->isWin);
-    frames(1); // the focus follows at the next frame's input
     EXPECT_TRUE(endsWith(focus().path, "/ClaimButton")) << focus().path;
 
     // The wheel: its claim stops it and plays the advertisement, whose break pays the bonus.
@@ -174,7 +177,6 @@ TEST_F(KeyboardPlayTest, KeysAloneGoFromTheMenuThroughAWinAndTheWheelToTheNextLe
     EXPECT_TRUE(endsWith(focus().path, "/Unlock")) << focus().path;
     press(Key::Escape);
     ASSERT_TRUE(runUntil(10, [] { return MenuUI::Main->startButtonObj->activeInHierarchy(); }));
-    frames(1);
     EXPECT_TRUE(endsWith(focus().path, "/Play")) << focus().path;
     press(Key::Space);
     ASSERT_TRUE(runUntil(60, [] { return MenuUI::Main->tutorUI->activeInHierarchy(); }));
@@ -203,6 +205,62 @@ TEST_F(KeyboardPlayTest, AGamepadOpensAMetaScreenFromTheMenuAndClosesItWithB) {
     pad(GamepadButton::B);
     EXPECT_EQ(screens->shown(), meta::MetaScreens::Screen::None);
     EXPECT_TRUE(endsWith(focus().path, "/MetaTASKS")) << "back on the button that opened it";
+}
+
+TEST_F(KeyboardPlayTest, RateUsRewardAndAdvertisementOpenOnTheirMainActionAndEscapeTakesTheWayOut) {
+    startFight(2); // winning the third level asks for a rating
+    dropEveryEnemy();
+    ASSERT_TRUE(runUntil(240, [] { return LevelManager::Main->rateUs->activeInHierarchy(); }));
+    EXPECT_TRUE(endsWith(focus().path, "/RateUs/Rate")) << focus().path;
+    press(Key::Escape); // later
+    EXPECT_FALSE(LevelManager::Main->rateUs->activeInHierarchy());
+    EXPECT_EQ(engine::Prefs::getInt("RateUs", 0), -1) << "postponed";
+    ASSERT_TRUE(ClaimUI::Instance->claimUI->activeInHierarchy());
+    EXPECT_TRUE(endsWith(focus().path, "/ClaimButton")) << focus().path;
+    press(Key::Escape); // "No, thanks" is not there yet
+    EXPECT_TRUE(ClaimUI::Instance->claimUI->activeInHierarchy());
+    ASSERT_TRUE(runUntil(120, [] { return ClaimUI::Instance->noThanksBut->activeInHierarchy(); }));
+    EXPECT_TRUE(endsWith(focus().path, "/ClaimButton")) << "the focus stays where the player left it";
+    hold(Key::Escape, true);
+    frames(1);
+    EXPECT_EQ(AdsManager::showing(), AdsManager::Kind::Interstitial) << "a skip past level 3 shows one";
+    hold(Key::Escape, false);
+    // The skip reloads the scene; the break covers the fresh menu.
+    EXPECT_TRUE(runUntil(10, [] { return endsWith(focus().path, "/AdBreak/Close"); })) << focus().path;
+    press(Key::Escape);
+    EXPECT_EQ(AdsManager::showing(), AdsManager::Kind::None) << "closed by its X";
+    ASSERT_TRUE(
+        runUntil(120, [] { return MenuUI::Main && LevelManager::Main->startUI->activeInHierarchy(); }));
+    EXPECT_EQ(LevelManager::lvlCounter, 3);
+}
+
+TEST_F(KeyboardPlayTest, TheReviveOfferAndTheSkillPopUpTakeTheirKeys) {
+    engine::Prefs::setFloat("Skin1", 1.f); // wearing an unlocked skin whose skill is still locked
+    engine::Prefs::setInt("SkinId", 1);
+    openScene(0);
+    press(Key::Space); // PLAY
+    ASSERT_TRUE(runUntil(60, [] { return MenuUI::Main->tutorUI->activeInHierarchy(); }));
+    press(Key::Space); // the tap that starts, and switches the skill button on
+    // The skill key on a locked skill asks for the advertisement; its reward opens the pop-up.
+    ASSERT_FALSE(SkillController::CheckSkill(1));
+    ASSERT_TRUE(runUntil(60 * 20, [] { return SkillUI::Instance->block->activeInHierarchy(); }));
+    press(Key::K);
+    ASSERT_TRUE(runUntil(60 * 3, [] { return SkillUI::Instance->blockWin->activeInHierarchy(); }));
+    // The advertisement's panel goes at its next update, and the focus with it.
+    EXPECT_TRUE(runUntil(2, [] { return endsWith(focus().path, "/SkillUnlocked/Close"); })) << focus().path;
+
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f) << "the fight waits under the pop-up";
+    press(Key::Enter);
+    EXPECT_FALSE(SkillUI::Instance->blockWin->activeInHierarchy());
+    EXPECT_TRUE(SkillController::CheckSkill(1));
+    EXPECT_EQ(log.count("skill started: KillerSkill"), 1) << "USE IT starts the skill, once";
+
+    // Fallen: the revive offer, its button pressed by the gamepad, pays and brings the player back.
+    dropOff(player());
+    ASSERT_TRUE(runUntil(120, [] { return LevelManager::Main->reciveWindow->activeInHierarchy(); }));
+    EXPECT_TRUE(endsWith(focus().path, "/ReviveButton")) << focus().path;
+    pad(GamepadButton::A);
+    ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted; })) << "revived";
 }
 
 } // namespace
