@@ -1,6 +1,7 @@
 // What the browser page around the game calls in: the safe area of the phone's screen, and a
 // look at the input for the page's tests. Only the browser build has these entry points.
 #ifdef __EMSCRIPTEN__
+#include "platform/app/Window.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
@@ -63,7 +64,7 @@ extern "C" {
 // The part of the canvas not under a notch or rounded corner, in drawable pixels from the
 // bottom left (the page measures CSS's safe-area insets).
 EMSCRIPTEN_KEEPALIVE void tf_set_safe_area(float x, float y, float width, float height) {
-    engine::Screen::setSafeArea({x, y, width, height});
+    engine::setDrawableSafeArea({x, y, width, height});
 }
 
 // The labels the canvases show as a JSON array of {name, text, rect} (screen pixels from the

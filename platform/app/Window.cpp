@@ -29,9 +29,31 @@ struct Window::Impl {
     Vec2 stick{0, 0};
     // The fingers on the screen by slot (0: free); a slot is the finger's id in DeviceEvent::touch.
     std::array<SDL_FingerID, 16> fingers{};
+    // The screen's shape (the size the window opened with) and where it sits in the drawable.
+    int aspectWidth = 9, aspectHeight = 16;
+    ScreenRect viewport{};
+    // Presses that began on a bar are not the game's.
+    BarPresses buttonsOnBars, fingersOnBars;
 };
 
 namespace {
+
+// The drawable's safe area as the page measured it, and the viewport it is shared with.
+ScreenRect g_drawableSafeArea{};
+ScreenRect g_viewport{};
+
+// The safe area in the screen's pixels: the part of the viewport it covers.
+void applySafeArea() {
+    const ScreenRect& a = g_drawableSafeArea;
+    const ScreenRect& v = g_viewport;
+    if (a.width <= 0 || a.height <= 0 || v.width <= 0 || v.height <= 0) {
+        Screen::setSafeArea({});
+        return;
+    }
+    const float x0 = std::max(a.x, v.x), y0 = std::max(a.y, v.y);
+    const float x1 = std::min(a.x + a.width, v.x + v.width), y1 = std::min(a.y + a.height, v.y + v.height);
+    Screen::setSafeArea({x0 - v.x, y0 - v.y, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)});
+}
 
 // Keys the game reads, by physical position (so WASD works on every keyboard layout).
 bool mapKey(SDL_Scancode code, Key& key) {
@@ -219,6 +241,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::make_unique<Impl>();
+    w->impl_->aspectWidth = std::max(1, width);
+    w->impl_->aspectHeight = std::max(1, height);
     w->impl_->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -264,12 +288,19 @@ bool Window::pollEvents(WindowEvents& out) {
             out.device.push_back(DeviceEvent::pointerMove(toScreen(e.motion.x, e.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            out.device.push_back(DeviceEvent::pointerMove(toScreen(e.button.x, e.button.y)));
-            if (int b = pointerButton(e.button.button); b >= 0)
-                out.device.push_back(DeviceEvent::pointerButton(b, e.type == SDL_MOUSEBUTTONDOWN));
+            const Vec2 at = toScreen(e.button.x, e.button.y);
+            out.device.push_back(DeviceEvent::pointerMove(at));
+            const int b = pointerButton(e.button.button);
+            if (b < 0) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const auto id = static_cast<std::size_t>(b);
+            BarPresses& bars = impl_->buttonsOnBars;
+            if (down ? bars.press(id, at, {impl_->viewport.width, impl_->viewport.height}) : bars.release(id))
+                out.device.push_back(DeviceEvent::pointerButton(b, down));
             break;
+        }
         case SDL_MOUSEWHEEL:
             out.wheel += e.wheel.preciseY;
             break;
@@ -278,9 +309,17 @@ bool Window::pollEvents(WindowEvents& out) {
         case SDL_FINGERUP:
             if (int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN); slot >= 0) {
                 // Finger positions are fractions of the window, y down.
-                const Vec2 at{e.tfinger.x * float(pixelWidth()), (1.f - e.tfinger.y) * float(pixelHeight())};
-                out.device.push_back(DeviceEvent::touch(slot, at, e.type != SDL_FINGERUP));
-                if (e.type == SDL_FINGERUP) impl_->fingers[static_cast<std::size_t>(slot)] = 0;
+                const ScreenRect& v = impl_->viewport;
+                const Vec2 at = drawableToScreen(
+                    {e.tfinger.x * float(pixelWidth()), (1.f - e.tfinger.y) * float(pixelHeight())}, v,
+                    {v.width, v.height});
+                const auto id = static_cast<std::size_t>(slot);
+                BarPresses& bars = impl_->fingersOnBars;
+                const bool game = e.type == SDL_FINGERDOWN ? bars.press(id, at, {v.width, v.height})
+                                  : e.type == SDL_FINGERUP ? bars.release(id)
+                                                           : bars.owned(id);
+                if (game) out.device.push_back(DeviceEvent::touch(slot, at, e.type != SDL_FINGERUP));
+                if (e.type == SDL_FINGERUP) impl_->fingers[id] = 0;
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -303,7 +342,7 @@ bool Window::pollEvents(WindowEvents& out) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                out.device.push_back(DeviceEvent::resize(pixelWidth(), pixelHeight(), displayDpi()));
+                out.device.push_back(resizeEvent());
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 out.device.push_back(DeviceEvent::focus(false));
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -336,20 +375,48 @@ int Window::pixelHeight() const {
 void Window::handleKey(int scancode, bool down, bool repeat, WindowEvents& out) {
     if (repeat) return;
     auto code = static_cast<SDL_Scancode>(scancode);
-    if (code == SDL_SCANCODE_F11 && down) toggleFullscreen();
+    if (code == SDL_SCANCODE_F11 && down) {
+        toggleFullscreen();
+        out.device.push_back(resizeEvent());
+    }
     if (PlaybackKey p; down && mapPlaybackKey(code, p)) out.playback.push_back(p);
     if (Key key; mapKey(code, key)) out.device.push_back(DeviceEvent::key(key, down));
+}
+
+ScreenRect Window::viewport() const {
+    return impl_->viewport;
 }
 
 Vec2 Window::toScreen(int windowX, int windowY) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(impl_->window, &ww, &wh);
+    const ScreenRect& v = impl_->viewport;
     return windowToScreen({float(windowX), float(windowY)}, {float(ww), float(wh)},
-                          {float(pixelWidth()), float(pixelHeight())});
+                          {float(pixelWidth()), float(pixelHeight())}, v, {v.width, v.height});
+}
+
+void Window::updateViewport() {
+    impl_->viewport = letterbox(pixelWidth(), pixelHeight(), impl_->aspectWidth, impl_->aspectHeight);
+    g_viewport = impl_->viewport;
+    applySafeArea();
+}
+
+void setDrawableSafeArea(ScreenRect area) {
+    g_drawableSafeArea = area;
+    applySafeArea();
+}
+
+// The screen is the viewport, in the drawable's own pixels: a bigger window gives a bigger screen
+// of the same shape.
+DeviceEvent Window::resizeEvent() {
+    updateViewport();
+    return DeviceEvent::resize(static_cast<int>(impl_->viewport.width),
+                               static_cast<int>(impl_->viewport.height), displayDpi());
 }
 
 void Window::updateScreenSize() {
-    Screen::setSize(pixelWidth(), pixelHeight());
+    updateViewport();
+    Screen::setSize(static_cast<int>(impl_->viewport.width), static_cast<int>(impl_->viewport.height));
     Screen::setDpi(displayDpi());
 }
 
@@ -415,7 +482,12 @@ void Window::toggleFullscreen() {
         SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
         SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
     }
-    updateScreenSize();
+    updateViewport();
+}
+
+void Window::resize(int width, int height) {
+    SDL_SetWindowSize(impl_->window, width, height);
+    updateViewport();
 }
 
 } // namespace engine

@@ -1,9 +1,13 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL 3.3 core context, portrait 540x960 by default,
-// resizable and high-DPI aware; F11 toggles fullscreen. Its events become device events (keys,
-// mouse or touch as the primary pointer, the first gamepad, focus, the drawable's size) that the
-// app applies to engine::Input and engine::Screen, or records, or replaces with recorded ones.
+// resizable and high-DPI aware; F11 toggles fullscreen. The game's screen keeps the shape the
+// window opened with: resized to another, the window shows it letterboxed (the largest centred
+// rectangle of that shape, bars beside it). Its events become device events in the screen's own
+// pixels (keys, mouse or touch as the primary pointer, the first gamepad, focus, the screen's
+// size) that the app applies to engine::Input and engine::Screen, or records, or replaces with
+// recorded ones; a press that starts on a bar is not passed on.
 #include "platform/core/Math.h"
+#include "platform/core/Screen.h"
 #include "platform/input/DeviceEvent.h"
 
 #include <cstdint>
@@ -25,6 +29,10 @@ struct WindowEvents {
     void clear() { *this = WindowEvents{}; }
 };
 
+// The part of the drawable not under a notch or rounded corner (pixels from the bottom left;
+// empty: all of it). The window hands its share of the letterboxed screen to engine::Screen.
+void setDrawableSafeArea(ScreenRect area);
+
 class Window {
   public:
     // Opens the window; on failure returns nullptr and sets `error`.
@@ -38,12 +46,20 @@ class Window {
     // Size of the drawable area in pixels.
     int pixelWidth() const;
     int pixelHeight() const;
+    // The part of the drawable the game's screen fills, in pixels from the bottom left.
+    ScreenRect viewport() const;
     void toggleFullscreen();
+    // Sets the window's size in points, as a player dragging its border would; the new screen
+    // size arrives as a resize event.
+    void resize(int width, int height);
 
   private:
     Window() = default;
     void handleKey(int scancode, bool down, bool repeat, WindowEvents& out);
     Vec2 toScreen(int windowX, int windowY) const;
+    // The letterboxed viewport for the drawable's current size.
+    void updateViewport();
+    DeviceEvent resizeEvent();
     void updateScreenSize();
     float displayDpi() const;
     // The slot of a finger (kept from its touch down to its lift), or -1.

@@ -20,8 +20,17 @@ class Screen {
     // An empty rectangle means "the whole screen".
     static void setSafeArea(ScreenRect area);
 
+    // Where the screen's picture goes in a drawable of another shape: the largest rectangle of
+    // the screen's aspect, centred (see letterbox).
+    static ScreenRect viewportIn(int drawableWidth, int drawableHeight);
+
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 };
+
+// The largest rectangle of the aspect aspectWidth : aspectHeight that fits a drawable of the given
+// size, centred, in whole pixels from the bottom left. A window of another shape than the game
+// shows the game's picture there, undistorted, with bars on the two other sides.
+ScreenRect letterbox(int drawableWidth, int drawableHeight, int aspectWidth, int aspectHeight);
 
 } // namespace engine

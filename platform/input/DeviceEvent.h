@@ -1,7 +1,7 @@
 #pragma once
 // One thing the player's devices or the window system told the game between two frames: a key,
 // the pointer moving or pressing, a gamepad button or stick, the window gaining or losing focus,
-// the drawable changing size. The window turns its events into these; the app applies them before
+// the screen changing size. The window turns its events into these; the app applies them before
 // the frame that consumes them, and a recording keeps them so that a replay can apply them again.
 #include "platform/input/Input.h"
 
@@ -17,7 +17,7 @@ struct DeviceEvent {
         PadButton,     // code = GamepadButton, down
         PadStick,      // x, y in [-1, 1]
         Focus,         // down = focus gained
-        Resize,        // x, y = drawable width and height in pixels, dpi
+        Resize,        // x, y = the screen's width and height in pixels (the drawable less any bars), dpi
         Touch,         // code = finger slot, down = touching, x, y in screen pixels
         Count
     };

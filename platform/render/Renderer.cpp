@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -632,10 +633,12 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
     glUseProgram(0);
 }
 
-void renderCamera(const Camera& camera, GLuint framebuffer, int width, int height, bool clearColor) {
+// Draws the camera into the part of the target at (x, y), width × height pixels from the bottom left.
+void renderCamera(const Camera& camera, GLuint framebuffer, int x, int y, int width, int height,
+                  bool clearColor) {
     State& s = *g_state;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+    glViewport(x, y, width, height);
     const Color bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glStencilMask(0xff);
@@ -737,21 +740,37 @@ void Renderer::renderFrame(int pixelWidth, int pixelHeight) {
     for (Camera* c : cameras) {
         if (!c->targetTexture) continue;
         GpuTexture& target = renderTarget(*c->targetTexture);
-        renderCamera(*c, target.framebuffer, c->targetTexture->width(), c->targetTexture->height(), true);
+        renderCamera(*c, target.framebuffer, 0, 0, c->targetTexture->width(), c->targetTexture->height(),
+                     true);
+    }
+    // The game's screen keeps its shape in a window of another: it fills the letterboxed viewport,
+    // and the bars beside it are cleared dark; clears and drawing stay inside the viewport.
+    const ScreenRect view = Screen::viewportIn(pixelWidth, pixelHeight);
+    const int vx = static_cast<int>(view.x), vy = static_cast<int>(view.y);
+    const int vw = static_cast<int>(view.width), vh = static_cast<int>(view.height);
+    const bool bars = vw < pixelWidth || vh < pixelHeight;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (bars) {
+        glViewport(0, 0, pixelWidth, pixelHeight);
+        glClearColor(Renderer::kBarColor.r, Renderer::kBarColor.g, Renderer::kBarColor.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
     }
     bool cleared = false;
     for (Camera* c : cameras) {
         if (c->targetTexture) continue;
-        renderCamera(*c, 0, pixelWidth, pixelHeight, !cleared);
+        renderCamera(*c, 0, vx, vy, vw, vh, !cleared);
         cleared = true;
     }
     if (!cleared) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, pixelWidth, pixelHeight);
+        glViewport(vx, vy, vw, vh);
         const Color sky = Camera().backgroundColor;
         glClearColor(sky.r, sky.g, sky.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pixelWidth, pixelHeight);
     s.stats.submitMilliseconds =

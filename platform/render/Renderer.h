@@ -2,6 +2,7 @@
 // Draws the scene with OpenGL: every enabled camera, render-texture cameras first, then the
 // screen. Only the app calls init/renderFrame, once a window with a GL context exists; headless
 // runs never do, so no GL call is made and components only keep their state.
+#include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
 
 #include <cstdint>
@@ -23,8 +24,10 @@ class Renderer {
     static void shutdown();
 
     // Draws one frame into the screen of the given drawable size. Without any camera the
-    // screen is cleared to the sky colour.
+    // screen is cleared to the sky colour. A drawable of another shape than engine::Screen shows
+    // the screen letterboxed (Screen::viewportIn), with bars of kBarColor beside it.
     static void renderFrame(int pixelWidth, int pixelHeight);
+    static constexpr Color kBarColor{0.05f, 0.06f, 0.08f, 1.f};
     // Waits until everything drawn so far is on its target (benchmarks).
     static void finish();
     // The screen's current picture as RGBA8, rows from the top.

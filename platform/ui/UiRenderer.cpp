@@ -1,6 +1,7 @@
 #include "platform/ui/UiRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
@@ -32,6 +33,7 @@ struct RendererState {
     bool fontsLoaded = false;
     ImFont* fonts[2] = {nullptr, nullptr}; // normal, bold
     Vec2 pixelsPerScreenUnit{1.f};
+    Vec2 viewportOrigin{0.f}; // the screen's bottom left corner in the drawable (after the bars)
     float pixelHeight = 0;
     std::string overlayText; // drawn over everything, top left
 };
@@ -62,7 +64,8 @@ ImU32 toU32(Color c) {
 // Screen pixels (origin bottom left) to framebuffer pixels (origin top left).
 ImVec2 toFramebuffer(Vec2 screen) {
     const RendererState& s = st();
-    return ImVec2(screen.x * s.pixelsPerScreenUnit.x, s.pixelHeight - screen.y * s.pixelsPerScreenUnit.y);
+    return ImVec2(s.viewportOrigin.x + screen.x * s.pixelsPerScreenUnit.x,
+                  s.pixelHeight - (s.viewportOrigin.y + screen.y * s.pixelsPerScreenUnit.y));
 }
 
 ImVec2 toFramebuffer(const Transform& t, Vec2 local) {
@@ -343,17 +346,23 @@ void UiRenderer::draw(int pixelWidth, int pixelHeight) {
     io.DisplaySize = ImVec2(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
     io.DeltaTime = std::max(1e-4f, Time::unscaledDeltaTime());
     s.pixelHeight = static_cast<float>(pixelHeight);
-    s.pixelsPerScreenUnit =
-        Vec2(static_cast<float>(pixelWidth) / static_cast<float>(std::max(1, Screen::width())),
-             static_cast<float>(pixelHeight) / static_cast<float>(std::max(1, Screen::height())));
+    // The canvases fill the screen's letterboxed viewport, as the scene does; nothing of them
+    // spills onto the bars.
+    const ScreenRect view = Screen::viewportIn(pixelWidth, pixelHeight);
+    s.viewportOrigin = Vec2(view.x, view.y);
+    s.pixelsPerScreenUnit = Vec2(view.width / static_cast<float>(std::max(1, Screen::width())),
+                                 view.height / static_cast<float>(std::max(1, Screen::height())));
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    const float top = static_cast<float>(pixelHeight) - view.y - view.height;
+    dl.PushClipRect(ImVec2(view.x, top), ImVec2(view.x + view.width, top + view.height));
     for (Canvas* canvas : Canvas::activeCanvases()) {
         canvas->layout();
         drawTree(dl, canvas->transform());
     }
     drawFocusFrame(dl);
+    dl.PopClipRect();
     if (!s.overlayText.empty()) {
         ImDrawList& top = *ImGui::GetForegroundDrawList();
         const float size = std::max(14.f, static_cast<float>(pixelHeight) / 40.f);

@@ -10,13 +10,19 @@
 #include "game/flow/LevelManager.h"
 #include "game/scenes/FightUI.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/app/DeviceEvents.h"
+#include "platform/app/PointerMapping.h"
+#include "platform/app/Window.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/Graphic.h"
 
 #include "tests/support/game/GameScene.h"
 #include "tests/support/render/WindowedRenderTest.h"
@@ -213,6 +219,85 @@ TEST_F(GamePicturesTest, TheRewardScreenShowsTheWheelWithoutTheFightControls) {
     EXPECT_NE(GameObject::find("Sector0"), nullptr);
     EXPECT_GT(colours(pixels), 40u);
     savePng(keep("win.png"));
+}
+
+// The window resized to 16:9, as a player might (or F11 on a wide display): the game keeps its
+// 9:16 screen, centred between dark bars, and a tap where PLAY is drawn presses it.
+TEST_F(GamePicturesTest, AWideWindowShowsTheGameBetweenBarsAndATapWherePlayIsDrawnPressesIt) {
+    // Sizes the window, then lets the screen follow it as the app does (through the window's
+    // events); showing a frame makes the GL driver take the new size.
+    auto resize = [&](int width, int height) {
+        window->resize(width, height);
+        window->present();
+        for (int i = 0; i < 50 && (window->pixelWidth() != width || window->pixelHeight() != height); ++i) {
+            engine::WindowEvents events;
+            window->pollEvents(events);
+            applyDeviceEvents(events.device);
+            window->present();
+        }
+        engine::WindowEvents events;
+        window->pollEvents(events);
+        applyDeviceEvents(events.device);
+    };
+    struct Restore {
+        decltype(resize)& to;
+        ~Restore() { to(540, 960); }
+    } restore{resize};
+    resize(960, 540);
+    ASSERT_EQ(window->pixelWidth(), 960);
+    ASSERT_EQ(window->pixelHeight(), 540);
+    const ScreenRect v = window->viewport();
+    EXPECT_EQ(Screen::width(), static_cast<int>(v.width));
+    EXPECT_EQ(Screen::height(), static_cast<int>(v.height));
+    EXPECT_NEAR(v.width / v.height, 9.f / 16.f, 0.01f) << "the screen keeps its shape";
+    EXPECT_NEAR(v.x + v.width * 0.5f, 480.f, 1.f) << "centred";
+
+    Prefs::setInt("LevelId", 0);
+    world().loadSceneNow(scenes::kGameScene);
+    renderFrames(40); // the menu fades in
+    savePng(keep("letterbox.png"));
+
+    // Dark bars on both sides, top to bottom, with nothing of the menu or the scene on them.
+    const Pixel bar{int(Renderer::kBarColor.r * 255 + 0.5f), int(Renderer::kBarColor.g * 255 + 0.5f),
+                    int(Renderer::kBarColor.b * 255 + 0.5f)};
+    for (float fy : {0.02f, 0.5f, 0.98f}) {
+        EXPECT_LE(atFraction(v.x / float(w) * 0.5f, fy).distance(bar), 3) << "left bar at " << fy;
+        EXPECT_LE(atFraction(1.f - v.x / float(w) * 0.5f, fy).distance(bar), 3) << "right bar at " << fy;
+    }
+    EXPECT_GT(atFraction(0.5f, 0.5f).distance(bar), 30) << "the game between the bars";
+
+    // Where PLAY is drawn: the middle of the pixels of its colour.
+    GameObject* play = GameObject::find("Play");
+    ASSERT_NE(play, nullptr);
+    const Color c = play->getComponent<Graphic>()->color;
+    const Pixel green{int(c.r * 255), int(c.g * 255), int(c.b * 255)};
+    Vec2 sum{0};
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            if (Pixel{pixels[i], pixels[i + 1], pixels[i + 2]}.distance(green) < 40) {
+                sum += Vec2(float(x), float(y));
+                ++count;
+            }
+        }
+    ASSERT_GT(count, 2000) << "PLAY is drawn";
+    const Vec2 drawnAt = sum / float(count); // window points: x right, y down (no high DPI under Xvfb)
+    EXPECT_GT(drawnAt.x, v.x);
+    EXPECT_LT(drawnAt.x, v.x + v.width);
+
+    // A tap there, mapped as the window maps the mouse, presses PLAY: the level begins.
+    const Vec2 drawable{float(w), float(h)};
+    const Vec2 tap = windowToScreen(drawnAt, drawable, drawable, v, {v.width, v.height});
+    ASSERT_TRUE(onScreen(tap, {v.width, v.height}));
+    EXPECT_EQ(LevelManager::gameState, GameState::Menu);
+    Input::feedPointerPosition(tap);
+    Input::feedPointerButton(0, true);
+    renderFrames(2);
+    Input::feedPointerButton(0, false);
+    renderFrames(5);
+    EXPECT_EQ(LevelManager::gameState, GameState::Game);
 }
 
 } // namespace

@@ -31,6 +31,9 @@ void WindowedRenderTest::SetUp() {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
     window = sharedWindow(width_, height_);
     if (!window) GTEST_SKIP() << "no window could be opened";
+    // The screen is the window's (an earlier case may have left another size behind).
+    const engine::ScreenRect view = window->viewport();
+    engine::Screen::setSize(static_cast<int>(view.width), static_cast<int>(view.height));
     engine::Renderer::init();
     engine::UiRenderer::init();
 }
