@@ -2,8 +2,8 @@
 // them, go from the menu through level 1, its win and the reward wheel to the next level; a
 // gamepad opens a meta screen from the menu and closes it with B. Where the focus is comes from
 // the UI dump, as a player would see it on screen. Each screen of the level flow (rate-us, the
-// reward, the advertisement, the skill pop-up, the revive offer) opens on its main action and
-// takes its keys.
+// reward, the advertisement, the skill pop-up, the revive offer, the failed screen) opens on its main action
+// and takes its keys.
 #include "game/flow/ClaimUI.h"
 #include "game/flow/RouletteUI.h"
 #include "game/meta/MetaScreens.h"
@@ -12,11 +12,15 @@
 #include "platform/app/DeviceEvents.h"
 #include "platform/core/Screen.h"
 #include "platform/input/DeviceEvent.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/UiDump.h"
+#include "platform/ui/UiFocus.h"
+#include "platform/ui/UiNavigator.h"
 #include "tests/game_scene/GameSceneTest.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -234,7 +238,7 @@ TEST_F(KeyboardPlayTest, RateUsRewardAndAdvertisementOpenOnTheirMainActionAndEsc
     EXPECT_EQ(LevelManager::lvlCounter, 3);
 }
 
-TEST_F(KeyboardPlayTest, TheReviveOfferAndTheSkillPopUpTakeTheirKeys) {
+TEST_F(KeyboardPlayTest, TheSkillPopUpTheReviveOfferAndTheFailedScreenTakeTheirKeys) {
     engine::Prefs::setFloat("Skin1", 1.f); // wearing an unlocked skin whose skill is still locked
     engine::Prefs::setInt("SkinId", 1);
     openScene(0);
@@ -261,6 +265,55 @@ TEST_F(KeyboardPlayTest, TheReviveOfferAndTheSkillPopUpTakeTheirKeys) {
     EXPECT_TRUE(endsWith(focus().path, "/ReviveButton")) << focus().path;
     pad(GamepadButton::A);
     ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted; })) << "revived";
+
+    // Fallen again, with the revive spent: the failed screen; Escape takes "No, thanks" once it
+    // shows, and the level starts over from the menu.
+    realSeconds(1.2f);
+    dropOff(player());
+    ASSERT_TRUE(runUntil(240, [] { return ClaimUI::Instance->loseUI->activeInHierarchy(); }));
+    EXPECT_FALSE(ClaimUI::Instance->isWin);
+    ASSERT_TRUE(runUntil(120, [] { return ClaimUI::Instance->noThanksBut->activeInHierarchy(); }));
+    press(Key::Escape);
+    ASSERT_TRUE(
+        runUntil(120, [] { return MenuUI::Main && LevelManager::Main->startUI->activeInHierarchy(); }));
+    EXPECT_EQ(LevelManager::lvlCounter, 0) << "the same level again";
+    EXPECT_TRUE(endsWith(focus().path, "/Play")) << focus().path;
+}
+
+// Every button the navigator offers on a screen can be reached from the screen's starting focus
+// by the four directions (the real layout, the navigator's own choice of neighbour).
+TEST_F(KeyboardPlayTest, EveryButtonOfTheMenuAndTheMetaScreensIsReachableByTheDirections) {
+    openScene(0);
+    auto unreachable = [] {
+        engine::FocusScope* top = engine::UiNavigator::topScope();
+        if (!top || !engine::UiFocus::focused()) return std::string("no screen on top");
+        const auto among = engine::UiNavigator::candidates(*top);
+        std::vector<const engine::Button*> reached{engine::UiFocus::focused()};
+        for (std::size_t i = 0; i < reached.size(); ++i) {
+            const engine::UiNavigator::Candidate* at = nullptr;
+            for (const auto& c : among)
+                if (c.button == reached[i]) at = &c;
+            if (!at) continue;
+            for (auto d : {engine::UiNavigator::Direction::Up, engine::UiNavigator::Direction::Down,
+                           engine::UiNavigator::Direction::Left, engine::UiNavigator::Direction::Right})
+                if (const engine::Button* next = engine::UiNavigator::nearest(at->rect, d, among))
+                    if (std::find(reached.begin(), reached.end(), next) == reached.end())
+                        reached.push_back(next);
+        }
+        std::string missing;
+        for (const auto& c : among)
+            if (std::find(reached.begin(), reached.end(), c.button) == reached.end())
+                missing += " " + c.button->gameObject().name();
+        return missing;
+    };
+    EXPECT_EQ(unreachable(), "") << "menu";
+    for (const char* open : {"/MetaTASKS", "/MetaROAD", "/MetaBOXES", "/MetaSTATS"}) {
+        ASSERT_TRUE(padTo(open)) << open << " " << focus().path;
+        pad(GamepadButton::A);
+        EXPECT_EQ(unreachable(), "") << open;
+        EXPECT_NE(focus().path.find("Screen/"), std::string::npos) << open << " " << focus().path;
+        press(Key::Escape);
+    }
 }
 
 } // namespace
