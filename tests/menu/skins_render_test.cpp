@@ -4,6 +4,7 @@
 #include "game/menu/SkinDressing.h"
 #include "game/menu/SkinLibrary.h"
 #include "platform/app/Window.h"
+#include "platform/assets/Addressables.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -82,6 +83,7 @@ TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {
     rect.setSizeDelta({150, 210});
     rect.setAnchoredPosition({-10, -10});
     auto& image = screenGo.addComponent<Image>();
+    Addressables::loadSpriteInto(image, "ui/preview_back.png"); // the menu's card behind the figure
     SkinPreview preview = createSkinPreview(rect, image);
 
     renderFrames(40);

@@ -8,6 +8,7 @@
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
+#include "game/menu/MenuUI.h"
 #include "game/scenes/FightUI.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/app/DeviceEvents.h"
@@ -219,6 +220,45 @@ TEST_F(GamePicturesTest, TheRewardScreenShowsTheWheelWithoutTheFightControls) {
     EXPECT_NE(GameObject::find("Sector0"), nullptr);
     EXPECT_GT(colours(pixels), 40u);
     savePng(keep("win.png"));
+}
+
+// The menu of a fresh profile (the boxer, the upgrades, PLAY, the meta game's buttons), then two
+// skins to the right: the hulk, dimmed behind its padlock.
+TEST_F(GamePicturesTest, TheMenuAndALockedSkin) {
+    Prefs::setInt("LevelId", 0);
+    world().loadSceneNow(scenes::kGameScene);
+    renderFrames(40); // the menu fades in
+    MenuUI& menu = *MenuUI::Main;
+    EXPECT_TRUE(menu.startButtonObj->activeInHierarchy());
+    EXPECT_EQ(GameObject::find("SkinPadlock"), nullptr) << "the boxer is always open"; // finds active ones
+    EXPECT_GT(colours(pixels), 60u);
+    savePng(keep("menu.png"));
+    menu.Right();
+    renderFrames(20);
+    menu.Right();
+    renderFrames(40);
+    EXPECT_EQ(menu.skinId, 2);
+    EXPECT_NE(GameObject::find("SkinPadlock"), nullptr) << "a skin not yet won shows its padlock";
+    EXPECT_FALSE(menu.startButtonObj->activeInHierarchy());
+    EXPECT_TRUE(menu.upgradeButtonObj->activeInHierarchy()) << "the offer to unlock it";
+    savePng(keep("menu_locked_skin.png"));
+}
+
+// The menu after the first win: the progress towards the next skin, with its offer to unlock it.
+TEST_F(GamePicturesTest, TheMenuAfterAWinShowsTheProgressTowardsTheNextSkin) {
+    // What the first win leaves behind (MenuUI::StepProgress): half of skin 1, to be shown.
+    Prefs::setFloat("Skin1", 0.5f);
+    MenuUI::showSkinProg = 1;
+    LevelManager::showProgress = true;
+    Prefs::setInt("LevelId", 1);
+    world().loadSceneNow(scenes::kGameScene);
+    renderFrames(180); // the bar fills, then SKIP comes up
+    MenuUI& menu = *MenuUI::Main;
+    ASSERT_TRUE(menu.progressBar && menu.progressBar->activeInHierarchy()) << "the progress shows";
+    EXPECT_TRUE(menu.skipBut && menu.skipBut->activeInHierarchy());
+    EXPECT_FALSE(menu.startButtonObj->activeInHierarchy()) << "PLAY waits until the progress was seen";
+    EXPECT_GT(colours(pixels), 40u);
+    savePng(keep("menu_progress.png"));
 }
 
 // The window resized to 16:9, as a player might (or F11 on a wide display): the game keeps its

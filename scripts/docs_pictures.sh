@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Copies the pictures that the tests drew in a real window (./test, or the picture, skin and skill
+# tests of build/test under xvfb-run) into docs/, under the names the README and docs/ use:
+#   build/test/tests/pictures/{menu,menu_locked_skin,menu_progress,win,hits,themes}.png
+#   build/test/skins_test.png -> docs/skins.png, build/test/skills_sheet.png -> docs/skills.png
+# Pictures that come from the game itself are taken by hand with the release binary:
+#   docs/fight.png, docs/fullscreen.png   ./play --frames N --screenshot FILE (fullscreen: F11 on a 16:9 display)
+#   docs/playground-*.png                 ./play --scene playground --autoplay --seed 1 --frames N --screenshot FILE
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/test}"
+copy() {
+    if [[ -f "$1" ]]; then
+        cp "$1" "$root/docs/$2"
+        echo "docs/$2"
+    else
+        echo "missing: $1 (run the tests that draw it first)" >&2
+        missing=1
+    fi
+}
+missing=0
+for name in menu menu_locked_skin menu_progress win hits themes; do
+    copy "$build/tests/pictures/$name.png" "$name.png"
+done
+copy "$build/skins_test.png" skins.png
+copy "$build/skills_sheet.png" skills.png
+exit "$missing"
