@@ -5,7 +5,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/scene/GameObject.h"
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -18,6 +21,29 @@ Color darker(Color c, float f) {
 
 void paint(engine::MeshRenderer* r, Color c) {
     if (r) r->setSharedMaterial(engine::Material::toon(c));
+}
+
+// The scenery's shapes, made once and shared by every piece that uses them, so the renderer
+// draws all the pieces of one shape together.
+std::shared_ptr<engine::Mesh> roundedBox(Vec3 size, float radius) {
+    static std::map<std::array<float, 4>, std::shared_ptr<engine::Mesh>> made;
+    auto& mesh = made[{size.x, size.y, size.z, radius}];
+    if (!mesh) mesh = engine::Mesh::roundedBox(size, radius);
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> capsule(float radius, float height) {
+    static std::map<std::array<float, 2>, std::shared_ptr<engine::Mesh>> made;
+    auto& mesh = made[{radius, height}];
+    if (!mesh) mesh = engine::Mesh::capsule(radius, height);
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> cylinder(float radius, float height) {
+    static std::map<std::array<float, 2>, std::shared_ptr<engine::Mesh>> made;
+    auto& mesh = made[{radius, height}];
+    if (!mesh) mesh = engine::Mesh::cylinder(radius, height);
+    return mesh;
 }
 
 // One drawn part of a scenery piece.
@@ -49,11 +75,11 @@ void buildPiece(engine::Transform& parent, const SceneryItem& item, const ThemeD
     engine::Transform& t = go.transform();
     const Color green{0.3f, 0.62f, 0.3f, 1}, bark{0.45f, 0.3f, 0.18f, 1}, stone{0.58f, 0.56f, 0.55f, 1};
     if (item.kind == "island") {
-        part(t, Mesh::roundedBox({1.6f, 0.35f, 1.6f}, 0.12f), {0, -0.17f, 0}, Vec3(1), theme.floor);
+        part(t, roundedBox({1.6f, 0.35f, 1.6f}, 0.12f), {0, -0.17f, 0}, Vec3(1), theme.floor);
         part(t, Mesh::unitSphere(), {0, -0.55f, 0}, {0.7f, 0.6f, 0.7f}, theme.underside);
         part(t, Mesh::unitSphere(), {0, -1.0f, 0}, {0.35f, 0.5f, 0.35f}, darker(theme.underside, 0.8f));
     } else if (item.kind == "tree") {
-        part(t, Mesh::cylinder(0.08f, 0.7f), {0, 0.35f, 0}, Vec3(1), bark);
+        part(t, cylinder(0.08f, 0.7f), {0, 0.35f, 0}, Vec3(1), bark);
         part(t, Mesh::unitSphere(), {0, 0.95f, 0}, {0.42f, 0.5f, 0.42f}, green);
         part(t, Mesh::unitSphere(), {0.15f, 1.3f, 0.05f}, {0.28f, 0.3f, 0.28f}, darker(green, 1.15f));
     } else if (item.kind == "bush") {
@@ -61,22 +87,22 @@ void buildPiece(engine::Transform& parent, const SceneryItem& item, const ThemeD
         part(t, Mesh::unitSphere(), {0.2f, 0.12f, 0.1f}, {0.2f, 0.16f, 0.2f}, green);
     } else if (item.kind == "rock" || item.kind == "lavaRock") {
         Color c = item.kind == "rock" ? stone : Color{0.22f, 0.18f, 0.18f, 1};
-        part(t, Mesh::roundedBox({0.6f, 0.45f, 0.5f}, 0.12f), {0, 0.2f, 0}, Vec3(1), c);
-        part(t, Mesh::roundedBox({0.35f, 0.3f, 0.35f}, 0.08f), {0.3f, 0.12f, 0.2f}, Vec3(1), darker(c, 0.9f));
+        part(t, roundedBox({0.6f, 0.45f, 0.5f}, 0.12f), {0, 0.2f, 0}, Vec3(1), c);
+        part(t, roundedBox({0.35f, 0.3f, 0.35f}, 0.08f), {0.3f, 0.12f, 0.2f}, Vec3(1), darker(c, 0.9f));
         if (item.kind == "lavaRock")
             part(t, Mesh::unitSphere(), {0.05f, 0.45f, 0}, {0.12f, 0.06f, 0.12f}, {1, 0.45f, 0.1f, 1}, true);
     } else if (item.kind == "cactus") {
         const Color cactus{0.35f, 0.6f, 0.32f, 1};
-        part(t, Mesh::capsule(0.12f, 1.0f), {0, 0.5f, 0}, Vec3(1), cactus);
-        part(t, Mesh::capsule(0.07f, 0.4f), {0.2f, 0.6f, 0}, Vec3(1), cactus);
-        part(t, Mesh::capsule(0.07f, 0.35f), {-0.2f, 0.45f, 0}, Vec3(1), cactus);
+        part(t, capsule(0.12f, 1.0f), {0, 0.5f, 0}, Vec3(1), cactus);
+        part(t, capsule(0.07f, 0.4f), {0.2f, 0.6f, 0}, Vec3(1), cactus);
+        part(t, capsule(0.07f, 0.35f), {-0.2f, 0.45f, 0}, Vec3(1), cactus);
     } else if (item.kind == "dune") {
         part(t, Mesh::unitSphere(), {0, 0, 0}, {0.7f, 0.28f, 0.5f}, darker(theme.floor, 0.95f));
     } else if (item.kind == "iceSpike") {
         const Color ice{0.75f, 0.9f, 1, 1};
-        part(t, Mesh::capsule(0.1f, 1.2f), {0, 0.55f, 0}, Vec3(1), ice);
-        part(t, Mesh::capsule(0.07f, 0.7f), {0.2f, 0.32f, 0.1f}, Vec3(1), darker(ice, 0.92f));
-        part(t, Mesh::capsule(0.06f, 0.55f), {-0.17f, 0.25f, -0.05f}, Vec3(1), ice);
+        part(t, capsule(0.1f, 1.2f), {0, 0.55f, 0}, Vec3(1), ice);
+        part(t, capsule(0.07f, 0.7f), {0.2f, 0.32f, 0.1f}, Vec3(1), darker(ice, 0.92f));
+        part(t, capsule(0.06f, 0.55f), {-0.17f, 0.25f, -0.05f}, Vec3(1), ice);
     } else if (item.kind == "snowball") {
         part(t, Mesh::unitSphere(), {0, 0.2f, 0}, Vec3(0.22f), {0.97f, 0.98f, 1, 1});
     } else if (item.kind == "ember") {

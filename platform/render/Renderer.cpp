@@ -436,21 +436,27 @@ void drawBatch(const Batch& b, bool outlinePass) {
     s.stats.meshTriangles += static_cast<long long>(count / 3) * static_cast<long long>(b.count);
 }
 
-// Bodies write their stencil reference; outlines draw only where another reference is.
+// Bodies write their stencil reference; outlines draw only where another reference is. Draws
+// without a reference leave the stencil test off (the software rasteriser then skips it).
 void setStencilForBody(int stencil) {
     if (stencil > 0) {
+        glEnable(GL_STENCIL_TEST);
         glStencilMask(0xff);
         glStencilFunc(GL_ALWAYS, stencil, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     } else {
-        glStencilMask(0x00);
-        glStencilFunc(GL_ALWAYS, 0, 0xff);
+        glDisable(GL_STENCIL_TEST);
     }
 }
 
 void setStencilForOutline(int stencil) {
-    glStencilMask(0x00);
-    glStencilFunc(stencil > 0 ? GL_NOTEQUAL : GL_ALWAYS, stencil, 0xff);
+    if (stencil > 0) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0x00);
+        glStencilFunc(GL_NOTEQUAL, stencil, 0xff);
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
 }
 
 // The background gradient: two triangles over the whole target in clip space, bottom to top, on
