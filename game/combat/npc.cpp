@@ -34,5 +34,14 @@ void FightColliders::onCollisionEnter(const engine::Collision& collision) {
     bool punching = (p && p->beating) || (f && f->isAttacking);
     if (!punching) return;
     // The dummy whose part was struck (dummies stand inside their level object).
-    if (npc* dummy = collision.gameObject->getComponentInParent<npc>()) dummy->CreateMyRagdoll();
+    npc* dummy = collision.gameObject->getComponentInParent<npc>();
+    if (!dummy || dummy->collapsed) return;
+    dummy->CreateMyRagdoll();
+    // It tips over away from the blow, where it stands.
+    if (auto* body = dummy->getComponent<engine::Rigidbody>()) {
+        engine::Vec3 away = dummy->transform().position() - transform().position();
+        away.y = 0;
+        body->setAngularVelocity(glm::cross(engine::Vec3(0, 1, 0), engine::math::normalizedOrZero(away)) *
+                                 2.5f);
+    }
 }

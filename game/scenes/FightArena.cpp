@@ -120,6 +120,10 @@ void addProp(engine::GameObject& levelGo, Level& level, const PropDef& p, const 
         auto& c = go.addComponent<engine::CapsuleCollider>();
         c.setRadius(0.25f);
         c.setHeight(1.6f);
+        // The body it falls with once the standing capsule is switched off by the collapse.
+        engine::GameObject& frame = engine::GameObject::create("Frame", &go.transform());
+        frame.setLayer(9);
+        frame.addComponent<engine::BoxCollider>().setSize({0.4f, 1.5f, 0.4f}); // lies still, unlike a capsule
         go.addComponent<engine::Rigidbody>().setMass(30);
         go.addComponent<npc>();
     } else if (p.type == "scenery") {

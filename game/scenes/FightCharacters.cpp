@@ -86,12 +86,14 @@ engine::GameObject& chargeCloud(engine::Transform& parent, const char* name, eng
     auto& ps = go.addComponent<engine::ParticleSystem>();
     ps.loop = true;
     ps.rateOverTime = rate;
-    ps.startSpeed = 0.8f;
+    // Puffed out slowly all round (a bone's forward may point into the floor) and rising, so
+    // the cloud wraps the body whichever way it lies.
+    ps.startSpeed = 0.9f;
     ps.startSize = size;
-    ps.endSize = size * 0.3f;
-    ps.startLifetime = 0.7f;
-    ps.gravityModifier = -0.2f; // smoke and flames rise
-    ps.coneAngle = 30;
+    ps.endSize = size * 0.4f;
+    ps.startLifetime = 0.8f;
+    ps.gravityModifier = -0.25f; // smoke and flames rise
+    ps.coneAngle = 180;
     ps.startColor = from;
     ps.endColor = to;
     go.setActive(false);
@@ -102,10 +104,11 @@ engine::GameObject& chargeCloud(engine::Transform& parent, const char* name, eng
 engine::GameObject& chargeTrail(engine::Transform& hand, const char* name, engine::Color color) {
     engine::GameObject& go = engine::GameObject::create(name, &hand);
     auto& t = go.addComponent<engine::TrailRenderer>();
-    t.time = 0.3f;
-    t.startWidth = 0.14f;
+    t.time = 0.5f;
+    t.startWidth = 0.3f;
+    t.endWidth = 0.12f;
     t.startColor = color;
-    t.endColor = {color.r, color.g, color.b, 0};
+    t.endColor = {color.r, color.g, color.b, 0.15f};
     go.setActive(false);
     return go;
 }
@@ -116,15 +119,15 @@ void addChargeEffects(FighterParts& parts) {
     auto& feedback = parts.body->addComponent<FeedBackForce>();
     engine::Transform& chest = parts.hip ? *parts.hip : parts.body->transform();
     feedback.smoke =
-        &chargeCloud(chest, "ChargeSmoke", {0.8f, 0.8f, 0.85f, 0.7f}, {0.5f, 0.5f, 0.55f, 0}, 18, 0.25f);
-    feedback.fire = &chargeCloud(chest, "ChargeFire", {1, 0.8f, 0.2f, 0.9f}, {1, 0.2f, 0.05f, 0}, 30, 0.3f);
+        &chargeCloud(chest, "ChargeSmoke", {0.5f, 0.5f, 0.55f, 0.9f}, {0.35f, 0.35f, 0.4f, 0}, 40, 0.5f);
+    feedback.fire = &chargeCloud(chest, "ChargeFire", {1, 0.8f, 0.2f, 0.9f}, {1, 0.2f, 0.05f, 0}, 40, 0.4f);
     const engine::Color streak{1, 0.7f, 0.2f, 0.9f};
     feedback.trailL = &chargeTrail(parts.leftHand->transform(), "ChargeTrailL", streak);
     feedback.trailR = &chargeTrail(parts.rightHand->transform(), "ChargeTrailR", streak);
     feedback.fireL = &chargeCloud(parts.leftHand->transform(), "ChargeFireL", {1, 0.8f, 0.2f, 0.9f},
-                                  {1, 0.2f, 0.05f, 0}, 20, 0.15f);
+                                  {1, 0.2f, 0.05f, 0}, 25, 0.22f);
     feedback.fireR = &chargeCloud(parts.rightHand->transform(), "ChargeFireR", {1, 0.8f, 0.2f, 0.9f},
-                                  {1, 0.2f, 0.05f, 0}, 20, 0.15f);
+                                  {1, 0.2f, 0.05f, 0}, 25, 0.22f);
 }
 
 Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle,

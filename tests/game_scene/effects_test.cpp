@@ -80,7 +80,13 @@ TEST_F(GameSceneTest, ATrainingDummyCollapsesWhenThePlayerStrikesIt) {
     }
     engine::Input::feedGamepadStick({0, 0});
     engine::Input::setScreenButton("Fire1", false);
-    EXPECT_TRUE(down) << "the dummy collapses";
+    ASSERT_TRUE(down) << "the dummy collapses";
+    // It tips over onto the arena (beside the edge here, it may then tumble off), rather than
+    // dropping through the floor.
+    const float standing = dummy.transform().position().y;
+    auto upright = [&] { return (dummy.transform().rotation() * engine::Vec3(0, 1, 0)).y; };
+    ASSERT_TRUE(runUntil(120, [&] { return upright() < 0.5f; })) << "it tips over";
+    EXPECT_GT(dummy.transform().position().y, standing - 0.7f) << "lying on the floor, not through it";
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // The game scene drawn in a real window: a hit frame by frame, every arena theme side by side,
-// the fight's HUD. Each picture is kept for docs/ and checked for what a player must see.
+// the reward screen, the punch charge, a barrel blowing up and the training dummy toppling. Each
+// picture is kept for docs/ and checked for what a player must see.
+#include "game/combat/Barrel.h"
+#include "game/combat/FeedBackForce.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/HitEffects.h"
 #include "game/combat/Redirector.h"
+#include "game/combat/npc.h"
 #include "game/flow/ArenaLook.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
@@ -19,6 +23,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/GameObject.h"
@@ -86,6 +91,42 @@ Strip sideBySide(const std::vector<std::vector<std::uint8_t>>& pictures, int w, 
                     s.rgba[out] = static_cast<std::uint8_t>(c == 3 ? 255 : sum / 4);
                 }
     return s;
+}
+
+// One moment of a picture row: the frame and the screen point it is cropped around.
+struct Shot {
+    std::vector<std::uint8_t> rgba;
+    Vec3 centre;
+};
+
+// Square crops of `size` pixels around each shot's point, each enlarged `zoom` times, in a row.
+Strip cropRow(const std::vector<Shot>& shots, int w, int h, int size, int zoom) {
+    const int side = size * zoom;
+    Strip s{side * static_cast<int>(shots.size()), side, {}};
+    std::vector<std::vector<std::uint8_t>> crops;
+    for (const Shot& shot : shots)
+        crops.push_back(crop(shot.rgba, w, h, shot.centre, size));
+    for (int y = 0; y < side; ++y)
+        for (const auto& c : crops)
+            for (int x = 0; x < side; ++x) {
+                const auto at = c.begin() + (static_cast<std::ptrdiff_t>(y / zoom) * size + x / zoom) * 4;
+                s.rgba.insert(s.rgba.end(), at, at + 4);
+            }
+    return s;
+}
+
+// How many pixels of a picture pass `test`.
+template <class Test> int countPixels(const std::vector<std::uint8_t>& rgba, Test test) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        n += test(Pixel{rgba[i], rgba[i + 1], rgba[i + 2]}) ? 1 : 0;
+    return n;
+}
+bool flame(Pixel p) {
+    return p.r > 200 && p.g > 80 && p.b < 90;
+}
+bool smoke(Pixel p) {
+    return std::min({p.r, p.g, p.b}) > 60 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 30;
 }
 
 class GamePicturesTest : public tftest::GameSceneFixture<tftest::WindowedRenderTest> {
@@ -338,6 +379,126 @@ TEST_F(GamePicturesTest, AWideWindowShowsTheGameBetweenBarsAndATapWherePlayIsDra
     Input::feedPointerButton(0, false);
     renderFrames(5);
     EXPECT_EQ(LevelManager::gameState, GameState::Game);
+}
+
+// The punch charge on the player: smoke, then trails behind the fists, then fire.
+TEST_F(GamePicturesTest, ThePunchChargeSmokeThenTrailsThenFire) {
+    play(0);
+    FighterController& player = *FighterController::Main;
+    ASSERT_NE(player.gameObject().getComponent<FeedBackForce>(), nullptr);
+    // The player stands turning slowly on the spot; for the trails they walk a circle throwing
+    // punches, so that the fists draw their streaks.
+    int step = 0;
+    auto hold = [&](int n, bool punching) {
+        for (int i = 0; i < n; ++i, ++step) {
+            const float a = static_cast<float>(step) * 0.05f;
+            Input::feedGamepadStick(punching ? Vec2(std::cos(a), std::sin(a)) * 0.6f
+                                             : Vec2(std::cos(a), std::sin(a)) * 0.2f);
+            Input::setScreenButton("Fire1", punching && step % 20 < 6);
+            renderFrames(1);
+        }
+        Input::setScreenButton("Fire1", false);
+        return Shot{pixels,
+                    Camera::main()->worldToScreenPoint(player.transform().position() + Vec3(0, 0.9f, 0))};
+    };
+    std::vector<Shot> shots{hold(30, false)};
+    FighterController::force = 250;
+    shots.push_back(hold(40, false));
+    FighterController::force = 350;
+    // The frame of these punches where the streaks show most.
+    const int size = std::min(w, h) * 2 / 5;
+    Shot streaks;
+    int most = -1;
+    for (int f = 0; f < 80; ++f) {
+        Shot shot = hold(1, true);
+        const int n = countPixels(crop(shot.rgba, w, h, shot.centre, size), flame);
+        if (n > most) most = n, streaks = shot;
+    }
+    shots.push_back(streaks);
+    FighterController::force = 450;
+    shots.push_back(hold(40, false));
+    Input::feedGamepadStick({0, 0});
+    std::vector<int> flames, smokes;
+    for (const Shot& shot : shots) {
+        const std::vector<std::uint8_t> c = crop(shot.rgba, w, h, shot.centre, size);
+        flames.push_back(countPixels(c, flame));
+        smokes.push_back(countPixels(c, smoke));
+    }
+    EXPECT_GT(smokes[1], smokes[0] + 300) << "grey smoke round the body";
+    EXPECT_GT(flames[2], flames[1] + 50) << "orange streaks behind the fists";
+    EXPECT_GT(flames[3], flames[2] + 500) << "the fire";
+    EXPECT_LT(smokes[3], smokes[1] / 3) << "the fire replaces the smoke";
+    Strip s = cropRow(shots, w, h, size, 2);
+    ASSERT_TRUE(writePng(keep("punch-charge.png"), s.w, s.h, s.rgba));
+}
+
+// A barrel blowing up: the blast, and its staves flying apart.
+TEST_F(GamePicturesTest, ABarrelBlowsUpAndItsStavesFly) {
+    play(2); // a barrel beside the enemies
+    std::vector<Barrel*> barrels =
+        LevelManager::Main->CurrentLevel()->gameObject().getComponentsInChildren<Barrel>();
+    ASSERT_FALSE(barrels.empty());
+    Barrel& barrel = *barrels.front();
+    const Vec3 centre = Camera::main()->worldToScreenPoint(barrel.transform().position() + Vec3(0, 0.5f, 0));
+    std::vector<Shot> shots{{pixels, centre}};
+    barrel.Explode();
+    for (int n : {2, 6, 12}) {
+        renderFrames(n);
+        shots.push_back({pixels, centre});
+    }
+    GameObject* blast = GameObject::find("BarrelBlast");
+    ASSERT_NE(blast, nullptr);
+    const int size = std::min(w, h) / 2;
+    EXPECT_GT(countPixels(crop(shots[1].rgba, w, h, centre, size), flame),
+              countPixels(crop(shots[0].rgba, w, h, centre, size), flame) + 300)
+        << "the blast's fire where the barrel stood";
+    int staves = 0;
+    for (Transform* c : blast->transform().children())
+        staves += c->gameObject().name() == "Stave" ? 1 : 0;
+    EXPECT_GT(staves, 3);
+    Strip s = cropRow(shots, w, h, size, 1);
+    ASSERT_TRUE(writePng(keep("barrel.png"), s.w, s.h, s.rgba));
+}
+
+// The training dummy: standing before the blows, tipping over, down.
+TEST_F(GamePicturesTest, ATrainingDummyCollapsesWhenStruck) {
+    play(4); // the level with the training dummy
+    std::vector<npc*> dummies =
+        LevelManager::Main->CurrentLevel()->gameObject().getComponentsInChildren<npc>();
+    ASSERT_FALSE(dummies.empty());
+    npc& dummy = *dummies.front();
+    FighterController& me = *FighterController::Main;
+    std::vector<Shot> shots;
+    Vec3 centre;
+    bool down = false;
+    for (int f = 0; f < 900 && !down; ++f) {
+        Vec3 to = dummy.transform().position() - me.transform().position();
+        to.y = 0;
+        const bool close = glm::length(to) < 1.1f;
+        if (close && shots.empty()) {
+            centre = Camera::main()->worldToScreenPoint(dummy.transform().position());
+            shots.push_back({pixels, centre}); // just before the blows
+        }
+        Vec3 d = math::normalizedOrZero(to) * (close ? 0.15f : 1.f);
+        Input::feedGamepadStick({d.x, d.z});
+        Input::setScreenButton("Fire1", close && f % 12 < 4);
+        renderFrames(1);
+        down = dummy.collapsed;
+    }
+    Input::feedGamepadStick({0, 0});
+    Input::setScreenButton("Fire1", false);
+    ASSERT_TRUE(down) << "the dummy collapses";
+    // Then as it tips over, and once it lies.
+    auto upright = [&] { return (dummy.transform().rotation() * Vec3(0, 1, 0)).y; };
+    for (float below : {0.8f, 0.15f}) {
+        for (int f = 0; f < 240 && upright() >= below; ++f)
+            renderFrames(1);
+        ASSERT_LT(upright(), below) << "the dummy tips over";
+        shots.push_back({pixels, centre});
+    }
+    const int size = std::min(w, h) / 2;
+    Strip s = cropRow(shots, w, h, size, 1);
+    ASSERT_TRUE(writePng(keep("dummy.png"), s.w, s.h, s.rgba));
 }
 
 } // namespace
