@@ -67,6 +67,17 @@ EMSCRIPTEN_KEEPALIVE void tf_set_safe_area(float x, float y, float width, float 
     engine::setDrawableSafeArea({x, y, width, height});
 }
 
+// Where the game's screen sits in the canvas, as {x, y, width, height} in drawable pixels from the
+// bottom left (the rest of the canvas are bars), for the page's tests to turn screen points into
+// page points.
+EMSCRIPTEN_KEEPALIVE const char* tf_viewport() {
+    static char json[160];
+    const engine::ScreenRect v = engine::drawableViewport();
+    std::snprintf(json, sizeof json, "{\"x\":%.1f,\"y\":%.1f,\"width\":%.1f,\"height\":%.1f}", double(v.x),
+                  double(v.y), double(v.width), double(v.height));
+    return json;
+}
+
 // The labels the canvases show as a JSON array of {name, text, rect} (screen pixels from the
 // bottom left), for the page's tests to find buttons by what they say.
 EMSCRIPTEN_KEEPALIVE const char* tf_ui_texts() {

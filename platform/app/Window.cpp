@@ -401,6 +401,10 @@ void Window::updateViewport() {
     applySafeArea();
 }
 
+ScreenRect drawableViewport() {
+    return g_viewport;
+}
+
 void setDrawableSafeArea(ScreenRect area) {
     g_drawableSafeArea = area;
     applySafeArea();

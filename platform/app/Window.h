@@ -32,6 +32,8 @@ struct WindowEvents {
 // The part of the drawable not under a notch or rounded corner (pixels from the bottom left;
 // empty: all of it). The window hands its share of the letterboxed screen to engine::Screen.
 void setDrawableSafeArea(ScreenRect area);
+// Where the game's screen sits in the drawable of the open window, pixels from the bottom left.
+ScreenRect drawableViewport();
 
 class Window {
   public:

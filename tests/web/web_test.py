@@ -6,6 +6,8 @@
   autoplay    ?autoplay=1&seed=3 wins level 1 (and logs the fight's frame times)
   reload      an upgrade is still there after the page is reloaded (saves in IndexedDB)
   multitouch  one finger on the joystick and another on PUNCH act at once
+  tall        on a phone taller than 9:16 the game sits between bars; a tap on a bar does nothing,
+              one on PLAY starts level 1
 
 usage: web_test.py CASE WEB_BUILD_DIR [--screenshot FILE]
 """
@@ -31,12 +33,14 @@ def input_state(b):
 
 
 def to_css(b, rect):
-    """The centre of a screen rectangle (drawable pixels from the bottom left) in CSS pixels."""
+    """The centre of a screen rectangle (the game's screen pixels from the bottom left) in CSS
+    pixels. The screen sits in the canvas's viewport; a canvas of another shape has bars around it."""
     box = b.evaluate("(() => { const c = Module.canvas, r = c.getBoundingClientRect();"
                      " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
     left, top, cw, ch, pw, ph = box
-    x = rect["x"] + rect["width"] / 2
-    y = rect["y"] + rect["height"] / 2
+    view = json.loads(b.evaluate("UTF8ToString(Module._tf_viewport())"))
+    x = view["x"] + rect["x"] + rect["width"] / 2
+    y = view["y"] + rect["y"] + rect["height"] / 2
     return left + x * cw / pw, top + (ph - y) * ch / ph
 
 
@@ -99,6 +103,35 @@ def case_play(b, server, args):
     line = tap_play(b)
     assert re.search(r'"level_number"\s*:\s*1\b', line), line
     print(line)
+
+
+def case_tall(b, server, args):
+    # A phone taller than the game's 9:16 (390 x 844 CSS pixels): the game keeps its shape between
+    # bars above and below it; a tap on a bar does nothing, a tap on PLAY starts level 1.
+    open_menu(b, server)
+    find_label(b, "PLAY")
+    view = json.loads(b.evaluate("UTF8ToString(Module._tf_viewport())"))
+    size = b.evaluate("[Module.canvas.width, Module.canvas.height]")
+    print("canvas %s, the game's screen in it: %s" % (size, view))
+    assert view["y"] > 0 and view["height"] < size[1], "no bars above and below the screen"
+    assert abs(view["width"] / view["height"] - 9 / 16) < 0.01, "the screen lost its shape"
+    if args.get("screenshot"):
+        time.sleep(1.0)  # let the menu's fade-in finish
+        with open(args["screenshot"], "wb") as f:
+            f.write(b.screenshot())
+    line = tap_play(b)
+    assert re.search(r'"level_number"\s*:\s*1\b', line), line
+    # TAP TO START takes any tap on the screen, but none on a bar.
+    find_label(b, "TAP TO START")
+    bottom_bar = b.height - view["y"] / 2 * b.height / size[1]
+    b.tap(b.width / 2, bottom_bar)
+    time.sleep(1.0)
+    assert any(l["text"] == "TAP TO START" for l in ui_texts(b)), "a tap on the bar started the fight"
+    b.tap(b.width / 2, b.height / 2)
+    deadline = time.time() + 10
+    while time.time() < deadline and any(l["text"] == "TAP TO START" for l in ui_texts(b)):
+        time.sleep(0.1)
+    assert not any(l["text"] == "TAP TO START" for l in ui_texts(b)), "a tap on the screen did not start the fight"
 
 
 def case_autoplay(b, server, args):
@@ -167,7 +200,7 @@ def case_multitouch(b, server, args):
 
 
 CASES = {"boot": case_boot, "play": case_play, "autoplay": case_autoplay, "reload": case_reload,
-         "multitouch": case_multitouch}
+         "multitouch": case_multitouch, "tall": case_tall}
 
 
 def main():
@@ -183,7 +216,7 @@ def main():
         args["screenshot"] = sys.argv[sys.argv.index("--screenshot") + 1]
     server = Server(folder)
     # The long fight draws into a quarter of the pixels: the software renderer is the slow part.
-    b = Browser(270, 480) if case == "autoplay" else Browser()
+    b = Browser(270, 480) if case == "autoplay" else Browser(390, 844) if case == "tall" else Browser()
     try:
         CASES[case](b, server, args)
     except Exception:
