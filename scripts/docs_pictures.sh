@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Copies the pictures that the tests drew in a real window (./test, or the picture, skin and skill
 # tests of build/test under xvfb-run) into docs/, under the names the README and docs/ use:
-#   build/test/tests/pictures/{menu,menu_locked_skin,menu_progress,win,hits,themes}.png
+#   build/test/tests/pictures/{menu,menu_locked_skin,menu_progress,win,hits,themes,punch-charge,barrel,dummy}.png
 #   build/test/skins_test.png -> docs/skins.png, build/test/skills_sheet.png -> docs/skills.png
 # Pictures that come from the game itself are taken by hand with the release binary:
 #   docs/fight.png, docs/fullscreen.png   ./play --frames N --screenshot FILE (fullscreen: F11 on a 16:9 display)
@@ -19,7 +19,7 @@ copy() {
     fi
 }
 missing=0
-for name in menu menu_locked_skin menu_progress win hits themes; do
+for name in menu menu_locked_skin menu_progress win hits themes punch-charge barrel dummy; do
     copy "$build/tests/pictures/$name.png" "$name.png"
 done
 copy "$build/skins_test.png" skins.png
