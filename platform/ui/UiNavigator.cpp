@@ -42,10 +42,6 @@ Vec2 centre(const ScreenRect& r) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
-bool contains(const ScreenRect& r, Vec2 p) {
-    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
-}
-
 bool isUnder(const GameObject& go, const GameObject& ancestor) {
     for (const Transform* t = &go.transform(); t; t = t->parent())
         if (&t->gameObject() == &ancestor) return true;
@@ -73,15 +69,15 @@ void collectButtons(Transform& t, std::vector<Button*>& out) {
 // The graphics that take the pointer, topmost first, with their rectangles: a button counts only
 // where its own graphics are the topmost at its centre.
 struct PointerTakers {
-    std::vector<std::pair<Graphic*, ScreenRect>> topFirst;
+    std::vector<std::pair<Graphic*, const RectTransform*>> topFirst;
     PointerTakers() {
         for (Graphic* g : UiEvents::raycastTargets())
-            if (const RectTransform* r = g->getComponent<RectTransform>())
-                topFirst.emplace_back(g, r->screenRect());
+            if (const RectTransform* r = g->getComponent<RectTransform>()) topFirst.emplace_back(g, r);
     }
+    // The pointer's own hit test (a turned rectangle is hit inside its turned outline).
     Graphic* at(Vec2 p) const {
         for (const auto& [g, r] : topFirst)
-            if (contains(r, p)) return g;
+            if (r->containsScreenPoint(p)) return g;
         return nullptr;
     }
 };
