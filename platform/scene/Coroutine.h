@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -65,14 +66,22 @@ struct PromiseBase {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void unhandled_exception() noexcept;
 };
+
+// How a routine hands back its result: the value it co_returns, or nothing for Task<>.
+template <class T> struct ValuePromise : PromiseBase {
+    std::optional<T> value;
+    void return_value(T v) { value = std::move(v); }
+};
+struct VoidPromise : PromiseBase {
+    void return_void() {}
+};
 } // namespace detail
 
 template <class T = void> class [[nodiscard]] Task {
   public:
-    struct promise_type : detail::PromiseBase {
-        std::optional<T> value;
+    struct promise_type
+        : std::conditional_t<std::is_void_v<T>, detail::VoidPromise, detail::ValuePromise<T>> {
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        void return_value(T v) { value = std::move(v); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -96,43 +105,10 @@ template <class T = void> class [[nodiscard]] Task {
         h_.promise().continuation = parent;
         return h_;
     }
-    T await_resume() { return h_ && h_.promise().value ? std::move(*h_.promise().value) : T{}; }
-
-    Handle release() { return std::exchange(h_, {}); }
-
-  private:
-    Handle h_;
-};
-
-template <> class [[nodiscard]] Task<void> {
-  public:
-    struct promise_type : detail::PromiseBase {
-        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        void return_void() {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
-
-    Task() = default;
-    explicit Task(Handle h) : h_(h) {}
-    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-    Task& operator=(Task&& o) noexcept {
-        if (this != &o) {
-            if (h_) h_.destroy();
-            h_ = std::exchange(o.h_, {});
-        }
-        return *this;
+    T await_resume() noexcept(std::is_void_v<T>) {
+        if constexpr (!std::is_void_v<T>)
+            return h_ && h_.promise().value ? std::move(*h_.promise().value) : T{};
     }
-    ~Task() {
-        if (h_) h_.destroy();
-    }
-
-    bool await_ready() const noexcept { return !h_ || h_.done(); }
-    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-        h_.promise().state = parent.promise().state;
-        h_.promise().continuation = parent;
-        return h_;
-    }
-    void await_resume() noexcept {}
 
     Handle release() { return std::exchange(h_, {}); }
 
