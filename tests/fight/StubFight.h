@@ -2,6 +2,7 @@
 // A level flow without bodies or animation: characters are bare hierarchies with the parts the
 // flow reads (root, look-at point, body, hip), so that teams, targets, falls, revives, wins and
 // the reward screen can be driven by moving hips and calling the flow directly.
+#include "adapters/AdsManager.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
@@ -14,6 +15,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/game/GameScene.h"
 
 #include <vector>
 
@@ -143,5 +146,21 @@ inline Flow makeFlow(const std::vector<LevelSetup>& setups) {
     engine::World::current().endAwakeBatch();
     return f;
 }
+
+// A case on a stub flow: a fresh launch's statics, no advertisement on screen and breaks of half a
+// second.
+class StubFlowTest : public tftest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        tftest::clearGameStatics();
+        AdsManager::reset();
+        AdsManager::setBreakSeconds(0.5, 0.5);
+    }
+    void TearDown() override {
+        AdsManager::reset();
+        EngineTest::TearDown();
+    }
+};
 
 } // namespace stubfight

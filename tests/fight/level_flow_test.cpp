@@ -4,7 +4,6 @@
 #include "adapters/AdsManager.h"
 #include "game/flow/RateUsClock.h"
 #include "platform/prefs/Prefs.h"
-#include "tests/support/game/GameScene.h"
 
 #include <limits>
 
@@ -13,18 +12,8 @@ using namespace stubfight;
 
 namespace {
 
-class LevelFlowTest : public tftest::EngineTest {
+class LevelFlowTest : public StubFlowTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        tftest::clearGameStatics();
-        AdsManager::reset();
-        AdsManager::setBreakSeconds(0.5, 0.5);
-    }
-    void TearDown() override {
-        AdsManager::reset();
-        EngineTest::TearDown();
-    }
     Flow start(const std::vector<LevelSetup>& setups) {
         Flow f = makeFlow(setups);
         frames(1);

@@ -2,25 +2,17 @@
 #include "StubFight.h"
 #include "adapters/AdsManager.h"
 #include "platform/prefs/Prefs.h"
-#include "tests/support/game/GameScene.h"
 
 using namespace engine;
 using namespace stubfight;
 
 namespace {
 
-class RewardTest : public tftest::EngineTest {
+class RewardTest : public StubFlowTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        tftest::clearGameStatics();
-        AdsManager::reset();
-        AdsManager::setBreakSeconds(0.5, 0.5);
+        StubFlowTest::SetUp();
         world().registerScene("SampleScene", 1, [] {});
-    }
-    void TearDown() override {
-        AdsManager::reset();
-        EngineTest::TearDown();
     }
 };
 
