@@ -1,15 +1,35 @@
 #pragma once
-// Shared helpers for the UI framework tests: string tables served from memory and a plain text
-// label the localisation layer can read and write.
+// Shared helpers for the UI framework tests: their fixture, string tables served from memory and a
+// plain text label the localisation layer can read and write.
 #include "framework/ui/GameNotificationsManager.h"
 #include "framework/ui/UIHost.h"
+#include "platform/assets/Addressables.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/tween/Tween.h"
+#include "tests/support/EngineTest.h"
 
 #include <map>
 #include <string>
 
 namespace uitest {
+
+// A case on the UI framework: no assets loaded before or after it, no tween left running and the
+// time at its normal speed afterwards.
+class UiFixture : public tftest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Addressables::reset();
+    }
+    void TearDown() override {
+        engine::Time::setTimeScale(1.f);
+        engine::tween::killAll();
+        engine::Addressables::reset();
+        EngineTest::TearDown();
+    }
+};
 
 struct FakeLabel : engine::Component {
     std::string text;

@@ -14,7 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "tests/support/EngineTest.h"
+#include "tests/framework_ui/UiTestSupport.h"
 
 using namespace Vornkit;
 using engine::GameObject;
@@ -23,18 +23,8 @@ namespace {
 
 constexpr float kStep = 0.125f; // exact in binary, so waits and tweens end on known frames
 
-class UiTest : public tftest::EngineTest {
+class UiTest : public uitest::UiFixture {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Addressables::reset();
-    }
-    void TearDown() override {
-        engine::Time::setTimeScale(1.f);
-        engine::tween::killAll();
-        engine::Addressables::reset();
-        EngineTest::TearDown();
-    }
     static GameObject& ui(const std::string& name, GameObject* parent = nullptr) {
         GameObject& go = GameObject::create(name, parent ? &parent->transform() : nullptr);
         go.addComponent<engine::RectTransform>();

@@ -8,7 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/support/EngineTest.h"
+#include "tests/framework_ui/UiTestSupport.h"
 
 using namespace Vornkit;
 using engine::GameObject;
@@ -38,11 +38,10 @@ GameObject* makeButton(const std::string& name, engine::Transform& parent) {
     return &go;
 }
 
-class RateUsTest : public tftest::EngineTest {
+class RateUsTest : public uitest::UiFixture {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Addressables::reset();
+        UiFixture::SetUp();
         engine::Addressables::registerTemplate(
             "UIRateUs", engine::Prefab("UIRateUs", [](GameObject& root) {
                 root.addComponent<engine::RectTransform>();
@@ -65,9 +64,7 @@ class RateUsTest : public tftest::EngineTest {
     }
     void TearDown() override {
         RateUsController::ReviewService() = saved;
-        engine::tween::killAll();
-        engine::Addressables::reset();
-        EngineTest::TearDown();
+        UiFixture::TearDown();
     }
     // Asks, lets the dialog load, and returns it (or null when nothing was shown).
     UIRateUs* ask() {

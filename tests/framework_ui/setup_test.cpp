@@ -22,27 +22,24 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "tests/support/EngineTest.h"
+#include "tests/framework_ui/UiTestSupport.h"
 
 using namespace Vornkit;
 using engine::GameObject;
 
 namespace {
 
-class SetupTest : public tftest::EngineTest {
+class SetupTest : public uitest::UiFixture {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        UiFixture::SetUp();
         resetUIHost();
-        engine::Addressables::reset();
         engine::LocalNotifications::reload();
         engine::LocalNotifications::cancelAll();
     }
     void TearDown() override {
         engine::LocalNotifications::cancelAll();
-        engine::tween::killAll();
-        engine::Addressables::reset();
-        EngineTest::TearDown();
+        UiFixture::TearDown();
     }
     GameObject* instantiate(const char* address) {
         GameObject* made = nullptr;

@@ -18,7 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "tests/support/EngineTest.h"
+#include "tests/framework_ui/UiTestSupport.h"
 
 #include <cmath>
 
@@ -28,18 +28,11 @@ using engine::Vec3;
 
 namespace {
 
-class WidgetTest : public tftest::EngineTest {
+class WidgetTest : public uitest::UiFixture {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Addressables::reset();
-    }
     void TearDown() override {
-        engine::Time::setTimeScale(1.f);
-        engine::tween::killAll();
-        engine::Addressables::reset();
         TheObjectPool::Destroy(true);
-        EngineTest::TearDown();
+        UiFixture::TearDown();
     }
     static engine::PointerEventData& ev() {
         static engine::PointerEventData e;
