@@ -21,12 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using tftest::fileBytes;
 
 void writeFile(const fs::path& file, const std::string& bytes) {
     std::ofstream f(file, std::ios::binary);
@@ -150,7 +145,7 @@ class DamagedStore : public PrefsTest, public ::testing::WithParamInterface<Dama
 
 TEST_P(DamagedStore, IsKeptByteForByteAndReplaced) {
     GetParam().make(store());
-    const std::string before = bytesOf(store());
+    const std::string before = fileBytes(store());
     ASSERT_FALSE(before.empty());
 
     const auto opened = Prefs::open(folder.path());
@@ -158,7 +153,7 @@ TEST_P(DamagedStore, IsKeptByteForByteAndReplaced) {
     EXPECT_NE(opened.message.find(GetParam().reason), std::string::npos) << opened.message;
     const auto aside = asideFiles(folder.path());
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(bytesOf(aside[0]) == before) << "the damaged store is not what it was";
+    EXPECT_TRUE(fileBytes(aside[0]) == before) << "the damaged store is not what it was";
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Warning);
     EXPECT_NE(log.entries()[0].text.find(aside[0].string()), std::string::npos) << log.entries()[0].text;
@@ -195,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                        sql("COMMIT;");
                    }
                    // Scribble over the middle of the file, keeping the header sound.
-                   std::string bytes = bytesOf(f);
+                   std::string bytes = fileBytes(f);
                    for (std::size_t i = 4096 * 2; i < 4096 * 2 + 3000 && i < bytes.size(); ++i)
                        bytes[i] = static_cast<char>(i * 7);
                    writeFile(f, bytes);
@@ -222,7 +217,7 @@ class UnavailableStore : public PrefsTest {
         EXPECT_EQ(opened.status, PrefsOpenStatus::Unavailable);
         EXPECT_NE(opened.message.find(reason), std::string::npos) << opened.message;
         EXPECT_EQ(opened.message.find('\n'), std::string::npos);
-        EXPECT_TRUE(bytesOf(store()) == before) << "an unavailable store was changed";
+        EXPECT_TRUE(fileBytes(store()) == before) << "an unavailable store was changed";
         EXPECT_TRUE(asideFiles(folder.path()).empty()) << "an unavailable store was moved aside";
         EXPECT_FALSE(Prefs::isOpen());
     }
@@ -234,7 +229,7 @@ TEST_F(UnavailableStore, HeldInExclusiveLockingModeByAnotherProgram) {
         Sql other(store());
         other("PRAGMA locking_mode=EXCLUSIVE;");
         other("BEGIN EXCLUSIVE;");
-        const std::string before = bytesOf(store());
+        const std::string before = fileBytes(store());
         const auto started = std::chrono::steady_clock::now();
         const auto opened = Prefs::open(folder.path());
         expectUntouched(before, opened, "it is locked by another program");
@@ -252,7 +247,7 @@ TEST_F(UnavailableStore, OlderRollbackStoreWithAReaderOpen) {
     {
         Sql reader(store());
         reader("BEGIN; SELECT count(*) FROM prefs;");
-        const std::string before = bytesOf(store());
+        const std::string before = fileBytes(store());
         expectUntouched(before, Prefs::open(folder.path()), "it is locked by another program");
         reader("COMMIT;");
     }
@@ -263,12 +258,12 @@ TEST_F(UnavailableStore, OlderRollbackStoreWithAReaderOpen) {
 TEST_F(UnavailableStore, WalFileThatIsAFolder) {
     makeGameStore();
     fs::create_directory(folder.path() / "prefs.sqlite3-wal");
-    expectUntouched(bytesOf(store()), Prefs::open(folder.path()), "unable to open database file");
+    expectUntouched(fileBytes(store()), Prefs::open(folder.path()), "unable to open database file");
 }
 
 TEST_F(UnavailableStore, ReadOnlyAndUnreadableFiles) {
     makeGameStore();
-    const std::string before = bytesOf(store());
+    const std::string before = fileBytes(store());
     fs::permissions(folder.path(), fs::perms::all);
     fs::permissions(folder.path() / engine::ProfileLock::kFileName, fs::perms::all);
     for (fs::perms mode :
@@ -285,7 +280,7 @@ TEST_F(UnavailableStore, ReadOnlyAndUnreadableFiles) {
                       return 0;
                   }),
                   0);
-        EXPECT_TRUE(bytesOf(store()) == before);
+        EXPECT_TRUE(fileBytes(store()) == before);
         EXPECT_TRUE(asideFiles(folder.path()).empty());
     }
     fs::permissions(store(), fs::perms::owner_read | fs::perms::owner_write);
@@ -293,7 +288,7 @@ TEST_F(UnavailableStore, ReadOnlyAndUnreadableFiles) {
 
 TEST_F(UnavailableStore, WritesRefusedAtStart) {
     makeGameStore();
-    const std::string before = bytesOf(store());
+    const std::string before = fileBytes(store());
     // A file-size limit makes every write past it fail as it would on a full disk.
     EXPECT_EQ(inChild([&] {
                   std::signal(SIGXFSZ, SIG_IGN);
@@ -338,7 +333,7 @@ TEST_F(PrefsTest, LockLeftByAKilledGameIsTakenOver) {
     ASSERT_TRUE(Prefs::open(folder.path()));
     EXPECT_TRUE(
         log.contains(engine::LogLevel::Info, "Took over the profile lock left by Tumblefist pid 999999"));
-    EXPECT_EQ(bytesOf(folder.path() / engine::ProfileLock::kFileName), std::to_string(::getpid()) + "\n");
+    EXPECT_EQ(fileBytes(folder.path() / engine::ProfileLock::kFileName), std::to_string(::getpid()) + "\n");
 }
 
 // Writes that fail while the game runs wait in memory, are read back from there, are reported

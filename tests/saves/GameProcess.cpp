@@ -1,5 +1,7 @@
 #include "GameProcess.h"
 
+#include "tests/support/EngineTest.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -46,10 +48,7 @@ GameProcess::~GameProcess() {
 }
 
 std::string GameProcess::outputSoFar() const {
-    std::ifstream f(outputFile_, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return tftest::fileBytes(outputFile_);
 }
 
 GameRun GameProcess::finish(int status) {

@@ -25,12 +25,7 @@ using savetest::runGame;
 
 namespace {
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using tftest::fileBytes;
 
 // What a store on disk holds, read with SQLite itself (not through the game).
 struct StoreView {
@@ -251,13 +246,13 @@ TEST_F(Faults, StoreLockedByAnotherProgram) {
     ASSERT_EQ(runGame(headless({"--frames", "3"})).exitCode, 0);
     LockHolder other(store());
     ASSERT_TRUE(other.locked());
-    const std::string before = bytesOf(store());
+    const std::string before = fileBytes(store());
     const auto started = std::chrono::steady_clock::now();
     const GameRun locked = runGame(headless({"--frames", "3"}));
     EXPECT_EQ(locked.exitCode, 1) << locked.output;
     EXPECT_TRUE(locked.contains("cannot be used: it is locked by another program")) << locked.output;
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the wait for the lock is bounded";
-    EXPECT_TRUE(bytesOf(store()) == before);
+    EXPECT_TRUE(fileBytes(store()) == before);
     EXPECT_FALSE(anythingMovedAside(profile.path()));
     other.release();
     EXPECT_EQ(runGame(headless({"--frames", "3"})).exitCode, 0);
@@ -266,7 +261,7 @@ TEST_F(Faults, StoreLockedByAnotherProgram) {
 
 TEST_F(Faults, FolderWithoutPermission) {
     ASSERT_EQ(runGame(headless({"--frames", "3"})).exitCode, 0);
-    const std::string before = bytesOf(store());
+    const std::string before = fileBytes(store());
     // Permissions bind only a user without the power to override them.
     auto asPlayer = [] {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
@@ -277,7 +272,7 @@ TEST_F(Faults, FolderWithoutPermission) {
     const GameRun run = runGame(headless({"--frames", "3"}), asPlayer);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(run.contains("cannot be")) << run.output;
-    EXPECT_TRUE(bytesOf(store()) == before);
+    EXPECT_TRUE(fileBytes(store()) == before);
     EXPECT_FALSE(anythingMovedAside(profile.path()));
     fs::permissions(profile.path(), fs::perms::owner_all);
 }
@@ -318,11 +313,11 @@ struct SmallDisk {
 TEST_F(Faults, FullDiskAtStart) {
     if (!SmallDisk::available()) GTEST_SKIP() << "no private tmpfs here; the store's own tests simulate it";
     ASSERT_EQ(runGame(headless({"--frames", "3"})).exitCode, 0);
-    const std::string before = bytesOf(store());
+    const std::string before = fileBytes(store());
     const GameRun run = SmallDisk::run(profile.path(), 1024, 0, {"--frames", "3"});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(run.contains("cannot be used: the disk is full")) << run.output;
-    EXPECT_TRUE(bytesOf(profile.path() / "prefs.sqlite3.after") == before) << "the store was changed";
+    EXPECT_TRUE(fileBytes(profile.path() / "prefs.sqlite3.after") == before) << "the store was changed";
 }
 
 TEST_F(Faults, DiskFillsUpWhilePlaying) {

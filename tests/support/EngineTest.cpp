@@ -1,7 +1,9 @@
 #include "tests/support/EngineTest.h"
 
 #include <chrono>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <unistd.h>
 
 namespace tftest {
@@ -21,6 +23,13 @@ void EngineTest::TearDown() {
     engine::Prefs::close();
     engine::CalendarClock::unpin();
     engine::CalendarClock::pinLocalOffset(std::nullopt);
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 TempFolder::TempFolder() {

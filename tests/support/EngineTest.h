@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace tftest {
 
@@ -26,6 +27,9 @@ class EngineTest : public ::testing::Test {
     void frames(int n, float dt = 1.f / 60.f) { world().runFrames(n, dt); }
     engine::LogCapture log;
 };
+
+// Every byte of a file; "" when it cannot be read.
+std::string fileBytes(const std::filesystem::path& file);
 
 // A fresh folder under the build tree's temp area, removed by the destructor.
 class TempFolder {
