@@ -153,6 +153,7 @@ const std::shared_ptr<Mesh>& Mesh::unitSphere() {
         m->coarser = sphere(1.f, 8, 6);
         m->coarser->outlineProxy = sphere(1.f, 6, 4);
         m->coarserBelowPixels = 12.f;
+        m->drawnAsBall = true;
         return m;
     }();
     return mesh;

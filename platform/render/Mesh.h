@@ -29,6 +29,9 @@ class Mesh {
     // rasteriser spends its time on, and at that size the facets do not show).
     std::shared_ptr<Mesh> coarser;
     float coarserBelowPixels = 0;
+    // A sphere around the origin of radius 1: where it is scaled the same along every axis the
+    // renderer may draw it as a ball (a quad whose pixels find the round surface) instead.
+    bool drawnAsBall = false;
 
     // Call after editing vertices or indices so the GPU copy is refreshed.
     void markChanged() { ++version_; }

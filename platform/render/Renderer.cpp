@@ -43,11 +43,39 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec2 iParams;
 uniform mat4 uViewProjection;
+uniform mat4 uView;
+uniform mat4 uProjection;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 flat out vec4 vColor;
 flat out float vMode;
+#ifdef BALL
+// A ball: the quad's corners (x, y in -1..1) spread on the plane through the ball's centre that
+// faces the eye, wide enough for the ball's outline on screen; the fragments find the surface.
+flat out vec3 vCentre;
+flat out float vRadius;
+out vec3 vRay;
+void main() {
+    float r = length(iModel0.xyz) + iParams.x;
+    vec3 c = (uView * vec4(iModel3.xyz, 1.0)).xyz;
+    float d = length(c);
+    vec3 dir = c / d;
+    vec3 side = normalize(cross(abs(dir.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), dir));
+    vec3 up = cross(dir, side);
+    float reach = r * d * inversesqrt(max(d * d - r * r, 1e-6));
+    vec3 p = c + (side * aPosition.x + up * aPosition.y) * reach;
+    vCentre = c;
+    vRadius = r;
+    vRay = p;
+    vNormal = vec3(0.0);
+    vWorld = vec3(0.0);
+    vUv = aUv;
+    vColor = iColor;
+    vMode = iParams.y;
+    gl_Position = uProjection * vec4(p, 1.0);
+}
+#else
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -60,6 +88,7 @@ void main() {
     vMode = iParams.y;
     gl_Position = uViewProjection * world;
 }
+#endif
 )";
 
 // The fragment stage is built in three variants (the software rasteriser shades every pixel on
@@ -76,7 +105,34 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
+#ifdef BALL
+flat in vec3 vCentre;
+flat in float vRadius;
+in vec3 vRay;
+uniform mat4 uProjection;
+uniform mat3 uViewToWorld;
+#endif
 void main() {
+#ifdef BALL
+    // Where the line of sight meets the ball: its near side for the body, its far side for the
+    // outline (as the back faces of a pushed-out hull would be).
+    vec3 ray = normalize(vRay);
+    float along = dot(ray, vCentre);
+    float disc = along * along - dot(vCentre, vCentre) + vRadius * vRadius;
+    if (disc < 0.0) discard;
+#ifdef FLAT_ONLY
+    vec3 hit = ray * (along + sqrt(disc));
+#else
+    vec3 hit = ray * (along - sqrt(disc));
+#endif
+    vec4 clip = uProjection * vec4(hit, 1.0);
+    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
+    vec3 normal = uViewToWorld * (hit - vCentre);
+    vec3 toEye = uViewToWorld * -hit;
+#else
+    vec3 normal = vNormal;
+    vec3 toEye = uCameraPosition - vWorld;
+#endif
 #ifdef FLAT_ONLY
     fragColor = vColor;
 #else
@@ -88,11 +144,10 @@ void main() {
         fragColor = base;
         return;
     }
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(normal);
     float light = dot(n, -uLightDirection);
     float band = light > 0.45 ? 1.0 : (light > -0.1 ? 0.82 : 0.64);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float edge = 1.0 - max(dot(n, normalize(toEye)), 0.0);
     edge *= edge;
     float rim = edge * edge * 0.3;
     fragColor = vec4(base.rgb * band * uLightColor + vec3(rim), base.a);
@@ -173,7 +228,7 @@ GLuint compileStage(GLenum stage, const char* defines, const char* body, const s
 
 GLuint linkProgram(const char* vertex, const char* fragment, const std::string& name,
                    const char* defines = "") {
-    GLuint vs = compileStage(GL_VERTEX_SHADER, "", vertex, name + ".vert");
+    GLuint vs = compileStage(GL_VERTEX_SHADER, defines, vertex, name + ".vert");
     GLuint fs = compileStage(GL_FRAGMENT_SHADER, defines, fragment, name + ".frag");
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
@@ -231,11 +286,11 @@ template <class T> T* slot(std::shared_ptr<void>& handle) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection, texture, lightDirection, lightColor, cameraPosition;
+    GLint viewProjection, texture, lightDirection, lightColor, cameraPosition, view, projection, viewToWorld;
 };
 
 // The mesh shader's variants.
-enum MeshVariant { kPlain, kTextured, kFlat, kVariantCount };
+enum MeshVariant { kPlain, kTextured, kFlat, kBall, kBallFlat, kVariantCount };
 
 // Per-instance values, in the order of the vertex attributes 3 to 11.
 struct Instance {
@@ -368,6 +423,19 @@ void endPass(Renderer::Pass pass) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_passStart).count();
 }
 
+// The quad a ball is drawn on.
+const Mesh& ballQuad() {
+    static const Mesh quad = [] {
+        Mesh m;
+        for (int i = 0; i < 4; ++i)
+            m.vertices.push_back(
+                {Vec3(i % 2 ? 1.f : -1.f, i / 2 ? 1.f : -1.f, 0.f), Vec3(0, 0, 1), Vec2(0.f)});
+        m.indices = {0, 1, 3, 0, 3, 2};
+        return m;
+    }();
+    return quad;
+}
+
 Instance instanceOf(const MeshDraw& d, bool outlinePass) {
     Instance i;
     i.model = d.model;
@@ -421,7 +489,13 @@ void bindInstances(std::size_t offset) {
 void drawBatch(const Batch& b, bool outlinePass) {
     State& s = *g_state;
     const bool textured = !outlinePass && b.first->texture;
-    const int variant = outlinePass ? kFlat : (textured ? kTextured : kPlain);
+    const bool ball = b.first->mesh == &ballQuad();
+    const int variant =
+        ball ? (outlinePass ? kBallFlat : kBall) : (outlinePass ? kFlat : (textured ? kTextured : kPlain));
+    if (ball)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     if (variant != s.current) {
         glUseProgram(s.mesh[variant].id);
         s.current = variant;
@@ -527,9 +601,27 @@ const MeshDraw* withDetail(const MeshDraw& d, Vec3 eye, Vec3 forward, float pixe
     return &swapped.back();
 }
 
+// A round mesh scaled the same along every axis, without a texture, is drawn as a ball: one
+// quad whose fragments find the sphere's surface (a software rasteriser spends its time on the
+// many tiny triangles of small spheres).
+bool drawnAsBall(const MeshDraw& d) {
+    if (!d.mesh->drawnAsBall || d.texture) return false;
+    const float x = glm::length(Vec3(d.model[0])), y = glm::length(Vec3(d.model[1])),
+                z = glm::length(Vec3(d.model[2]));
+    return std::abs(x - y) <= 1e-4f * x && std::abs(x - z) <= 1e-4f * x && x > 0.f;
+}
+
+const MeshDraw& asBall(const MeshDraw& d, std::vector<MeshDraw>& swapped) {
+    swapped.push_back(d);
+    swapped.back().mesh = &ballQuad();
+    return swapped.back();
+}
+
 void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, int pixelHeight) {
     State& s = *g_state;
-    const Mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
+    const Mat4 view = camera.viewMatrix(), projection = camera.projectionMatrix();
+    const Mat4 viewProjection = projection * view;
+    const glm::mat3 viewToWorld = glm::transpose(glm::mat3(view));
     const Vec3 eye = camera.transform().position();
 
     glEnable(GL_DEPTH_TEST);
@@ -546,6 +638,9 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
         glUniform3f(m.lightDirection, light.x, light.y, light.z);
         glUniform3f(m.lightColor, camera.lightColor.r, camera.lightColor.g, camera.lightColor.b);
         glUniform3f(m.cameraPosition, eye.x, eye.y, eye.z);
+        glUniformMatrix4fv(m.view, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(m.projection, 1, GL_FALSE, glm::value_ptr(projection));
+        glUniformMatrix3fv(m.viewToWorld, 1, GL_FALSE, glm::value_ptr(viewToWorld));
     }
     s.current = -1;
 
@@ -558,7 +653,9 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
     s.swapped.reserve(list.meshes.size()); // pointers into it stay valid
     for (const MeshDraw& original : list.meshes) {
         if (!original.mesh || !inView(frustum, original)) continue;
-        const MeshDraw& d = *withDetail(original, eye, forward, pixelsPerUnit, s.swapped);
+        const MeshDraw& d = drawnAsBall(original)
+                                ? asBall(original, s.swapped)
+                                : *withDetail(original, eye, forward, pixelsPerUnit, s.swapped);
         if (d.color.a < 0.999f) {
             transparent.push_back(&d);
             continue;
@@ -664,8 +761,11 @@ void Renderer::init() {
     State& s = *g_state;
     ++g_generation;
     g_alive = true;
-    const char* variants[kVariantCount][2] = {
-        {"toon", ""}, {"toon-textured", "#define TEXTURED\n"}, {"outline", "#define FLAT_ONLY\n"}};
+    const char* variants[kVariantCount][2] = {{"toon", ""},
+                                              {"toon-textured", "#define TEXTURED\n"},
+                                              {"outline", "#define FLAT_ONLY\n"},
+                                              {"ball", "#define BALL\n"},
+                                              {"ball-outline", "#define BALL\n#define FLAT_ONLY\n"}};
     for (int v = 0; v < kVariantCount; ++v) {
         MeshProgram& m = s.mesh[v];
         m.id = linkProgram(kMeshVertex, kMeshFragment, variants[v][0], variants[v][1]);
@@ -674,6 +774,9 @@ void Renderer::init() {
         m.lightDirection = glGetUniformLocation(m.id, "uLightDirection");
         m.lightColor = glGetUniformLocation(m.id, "uLightColor");
         m.cameraPosition = glGetUniformLocation(m.id, "uCameraPosition");
+        m.view = glGetUniformLocation(m.id, "uView");
+        m.projection = glGetUniformLocation(m.id, "uProjection");
+        m.viewToWorld = glGetUniformLocation(m.id, "uViewToWorld");
     }
     s.effectProgram = linkProgram(kEffectVertex, kEffectFragment, "effect");
     s.effectViewProjection = glGetUniformLocation(s.effectProgram, "uViewProjection");

@@ -12,6 +12,7 @@
 
 #include "tests/support/render/WindowedRenderTest.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace engine;
@@ -91,49 +92,75 @@ TEST_F(PlaygroundRenderTest, PreviewCameraDrawsIntoItsRenderTexture) {
 }
 
 // Draws outside the view are skipped, a small sphere on screen is drawn with the coarser copy of
-// its mesh, and the sky stays behind every solid surface although it is drawn after them.
-TEST_F(PlaygroundRenderTest, SkipsWhatTheViewMissesAndCoarsensSmallSpheres) {
+// its mesh, an evenly scaled unit sphere as a ball (one quad), and the sky stays behind every
+// solid surface although it is drawn after them.
+TEST_F(PlaygroundRenderTest, SkipsWhatTheViewMissesCoarsensSmallSpheresAndDrawsBalls) {
     GameObject& cameraGo = GameObject::create("Camera");
     auto& camera = cameraGo.addComponent<Camera>();
     camera.skyTopColor = Color{0, 0, 1, 1};
     camera.backgroundColor = Color{0, 1, 0, 1};
     const auto fine = Mesh::sphere(1.f, 40, 30);
     const auto triangles = [](const Mesh& m) { return static_cast<long long>(m.indices.size() / 3); };
-    GameObject& ball = GameObject::create("Ball");
-    auto& renderer = ball.addComponent<MeshRenderer>();
-    renderer.mesh = fine;
-    auto flat = Material::create(ShaderKind::Unlit);
-    flat->setColor(Color{1, 0, 0, 1});
-    renderer.setSharedMaterial(flat);
+    auto shape = [&](const char* name, Color color) {
+        auto& r = GameObject::create(name).addComponent<MeshRenderer>();
+        auto flat = Material::create(ShaderKind::Unlit);
+        flat->setColor(color);
+        r.setSharedMaterial(flat);
+        return &r;
+    };
+    MeshRenderer* red = shape("Red", Color{1, 0, 0, 1});
     struct Case {
-        Vec3 position;
-        float scale;
+        Vec3 position, scale;
         std::shared_ptr<Mesh> mesh;
         long long drawn; // triangles the frame draws
     };
     const Mesh& unit = *Mesh::unitSphere();
     const Case cases[] = {
-        {{0, 0, 5}, 1.f, fine, triangles(*fine)},                         // in front
-        {{0, 0, -5}, 1.f, fine, 0},                                       // behind the camera
-        {{60, 0, 5}, 1.f, fine, 0},                                       // far to the right
-        {{0, 0, 5}, 1.f, Mesh::unitSphere(), triangles(unit)},            // big on screen
-        {{0, 0, 400}, 1.f, Mesh::unitSphere(), triangles(*unit.coarser)}, // a few pixels across
+        {{0, 0, 5}, Vec3(1), fine, triangles(*fine)},                              // in front
+        {{0, 0, -5}, Vec3(1), fine, 0},                                            // behind the camera
+        {{60, 0, 5}, Vec3(1), fine, 0},                                            // far to the right
+        {{0, 0, 5}, Vec3(1), Mesh::unitSphere(), 2},                               // a ball
+        {{0, 0, 5}, {1, 0.5f, 1}, Mesh::unitSphere(), triangles(unit)},            // squashed: a mesh
+        {{0, 0, 400}, {1, 0.5f, 1}, Mesh::unitSphere(), triangles(*unit.coarser)}, // a few pixels
     };
     for (const Case& c : cases) {
-        ball.transform().setPosition(c.position);
-        ball.transform().setLocalScale(Vec3(c.scale));
-        renderer.mesh = c.mesh;
+        red->transform().setPosition(c.position);
+        red->transform().setLocalScale(c.scale);
+        red->mesh = c.mesh;
         renderFrames(1);
         EXPECT_EQ(Renderer::lastFrameStats().meshTriangles, c.drawn)
             << "at " << c.position.x << "," << c.position.y << "," << c.position.z;
     }
-    // The near ball covers the middle in red; the sky is green at the bottom, bluer at the top.
-    ball.transform().setPosition({0, 0, 5});
+    // The near sphere covers the middle in red; the sky is green at the bottom, bluer at the top.
+    red->mesh = fine;
+    red->transform().setPosition({0, 0, 5});
+    red->transform().setLocalScale(Vec3(1));
     renderFrames(1);
     EXPECT_GT(atFraction(0.5f, 0.5f).r, 250);
     EXPECT_LT(atFraction(0.5f, 0.5f).g, 5);
     EXPECT_GT(atFraction(0.5f, 0.02f).g, atFraction(0.5f, 0.98f).g + 100);
     EXPECT_GT(atFraction(0.5f, 0.98f).b, atFraction(0.5f, 0.02f).b + 100);
+
+    // A white ball is round to its outline (seen from the camera a sphere of radius 1 at distance
+    // 5 spans tan = 1 / sqrt(24)), and meets the red mesh sphere in depth either way round.
+    MeshRenderer* white = shape("White", Color{1, 1, 1, 1});
+    white->mesh = Mesh::unitSphere();
+    // The red sphere's near side (at 4.1) is behind the ball's (at 4.0) but before the plane
+    // the ball's quad lies on (5): the ball must win by the depth of its surface.
+    red->transform().setPosition({0, 0, 4.6f});
+    red->transform().setLocalScale(Vec3(0.5f));
+    white->transform().setPosition({0, 0, 5});
+    renderFrames(1);
+    const float edge = 5.f / std::sqrt(24.f);
+    EXPECT_GT(at(camera.worldToScreenPoint({0, 0, 5})).b, 250) << "the nearer ball";
+    EXPECT_GT(at(camera.worldToScreenPoint({0, edge * 0.9f, 5})).b, 250) << "inside its rim";
+    EXPECT_GT(at(camera.worldToScreenPoint({edge * 0.9f, 0, 5})).b, 250) << "inside its rim";
+    EXPECT_LT(at(camera.worldToScreenPoint({edge * 0.8f, edge * 0.8f, 5})).g, 250) << "beyond its rim";
+    red->transform().setPosition({0, 0, 5});
+    red->transform().setLocalScale(Vec3(1));
+    white->transform().setPosition({0, 0, 6.5f});
+    renderFrames(1);
+    EXPECT_LT(at(camera.worldToScreenPoint({0, 0, 5})).b, 5) << "the ball behind the red sphere";
 }
 
 } // namespace
