@@ -2,7 +2,8 @@
 # Records runs of the real game binary and plays them back, as a player or a bug report would:
 #   replay_cli_test.sh bot GAME       a bot fight recorded headless replays to the same hashes
 #   replay_cli_test.sh window GAME    a run played through X input in a window (real frame times),
-#                                     on an X server of its own, replays headless to the same hashes
+#                                     on an X server of its own, part of it full screen, replays
+#                                     headless to the same hashes
 #   replay_cli_test.sh badfiles GAME  truncated, damaged, foreign and missing files: one line, exit 2
 # Every run keeps its saves in a scratch folder; the player's own store is checked to stay as it was.
 set -euo pipefail
@@ -83,6 +84,15 @@ window)
     xdotool keydown d sleep 0.5 keyup d keydown w sleep 0.3 keyup w key j sleep 0.2 key space
     xdotool mousemove --window "$wid" 200 800 mousedown 1 mousemove --window "$wid" 240 760 sleep 0.3 \
         mousemove --window "$wid" 280 720 sleep 0.3 mouseup 1
+    # Full screen on this 5:4 display: the game's 9:16 screen between bars. A click on a bar and a
+    # drag of the stick where it is drawn now are recorded in the screen's own pixels, so the
+    # replay (headless, 540 x 960) plays them the same.
+    xdotool key --window "$wid" F11
+    sleep 0.5
+    xdotool getwindowgeometry "$wid" | grep -q "Geometry: 1280x1024" ||
+        fail "F11 did not fill the display: $(xdotool getwindowgeometry "$wid")"
+    xdotool mousemove --window "$wid" 60 500 click 1
+    xdotool mousemove --window "$wid" 565 853 mousedown 1 mousemove --window "$wid" 610 810 sleep 0.3 mouseup 1
     sleep 0.5
     kill -TERM "$pid" # the window system's "quit": a clean exit that closes the replay
     wait "$pid" || fail "the recorded run exited with $?: $(tail -5 "$work/record.log")"
