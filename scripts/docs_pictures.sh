@@ -3,6 +3,7 @@
 # tests of build/test under xvfb-run) into docs/, under the names the README and docs/ use:
 #   build/test/tests/pictures/{menu,menu_locked_skin,menu_progress,win,hits,themes,punch-charge,barrel,dummy}.png
 #   build/test/skins_test.png -> docs/skins.png, build/test/skills_sheet.png -> docs/skills.png
+#   build/test/meta_{tasks,road,boxes}.png -> docs/meta-{tasks,road,boxes}.png
 # Pictures that come from the game itself are taken by hand with the release binary:
 #   docs/fight.png, docs/fullscreen.png   ./play --frames N --screenshot FILE (fullscreen: F11 on a 16:9 display)
 #   docs/playground-*.png                 ./play --scene playground --autoplay --seed 1 --frames N --screenshot FILE
@@ -24,4 +25,7 @@ for name in menu menu_locked_skin menu_progress win hits themes punch-charge bar
 done
 copy "$build/skins_test.png" skins.png
 copy "$build/skills_sheet.png" skills.png
+for name in tasks road boxes; do
+    copy "$build/meta_$name.png" "meta-$name.png"
+done
 exit "$missing"
