@@ -71,6 +71,7 @@ engine::Text& label(GameObject& go, const char* sid, float size, Color c, bool b
     t.fontSize = size;
     t.color = c;
     t.style = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+    t.shrinkToFit(size * 0.5f); // a longer translation shrinks instead of leaving its box
     go.addComponent<LocaleText>().IsCheckForNewline = newlines;
     return t;
 }
@@ -137,6 +138,7 @@ void buildPopupMessage(GameObject& root) {
     GameObject& text = node("Description", root, {0.5f, 0.5f}, {50.f, 0.f}, {700.f, 130.f});
     auto& t = text.addComponent<engine::Text>();
     t.fontSize = 46.f;
+    t.shrinkToFit(23.f);
     t.color = Color{1, 1, 1, 1};
     auto& she = root.addComponent<UIShowHideElement>();
     she.bMove = true;

@@ -70,6 +70,7 @@ engine::Text& text(engine::Transform& parent, const std::string& name, Vec2 anch
     l.outline = true;
     l.color = colour;
     l.alignment = align;
+    l.shrinkToFit(fontSize * 0.5f); // a longer translation shrinks instead of leaving its box
     return l;
 }
 

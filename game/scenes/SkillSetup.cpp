@@ -72,6 +72,7 @@ engine::Text& label(engine::Transform& parent, const std::string& text, Vec2 siz
     t.fontSize = fontSize;
     t.style = engine::FontStyle::Bold;
     t.outline = true;
+    t.shrinkToFit(fontSize * 0.5f); // a longer translation shrinks instead of leaving its box
     return t;
 }
 
@@ -303,6 +304,7 @@ RageUI& buildRageGauge(engine::Transform& canvas) {
     text.fontSize = 34;
     text.style = engine::FontStyle::Bold;
     text.outline = true;
+    text.shrinkToFit(17);
     return rage;
 }
 

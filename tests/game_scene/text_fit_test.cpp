@@ -2,6 +2,7 @@
 // with the fonts the renderer draws with, no word is split across two lines, and the menu's
 // controls and labels do not cover each other.
 #include "game/flow/ClaimUI.h"
+#include "game/skills/SkillUI.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -134,16 +135,15 @@ TEST_F(TextFitTest, EveryLabelOfTheMenuTheFightAndTheLevelEndFitsInBothLanguages
         clearStatics();
         engine::Prefs::deleteAll();
         engine::Prefs::setInt("Lang", lang);
-        engine::Prefs::setFloat("Skin1", 1.f); // the second skin is won, its skill not yet
+        // The second skin is won and worn, its skill not yet unlocked.
+        engine::Prefs::setFloat("Skin1", 1.f);
+        engine::Prefs::setInt("SkinId", 1);
         openScene(0);
         frames(5);
+        ASSERT_TRUE(button("UnlockSkill"));
         expectEveryLabelFits("menu");
         std::vector<std::string> covered = overlaps();
         EXPECT_TRUE(covered.empty()) << "menu:" << joined(covered);
-        MenuUI::Main->Right();
-        frames(2);
-        ASSERT_TRUE(button("UnlockSkill"));
-        expectEveryLabelFits("menu, a skill to unlock");
         MenuUI::Main->Right();
         frames(2);
         ASSERT_TRUE(button("Unlock"));
@@ -151,13 +151,26 @@ TEST_F(TextFitTest, EveryLabelOfTheMenuTheFightAndTheLevelEndFitsInBothLanguages
         covered = overlaps();
         EXPECT_TRUE(covered.empty()) << "menu, a skin to unlock:" << joined(covered);
         MenuUI::Main->Left();
-        MenuUI::Main->Left();
         frames(2);
+        for (const char* screen : {"MetaTASKS", "MetaROAD", "MetaBOXES", "MetaSTATS"}) {
+            SCOPED_TRACE(screen);
+            ASSERT_TRUE(button(screen));
+            button(screen)->onClick.invoke();
+            frames(3);
+            expectEveryLabelFits(screen);
+            ASSERT_TRUE(button("Close"));
+            button("Close")->onClick.invoke();
+            frames(3);
+        }
 
         LevelManager::Main->StartButton();
         LevelManager::gameState = GameState::Game;
+        SkillUI::Instance->Change(true); // the first touch of the fight switches the skill button on
         frames(30);
         expectEveryLabelFits("fight");
+        // Charged, the skill button offers the locked skill for an advertisement.
+        ASSERT_TRUE(runUntil(60 * 30, [] { return button("Block") != nullptr; }));
+        expectEveryLabelFits("fight, the skill's offer");
 
         dropEveryEnemy();
         ASSERT_TRUE(runUntil(60 * 6, [&] { return claimShown(); }));
