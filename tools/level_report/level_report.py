@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Plays the level sequence with the autoplay bot, headless, once per seed (seeds 1..N, several
 processes at a time, each on a fresh profile) and prints a table per level: wins/attempts, the
-seeds in which the level was won, the median and worst game-seconds to a win, losses and stalls.
+seeds in which the level was won, the median and worst game-seconds of a winning attempt, the worst
+game-seconds from the level's first attempt to its win (the attempts lost or stalled before it
+included), losses and stalls. An attempt's seconds run from the scene load that starts it to the
+reward screen: the menu, the first tap and the one-second win sequence are in them.
 
     tools/level_report/level_report.py --seeds 10             # the whole sequence, seeds 1..10
     tools/level_report/level_report.py --seeds 5 --level 17   # level 17 only, from a fresh start
@@ -59,6 +62,21 @@ def play(binary, seed, frames, level, last):
         return seed, results, summary, code
 
 
+def until_won(results, n):
+    """Game-seconds from the first attempt at level n to its win, for each time the run won it:
+    the lost and stalled attempts in a row before the win are added in."""
+    totals, running = [], 0.0
+    for level, result, seconds in results:
+        if level != n:
+            running = 0.0
+            continue
+        running += seconds
+        if result == "won":
+            totals.append(running)
+            running = 0.0
+    return totals
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--seeds", type=int, default=10, help="play seeds 1..N (default 10)")
@@ -78,13 +96,15 @@ def main():
                              range(1, args.seeds + 1)))
 
     levels = [args.level] if args.level else list(range(1, len(names) + 1))
-    print("| level | name | wins/attempts | seeds won | median s to win | worst s to win | losses | stalls |")
-    print("|---:|---|---:|---:|---:|---:|---:|---:|")
+    print("| level | name | wins/attempts | seeds won | median s to win | worst s to win | worst s incl. retries "
+          "| losses | stalls |")
+    print("|---:|---|---:|---:|---:|---:|---:|---:|---:|")
     everywhere = True
     for n in levels:
-        wins, losses, stalls, seeds = [], 0, 0, 0
+        wins, losses, stalls, seeds, totals = [], 0, 0, 0, []
         for _, results, _, _ in runs:
             mine = [r for r in results if r[0] == n]
+            totals += until_won(results, n)
             wins += [s for _, r, s in mine if r == "won"]
             losses += sum(1 for _, r, _ in mine if r == "lost")
             stalls += sum(1 for _, r, _ in mine if r == "stalled")
@@ -92,9 +112,11 @@ def main():
         attempts = len(wins) + losses + stalls
         median = "%.1f" % statistics.median(wins) if wins else "-"
         worst = "%.1f" % max(wins) if wins else "-"
+        retries = "%.1f" % max(totals) if totals else "-"
         everywhere = everywhere and seeds == len(runs)
-        print("| %d | %s | %d/%d | %d/%d | %s | %s | %d | %d |" % (n, names[n - 1], len(wins), attempts, seeds,
-                                                              len(runs), median, worst, losses, stalls))
+        print("| %d | %s | %d/%d | %d/%d | %s | %s | %s | %d | %d |" % (n, names[n - 1], len(wins), attempts, seeds,
+                                                                   len(runs), median, worst, retries, losses,
+                                                                   stalls))
     print()
     for seed, results, summary, code in runs:
         won = sum(1 for r in results if r[1] == "won")
