@@ -245,8 +245,12 @@ void AutoplayBot::fight() {
     Vec3 fromThem = me - them;
     bool wellPlaced = glm::dot(engine::math::normalizedOrZero(fromThem), out) < -0.5f;
     Vec3 steer = glm::length(toSpot) > 0.3f ? toSpot : toThem * 0.2f;
+    // Chest to chest a punch cannot land: a fist already touching the other body never begins a
+    // contact with it. Step back to striking distance.
+    const bool tooClose = !sleeping && !down && dist < 0.65f;
+    if (tooClose) steer = -toThem;
     // On the wrong side of it: walk round it, not through it.
-    if (!wellPlaced && dist < 1.6f) {
+    if (!tooClose && !wellPlaced && dist < 1.6f) {
         Vec3 side = engine::math::normalizedOrZero(glm::cross(engine::math::kUp, toThem));
         if (glm::dot(side, toSpot) < 0) side = -side;
         steer = engine::math::normalizedOrZero(toSpot) + side * 1.5f;
@@ -259,7 +263,7 @@ void AutoplayBot::fight() {
         if (myEdge_.distance < 0.7f) dir -= e;
         dir = engine::math::normalizedOrZero(dir);
     }
-    float speed = glm::length(toSpot) > 0.3f ? 1.f : 0.25f;
+    float speed = tooClose ? 0.6f : glm::length(toSpot) > 0.3f ? 1.f : 0.25f;
     if (!safeFloorAt(me + dir * 0.6f)) {
         // Try the nearest safe heading instead of standing still.
         speed = 0;
