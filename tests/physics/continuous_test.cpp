@@ -70,6 +70,26 @@ TEST_F(ContinuousTest, AFastBoneStopsOnTheSlabInsteadOfSinkingThroughIt) {
         }
 }
 
+// Pressed into the slab by a few centimetres (a pile of bodies, a joint pulling), a bone then hit
+// downwards still stops in the slab's top rather than going on through it.
+TEST_F(ContinuousTest, ABoneAlreadyPressedIntoTheSlabIsNotDrivenThroughIt) {
+    for (float depth : {0.02f, 0.05f, 0.1f})
+        for (float speed : {15.f, 40.f}) {
+            SCOPED_TRACE(testing::Message() << depth << " m in, " << speed << " m/s");
+            world().reset();
+            slab(*this);
+            Rigidbody& rb = bone(Vec3(0, 0.07f - depth, 0), true, CollisionDetectionMode::Continuous);
+            rb.setVelocity(Vec3(0, -speed, 0));
+            float lowest = 1e9f;
+            for (int i = 0; i < 30; ++i) {
+                steps(1);
+                lowest = std::min(lowest, bottom(rb, true));
+            }
+            EXPECT_GT(lowest, -depth - 0.1f);
+            EXPECT_GT(bottom(rb, true), -0.05f) << "back on top";
+        }
+}
+
 TEST_F(ContinuousTest, TheSweepStopsOnlyAtWhatTheBodyCollidesWith) {
     enum class Pass { Layer, IgnoredPair, Trigger };
     for (Pass pass : {Pass::Layer, Pass::IgnoredPair, Pass::Trigger}) {
