@@ -1,5 +1,5 @@
 // The real game scene with N fighters awake and fighting (the heaviest level, with more enemies
-// added on a grid for 20 and 40), headless:
+// spread over the large arena up to N), headless:
 //   BM_FightFrame/N  a whole frame: game logic, animation, ragdoll drive, physics, contacts;
 //                    also the physics part of it per step (fixed updates, step, callbacks);
 //   BM_BareBullet/N  the same bodies, compound shapes, joints, ignored pairs and layers on a bare
