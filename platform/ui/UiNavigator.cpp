@@ -26,11 +26,19 @@ namespace {
 constexpr float kStickStep = 0.6f;
 constexpr float kStickRest = 0.3f;
 
+// What a screen had focused when another screen covered it, and where that button was.
+struct CoveredFocus {
+    Ref<FocusScope> scope;
+    Ref<Button> button;
+    ScreenRect rect;
+};
+
 struct NavigatorState {
     Ref<FocusScope> top;
-    // What a screen had focused when another screen covered it, given back when it is on top again.
-    std::vector<std::pair<Ref<FocusScope>, Ref<Button>>> covered;
+    // Given back when the covered screen is on top again.
+    std::vector<CoveredFocus> covered;
     bool stickArmed = true;
+    std::optional<ScreenRect> focusedRect; // where the focused button was last seen
 };
 
 NavigatorState& nav() {
@@ -111,13 +119,25 @@ Button* firstOf(const std::vector<Ref<Button>>& wanted, const std::vector<UiNavi
     return nullptr;
 }
 
-// The focus a screen starts with: what it had when it was covered, else its first default that
-// can be pressed, else its first button.
+// The candidate whose centre lies nearest to `where`'s, or nullptr when there is none.
+Button* nearestTo(const ScreenRect& where, const std::vector<UiNavigator::Candidate>& among) {
+    Button* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const UiNavigator::Candidate& c : among)
+        if (float d = glm::length(centre(c.rect) - centre(where)); d < bestDistance) {
+            bestDistance = d;
+            best = c.button;
+        }
+    return best;
+}
+
+// The focus a screen starts with: what it had when it was covered (or the button nearest to it
+// when that one is gone), else its first default that can be pressed, else its first button.
 Button* startingFocus(FocusScope& scope, const std::vector<UiNavigator::Candidate>& among) {
     NavigatorState& s = nav();
     for (auto it = s.covered.begin(); it != s.covered.end(); ++it)
-        if (it->first.get() == &scope) {
-            Button* kept = find(among, it->second.get()) ? it->second.get() : nullptr;
+        if (it->scope.get() == &scope) {
+            Button* kept = find(among, it->button.get()) ? it->button.get() : nearestTo(it->rect, among);
             s.covered.erase(it);
             if (kept) return kept;
             break;
@@ -215,14 +235,22 @@ FocusScope* UiNavigator::refresh(std::vector<Candidate>& among) {
     NavigatorState& s = nav();
     FocusScope* top = topWithCandidates(among);
     // Screens that closed forget what they had focused.
-    std::erase_if(s.covered, [](const auto& e) { return !e.first || !e.first->isActiveAndEnabled(); });
+    std::erase_if(s.covered,
+                  [](const CoveredFocus& e) { return !e.scope || !e.scope->isActiveAndEnabled(); });
     FocusScope* before = s.top.get();
-    if (top != before && before && before->isActiveAndEnabled() && UiFocus::focused())
-        s.covered.emplace_back(before, UiFocus::focused()); // covered by another screen
+    if (top != before && before && before->isActiveAndEnabled() && UiFocus::focused() && s.focusedRect)
+        s.covered.push_back({before, UiFocus::focused(), *s.focusedRect}); // covered by another screen
     s.top = top;
-    Button* focused = top && top == before ? UiFocus::focused() : nullptr;
+    Button* focused = nullptr;
+    if (top && top == before) {
+        focused = UiFocus::focused();
+        // The focused button went away (hidden, disabled, covered): the nearest one to where it was.
+        if (!find(among, focused) && s.focusedRect) focused = nearestTo(*s.focusedRect, among);
+    }
     if (top && !find(among, focused)) focused = startingFocus(*top, among);
     UiFocus::set(focused);
+    const Candidate* at = find(among, focused);
+    s.focusedRect = at ? std::optional<ScreenRect>(at->rect) : std::nullopt;
     return top;
 }
 

@@ -9,7 +9,8 @@
 // - Space, Enter and the gamepad's A press the focused button through the pointer's click path;
 // - Escape and the gamepad's B press the screen's cancel button, where it has one.
 // The focus (UiFocus) goes to the screen's default button when the screen comes on top (in the
-// same frame) and never stays on a button that can no longer be pressed. Without a screen on top (the fight)
+// same frame) and never stays on a button that can no longer be pressed: the nearest one to it
+// takes over. Without a screen on top (the fight)
 // nothing is focused and the keys are left to the game.
 #include "platform/core/Math.h"
 #include "platform/core/Screen.h"

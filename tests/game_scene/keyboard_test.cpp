@@ -1,11 +1,15 @@
 // Playing the real game scene without a pointer: key presses alone, sent as the window sends
 // them, go from the menu through level 1, its win and the reward wheel to the next level; a
-// gamepad opens a meta screen from the menu and closes it with B. Where the focus is comes from
+// gamepad opens a meta screen from the menu and closes it with B, and starts, speeds up and
+// opens a loot box. Where the focus is comes from
 // the UI dump, as a player would see it on screen. Each screen of the level flow (rate-us, the
 // reward, the advertisement, the skill pop-up, the revive offer, the failed screen) opens on its main action
 // and takes its keys.
+#include "framework/meta/FLootBox.h"
+#include "framework/meta/LootBoxController.h"
 #include "game/flow/ClaimUI.h"
 #include "game/flow/RouletteUI.h"
+#include "game/meta/MetaProgression.h"
 #include "game/meta/MetaScreens.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillUI.h"
@@ -314,6 +318,36 @@ TEST_F(KeyboardPlayTest, EveryButtonOfTheMenuAndTheMetaScreensIsReachableByTheDi
         EXPECT_NE(focus().path.find("Screen/"), std::string::npos) << open << " " << focus().path;
         press(Key::Escape);
     }
+}
+
+TEST_F(KeyboardPlayTest, AGamepadStartsABoxSpeedsItUpAndOpensIt) {
+    openScene(0);
+    meta::MetaProgression* host = nullptr;
+    engine::World::current().forEachObject([&](engine::GameObject& go) {
+        if (auto* h = go.getComponent<meta::MetaProgression>()) host = h;
+    });
+    ASSERT_TRUE(host && host->boxes);
+    host->credit(std::make_shared<Vornkit::Item>("LootBox", "iron_crate", 1, 0), "test"); // a box won
+    const auto& slot = [host]() -> const Vornkit::FLootBox& { return *host->boxes->PlayerBoxes->Slots[1]; };
+    ASSERT_EQ(slot().UID, "iron_crate");
+    ASSERT_TRUE(padTo("/MetaBOXES")) << focus().path;
+    pad(GamepadButton::A);
+    ASSERT_TRUE(padTo("/Slot1/Action")) << focus().path;
+    pad(GamepadButton::A); // the new box seen
+    pad(GamepadButton::A); // its timer started
+    ASSERT_EQ(slot().State, Vornkit::FLootBox::EState::OPENING);
+    EXPECT_TRUE(endsWith(focus().path, "/Slot1/SpeedUp"))
+        << "the speed-up takes the action's place" << focus().path;
+    pad(GamepadButton::A);
+    EXPECT_EQ(AdsManager::showing(), AdsManager::Kind::Rewarded);
+    ASSERT_TRUE(runUntil(60 * 3, [] { return AdsManager::showing() == AdsManager::Kind::None; }));
+    frames(2);
+    EXPECT_EQ(slot().State, Vornkit::FLootBox::EState::READY_TO_OPEN);
+    EXPECT_TRUE(endsWith(focus().path, "/Slot1/Action")) << focus().path;
+    pad(GamepadButton::A);
+    EXPECT_TRUE(Vornkit::IsEmpty(host->boxes->PlayerBoxes->Slots[1])) << "opened";
+    pad(GamepadButton::B);
+    EXPECT_TRUE(endsWith(focus().path, "/MetaBOXES")) << focus().path;
 }
 
 } // namespace

@@ -134,17 +134,18 @@ TEST_F(NavigatorTest, HiddenDisabledAndFadedButtonsAreNeverFocused) {
     EXPECT_EQ(step("mid", D::Right), "farRight");
     EXPECT_EQ(step("mid", D::Up), "corner");
     EXPECT_EQ(step("mid", D::Down), "none");
-    // The focused button going away sends the focus back to the default; the default going
-    // away sends it to another button of the screen.
+    // The focused button going away hands the focus to the nearest button left.
     key(Key::Right);
     ASSERT_EQ(focused(), "farRight");
     buttons["farRight"]->interactable = false;
     frames(1);
+    EXPECT_EQ(focused(), "corner");
+    buttons["corner"]->gameObject().setActive(false);
+    frames(1);
     EXPECT_EQ(focused(), "mid");
     buttons["mid"]->gameObject().setActive(false);
     frames(1);
-    EXPECT_NE(focused(), "mid");
-    EXPECT_NE(focused(), "none");
+    EXPECT_EQ(focused(), "left");
 }
 
 TEST_F(NavigatorTest, SpaceEnterAndAPressTheFocusedButtonEscapeAndBTheCancelButton) {
