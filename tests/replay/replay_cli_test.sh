@@ -88,7 +88,11 @@ window)
     # drag of the stick where it is drawn now are recorded in the screen's own pixels, so the
     # replay (headless, 540 x 960) plays them the same.
     xdotool key --window "$wid" F11
-    sleep 0.5
+    # The window grows when the game has taken the key, which under load is frames later.
+    for _ in $(seq 100); do
+        xdotool getwindowgeometry "$wid" | grep -q "Geometry: 1280x1024" && break
+        sleep 0.1
+    done
     xdotool getwindowgeometry "$wid" | grep -q "Geometry: 1280x1024" ||
         fail "F11 did not fill the display: $(xdotool getwindowgeometry "$wid")"
     xdotool mousemove --window "$wid" 60 500 click 1
