@@ -163,6 +163,7 @@ const std::shared_ptr<Mesh>& Mesh::unitSphereFine() {
     static const std::shared_ptr<Mesh> mesh = [] {
         auto m = sphere(1.f, 18, 12);
         m->outlineProxy = sphere(1.f, 12, 8);
+        m->drawnAsBall = true;
         return m;
     }();
     return mesh;
