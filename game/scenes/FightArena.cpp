@@ -41,15 +41,27 @@ engine::BoxCollider& box(engine::GameObject& go, engine::Vec3 size, bool trigger
     return c;
 }
 
+// The collider of a slab or a floor box whose top is the walking surface: as wide as the box and
+// reaching 2 m further down than it looks. A bone that a fighter's joints drag into the solid
+// sideways, over the edge below the top, is pushed out through the nearest face; in a box only 1 m
+// thick that face can be the underside, and the bone would hang below it, held by its joints.
+engine::BoxCollider& walkingSurface(engine::GameObject& go, engine::Vec3 size) {
+    constexpr float kExtraDepth = 2.f;
+    engine::BoxCollider& c = box(go, {size.x, size.y + kExtraDepth, size.z}, false);
+    c.setCenter({0, -kExtraDepth * 0.5f, 0});
+    c.setFriction(0.8f);
+    return c;
+}
+
 // A floating slab: the walking surface, a rim one step lower all round its edge and a rock that
-// narrows below it, so that the edge reads as a drop. Only the slab collides.
+// narrows below it, so that the edge reads as a drop. Only the slab collides (walkingSurface).
 engine::GameObject& platform(const char* name, engine::Vec3 centre, engine::Vec3 size, engine::Color top,
                              ArenaLook::PlatformParts& parts) {
     engine::GameObject& go = engine::GameObject::create(name);
     go.setLayer(kFloorLayer);
     go.transform().setPosition(centre);
     parts.top = &paint(go, engine::Mesh::roundedBox(size, 0.15f), top);
-    box(go, size, false).setFriction(0.8f);
+    walkingSurface(go, size);
     auto piece = [&](const char* part, engine::Vec3 at, engine::Vec3 pieceSize, float radius) {
         engine::GameObject& child = engine::GameObject::create(part, &go.transform());
         child.transform().setLocalPosition(at);
@@ -177,7 +189,7 @@ void populateLevel(Level& level, const LevelDef& def, const FightEffects& effect
         floor.setLayer(kCustomFloorLayer);
         floor.transform().setPosition(f.position);
         paint(floor, engine::Mesh::roundedBox(f.size, 0.1f), {0.75f, 0.6f, 0.4f, 1});
-        box(floor, f.size, false).setFriction(0.8f);
+        walkingSurface(floor, f.size);
     }
     for (const PropDef& p : def.props)
         addProp(go, level, p, effects);
