@@ -5,6 +5,7 @@
 #include "tests/game_scene/GameSceneTest.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,15 +22,15 @@ class KnockdownTest : public GameSceneTest {
         GameContent::set(shipped_, GameContent::tuning());
         GameSceneTest::TearDown();
     }
-    // One awake enemy standing in the middle of the large arena.
-    Redirector& lone() {
+    // One awake enemy standing on the large arena (x from -5.5 to 5.5, z from -2 to 9).
+    Redirector& lone(Vec3 at = {0, 0, 3.5f}) {
         LevelDef def;
         def.file = "knockdown.json";
         def.name = "Knockdown";
         def.awakeInit = true;
         def.isLarge = true;
         EnemyDef e;
-        e.position = {0, 0, 3.5f};
+        e.position = at;
         def.teams.push_back({{e}});
         GameContent::set({def}, GameContent::tuning());
         startFight(0);
@@ -72,6 +73,35 @@ TEST_F(KnockdownTest, BonesFlungAtTheSlabStopOnItAndTheFighterGetsUp) {
             EXPECT_TRUE(enemy.gameObject().activeSelf()) << "still on the arena";
             EXPECT_TRUE(up) << "it came to rest on the slab and stood up within 10 s";
         }
+}
+
+// A bone caught inside the slab near its edge, below the slab's middle (dragged in sideways by the
+// body lying on top), is pushed out at the side, not out of the underside to hang beneath it.
+TEST_F(KnockdownTest, ABoneCaughtInsideTheSlabNearItsEdgeComesOutAtTheSide) {
+    for (const char* name : {"LeftLowerLeg", "Spine"}) {
+        SCOPED_TRACE(name);
+        Redirector& enemy = lone({4.8f, 0, 3.5f});
+        HitControllerUnit& hit = *enemy.hitController;
+        hit.Die();
+        frames(60); // lying on the slab by its edge
+        engine::Rigidbody* caught = nullptr;
+        for (engine::Rigidbody* rb :
+             enemy.hip()->parent()->gameObject().getComponentsInChildren<engine::Rigidbody>())
+            if (rb->gameObject().name() == name) caught = rb;
+        ASSERT_TRUE(caught);
+        caught->setPosition({5.25f, -0.85f, caught->position().z});
+        caught->setVelocity(Vec3(0));
+        bool under = false;
+        for (int f = 0; f < 120; ++f) {
+            frames(1);
+            for (engine::Rigidbody* rb :
+                 enemy.hip()->parent()->gameObject().getComponentsInChildren<engine::Rigidbody>()) {
+                const Vec3 p = rb->position();
+                under = under || (std::abs(p.x) < 5.4f && p.y < -1.05f);
+            }
+        }
+        EXPECT_FALSE(under) << "a bone came out under the slab";
+    }
 }
 
 } // namespace
