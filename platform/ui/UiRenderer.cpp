@@ -272,12 +272,15 @@ void drawText(ImDrawList& dl, const Text& label) {
         const std::string& line = layout.lines[i];
         float width = layout.widths[i] * unit;
         float x = topLeft.x + (col == 0 ? 0.f : col == 1 ? (box.x - width) * 0.5f : box.x - width);
-        if (label.outline && ow > 0)
-            for (int k = 0; k < 8; ++k) {
-                float ang = static_cast<float>(k) * math::kPi / 4.f;
-                dl.AddText(font, size, ImVec2(x + ow * std::cos(ang), y + ow * std::sin(ang)), outline,
-                           line.data(), line.data() + line.size());
-            }
+        // The outline: the text in the outline colour shifted left, right, up and down under the
+        // fill. Four copies look the same as eight at these widths (the glyphs' soft edges fill the
+        // corners) and cost half the software rasteriser's time.
+        if (label.outline && ow > 0) {
+            const ImVec2 shifts[4] = {{ow, 0.f}, {-ow, 0.f}, {0.f, ow}, {0.f, -ow}};
+            for (const ImVec2& d : shifts)
+                dl.AddText(font, size, ImVec2(x + d.x, y + d.y), outline, line.data(),
+                           line.data() + line.size());
+        }
         dl.AddText(font, size, ImVec2(x, y), fill, line.data(), line.data() + line.size());
         y += size;
     }
