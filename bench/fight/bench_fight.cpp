@@ -11,6 +11,7 @@
 // plays it instead (its searches are counted in the frame then).
 // Run pinned to one core:
 //   taskset -c 3 build/release/bench/bench_fight --benchmark_out=fight.json --benchmark_out_format=json
+#include "bench/HeaviestLevel.h"
 #include "game/combat/FighterController.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
@@ -44,17 +45,6 @@ using Clock = std::chrono::steady_clock;
 using engine::physics_detail::PhysicsWorld;
 using engine::physics_detail::Proxy;
 
-int heaviestLevel() {
-    int best = 0, most = -1;
-    const auto& levels = GameContent::levels();
-    for (int i = 0; i < static_cast<int>(levels.size()); ++i)
-        if (levels[static_cast<std::size_t>(i)].enemyCount() > most) {
-            most = levels[static_cast<std::size_t>(i)].enemyCount();
-            best = i;
-        }
-    return best;
-}
-
 // Makes the heaviest level hold `fighters` − 1 enemies, all awake, and selects it. Enemies beyond
 // the authored ones are spread over the large arena as a level with that many would place them:
 // on a grid of 1.6 m cells over the whole 11 x 11 m slab, clear of the authored spots and of the
@@ -63,7 +53,7 @@ void selectFightLevel(int fighters) {
     static const auto authored = GameContent::levels(); // a copy, kept for every later call
     static const auto tuning = GameContent::tuning();
     auto levels = authored;
-    const int index = heaviestLevel();
+    const int index = bench::heaviestLevel();
     auto& level = levels[static_cast<std::size_t>(index)];
     level.awakeInit = true;
     level.isLarge = true;

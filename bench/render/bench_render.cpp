@@ -3,8 +3,10 @@
 // GL calls, the UI, the wait for the software rasteriser, the picture shown. A second run times
 // each pass of the scene (sky, bodies, outlines, see-through surfaces, effects). Run under Xvfb,
 // pinned to one core:
-//   LP_NUM_THREADS=1 xvfb-run -a -s "-screen 0 1080x1920x24" taskset -c 3 \
+//   LP_NUM_THREADS=1 xvfb-run -a -s "-screen 0 1080x1920x24" taskset -c 3
 //     build/release/bench/bench_render --benchmark_out=render.json --benchmark_out_format=json
+// (one command line).
+#include "bench/HeaviestLevel.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
@@ -32,21 +34,6 @@ double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-double millisecondsSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-int heaviestLevel() {
-    int best = 0, most = -1;
-    const auto& levels = GameContent::levels();
-    for (int i = 0; i < static_cast<int>(levels.size()); ++i)
-        if (levels[static_cast<std::size_t>(i)].enemyCount() > most) {
-            most = levels[static_cast<std::size_t>(i)].enemyCount();
-            best = i;
-        }
-    return best;
 }
 
 struct Drawing {
@@ -100,7 +87,7 @@ bool startFight(benchmark::State& state, Drawing& d) {
     engine::Random::seed(3);
     GameContent::ensureLoaded();
     scenes::registerGameScenes();
-    engine::Prefs::setInt("LevelId", heaviestLevel());
+    engine::Prefs::setInt("LevelId", bench::heaviestLevel());
     LevelManager::powerUpRestart = false;
     world.loadSceneNow(scenes::kGameScene);
     for (int i = 0; i < 2; ++i)
