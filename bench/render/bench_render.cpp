@@ -5,7 +5,8 @@
 // pinned to one core:
 //   LP_NUM_THREADS=1 xvfb-run -a -s "-screen 0 1080x1920x24" taskset -c 3
 //     build/release/bench/bench_render --benchmark_out=render.json --benchmark_out_format=json
-// (one command line).
+// (one command line). With TF_BENCH_PICTURE=file.png the fight's last frame is written there: the
+// frames are the same on every run, so two builds' pictures can be compared pixel by pixel.
 #include "bench/HeaviestLevel.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
 #include "platform/scene/World.h"
 #include "platform/ui/UiRenderer.h"
 
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -125,6 +128,9 @@ void FightFrame(benchmark::State& state) {
     state.counters["draw_calls"] = engine::Renderer::lastFrameStats().drawCalls;
     state.counters["meshes"] = engine::Renderer::lastFrameStats().meshes;
     state.counters["triangles"] = static_cast<double>(engine::Renderer::lastFrameStats().meshTriangles);
+    // The last frame as a picture, to compare the look before and after a change to the renderer.
+    if (const char* picture = std::getenv("TF_BENCH_PICTURE"))
+        engine::writePng(picture, d.w, d.h, engine::Renderer::readScreen(d.w, d.h));
     stop(d);
 }
 BENCHMARK(FightFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
