@@ -1,5 +1,7 @@
 #pragma once
-// The button that keyboard and gamepad act on: the one with the visible focus frame.
+// The button that keyboard and gamepad act on, and whether its focus frame is shown. The frame is
+// for players on keys or a gamepad: it shows once they use them and hides on a tap or click, while
+// the focus itself is kept either way (Enter still presses the focused button).
 #include "platform/scene/Ref.h"
 
 namespace engine {
@@ -11,9 +13,12 @@ class UiFocus {
     // The focused button, or nullptr.
     static Button* focused() { return focused_.get(); }
     static void set(Button* button) { focused_ = button; }
+    static bool frameShown() { return frameShown_; }
+    static void showFrame(bool shown) { frameShown_ = shown; }
 
   private:
     static inline Ref<Button> focused_;
+    static inline bool frameShown_ = false;
 };
 
 } // namespace engine

@@ -176,6 +176,27 @@ std::optional<UiNavigator::Direction> pressedDirection() {
     return stick;
 }
 
+// Which hands the player is using: a tap or click hides the focus frame, a key or a gamepad
+// shows it (the fight's keys too, so a keyboard player finds the frame on the screen after it).
+void followTheHands() {
+    if (Input::getMouseButtonDown(0)) {
+        UiFocus::showFrame(false);
+        return;
+    }
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (static_cast<Key>(k) != Key::F11 && Input::getKeyDown(static_cast<Key>(k))) {
+            UiFocus::showFrame(true);
+            return;
+        }
+    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
+        if (Input::getGamepadButtonDown(static_cast<GamepadButton>(b))) {
+            UiFocus::showFrame(true);
+            return;
+        }
+    const Vec2 stick = Input::gamepadStick();
+    if (std::max(std::abs(stick.x), std::abs(stick.y)) >= kStickStep) UiFocus::showFrame(true);
+}
+
 // The last screen in draw order with a button that can be pressed, and those buttons.
 FocusScope* topWithCandidates(std::vector<UiNavigator::Candidate>& among) {
     std::vector<FocusScope*> scopes;
@@ -255,6 +276,7 @@ FocusScope* UiNavigator::refresh(std::vector<Candidate>& among) {
 }
 
 void UiNavigator::process() {
+    followTheHands();
     std::vector<Candidate> among;
     FocusScope* top = refresh(among);
     const auto direction = pressedDirection(); // also keeps the stick's latch current
@@ -274,6 +296,7 @@ void UiNavigator::process() {
 void UiNavigator::reset() {
     nav() = NavigatorState{};
     UiFocus::set(nullptr);
+    UiFocus::showFrame(false);
 }
 
 void UiNavigator::installFrameHook() {

@@ -11,7 +11,8 @@
 // The focus (UiFocus) goes to the screen's default button when the screen comes on top (in the
 // same frame) and never stays on a button that can no longer be pressed: the nearest one to it
 // takes over. Without a screen on top (the fight)
-// nothing is focused and the keys are left to the game.
+// nothing is focused and the keys are left to the game. The focus frame is drawn only for a
+// player on keys or a gamepad: any of their keys or buttons shows it, a tap or click hides it.
 #include "platform/core/Math.h"
 #include "platform/core/Screen.h"
 

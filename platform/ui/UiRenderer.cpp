@@ -301,10 +301,10 @@ void drawTree(ImDrawList& dl, const Transform& t) {
 }
 
 // The focus frame: a bright ring with a dark edge around the button that keyboard and gamepad
-// act on, clear over light and dark screens alike.
+// act on, clear over light and dark screens alike; only for players on keys or a gamepad.
 void drawFocusFrame(ImDrawList& dl) {
     const Button* button = UiFocus::focused();
-    if (!button || !button->gameObject().activeInHierarchy()) return;
+    if (!button || !UiFocus::frameShown() || !button->gameObject().activeInHierarchy()) return;
     const RectTransform* rect = button->getComponent<RectTransform>();
     if (!rect) return;
     const ScreenRect r = rect->screenRect();

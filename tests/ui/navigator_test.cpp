@@ -169,6 +169,31 @@ TEST_F(NavigatorTest, SpaceEnterAndAPressTheFocusedButtonEscapeAndBTheCancelButt
     EXPECT_EQ(clicks["bottom"], 2);
 }
 
+TEST_F(NavigatorTest, TheFocusFrameShowsForKeysAndTheGamepadAndHidesOnATap) {
+    EXPECT_FALSE(UiFocus::frameShown()) << "a player who has not touched a key sees no frame";
+    key(Key::Right);
+    EXPECT_TRUE(UiFocus::frameShown());
+    EXPECT_EQ(focused(), "right") << "the first key also moves the focus";
+    const ScreenRect r = buttons["top"]->getComponent<RectTransform>()->screenRect();
+    pointer({r.x + r.width / 2, r.y + r.height / 2}, true);
+    pointer({r.x + r.width / 2, r.y + r.height / 2}, false);
+    EXPECT_EQ(clicks["top"], 1);
+    EXPECT_FALSE(UiFocus::frameShown());
+    EXPECT_EQ(focused(), "right") << "the focus is kept for the keys";
+    key(Key::Enter);
+    EXPECT_EQ(clicks["right"], 1);
+    EXPECT_TRUE(UiFocus::frameShown());
+    pointer({10, 10}, true); // a tap on nothing hides it too
+    pointer({10, 10}, false);
+    EXPECT_FALSE(UiFocus::frameShown());
+    Input::feedGamepadStick({0.2f, 0}); // a stick at rest shows nothing
+    frames(1);
+    EXPECT_FALSE(UiFocus::frameShown());
+    Input::feedGamepadStick({0, 0});
+    pad(GamepadButton::B);
+    EXPECT_TRUE(UiFocus::frameShown());
+}
+
 TEST_F(NavigatorTest, AModalWindowHidesTheButtonsUnderItUntilItCloses) {
     key(Key::Right);
     ASSERT_EQ(focused(), "right");
