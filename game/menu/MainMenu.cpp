@@ -380,16 +380,22 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     out.energy = &energy;
     cover.covered.push_back(&energyBack.gameObject());
 
-    // Debug level selector.
-    engine::Image& list = box(canvas, "LevelSelector", {0, 0.5f}, {110, 0}, {200, 1400}, kPanel, 20);
+    // Debug level selector: a grid of entries between the header and the fight controls, clear
+    // of the rage gauge, so that every level's entry is on screen and can be pressed.
+    constexpr int kSelectorColumns = 6;
+    engine::Image& list = box(canvas, "LevelSelector", {0.5f, 0.5f}, {50, 110}, {920, 700}, kPanel, 20);
     auto& selector = list.gameObject().addComponent<Selector>();
     selector.enabled = options.levelSelector;
     selector.content = &list.transform();
     selector.sel = [count = 0](engine::Transform& content) mutable -> ButtonSel& {
-        engine::Button& b = button(content, "Entry", "", {0.5f, 1},
-                                   {0, -60.f - 95.f * static_cast<float>(count++)}, {170, 80}, kBlue);
+        const int column = count % kSelectorColumns, row = count / kSelectorColumns;
+        ++count;
+        engine::Button& b =
+            button(content, "Entry", "", {0.5f, 1},
+                   {-375.f + 150.f * static_cast<float>(column), -60.f - 95.f * static_cast<float>(row)},
+                   {136, 80}, kBlue);
         auto& entry = b.gameObject().addComponent<ButtonSel>();
-        entry.label = &label(b.transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, {170, 80}, 40);
+        entry.label = &label(b.transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, {136, 80}, 40);
         b.onClick.subscribe([ref = engine::Ref<ButtonSel>(entry)] {
             if (ButtonSel* e = ref.get()) e->Key();
         });
@@ -399,6 +405,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     manager.selectorEnabled = options.levelSelector;
     list.gameObject().setActive(false);
     selector.Init(static_cast<int>(manager.levels.size()));
+    // Keyboard and gamepad: the selector picks its starting focus and way out when it shows.
+    list.gameObject().addComponent<engine::FocusScope>();
     out.selector = &selector;
     return out;
 }

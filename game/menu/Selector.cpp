@@ -4,6 +4,8 @@
 #include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 
 #include <string>
 
@@ -40,4 +42,18 @@ bool Selector::Init(int levelCount) {
 
 void Selector::Hide() {
     gameObject().setActive(false);
+}
+
+void Selector::onEnable() {
+    engine::FocusScope* focus = getComponent<engine::FocusScope>();
+    engine::Transform* parent = content.get();
+    if (!focus || !parent) return;
+    focus->defaults.clear();
+    focus->cancels.clear();
+    for (ButtonSel* entry : parent->gameObject().getComponentsInChildren<ButtonSel>(true))
+        if (!entry->_useMoney && entry->_level == LevelManager::lvlCounter)
+            if (engine::Button* b = entry->getComponent<engine::Button>()) {
+                focus->defaults = {b};
+                focus->cancels = {b};
+            }
 }

@@ -28,4 +28,7 @@ class Selector : public engine::Component {
     // Builds the entries and shows the selector; false (nothing built) while not enabled.
     bool Init(int levelCount);
     void Hide();
+    // Keyboard and gamepad: the focus starts on the entry of the level that would be played
+    // anyway, and Escape / B take that entry (on to the menu as without the selector).
+    void onEnable() override;
 };

@@ -8,11 +8,14 @@
 #include "framework/meta/FLootBox.h"
 #include "framework/meta/LootBoxController.h"
 #include "game/flow/ClaimUI.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/RouletteUI.h"
+#include "game/menu/Selector.h"
 #include "game/meta/MetaProgression.h"
 #include "game/meta/MetaScreens.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillUI.h"
+#include "platform/app/CommandLine.h"
 #include "platform/app/DeviceEvents.h"
 #include "platform/core/Screen.h"
 #include "platform/input/DeviceEvent.h"
@@ -143,6 +146,30 @@ class KeyboardPlayTest : public gametest::GameSceneTest {
                 pad(dx > 0 ? GamepadButton::DpadRight : GamepadButton::DpadLeft);
         }
         return endsWith(focus().path, target);
+    }
+
+    // The buttons of the screen on top that the directions never reach from its focus.
+    static std::string unreachable() {
+        engine::FocusScope* top = engine::UiNavigator::topScope();
+        if (!top || !engine::UiFocus::focused()) return std::string("no screen on top");
+        const auto among = engine::UiNavigator::candidates(*top);
+        std::vector<const engine::Button*> reached{engine::UiFocus::focused()};
+        for (std::size_t i = 0; i < reached.size(); ++i) {
+            const engine::UiNavigator::Candidate* at = nullptr;
+            for (const auto& c : among)
+                if (c.button == reached[i]) at = &c;
+            if (!at) continue;
+            for (auto d : {engine::UiNavigator::Direction::Up, engine::UiNavigator::Direction::Down,
+                           engine::UiNavigator::Direction::Left, engine::UiNavigator::Direction::Right})
+                if (const engine::Button* next = engine::UiNavigator::nearest(at->rect, d, among))
+                    if (std::find(reached.begin(), reached.end(), next) == reached.end())
+                        reached.push_back(next);
+        }
+        std::string missing;
+        for (const auto& c : among)
+            if (std::find(reached.begin(), reached.end(), c.button) == reached.end())
+                missing += " " + c.button->gameObject().name();
+        return missing;
     }
 
   private:
@@ -288,28 +315,6 @@ TEST_F(KeyboardPlayTest, TheSkillPopUpTheReviveOfferAndTheFailedScreenTakeTheirK
 // by the four directions (the real layout, the navigator's own choice of neighbour).
 TEST_F(KeyboardPlayTest, EveryButtonOfTheMenuAndTheMetaScreensIsReachableByTheDirections) {
     openScene(0);
-    auto unreachable = [] {
-        engine::FocusScope* top = engine::UiNavigator::topScope();
-        if (!top || !engine::UiFocus::focused()) return std::string("no screen on top");
-        const auto among = engine::UiNavigator::candidates(*top);
-        std::vector<const engine::Button*> reached{engine::UiFocus::focused()};
-        for (std::size_t i = 0; i < reached.size(); ++i) {
-            const engine::UiNavigator::Candidate* at = nullptr;
-            for (const auto& c : among)
-                if (c.button == reached[i]) at = &c;
-            if (!at) continue;
-            for (auto d : {engine::UiNavigator::Direction::Up, engine::UiNavigator::Direction::Down,
-                           engine::UiNavigator::Direction::Left, engine::UiNavigator::Direction::Right})
-                if (const engine::Button* next = engine::UiNavigator::nearest(at->rect, d, among))
-                    if (std::find(reached.begin(), reached.end(), next) == reached.end())
-                        reached.push_back(next);
-        }
-        std::string missing;
-        for (const auto& c : among)
-            if (std::find(reached.begin(), reached.end(), c.button) == reached.end())
-                missing += " " + c.button->gameObject().name();
-        return missing;
-    };
     EXPECT_EQ(unreachable(), "") << "menu";
     for (const char* open : {"/MetaTASKS", "/MetaROAD", "/MetaBOXES", "/MetaSTATS"}) {
         ASSERT_TRUE(padTo(open)) << open << " " << focus().path;
@@ -348,6 +353,38 @@ TEST_F(KeyboardPlayTest, AGamepadStartsABoxSpeedsItUpAndOpensIt) {
     EXPECT_TRUE(Vornkit::IsEmpty(host->boxes->PlayerBoxes->Slots[1])) << "opened";
     pad(GamepadButton::B);
     EXPECT_TRUE(endsWith(focus().path, "/MetaBOXES")) << focus().path;
+}
+
+TEST_F(KeyboardPlayTest, TheDebugLevelSelectorTakesTheDirectionsThePressAndEscape) {
+    struct Flag { // the command line's switch, for this case only
+        Flag() { engine::AppOptions::current().flags.insert("--level-selector"); }
+        ~Flag() { engine::AppOptions::current().flags.erase("--level-selector"); }
+    } flag;
+    auto entry = [] { // the level of the focused entry (-1: no level entry)
+        const engine::Button* b = engine::UiFocus::focused();
+        const ButtonSel* e = b ? b->getComponent<ButtonSel>() : nullptr;
+        return e && !e->_useMoney ? e->_level : -1;
+    };
+    openScene(3);
+    ASSERT_TRUE(LevelManager::Main->selector->activeSelf());
+    EXPECT_EQ(entry(), 3) << "the level that would be played anyway";
+    EXPECT_EQ(unreachable(), "");
+    press(Key::Escape);
+    EXPECT_FALSE(LevelManager::Main->selector->activeSelf());
+    EXPECT_EQ(LevelManager::lvlCounter, 3);
+    EXPECT_TRUE(endsWith(focus().path, "/Play")) << focus().path;
+
+    openScene(0);
+    ASSERT_EQ(entry(), 0);
+    pad(GamepadButton::DpadRight);
+    pad(GamepadButton::DpadRight);
+    EXPECT_EQ(entry(), 2);
+    pad(GamepadButton::DpadDown); // a row of six further on
+    EXPECT_EQ(entry(), 8);
+    pad(GamepadButton::A);
+    EXPECT_FALSE(LevelManager::Main->selector->activeSelf());
+    EXPECT_EQ(LevelManager::lvlCounter, 8);
+    EXPECT_TRUE(endsWith(focus().path, "/Play")) << focus().path;
 }
 
 } // namespace
