@@ -151,9 +151,18 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
         if (auto* caption = key->gameObject().getComponentInChildren<engine::Text>())
             menu_text::bind(*caption, sid);
 
-    // Money and level.
-    menu.TextMoney = &label(root, "Money", std::to_string(menu.Money()), {1, 1}, {-140, -70}, {300, 90}, 64,
-                            {1, 0.85f, 0.2f, 1});
+    // Money and level. Coins won fly into the coin beside the balance, never onto its digits.
+    const Color gold{1, 0.85f, 0.2f, 1};
+    engine::GameObject& moneyCoin = rect(root, "MoneyCoin", {1, 1}, {-250, -70}, {64, 64});
+    auto& coinDisc = moneyCoin.addComponent<engine::Image>();
+    coinDisc.color = gold;
+    coinDisc.cornerRadius = 32;
+    coinDisc.raycastTarget = false;
+    label(moneyCoin.transform(), "C", "$", {0.5f, 0.5f}, {0, 0}, {64, 64}, 44, {0.6f, 0.4f, 0.05f, 1});
+    out.moneyCoin = &moneyCoin.transform();
+    menu.TextMoney =
+        &label(root, "Money", std::to_string(menu.Money()), {1, 1}, {-110, -70}, {200, 90}, 64, gold);
+    menu.TextMoney->alignment = engine::TextAnchor::MiddleLeft;
     auto& hud = canvasGo.addComponent<FightHud>();
     hud.level = &label(root, "LevelNumber", "", {0.5f, 1}, {0, -70}, {500, 90}, 60);
     engine::GameObject& progress = rect(root, "LevelProgress", {0.5f, 1}, {0, -150}, {520, 44});
@@ -185,7 +194,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     engine::GameObject& metaGo = engine::GameObject::create("MetaProgression");
     auto& metaHost = meta::MetaProgression::install(metaGo, NewSkinChanger::SkinCount());
     auto& metaScreens = meta::MetaScreens::build(mainMenu.root->transform(), root, metaHost);
-    if (engine::Text* money = menu.TextMoney.get()) metaScreens.moneyTarget = &money->transform();
+    metaScreens.moneyTarget = &moneyCoin.transform();
 
     // Revive offer.
     engine::GameObject& revive = fullScreen(root, "ReviveWindow", {0, 0, 0, 0.55f});

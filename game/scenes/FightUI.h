@@ -26,6 +26,7 @@ struct FightScreens {
     engine::Button* skipButton = nullptr;
     engine::Button* rateButton = nullptr;
     engine::Button* laterButton = nullptr;
+    engine::Transform* moneyCoin = nullptr; // the coin beside the balance, where won coins land
 };
 
 // Builds the canvas and wires the screens into the level manager, the reward screen and the menu.

@@ -263,12 +263,11 @@ void buildSampleScene() {
     };
     hitEffects.heavySound = sound("sfx_hit_heavy");
     hitEffects.knockOffSound = sound("sfx_knock_off");
-    if (engine::Text* money = menu.TextMoney.get())
-        hitEffects.flyCoins =
-            [layer = engine::Ref<engine::Transform>(money->transform().parent()),
-             target = engine::Ref<engine::Transform>(&money->transform())](engine::Vec3 where, int coins) {
-                if (layer && target) flyCoinsToMoney(*layer, *target, where, coins);
-            };
+    if (engine::Transform* coin = screens.moneyCoin)
+        hitEffects.flyCoins = [layer = engine::Ref<engine::Transform>(coin->parent()),
+                               target = engine::Ref<engine::Transform>(coin)](engine::Vec3 where, int coins) {
+            if (layer && target) flyCoinsToMoney(*layer, *target, where, coins);
+        };
 
     if (engine::AppOptions::current().autoplay) {
         auto& bot = engine::GameObject::create("Autoplay").addComponent<AutoplayBot>();

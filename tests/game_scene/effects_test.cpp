@@ -1,10 +1,14 @@
 // The arena's effects in the real game scene: the punch charge shows on the player, a barrel
-// blows up with fire and flying staves, and a training dummy collapses when the player strikes it.
+// blows up with fire and flying staves, a training dummy collapses when the player strikes it,
+// and a knocked-off enemy's coins fly into the coin beside the balance without covering it.
 #include "game/combat/Barrel.h"
 #include "game/combat/FeedBackForce.h"
 #include "game/combat/npc.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/UiDump.h"
 #include "tests/game_scene/GameSceneTest.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -87,6 +91,44 @@ TEST_F(GameSceneTest, ATrainingDummyCollapsesWhenThePlayerStrikesIt) {
     auto upright = [&] { return (dummy.transform().rotation() * engine::Vec3(0, 1, 0)).y; };
     ASSERT_TRUE(runUntil(120, [&] { return upright() < 0.5f; })) << "it tips over";
     EXPECT_GT(dummy.transform().position().y, standing - 0.7f) << "lying on the floor, not through it";
+}
+
+TEST_F(GameSceneTest, AKnockedOffEnemysCoinsFlyIntoTheCoinBesideTheBalanceNotOntoItsDigits) {
+    startFight(0);
+    struct Box {
+        float x = 0, y = 0, w = 0, h = 0;
+        bool overlaps(const Box& o) const {
+            return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+        }
+        bool holds(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+    };
+    auto boxOf = [](const nlohmann::json& e) {
+        const auto& r = e["rect"];
+        return Box{r["x"].get<float>(), r["y"].get<float>(), r["width"].get<float>(),
+                   r["height"].get<float>()};
+    };
+    dropEveryEnemy();
+    int framesWithCoins = 0, coinsAtTheCoin = 0;
+    for (int f = 0; f < 240; ++f) {
+        frames(1);
+        Box digits, coin;
+        std::vector<Box> flying;
+        for (const auto& e : nlohmann::json::parse(engine::dumpVisibleUi())) {
+            const std::string path = e["path"].get<std::string>();
+            if (path.ends_with("/Money")) digits = boxOf(e);
+            if (path.ends_with("/MoneyCoin")) coin = boxOf(e);
+            if (path.find("KnockOffCoins/") != std::string::npos) flying.push_back(boxOf(e));
+        }
+        ASSERT_GT(digits.w, 0.f) << "the balance is on screen";
+        framesWithCoins += !flying.empty();
+        for (const Box& c : flying) {
+            EXPECT_FALSE(c.overlaps(digits))
+                << "frame " << f << ": a coin over the balance at " << c.x << ", " << c.y;
+            coinsAtTheCoin += coin.holds(c.x + c.w / 2, c.y + c.h / 2);
+        }
+    }
+    EXPECT_GT(framesWithCoins, 10) << "the knock-off pays in flying coins";
+    EXPECT_GT(coinsAtTheCoin, 0) << "they end at the coin beside the balance";
 }
 
 } // namespace
