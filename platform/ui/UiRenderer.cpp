@@ -10,9 +10,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFocus.h"
+#include "platform/ui/UiGlBackend.h"
 
 #include "platform/render/GlApi.h"
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -71,6 +71,8 @@ ImVec2 toFramebuffer(Vec2 screen) {
 ImVec2 toFramebuffer(const Transform& t, Vec2 local) {
     return toFramebuffer(Vec2(t.transformPoint(Vec3(local, 0.f))));
 }
+
+const ImTextureID kSolidShapes = reinterpret_cast<ImTextureID>(UiGlBackend::kSolid);
 
 ImTextureID textureOf(const Sprite& sprite) {
     if (!sprite.texture()) {
@@ -180,15 +182,17 @@ void drawImage(ImDrawList& dl, const Image& image) {
         dl.PopTextureID();
         return;
     }
+    dl.PushTextureID(kSolidShapes);
     if (!filled) {
         std::vector<ImVec2> poly;
         for (Vec2 p : roundedOutline(lo, hi, image.cornerRadius))
             poly.push_back(toFramebuffer(t, p));
         // Counter-clockwise in screen space is clockwise once y points down.
         dl.AddConvexPolyFilled(poly.data(), static_cast<int>(poly.size()), col);
-        return;
+    } else {
+        addFan(dl, t, pts, lo, hi, col, false);
     }
-    addFan(dl, t, pts, lo, hi, col, false);
+    dl.PopTextureID();
 }
 
 // The baked fonts (loaded on first use, also without a GPU for text layout).
@@ -314,8 +318,10 @@ void drawFocusFrame(ImDrawList& dl) {
     const float pad = width * 1.5f;
     const ImVec2 a(topLeft.x - pad, topLeft.y - pad), b(bottomRight.x + pad, bottomRight.y + pad);
     const float rounding = std::min(b.x - a.x, b.y - a.y) * 0.3f;
+    dl.PushTextureID(kSolidShapes);
     dl.AddRect(a, b, IM_COL32(20, 10, 0, 220), rounding, 0, width * 2.f);
     dl.AddRect(a, b, IM_COL32(255, 230, 40, 255), rounding, 0, width);
+    dl.PopTextureID();
 }
 
 } // namespace
@@ -324,13 +330,8 @@ bool UiRenderer::init() {
     RendererState& s = st();
     if (s.ready) return true;
     fontFor(FontStyle::Normal);
-#ifdef __EMSCRIPTEN__
-    const char* glslVersion = "#version 300 es";
-#else
-    const char* glslVersion = "#version 330 core";
-#endif
-    if (!ImGui_ImplOpenGL3_Init(glslVersion)) {
-        log::error("UI renderer: the OpenGL 3 backend could not start");
+    if (!UiGlBackend::init()) {
+        log::error("UI renderer: the OpenGL backend could not start");
         return false;
     }
     Sprite::setTextureDeleter(&deleteTexture);
@@ -355,7 +356,6 @@ void UiRenderer::draw(int pixelWidth, int pixelHeight) {
     s.viewportOrigin = Vec2(view.x, view.y);
     s.pixelsPerScreenUnit = Vec2(view.width / static_cast<float>(std::max(1, Screen::width())),
                                  view.height / static_cast<float>(std::max(1, Screen::height())));
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
     const float top = static_cast<float>(pixelHeight) - view.y - view.height;
@@ -371,12 +371,14 @@ void UiRenderer::draw(int pixelWidth, int pixelHeight) {
         const float size = std::max(14.f, static_cast<float>(pixelHeight) / 40.f);
         const ImVec2 at(size * 0.5f, size * 0.5f);
         const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, s.overlayText.c_str());
+        top.PushTextureID(kSolidShapes);
         top.AddRectFilled(ImVec2(at.x - 4, at.y - 2), ImVec2(at.x + extent.x + 4, at.y + extent.y + 2),
                           IM_COL32(0, 0, 0, 160), 4.f);
+        top.PopTextureID();
         top.AddText(ImGui::GetFont(), size, at, IM_COL32(255, 255, 255, 255), s.overlayText.c_str());
     }
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    UiGlBackend::render(*ImGui::GetDrawData(), pixelWidth, pixelHeight);
 }
 
 void UiRenderer::setOverlayText(std::string text) {
@@ -407,7 +409,7 @@ bool UiRenderer::hasGlyph(char32_t codepoint) {
 void UiRenderer::shutdown() {
     RendererState& s = st();
     if (!s.ready) return;
-    ImGui_ImplOpenGL3_Shutdown();
+    UiGlBackend::shutdown();
     ImGui::DestroyContext();
     s = RendererState{};
 }

@@ -1,0 +1,242 @@
+#include "platform/ui/UiGlBackend.h"
+
+#include "platform/core/Log.h"
+
+#include "platform/render/GlApi.h"
+#include <imgui.h>
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+namespace {
+
+#if defined(TF_GLES)
+const char* kHeader = "#version 300 es\nprecision mediump float;\n";
+#else
+const char* kHeader = "#version 330 core\n";
+#endif
+
+const char* kVertex = R"(
+uniform vec2 uScale;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition * uScale + vec2(-1.0, 1.0), 0.0, 1.0);
+}
+)";
+
+const char* kSampled = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* kSolidFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
+struct Program {
+    GLuint id = 0;
+    GLint scale = -1;
+};
+
+struct BackendState {
+    bool ready = false;
+    Program sampled, solid;
+    GLuint vao = 0, vbo = 0, ibo = 0, font = 0;
+};
+
+BackendState& bk() {
+    static BackendState s;
+    return s;
+}
+
+GLuint compileStage(GLenum stage, const char* body, bool& ok) {
+    GLuint s = glCreateShader(stage);
+    const char* sources[] = {kHeader, body};
+    glShaderSource(s, 2, sources, nullptr);
+    glCompileShader(s);
+    GLint status = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &status);
+    if (!status) {
+        char buffer[2048] = {};
+        glGetShaderInfoLog(s, sizeof buffer, nullptr, buffer);
+        log::error(std::string("UI shader failed to compile:\n") + buffer);
+        ok = false;
+    }
+    return s;
+}
+
+Program linkProgram(const char* fragment, bool& ok) {
+    GLuint vs = compileStage(GL_VERTEX_SHADER, kVertex, ok);
+    GLuint fs = compileStage(GL_FRAGMENT_SHADER, fragment, ok);
+    Program p;
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint status = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &status);
+    if (!status) {
+        char buffer[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof buffer, nullptr, buffer);
+        log::error(std::string("UI shader program failed to link:\n") + buffer);
+        ok = false;
+        return p;
+    }
+    p.scale = glGetUniformLocation(p.id, "uScale");
+    if (GLint sampler = glGetUniformLocation(p.id, "uTexture"); sampler >= 0) {
+        glUseProgram(p.id);
+        glUniform1i(sampler, 0);
+        glUseProgram(0);
+    }
+    return p;
+}
+
+} // namespace
+
+bool UiGlBackend::init() {
+    BackendState& s = bk();
+    if (s.ready) return true;
+    bool ok = true;
+    s.sampled = linkProgram(kSampled, ok);
+    s.solid = linkProgram(kSolidFragment, ok);
+    if (!ok) {
+        glDeleteProgram(s.sampled.id);
+        glDeleteProgram(s.solid.id);
+        s = BackendState{};
+        return false;
+    }
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glGenBuffers(1, &s.ibo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ImDrawVert, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ImDrawVert, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(ImDrawVert, col)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    // The font atlas: white glyphs whose alpha is their coverage.
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    glGenTextures(1, &s.font);
+    glBindTexture(GL_TEXTURE_2D, s.font);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(s.font)));
+    io.BackendRendererName = "tumblefist_gl";
+    s.ready = true;
+    return true;
+}
+
+void UiGlBackend::render(const ImDrawData& data, int pixelWidth, int pixelHeight) {
+    BackendState& s = bk();
+    if (!s.ready || pixelWidth <= 0 || pixelHeight <= 0 || data.TotalIdxCount == 0) return;
+    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+                    stencil = glIsEnabled(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    // Draw lists are in framebuffer pixels, origin top left.
+    const float scaleX = 2.f / static_cast<float>(pixelWidth),
+                scaleY = -2.f / static_cast<float>(pixelHeight);
+    for (const Program* p : {&s.sampled, &s.solid}) {
+        glUseProgram(p->id);
+        glUniform2f(p->scale, scaleX, scaleY);
+    }
+    const Program* bound = nullptr;
+    ImTextureID boundTexture = nullptr;
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        const ImDrawList& list = *data.CmdLists[l];
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.VtxBuffer.Size) * sizeof(ImDrawVert),
+                     list.VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.IdxBuffer.Size) * sizeof(ImDrawIdx), list.IdxBuffer.Data,
+                     GL_STREAM_DRAW);
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+            const ImVec4& clip = cmd.ClipRect;
+            if (clip.z <= clip.x || clip.w <= clip.y) continue;
+            glScissor(static_cast<GLint>(clip.x),
+                      static_cast<GLint>(static_cast<float>(pixelHeight) - clip.w),
+                      static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
+            const bool solid = reinterpret_cast<std::uintptr_t>(cmd.TextureId) == kSolid;
+            const ImTextureID tid = cmd.TextureId;
+            const Program* p = solid ? &s.solid : &s.sampled;
+            if (p != bound) glUseProgram(p->id), bound = p;
+            if (!solid && tid != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(tid)));
+                boundTexture = tid;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                           sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
+        }
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (stencil) glEnable(GL_STENCIL_TEST);
+}
+
+void UiGlBackend::shutdown() {
+    BackendState& s = bk();
+    if (!s.ready) return;
+    glDeleteProgram(s.sampled.id);
+    glDeleteProgram(s.solid.id);
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteBuffers(1, &s.ibo);
+    glDeleteTextures(1, &s.font);
+    s = BackendState{};
+}
+
+} // namespace engine
