@@ -306,12 +306,32 @@ void drawTree(ImDrawList& dl, const Transform& t) {
 
 // The focus frame: a bright ring with a dark edge around the button that keyboard and gamepad
 // act on, clear over light and dark screens alike; only for players on keys or a gamepad.
+// The frame goes round what the button shows outside its own rectangle too (a badge on its
+// corner), so that it never covers a part of the button.
+void growByShownImages(const Transform& t, ScreenRect& r) {
+    for (const Transform* child : t.children()) {
+        if (!child->gameObject().activeInHierarchy()) continue;
+        const Image* image = child->gameObject().getComponent<Image>();
+        const RectTransform* rect = child->gameObject().getComponent<RectTransform>();
+        if (image && rect && image->enabled() && image->effectiveColor().a > 0.01f) {
+            const ScreenRect c = rect->screenRect();
+            const float x1 = std::max(r.x + r.width, c.x + c.width),
+                        y1 = std::max(r.y + r.height, c.y + c.height);
+            r.x = std::min(r.x, c.x);
+            r.y = std::min(r.y, c.y);
+            r.width = x1 - r.x;
+            r.height = y1 - r.y;
+        }
+        growByShownImages(*child, r);
+    }
+}
+
 void drawFocusFrame(ImDrawList& dl) {
     const Button* button = UiFocus::focused();
     if (!button || !UiFocus::frameShown() || !button->gameObject().activeInHierarchy()) return;
-    const RectTransform* rect = button->getComponent<RectTransform>();
-    if (!rect) return;
-    const ScreenRect r = rect->screenRect();
+    const auto around = UiRenderer::focusFrameRect(*button);
+    if (!around) return;
+    const ScreenRect r = *around;
     const float width = std::max(3.f, st().pixelHeight * 0.006f);
     const ImVec2 topLeft = toFramebuffer(Vec2(r.x, r.y + r.height));
     const ImVec2 bottomRight = toFramebuffer(Vec2(r.x + r.width, r.y));
@@ -399,6 +419,14 @@ TextLayout UiRenderer::layoutText(const Text& label, Vec2 box) {
         size = std::max(floor, size - std::max(0.5f, size * 0.05f));
     }
     return out;
+}
+
+std::optional<ScreenRect> UiRenderer::focusFrameRect(const Button& button) {
+    const RectTransform* rect = button.getComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    ScreenRect r = rect->screenRect();
+    growByShownImages(button.transform(), r);
+    return r;
 }
 
 bool UiRenderer::hasGlyph(char32_t codepoint) {

@@ -3,12 +3,16 @@
 // exists and draw() after the 3D pass each frame; headless runs never call either (layout and
 // pointer events work without them).
 #include "platform/core/Math.h"
+#include "platform/core/Screen.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class Button;
 class Text;
 
 // How a text label fills its box: the font size used (best fit may shrink it) and the lines,
@@ -34,6 +38,9 @@ class UiRenderer {
 
     // Lays a label out in a box of canvas units (also headless: the fonts load on first use).
     static TextLayout layoutText(const Text& text, Vec2 box);
+    // Where the focus frame goes round `button` (screen units): its rectangle and the images it
+    // shows outside it, such as a badge on its corner. Nothing without a rectangle.
+    static std::optional<ScreenRect> focusFrameRect(const Button& button);
     // The font has a glyph for this character.
     static bool hasGlyph(char32_t codepoint);
     static bool initialized();

@@ -20,9 +20,11 @@
 #include "platform/core/Screen.h"
 #include "platform/input/DeviceEvent.h"
 #include "platform/ui/FocusScope.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDump.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiNavigator.h"
+#include "platform/ui/UiRenderer.h"
 #include "tests/game_scene/GameSceneTest.h"
 
 #include <nlohmann/json.hpp>
@@ -353,6 +355,26 @@ TEST_F(KeyboardPlayTest, AGamepadStartsABoxSpeedsItUpAndOpensIt) {
     EXPECT_TRUE(Vornkit::IsEmpty(host->boxes->PlayerBoxes->Slots[1])) << "opened";
     pad(GamepadButton::B);
     EXPECT_TRUE(endsWith(focus().path, "/MetaBOXES")) << focus().path;
+}
+
+TEST_F(KeyboardPlayTest, TheFocusFrameGoesRoundTheUnlockButtonsAdBadge) {
+    openScene(0);
+    MenuUI::Main->Right(); // a skin still locked: UNLOCK with its AD badge on the corner
+    frames(2);
+    ASSERT_TRUE(endsWith(focus().path, "/Unlock")) << focus().path;
+    const engine::Button* unlock = engine::UiFocus::focused();
+    const auto* badge = unlock->transform().find("AdsBadge");
+    ASSERT_TRUE(badge);
+    const engine::ScreenRect b = badge->gameObject().getComponent<engine::RectTransform>()->screenRect();
+    const engine::ScreenRect own = unlock->getComponent<engine::RectTransform>()->screenRect();
+    ASSERT_GT(b.y + b.height, own.y + own.height) << "the badge stands out of the button";
+    const auto frame = engine::UiRenderer::focusFrameRect(*unlock);
+    ASSERT_TRUE(frame);
+    constexpr float kRounding = 0.01f;
+    EXPECT_LE(frame->x, b.x + kRounding);
+    EXPECT_LE(frame->y, b.y + kRounding);
+    EXPECT_GE(frame->x + frame->width + kRounding, b.x + b.width);
+    EXPECT_GE(frame->y + frame->height + kRounding, b.y + b.height);
 }
 
 TEST_F(KeyboardPlayTest, TheDebugLevelSelectorTakesTheDirectionsThePressAndEscape) {

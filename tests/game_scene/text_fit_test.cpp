@@ -142,6 +142,14 @@ TEST_F(TextFitTest, EveryLabelOfTheMenuTheFightAndTheLevelEndFitsInBothLanguages
         frames(5);
         ASSERT_TRUE(button("UnlockSkill"));
         expectEveryLabelFits("menu");
+        // The privacy link's one long Russian word breaks where a hyphen goes instead of shrinking
+        // the small link out of reading.
+        ASSERT_TRUE(button("Privacy"));
+        const auto* privacy = button("Privacy")->gameObject().getComponentInChildren<engine::Text>();
+        const auto* privacyBox = privacy->getComponent<engine::RectTransform>();
+        EXPECT_EQ(engine::UiRenderer::layoutText(*privacy, privacyBox->localMax() - privacyBox->localMin())
+                      .fontSize,
+                  privacy->fontSize);
         std::vector<std::string> covered = overlaps();
         EXPECT_TRUE(covered.empty()) << "menu:" << joined(covered);
         MenuUI::Main->Right();
