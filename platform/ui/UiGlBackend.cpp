@@ -50,6 +50,19 @@ void main() {
 }
 )";
 
+// The rim lies at |uv| = 1; one pixel is as long in uv as the larger of the two screen steps (one
+// of them is 0 along a straight edge).
+const char* kRoundedFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    float pixel = max(max(length(dFdx(vUv)), length(dFdy(vUv))), 1e-6);
+    float coverage = clamp(0.5 - (length(vUv) - 1.0) / pixel, 0.0, 1.0);
+    outColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
 struct Program {
     GLuint id = 0;
     GLint scale = -1;
@@ -57,7 +70,7 @@ struct Program {
 
 struct BackendState {
     bool ready = false;
-    Program sampled, solid;
+    Program sampled, solid, rounded;
     GLuint vao = 0, vbo = 0, ibo = 0, font = 0;
 };
 
@@ -118,9 +131,11 @@ bool UiGlBackend::init() {
     bool ok = true;
     s.sampled = linkProgram(kSampled, ok);
     s.solid = linkProgram(kSolidFragment, ok);
+    s.rounded = linkProgram(kRoundedFragment, ok);
     if (!ok) {
         glDeleteProgram(s.sampled.id);
         glDeleteProgram(s.solid.id);
+        glDeleteProgram(s.rounded.id);
         s = BackendState{};
         return false;
     }
@@ -183,7 +198,7 @@ void UiGlBackend::render(const ImDrawData& data, int pixelWidth, int pixelHeight
     // Draw lists are in framebuffer pixels, origin top left.
     const float scaleX = 2.f / static_cast<float>(pixelWidth),
                 scaleY = -2.f / static_cast<float>(pixelHeight);
-    for (const Program* p : {&s.sampled, &s.solid}) {
+    for (const Program* p : {&s.sampled, &s.solid, &s.rounded}) {
         glUseProgram(p->id);
         glUniform2f(p->scale, scaleX, scaleY);
     }
@@ -203,9 +218,10 @@ void UiGlBackend::render(const ImDrawData& data, int pixelWidth, int pixelHeight
             glScissor(static_cast<GLint>(clip.x),
                       static_cast<GLint>(static_cast<float>(pixelHeight) - clip.w),
                       static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
-            const bool solid = reinterpret_cast<std::uintptr_t>(cmd.TextureId) == kSolid;
+            const auto id = reinterpret_cast<std::uintptr_t>(cmd.TextureId);
+            const bool solid = id == kSolid || id == kRounded;
             const ImTextureID tid = cmd.TextureId;
-            const Program* p = solid ? &s.solid : &s.sampled;
+            const Program* p = id == kSolid ? &s.solid : id == kRounded ? &s.rounded : &s.sampled;
             if (p != bound) glUseProgram(p->id), bound = p;
             if (!solid && tid != boundTexture) {
                 glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(tid)));
@@ -232,6 +248,7 @@ void UiGlBackend::shutdown() {
     if (!s.ready) return;
     glDeleteProgram(s.sampled.id);
     glDeleteProgram(s.solid.id);
+    glDeleteProgram(s.rounded.id);
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(1, &s.vbo);
     glDeleteBuffers(1, &s.ibo);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -73,6 +74,7 @@ ImVec2 toFramebuffer(const Transform& t, Vec2 local) {
 }
 
 const ImTextureID kSolidShapes = reinterpret_cast<ImTextureID>(UiGlBackend::kSolid);
+const ImTextureID kRoundedShapes = reinterpret_cast<ImTextureID>(UiGlBackend::kRounded);
 
 ImTextureID textureOf(const Sprite& sprite) {
     if (!sprite.texture()) {
@@ -135,6 +137,53 @@ std::vector<Vec2> roundedOutline(Vec2 lo, Vec2 hi, float radius) {
     return out;
 }
 
+// A rectangle with rounded corners (a circle when the radius is half its size) as up to nine
+// patches: four corners, the straight edges between them and the middle, reaching a little past
+// the rim for the soft edge. Each vertex's uv is its offset from the nearest corner circle's
+// centre in radii (see UiGlBackend::kRounded). Returns false (and draws nothing) when the radius is
+// under two pixels, where the plain polygon is as cheap.
+bool addRounded(ImDrawList& dl, const Transform& t, Vec2 lo, Vec2 hi, float radius, ImU32 col) {
+    radius = std::min({radius, (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
+    const ImVec2 origin = toFramebuffer(t, lo), unitX = toFramebuffer(t, lo + Vec2(1.f, 0.f)),
+                 unitY = toFramebuffer(t, lo + Vec2(0.f, 1.f));
+    // Framebuffer pixels per local unit (the smaller of the two directions).
+    const float scale = std::min(std::hypot(unitX.x - origin.x, unitX.y - origin.y),
+                                 std::hypot(unitY.x - origin.x, unitY.y - origin.y));
+    if (!(radius * scale >= 2.f)) return false;
+    const float reach = 0.75f / scale; // past the rim, in local units: the fringe is half a pixel
+    const float xs[4] = {lo.x - reach, lo.x + radius, hi.x - radius, hi.x + reach};
+    const float ys[4] = {lo.y - reach, lo.y + radius, hi.y - radius, hi.y + reach};
+    const float rim = (radius + reach) / radius;
+    const float uvs[4] = {-rim, 0.f, 0.f, rim};
+    // Columns and rows of no width (a circle has no straight parts) are left out.
+    const bool keepX[3] = {true, xs[2] - xs[1] > 1e-4f, true}, keepY[3] = {true, ys[2] - ys[1] > 1e-4f, true};
+    int quads = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            quads += keepX[i] && keepY[j];
+    dl.PushTextureID(kRoundedShapes);
+    dl.PrimReserve(quads * 6, 16);
+    const auto base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            dl.PrimWriteVtx(toFramebuffer(t, Vec2(xs[i], ys[j])), ImVec2(uvs[i], uvs[j]), col);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (!keepX[i] || !keepY[j]) continue;
+            const auto a = static_cast<ImDrawIdx>(base + j * 4 + i);
+            const auto b = static_cast<ImDrawIdx>(a + 1), c = static_cast<ImDrawIdx>(a + 5),
+                       d = static_cast<ImDrawIdx>(a + 4);
+            dl.PrimWriteIdx(a);
+            dl.PrimWriteIdx(b);
+            dl.PrimWriteIdx(c);
+            dl.PrimWriteIdx(a);
+            dl.PrimWriteIdx(c);
+            dl.PrimWriteIdx(d);
+        }
+    dl.PopTextureID();
+    return true;
+}
+
 // Radial fill of a round shape: a fan whose rim follows the ellipse inside [lo, hi].
 std::vector<Vec2> ellipseFan(Vec2 lo, Vec2 hi, int origin, float amount, bool clockwise) {
     static constexpr float kStart[4] = {-90.f, 0.f, 90.f, 180.f};
@@ -182,6 +231,7 @@ void drawImage(ImDrawList& dl, const Image& image) {
         dl.PopTextureID();
         return;
     }
+    if (!filled && addRounded(dl, t, lo, hi, image.cornerRadius, col)) return;
     dl.PushTextureID(kSolidShapes);
     if (!filled) {
         std::vector<ImVec2> poly;

@@ -11,7 +11,10 @@
 #include "platform/ui/UiRenderer.h"
 #include "tests/support/EngineTest.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 using namespace engine;
 
@@ -143,6 +146,83 @@ TEST_F(CanvasRenderTest, DrawsTextsFillsAndTheControls) {
             if (p.g > 200 && p.r < 80 && p.b < 80) ++green;
         }
     EXPECT_GT(green, 500);
+}
+
+// Round shapes have a soft rim one pixel wide at their true size, also when turned: every pixel
+// whose centre lies more than a pixel inside is the shape's colour, more than a pixel outside the
+// backdrop's, and right on the rim a blend of the two.
+TEST_F(CanvasRenderTest, RoundShapesHaveASoftRimAtTheirTrueSize) {
+    auto& canvas = GameObject::create("Canvas").addComponent<Canvas>();
+    Transform& root = canvas.transform();
+    auto& backdropGo = GameObject::create("Backdrop", &root);
+    backdropGo.addComponent<RectTransform>().stretchToParent();
+    backdropGo.addComponent<Image>().color = Color{0.f, 0.f, 0.f, 1.f};
+
+    struct Shape {
+        const char* name;
+        Vec2 position, size;
+        float radius, turn;
+    };
+    const Shape shapes[] = {
+        {"circle", {0, 500}, {200, 200}, 100, 0},
+        {"rounded bar", {0, 0}, {400, 160}, 40, 0},
+        {"turned rounded bar", {0, -500}, {400, 160}, 40, 30},
+        {"radius beyond the half height", {-300, -100}, {120, 80}, 300, 0},
+    };
+    std::vector<RectTransform*> rects;
+    for (const Shape& shape : shapes) {
+        auto& go = GameObject::create(shape.name, &root);
+        auto& rect = go.addComponent<RectTransform>();
+        rect.setSizeDelta(shape.size);
+        rect.setAnchoredPosition(shape.position);
+        go.transform().setLocalEulerAngles({0, 0, shape.turn});
+        auto& image = go.addComponent<Image>();
+        image.color = Color{1.f, 1.f, 1.f, 1.f};
+        image.cornerRadius = shape.radius;
+        rects.push_back(&rect);
+    }
+    frames(1);
+    render();
+
+    for (std::size_t k = 0; k < std::size(shapes); ++k) {
+        SCOPED_TRACE(shapes[k].name);
+        const Shape& shape = shapes[k];
+        const RectTransform& rect = *rects[k];
+        const Vec2 half = shape.size * 0.5f;
+        const float radius = std::min({shape.radius, half.x, half.y});
+        // Signed distance from the rim in canvas units (negative inside).
+        auto rimDistance = [&](Vec2 local) {
+            const Vec2 q = glm::abs(local) - (half - radius);
+            return glm::length(glm::max(q, Vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+        };
+        const Vec2 middle = (rect.localMin() + rect.localMax()) * 0.5f;
+        const ScreenRect box = rect.screenRect();
+        const int margin = shape.turn != 0 ? 40 : 4; // a turned bar reaches past its unturned rectangle
+        int inside = 0, outside = 0, rim = 0;
+        for (int y = static_cast<int>(box.y) - margin; y < static_cast<int>(box.y + box.height) + margin; ++y)
+            for (int x = static_cast<int>(box.x) - margin; x < static_cast<int>(box.x + box.width) + margin;
+                 ++x) {
+                const Vec2 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const Vec2 local = rect.screenToLocal(centre) - middle;
+                const float unitsPerPixel = glm::length(rect.screenToLocal(centre + Vec2(1.f, 0.f)) - local);
+                const float d = rimDistance(local) / unitsPerPixel; // in pixels
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const int value = at(x, y).g;
+                if (d < -1.f) {
+                    ++inside;
+                    EXPECT_GE(value, 245) << "inside at " << x << "," << y;
+                } else if (d > 1.f) {
+                    ++outside;
+                    EXPECT_LE(value, 10) << "outside at " << x << "," << y;
+                } else if (std::abs(d) < 0.25f) {
+                    ++rim;
+                    EXPECT_TRUE(value > 40 && value < 215) << "rim at " << x << "," << y << ": " << value;
+                }
+            }
+        EXPECT_GT(inside, 1000);
+        EXPECT_GT(outside, 100);
+        EXPECT_GT(rim, 50);
+    }
 }
 
 } // namespace
