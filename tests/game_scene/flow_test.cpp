@@ -1,13 +1,16 @@
 // The level flow's edge cases in the real game scene: the win screen names the level just won; a
 // revived player falling during the win's wait still wins, once; a revive keeps the interstitial
-// away after the win; and a retry of a free-for-all level is fought against the player again.
+// away after the win; a retry of a free-for-all level is fought against the player again; and the
+// player's get-up at the win and after a revive keeps its feet on the floor.
 #include "adapters/AdsManager.h"
 #include "game/combat/EnemyController.h"
 #include "game/flow/ClaimUI.h"
 #include "game/skills/SkillUI.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "tests/game_scene/GameSceneTest.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -57,6 +60,34 @@ TEST_F(FlowTest, TheWinScreenNamesTheLevelJustWon) {
     EXPECT_EQ(engine::Prefs::getInt("LevelId", 0), 1) << "the next level is stored";
     frames(1);
     EXPECT_EQ(header->text, "LEVEL 1") << "still the level just won";
+}
+
+TEST_F(FlowTest, ThePlayersGetUpAtTheWinAndAfterAReviveKeepsItsFeetOnTheFloor) {
+    // How far the player's lowest bone goes below the floor's top (y 0) over `count` frames. The
+    // get-up is shown with the floor's collisions off, so only its poses keep the feet up; a few
+    // centimetres (a foot's own thickness) pass unseen.
+    auto deepest = [this](int count) {
+        float lowest = 0;
+        for (int f = 0; f < count; ++f) {
+            frames(1);
+            for (auto* rb : player().gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+                lowest = std::min(lowest, rb->position().y);
+        }
+        return -lowest;
+    };
+    startFight(0);
+    frames(30);
+    dropEveryEnemy();
+    EXPECT_LT(deepest(150), 0.05f) << "the win's get-up";
+    ASSERT_TRUE(rewardShown());
+
+    clearStatics();
+    startFight(0);
+    dropOff(player());
+    ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->reciveWindow->activeSelf(); }));
+    button("ReviveButton")->onClick.invoke();
+    ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted; })) << "the advertisement paid";
+    EXPECT_LT(deepest(90), 0.05f) << "the revive's get-up";
 }
 
 TEST_F(FlowTest, ARevivedPlayerFallingDuringTheWinsWaitWinsOnceAndSeesNoInterstitial) {

@@ -322,11 +322,12 @@ SITTING = {"Spine": [-8, 0, 0], "Chest": [-4, 0, 0], "Neck": [6, 0, 0], "Head": 
            "LeftUpperArm": [-24, 0, -16], "RightUpperArm": [-24, 0, 16], "LeftLowerArm": [-50, 0, 0],
            "RightLowerArm": [-50, 0, 0], "LeftUpperLeg": [-84, 0, -42], "RightUpperLeg": [-84, 0, 42],
            "LeftLowerLeg": [140, 0, 0], "RightLowerLeg": [140, 0, 0]}
-# The get-up passes through a sitting pose with the knees drawn up.
+# The get-up passes through a pose sitting on the floor with the knees drawn up above the hips and
+# the feet flat in front (the hips at 0.2 m: the legs reach the floor from there, see leg_height).
 KNEES_UP = {"Chest": [20, 0, 0], "Neck": [10, 0, 0], "Head": [30, 0, 0],
             "LeftUpperArm": [-40, 0, -10], "RightUpperArm": [-40, 0, 10], "LeftLowerArm": [-40, 0, 0],
-            "RightLowerArm": [-40, 0, 0], "LeftUpperLeg": [-80, 0, -10], "RightUpperLeg": [-80, 0, 10],
-            "LeftLowerLeg": [100, 0, 0], "RightLowerLeg": [100, 0, 0]}
+            "RightLowerArm": [-40, 0, 0], "LeftUpperLeg": [-120, 0, -10], "RightUpperLeg": [-120, 0, 10],
+            "LeftLowerLeg": [76, 0, 0], "RightLowerLeg": [76, 0, 0]}
 KNEELING = {"Chest": [12, 0, 0], "Neck": [10, 0, 0], "Head": [30, 0, 0], "LeftUpperArm": [-10, 0, -5],
             "RightUpperArm": [-10, 0, 5], "LeftUpperLeg": [0, 0, -4], "RightUpperLeg": [0, 0, 4],
             "LeftLowerLeg": [95, 0, 0], "RightLowerLeg": [95, 0, 0], "LeftFoot": [40, 0, 0], "RightFoot": [40, 0, 0]}
@@ -348,8 +349,13 @@ breathing("SleepLying", LYING, 0.12)
 breathing("SleepSitting", SITTING, 0.2)
 breathing("SleepKneeling", KNEELING, 0.49)
 breathing("KnockedDown", LYING, 0.12, 1.0)
-clip("GetUp", 1.1, [(0, LYING), (0.35, KNEES_UP), (0.7, CROUCH), (1.1, GUARD)],
-     heights=[(0, 0.12), (0.35, 0.2), (0.7, standing_height(CROUCH)), (1.1, standing_height(GUARD))])
+# Halfway from sitting to the crouch the hips stand as high as the legs of that pose reach, so the
+# feet stay on the floor while the legs unfold.
+RISING = {b: [(x + y) / 2 for x, y in zip(KNEES_UP.get(b, [0, 0, 0]), CROUCH.get(b, [0, 0, 0]))]
+          for b in set(KNEES_UP) | set(CROUCH)}
+clip("GetUp", 1.1, [(0, LYING), (0.35, KNEES_UP), (0.525, RISING), (0.7, CROUCH), (1.1, GUARD)],
+     heights=[(0, 0.12), (0.35, 0.2), (0.525, standing_height(RISING)), (0.7, standing_height(CROUCH)),
+              (1.1, standing_height(GUARD))])
 
 
 def dance1(phase):
@@ -400,7 +406,9 @@ states = [
 ]
 any_state = [
     {"to": "KnockedDown", "duration": 0.15, "conditions": [cond("dead", "if")]},
-    {"to": "GetUp", "duration": 0.1, "conditions": [cond("reviveUp", "if"), cond("dead", "ifNot")]},
+    # A get-up from standing comes with the body moved to the revive point in the same frame: the
+    # pose starts lying at once (a blend from standing down to lying swings the feet through the floor).
+    {"to": "GetUp", "duration": 0.0, "conditions": [cond("reviveUp", "if"), cond("dead", "ifNot")]},
 ]
 for n, clipname in enumerate(A):
     kind = "hand" if n in HAND else "foot" if n in FOOT else "both"
