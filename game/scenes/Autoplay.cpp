@@ -246,8 +246,8 @@ void AutoplayBot::fight() {
     bool wellPlaced = glm::dot(engine::math::normalizedOrZero(fromThem), out) < -0.5f;
     Vec3 steer = glm::length(toSpot) > 0.3f ? toSpot : toThem * 0.2f;
     // Chest to chest a punch cannot land: a fist already touching the other body never begins a
-    // contact with it. Step back to striking distance.
-    const bool tooClose = !sleeping && !down && dist < 0.65f;
+    // contact with it. Step back to striking distance, faster than an opponent that follows.
+    const bool tooClose = !sleeping && !down && dist < 0.85f;
     if (tooClose) steer = -toThem;
     // On the wrong side of it: walk round it, not through it.
     if (!tooClose && !wellPlaced && dist < 1.6f) {
@@ -260,10 +260,16 @@ void AutoplayBot::fight() {
     if (myEdge_.distance < 1.1f) {
         Vec3 e = myEdge_.direction;
         dir -= e * std::max(0.f, glm::dot(dir, e));
+        // Headed straight at it (a barrel or water between the bot and its spot): go round along
+        // it instead of standing still.
+        if (glm::length(dir) < 0.3f) {
+            Vec3 along = glm::cross(engine::math::kUp, e);
+            dir = glm::dot(along, toSpot) < 0 ? -along : along;
+        }
         if (myEdge_.distance < 0.7f) dir -= e;
         dir = engine::math::normalizedOrZero(dir);
     }
-    float speed = tooClose ? 0.6f : glm::length(toSpot) > 0.3f ? 1.f : 0.25f;
+    float speed = tooClose || glm::length(toSpot) > 0.3f ? 1.f : 0.25f;
     if (!safeFloorAt(me + dir * 0.6f)) {
         // Try the nearest safe heading instead of standing still.
         speed = 0;
