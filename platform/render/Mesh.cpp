@@ -8,6 +8,9 @@ namespace {
 
 using math::kPi;
 
+// Below this many pixels of rounding a rounded box is drawn with its coarser copy.
+constexpr float kCoarseRoundingPixels = 10.f;
+
 // Adds a grid of (columns+1) x (rows+1) vertices joined into quads; vertex(i, j) gives each one.
 template <class F> void addGrid(Mesh& m, int columns, int rows, F vertex) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -37,6 +40,59 @@ void addBoxFace(Mesh& m, Vec3 normal, Vec3 u, Vec3 v, Vec3 half) {
                  v * ((j * 2.f - 1.f) * glm::dot(half, glm::abs(v)));
         return MeshVertex{p, normal, {float(i), float(j)}};
     });
+}
+
+// Splits a rounded box's triangles into those on its rounded edges and corners (their corners
+// sit on the spheres of box corners that differ in at most one axis) and those across the flat
+// part of each face (their corners differ in the two other axes).
+void splitOutline(Mesh& box, float radius) {
+    box.outlineRim = std::make_shared<Mesh>();
+    box.outlineRim->vertices = box.vertices;
+    for (auto& face : box.outlineFaces) {
+        face = std::make_shared<Mesh>();
+        face->vertices = box.vertices;
+    }
+    auto core = [&](std::uint32_t i) { return box.vertices[i].position - box.vertices[i].normal * radius; };
+    for (std::size_t t = 0; t + 2 < box.indices.size(); t += 3) {
+        const std::uint32_t* corner = &box.indices[t];
+        const Vec3 a = core(corner[0]), b = core(corner[1]), c = core(corner[2]);
+        const Vec3 spread = glm::max(glm::max(glm::abs(a - b), glm::abs(b - c)), glm::abs(a - c));
+        const int axes = (spread.x > 1e-4f) + (spread.y > 1e-4f) + (spread.z > 1e-4f);
+        Mesh* to = box.outlineRim.get();
+        if (axes >= 2) {
+            const int axis = spread.x <= 1e-4f ? 0 : (spread.y <= 1e-4f ? 1 : 2);
+            const float side = box.vertices[corner[0]].normal[axis] + box.vertices[corner[1]].normal[axis] +
+                               box.vertices[corner[2]].normal[axis];
+            to = box.outlineFaces[axis * 2 + (side < 0.f ? 1 : 0)].get();
+        }
+        to->indices.insert(to->indices.end(), corner, corner + 3);
+    }
+}
+
+// A rounded box from a sphere grid whose vertices are pushed out to the inner box: every point is
+// the nearest point of the inner box plus radius along the sphere normal. `keep` picks which of
+// the full grid's columns and rings are used (the coarser copy leaves out some inside corners).
+template <class Keep>
+std::shared_ptr<Mesh> roundedBoxGrid(Vec3 size, float radius, int cornerSegments, Keep keep) {
+    Vec3 inner = glm::max(size * 0.5f - Vec3(radius), Vec3(0.f));
+    const int n = std::max(cornerSegments, 1) * 4;
+    std::vector<int> lines;
+    for (int i = 0; i <= n; ++i)
+        if (keep(i, n)) lines.push_back(i);
+    const int count = static_cast<int>(lines.size()) - 1;
+    auto m = std::make_shared<Mesh>();
+    addGrid(*m, count, count, [&](int i, int j) {
+        float u = float(lines[i]) / float(n), v = float(lines[j]) / float(n);
+        Vec3 dir = spherePoint(u, v);
+        // Components that are zero up to rounding (the poles) must not pick a corner at random.
+        auto side = [](float c) { return c > 1e-4f ? 1.f : (c < -1e-4f ? -1.f : 0.f); };
+        Vec3 core = Vec3(side(dir.x), side(dir.y), side(dir.z)) * inner;
+        return MeshVertex{core + dir * radius, dir, {u, v}};
+    });
+    if (radius > 0.f) splitOutline(*m, radius);
+    m->boxHalfSize = inner + Vec3(std::max(radius, 0.f));
+    m->boxRounding = std::max(radius, 0.f);
+    return m;
 }
 
 } // namespace
@@ -74,23 +130,23 @@ std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
     addBoxFace(*m, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}, h);
     addBoxFace(*m, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, h);
     addBoxFace(*m, {0, 0, -1}, {1, 0, 0}, {0, -1, 0}, h);
+    m->boxHalfSize = h;
     return m;
 }
 
 std::shared_ptr<Mesh> Mesh::roundedBox(Vec3 size, float radius, int cornerSegments) {
-    // A sphere whose vertices are pushed out to the inner box: every point is the nearest point
-    // of the inner box plus radius along the sphere normal.
-    Vec3 inner = glm::max(size * 0.5f - Vec3(radius), Vec3(0.f));
-    int n = std::max(cornerSegments, 1) * 4;
-    auto m = std::make_shared<Mesh>();
-    addGrid(*m, n, n, [&](int i, int j) {
-        float u = float(i) / float(n), v = float(j) / float(n);
-        Vec3 dir = spherePoint(u, v);
-        // Components that are zero up to rounding (the poles) must not pick a corner at random.
-        auto side = [](float c) { return c > 1e-4f ? 1.f : (c < -1e-4f ? -1.f : 0.f); };
-        Vec3 core = Vec3(side(dir.x), side(dir.y), side(dir.z)) * inner;
-        return MeshVertex{core + dir * radius, dir, {u, v}};
+    auto m = roundedBoxGrid(size, radius, cornerSegments, [](int, int) { return true; });
+    if (cornerSegments < 4 || m->boxRounding <= 0.f) return m;
+    // Where the rounding is small on screen, a copy with each corner's quarter circle in one
+    // segment between the columns and rings next to the faces: the faces keep their vertices
+    // (and so their shading), a corner's outline moves by 7.6 % of its radius, which stays under
+    // three quarters of a pixel below 10 pixels of rounding.
+    const int step = cornerSegments;
+    m->coarser = roundedBoxGrid(size, radius, cornerSegments, [step](int i, int n) {
+        const int inQuarter = i % step;
+        return i == n || inQuarter == 0 || inQuarter == 1 || inQuarter == step - 1;
     });
+    m->coarserBelowPixels = kCoarseRoundingPixels * m->boundingRadius() / m->boxRounding;
     return m;
 }
 

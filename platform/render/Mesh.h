@@ -24,6 +24,17 @@ class Mesh {
     // A coarser copy of the shape the outline pass may draw instead (its silhouette is thin and
     // dark, so fewer vertices do); null draws the mesh itself.
     std::shared_ptr<Mesh> outlineProxy;
+    // A rounded box's outline hull split in two: its rounded edges and corners, and the flat part
+    // of each face (+x, -x, +y, -y, +z, -z). A flat face turned away from the eye lies behind the
+    // box itself wherever the lines of sight cross it steeply, so the outline pass may leave it
+    // out; the flat faces cover the box's whole area on screen, and a software rasteriser pays
+    // for every pixel of it.
+    std::shared_ptr<Mesh> outlineRim;
+    std::shared_ptr<Mesh> outlineFaces[6];
+    // A box (rounded with `boxRounding`) of half size `boxHalfSize` around the origin; zero for
+    // other shapes. The renderer leaves out draws that lie wholly behind a big box's face.
+    Vec3 boxHalfSize{0.f};
+    float boxRounding = 0;
     // A coarser copy drawn instead where the shape is small on screen: when its bounding radius
     // covers fewer than `coarserBelowPixels` pixels (tiny triangles are what a software
     // rasteriser spends its time on, and at that size the facets do not show).

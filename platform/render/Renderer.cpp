@@ -304,6 +304,14 @@ struct Instance {
 struct Batch {
     const MeshDraw* first; // mesh, stencil and texture of every instance in the batch
     std::size_t offset, count;
+    float depth = 0; // the nearest instance centre's distance along the view
+};
+
+// A face of a big opaque box that the eye sees: what lies wholly behind it cannot show.
+struct HidingFace {
+    Vec3 centre, normal; // the flat part's centre and outward normal
+    Vec3 u, v;           // unit directions along the flat part
+    float halfU, halfV;  // its half extents along them
 };
 
 struct State {
@@ -317,6 +325,7 @@ struct State {
     std::vector<Batch> bodyBatches, outlineBatches, transparentBatches;
     DrawList list;
     std::vector<MeshDraw> swapped; // this camera's draws that use a coarser mesh
+    std::vector<HidingFace> hidingFaces;
     Renderer::Stats stats;
 };
 
@@ -423,6 +432,15 @@ void endPass(Renderer::Pass pass) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_passStart).count();
 }
 
+// A rounded box's outline may leave out the hull's flat faces where the rounding is at least this
+// many times the outline's width.
+constexpr float kRimOutlineRatio = 3.f;
+// The angle from a rounded box's face normal at which its mesh's rounded part begins (the first
+// ring of its grid lies 11.25 degrees round), with a margin.
+constexpr float kFaceTilt = 16.f * math::kDeg2Rad;
+// Boxes whose bounding sphere is at least this big (world units) hide what lies behind them.
+constexpr float kHidingBoxRadius = 1.5f;
+
 // The quad a ball is drawn on.
 const Mesh& ballQuad() {
     static const Mesh quad = [] {
@@ -448,18 +466,24 @@ Instance instanceOf(const MeshDraw& d, bool outlinePass) {
 
 // Appends the draws to the frame's instances, one batch per run of equal mesh, stencil and
 // texture (draws are grouped first so that runs are long).
-void addBatches(std::vector<const MeshDraw*>& draws, bool outlinePass, bool keepOrder,
+void addBatches(std::vector<const MeshDraw*>& draws, bool outlinePass, bool keepOrder, Vec3 eye, Vec3 forward,
                 std::vector<Batch>& out) {
     State& s = *g_state;
     auto key = [](const MeshDraw* d) { return std::make_tuple(d->mesh, d->stencil, d->texture); };
     if (!keepOrder)
         std::stable_sort(draws.begin(), draws.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
     for (const MeshDraw* d : draws) {
+        const float depth = glm::dot(Vec3(d->model[3]) - eye, forward);
         if (out.empty() || key(out.back().first) != key(d) || keepOrder)
-            out.push_back({d, s.instances.size(), 0});
+            out.push_back({d, s.instances.size(), 0, depth});
         s.instances.push_back(instanceOf(*d, outlinePass));
         ++out.back().count;
+        out.back().depth = std::min(out.back().depth, depth);
     }
+    // Near to far: what lies behind a drawn surface then fails the depth test before it is shaded.
+    if (!keepOrder)
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
 }
 
 void bindInstances(std::size_t offset) {
@@ -617,6 +641,126 @@ const MeshDraw& asBall(const MeshDraw& d, std::vector<MeshDraw>& swapped) {
     return swapped.back();
 }
 
+float scaleAlong(const Mat4& model, int axis) {
+    return glm::length(Vec3(model[axis]));
+}
+
+// The flat parts of a box draw's faces that are turned towards the eye.
+void addHidingFaces(const MeshDraw& d, Vec3 eye, std::vector<HidingFace>& out) {
+    const Mesh& m = *d.mesh;
+    const Vec3 flat = m.boxHalfSize - Vec3(m.boxRounding);
+    for (int axis = 0; axis < 3; ++axis) {
+        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        const float scaleA = scaleAlong(d.model, a), scaleB = scaleAlong(d.model, b);
+        if (flat[a] <= 0.f || flat[b] <= 0.f || scaleA <= 0.f || scaleB <= 0.f) continue;
+        for (float sign : {1.f, -1.f}) {
+            Vec3 local(0.f);
+            local[axis] = sign * m.boxHalfSize[axis];
+            HidingFace f;
+            f.centre = Vec3(d.model * Vec4(local, 1.f));
+            f.normal = math::normalizedOrZero(glm::cross(Vec3(d.model[a]), Vec3(d.model[b])));
+            if (glm::dot(f.normal, f.centre - Vec3(d.model[3])) < 0.f) f.normal = -f.normal; // mirrored
+            if (glm::dot(eye - f.centre, f.normal) <= 0.f) continue;
+            f.u = Vec3(d.model[a]) / scaleA;
+            f.v = Vec3(d.model[b]) / scaleB;
+            f.halfU = flat[a] * scaleA;
+            f.halfV = flat[b] * scaleB;
+            out.push_back(f);
+        }
+    }
+}
+
+// Whether every line of sight to the cube around the draw's bounding sphere passes through the
+// face: each corner lies behind the face's plane and is seen through the face's flat part (what
+// the eye sees of a cube is the hull of its corners, and the face is convex).
+bool hiddenBehind(const HidingFace& f, Vec3 eye, Vec3 centre, float radius) {
+    const float eyeHeight = glm::dot(eye - f.centre, f.normal);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 q =
+            centre + radius * Vec3(corner & 1 ? 1.f : -1.f, corner & 2 ? 1.f : -1.f, corner & 4 ? 1.f : -1.f);
+        const float depth = glm::dot(q - f.centre, f.normal);
+        if (depth >= 0.f) return false;
+        const Vec3 through = eye + (q - eye) * (eyeHeight / (eyeHeight - depth));
+        const Vec3 off = through - f.centre;
+        if (std::abs(glm::dot(off, f.u)) > f.halfU || std::abs(glm::dot(off, f.v)) > f.halfV) return false;
+    }
+    return true;
+}
+
+// The faces of the big opaque boxes in view (the floor slab, its rim, big scenery) that the eye
+// sees; small boxes hide too little to be worth the test.
+void collectHidingFaces(const DrawList& list, const Frustum& frustum, Vec3 eye,
+                        std::vector<HidingFace>& out) {
+    out.clear();
+    for (const MeshDraw& d : list.meshes) {
+        if (!d.mesh || d.mesh->boxHalfSize == Vec3(0.f) || d.color.a < 0.999f) continue;
+        const float scale =
+            std::max({scaleAlong(d.model, 0), scaleAlong(d.model, 1), scaleAlong(d.model, 2)});
+        if (d.mesh->boundingRadius() * scale < kHidingBoxRadius || !inView(frustum, d)) continue;
+        addHidingFaces(d, eye, out);
+    }
+}
+
+bool hidden(const std::vector<HidingFace>& faces, Vec3 eye, const MeshDraw& d) {
+    if (faces.empty()) return false;
+    const float scale = std::max({scaleAlong(d.model, 0), scaleAlong(d.model, 1), scaleAlong(d.model, 2)});
+    const float radius = d.mesh->boundingRadius() * scale + std::max(d.outline, 0.f);
+    const Vec3 centre(d.model[3]);
+    for (const HidingFace& f : faces)
+        if (hiddenBehind(f, eye, centre, radius)) return true;
+    return false;
+}
+
+// A rounded box's outline as the outline pass sends it: the rounded edges and corners, and of the
+// flat faces only those turned away from the eye that the lines of sight cross at a slant (the
+// hull then reaches past the box's own rounding, as the sides of a slab seen from above it do);
+// otherwise the whole hull.
+void addOutlines(const MeshDraw& d, Vec3 eye, std::vector<MeshDraw>& swapped,
+                 std::vector<const MeshDraw*>& out) {
+    const Mesh& m = *d.mesh;
+    const float smallest = std::min({scaleAlong(d.model, 0), scaleAlong(d.model, 1), scaleAlong(d.model, 2)});
+    const float rounding = m.boxRounding * smallest;
+    if (!m.outlineRim || d.outline * kRimOutlineRatio > rounding) {
+        out.push_back(&d);
+        return;
+    }
+    auto add = [&](const Mesh* part) {
+        swapped.push_back(d);
+        swapped.back().mesh = part;
+        out.push_back(&swapped.back());
+    };
+    add(m.outlineRim.get());
+    const Vec3 flat = m.boxHalfSize - Vec3(m.boxRounding);
+    for (int axis = 0; axis < 3; ++axis) {
+        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        for (int side = 0; side < 2; ++side) {
+            const Mesh* face = m.outlineFaces[axis * 2 + side].get();
+            if (!face || face->indices.empty()) continue;
+            const float sign = side ? -1.f : 1.f;
+            Vec3 local(0.f);
+            local[axis] = sign * m.boxHalfSize[axis];
+            const Vec3 centre(d.model * Vec4(local, 1.f));
+            const Vec3 normal = math::normalizedOrZero(Vec3(d.model[3]) - centre) * -1.f;
+            const float height = -glm::dot(eye - centre, normal); // the eye's distance behind the face
+            if (height <= 0.f) continue;                          // turned towards the eye: culled anyway
+            // The farthest corner of the flat part gives the flattest line of sight.
+            float farthest = 0.f;
+            for (int c = 0; c < 4; ++c) {
+                Vec3 p = local;
+                p[a] = (c & 1 ? 1.f : -1.f) * flat[a];
+                p[b] = (c & 2 ? 1.f : -1.f) * flat[b];
+                farthest = std::max(farthest, glm::length(Vec3(d.model * Vec4(p, 1.f)) - eye));
+            }
+            // Past the box's silhouette a line of sight leaves the hull where the hull's normal
+            // has turned acos(rounding / (rounding + width)) less than the silhouette's; that must
+            // stay on the rounded part, which starts kFaceTilt from the face's normal.
+            const float slant = std::asin(std::clamp(height / std::max(farthest, 1e-6f), 0.f, 1.f));
+            const float turn = std::acos(rounding / (rounding + d.outline));
+            if (slant < turn + kFaceTilt) add(face);
+        }
+    }
+}
+
 void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, int pixelHeight) {
     State& s = *g_state;
     const Mat4 view = camera.viewMatrix(), projection = camera.projectionMatrix();
@@ -650,9 +794,11 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
     const Vec3 forward = camera.transform().forward();
     const float pixelsPerUnit = camera.projectionMatrix()[1][1] * 0.5f * static_cast<float>(pixelHeight);
     s.swapped.clear();
-    s.swapped.reserve(list.meshes.size()); // pointers into it stay valid
+    s.swapped.reserve(list.meshes.size() * 8); // pointers into it stay valid
+    collectHidingFaces(list, frustum, eye, s.hidingFaces);
     for (const MeshDraw& original : list.meshes) {
         if (!original.mesh || !inView(frustum, original)) continue;
+        if (hidden(s.hidingFaces, eye, original)) continue;
         const MeshDraw& d = drawnAsBall(original)
                                 ? asBall(original, s.swapped)
                                 : *withDetail(original, eye, forward, pixelsPerUnit, s.swapped);
@@ -661,7 +807,7 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
             continue;
         }
         bodies.push_back(&d);
-        if (d.outline > 0 && d.shader == ShaderKind::Toon) outlines.push_back(&d);
+        if (d.outline > 0 && d.shader == ShaderKind::Toon) addOutlines(d, eye, s.swapped, outlines);
     }
     std::sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
         return glm::distance(Vec3(a->model[3]), eye) > glm::distance(Vec3(b->model[3]), eye);
@@ -670,9 +816,9 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
     s.bodyBatches.clear();
     s.outlineBatches.clear();
     s.transparentBatches.clear();
-    addBatches(bodies, false, false, s.bodyBatches);
-    addBatches(outlines, true, false, s.outlineBatches);
-    addBatches(transparent, false, true, s.transparentBatches);
+    addBatches(bodies, false, false, eye, forward, s.bodyBatches);
+    addBatches(outlines, true, false, eye, forward, s.outlineBatches);
+    addBatches(transparent, false, true, eye, forward, s.transparentBatches);
     glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Instance)),
                  s.instances.data(), GL_STREAM_DRAW);

@@ -164,3 +164,95 @@ TEST_F(PlaygroundRenderTest, SkipsWhatTheViewMissesCoarsensSmallSpheresAndDrawsB
 }
 
 } // namespace
+
+namespace {
+
+int differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > 8) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+} // namespace
+
+// What lies wholly behind a big opaque box's face is not sent at all (the software rasteriser
+// would pay for every hidden pixel); what peeks past its edge, stands before it or lies behind a
+// see-through box still is.
+TEST_F(PlaygroundRenderTest, LeavesOutWhatABigBoxHides) {
+    GameObject::create("Camera").addComponent<Camera>();
+    auto solid = [](const char* name, std::shared_ptr<Mesh> mesh, Color color) {
+        auto& r = GameObject::create(name).addComponent<MeshRenderer>();
+        auto flat = Material::create(ShaderKind::Unlit);
+        flat->setColor(color);
+        r.setSharedMaterial(flat);
+        r.mesh = std::move(mesh);
+        return &r;
+    };
+    MeshRenderer* wall = solid("Wall", Mesh::box({4, 4, 0.5f}), Color{0, 0, 1, 1});
+    wall->transform().setPosition({0, 0, 10});
+    const auto ball = Mesh::sphere(1.f, 16, 12);
+    MeshRenderer* red = solid("Red", ball, Color{1, 0, 0, 1});
+    const auto tris = [](const Mesh& m) { return static_cast<long long>(m.indices.size() / 3); };
+    const long long wallOnly = tris(*wall->mesh), both = wallOnly + tris(*ball);
+    struct Case {
+        Vec3 at;
+        float wallAlpha;
+        long long drawn;
+    };
+    const Case cases[] = {
+        {{0, 0, 15}, 1.f, wallOnly},  // right behind the middle
+        {{3, -2, 30}, 1.f, wallOnly}, // far behind, off the middle
+        {{0, 4, 15}, 1.f, both},      // behind, but it sticks out past the wall's edge
+        {{0, 0, 5}, 1.f, both},       // before the wall
+        {{0, 0, 10.6f}, 1.f, both},   // touching the wall's back
+        {{0, 0, 15}, 0.5f, both},     // behind a see-through wall
+    };
+    for (const Case& c : cases) {
+        red->transform().setPosition(c.at);
+        wall->sharedMaterial()->setColor(Color{0, 0, 1, c.wallAlpha});
+        renderFrames(1);
+        EXPECT_EQ(Renderer::lastFrameStats().meshTriangles, c.drawn)
+            << "at " << c.at.x << "," << c.at.y << "," << c.at.z << " behind alpha " << c.wallAlpha;
+    }
+}
+
+// A rounded box's outline without its hull's flat faces, and its coarser copy where the box is
+// small on screen, look as the full meshes do: at most a few pixels of the picture differ.
+TEST_F(PlaygroundRenderTest, RoundedBoxOutlinesAndCoarserCopiesLookTheSame) {
+    auto& camera = GameObject::create("Camera").addComponent<Camera>();
+    camera.transform().setPosition({0, 6, -6});
+    camera.transform().lookAt({0, 0, 4});
+    auto& r = GameObject::create("Slab").addComponent<MeshRenderer>();
+    r.setSharedMaterial(Material::toon(Color{0.6f, 0.5f, 0.4f, 1}, 3.f));
+    struct Case {
+        const char* what;
+        Vec3 at;
+        float scale;
+        bool coarser; // the coarser copy left out, else the outline's split
+        int differing;
+    };
+    const Case cases[] = {
+        {"near, big on screen: outline", {0, 0, 4}, 1.f, false, 0},
+        {"far, a few pixels of rounding: coarser copy", {2, -1, 40}, 2.f, true, 60},
+    };
+    for (const Case& c : cases) {
+        r.transform().setPosition(c.at);
+        r.transform().setLocalScale(Vec3(c.scale));
+        r.mesh = Mesh::roundedBox({4, 0.6f, 3}, 0.15f);
+        renderFrames(1);
+        const auto drawn = pixels;
+        const long long triangles = Renderer::lastFrameStats().meshTriangles;
+        if (c.coarser)
+            r.mesh->coarser.reset();
+        else
+            r.mesh->outlineRim.reset();
+        renderFrames(1);
+        EXPECT_GT(Renderer::lastFrameStats().meshTriangles, triangles) << c.what << ": nothing left out";
+        EXPECT_LE(differingPixels(drawn, pixels), c.differing) << c.what;
+    }
+}
