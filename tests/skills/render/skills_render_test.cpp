@@ -12,6 +12,12 @@
 
 #include <cstdlib>
 
+// The system's D-Bus library (used by SDL's video start-up) keeps an allocation until the
+// process exits; not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 class SkillsRenderTest : public SkillTest {
