@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -41,6 +42,17 @@ void main() {
 }
 )";
 
+// The font atlas holds coverage only (one channel): glyphs take the vertex colour.
+const char* kGlyphFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+}
+)";
+
 const char* kSolidFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -63,14 +75,46 @@ void main() {
 }
 )";
 
+// The four copies of the glyph, shifted by the outline width, composite into the outline's
+// coverage; the fill goes over it. One output with the same result as drawing the four copies
+// and then the fill, each blended over the last.
+const char* kOutlinedFragment = R"(
+uniform sampler2D uTexture;
+uniform vec4 uOutline;
+uniform vec4 uShift; // how far the copies moved right, left, down and up
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    float clear = (1.0 - uOutline.a * texture(uTexture, vUv - vec2(uShift.x, 0.0)).r) *
+                  (1.0 - uOutline.a * texture(uTexture, vUv + vec2(uShift.y, 0.0)).r) *
+                  (1.0 - uOutline.a * texture(uTexture, vUv - vec2(0.0, uShift.z)).r) *
+                  (1.0 - uOutline.a * texture(uTexture, vUv + vec2(0.0, uShift.w)).r);
+    float outline = 1.0 - clear;
+    float fill = vColor.a * texture(uTexture, vUv).r;
+    float alpha = 1.0 - clear * (1.0 - fill);
+    vec3 colour = vColor.rgb * fill + uOutline.rgb * outline * (1.0 - fill);
+    outColor = vec4(colour / max(alpha, 1e-4), alpha);
+}
+)";
+
+struct OutlineStyle {
+    float colour[4];
+    float shift[4];
+};
+
+// Outlined labels' ids count down from just under kRounded.
+constexpr std::uintptr_t kOutlinedFirst = UiGlBackend::kRounded - 1;
+
 struct Program {
     GLuint id = 0;
-    GLint scale = -1;
+    GLint scale = -1, outline = -1, shift = -1;
 };
 
 struct BackendState {
     bool ready = false;
-    Program sampled, solid, rounded;
+    Program sampled, glyphs, solid, rounded, outlined;
+    std::vector<OutlineStyle> outlines; // this frame's outlined labels
     GLuint vao = 0, vbo = 0, ibo = 0, font = 0;
 };
 
@@ -115,6 +159,8 @@ Program linkProgram(const char* fragment, bool& ok) {
         return p;
     }
     p.scale = glGetUniformLocation(p.id, "uScale");
+    p.outline = glGetUniformLocation(p.id, "uOutline");
+    p.shift = glGetUniformLocation(p.id, "uShift");
     if (GLint sampler = glGetUniformLocation(p.id, "uTexture"); sampler >= 0) {
         glUseProgram(p.id);
         glUniform1i(sampler, 0);
@@ -130,10 +176,14 @@ bool UiGlBackend::init() {
     if (s.ready) return true;
     bool ok = true;
     s.sampled = linkProgram(kSampled, ok);
+    s.glyphs = linkProgram(kGlyphFragment, ok);
     s.solid = linkProgram(kSolidFragment, ok);
     s.rounded = linkProgram(kRoundedFragment, ok);
+    s.outlined = linkProgram(kOutlinedFragment, ok);
     if (!ok) {
+        glDeleteProgram(s.outlined.id);
         glDeleteProgram(s.sampled.id);
+        glDeleteProgram(s.glyphs.id);
         glDeleteProgram(s.solid.id);
         glDeleteProgram(s.rounded.id);
         s = BackendState{};
@@ -158,11 +208,11 @@ bool UiGlBackend::init() {
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-    // The font atlas: white glyphs whose alpha is their coverage.
+    // The font atlas: each glyph's coverage, one byte a texel.
     ImGuiIO& io = ImGui::GetIO();
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
     glGenTextures(1, &s.font);
     glBindTexture(GL_TEXTURE_2D, s.font);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -170,7 +220,7 @@ bool UiGlBackend::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(s.font)));
     io.BackendRendererName = "tumblefist_gl";
@@ -180,7 +230,10 @@ bool UiGlBackend::init() {
 
 void UiGlBackend::render(const ImDrawData& data, int pixelWidth, int pixelHeight) {
     BackendState& s = bk();
-    if (!s.ready || pixelWidth <= 0 || pixelHeight <= 0 || data.TotalIdxCount == 0) return;
+    if (!s.ready || pixelWidth <= 0 || pixelHeight <= 0 || data.TotalIdxCount == 0) {
+        s.outlines.clear();
+        return;
+    }
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
                     stencil = glIsEnabled(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -198,7 +251,7 @@ void UiGlBackend::render(const ImDrawData& data, int pixelWidth, int pixelHeight
     // Draw lists are in framebuffer pixels, origin top left.
     const float scaleX = 2.f / static_cast<float>(pixelWidth),
                 scaleY = -2.f / static_cast<float>(pixelHeight);
-    for (const Program* p : {&s.sampled, &s.solid, &s.rounded}) {
+    for (const Program* p : {&s.sampled, &s.glyphs, &s.solid, &s.rounded, &s.outlined}) {
         glUseProgram(p->id);
         glUniform2f(p->scale, scaleX, scaleY);
     }
@@ -220,18 +273,30 @@ void UiGlBackend::render(const ImDrawData& data, int pixelWidth, int pixelHeight
                       static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
             const auto id = reinterpret_cast<std::uintptr_t>(cmd.TextureId);
             const bool solid = id == kSolid || id == kRounded;
-            const ImTextureID tid = cmd.TextureId;
-            const Program* p = id == kSolid ? &s.solid : id == kRounded ? &s.rounded : &s.sampled;
+            const bool outlined = id <= kOutlinedFirst && kOutlinedFirst - id < s.outlines.size();
+            const ImTextureID tid =
+                outlined ? reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(s.font)) : cmd.TextureId;
+            const Program* p = id == kSolid     ? &s.solid
+                               : id == kRounded ? &s.rounded
+                               : outlined       ? &s.outlined
+                               : id == s.font   ? &s.glyphs
+                                                : &s.sampled;
             if (p != bound) glUseProgram(p->id), bound = p;
             if (!solid && tid != boundTexture) {
                 glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(tid)));
                 boundTexture = tid;
+            }
+            if (outlined) {
+                const OutlineStyle& style = s.outlines[kOutlinedFirst - id];
+                glUniform4fv(p->outline, 1, style.colour);
+                glUniform4fv(p->shift, 1, style.shift);
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                            sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
         }
     }
+    s.outlines.clear();
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -243,12 +308,21 @@ void UiGlBackend::render(const ImDrawData& data, int pixelWidth, int pixelHeight
     if (stencil) glEnable(GL_STENCIL_TEST);
 }
 
+std::uintptr_t UiGlBackend::outlinedText(std::uint32_t outline, const float shifts[4]) {
+    BackendState& s = bk();
+    const ImVec4 c = ImGui::ColorConvertU32ToFloat4(outline);
+    s.outlines.push_back({{c.x, c.y, c.z, c.w}, {shifts[0], shifts[1], shifts[2], shifts[3]}});
+    return kOutlinedFirst - (s.outlines.size() - 1);
+}
+
 void UiGlBackend::shutdown() {
     BackendState& s = bk();
     if (!s.ready) return;
     glDeleteProgram(s.sampled.id);
+    glDeleteProgram(s.glyphs.id);
     glDeleteProgram(s.solid.id);
     glDeleteProgram(s.rounded.id);
+    glDeleteProgram(s.outlined.id);
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(1, &s.vbo);
     glDeleteBuffers(1, &s.ibo);

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -254,6 +255,7 @@ ImFont* fontFor(FontStyle style) {
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.LogFilename = nullptr;
+        io.Fonts->TexGlyphPadding = UiGlBackend::kGlyphPadding;
         s.fonts[0] = loadFont("DejaVuSans.ttf");
         s.fonts[1] = s.fonts[0] ? loadFont("DejaVuSans-Bold.ttf") : nullptr;
         if (!s.fonts[0]) s.fonts[0] = io.Fonts->AddFontDefault();
@@ -297,6 +299,60 @@ void breakLines(const ImFont& font, float size, std::string_view text, float wra
     out.height = static_cast<float>(out.lines.size()) * size;
 }
 
+// Atlas uv per framebuffer pixel for text of `size` pixels (0 without a usable glyph).
+Vec2 uvPerPixel(const ImFont& font, float size) {
+    const ImFontGlyph* glyph = font.FindGlyphNoFallback('M');
+    if (!glyph || glyph->X1 <= glyph->X0 || glyph->Y1 <= glyph->Y0 || size <= 0.f) return Vec2(0.f);
+    const float bakeUnitsPerPixel = font.FontSize / size;
+    return Vec2(bakeUnitsPerPixel * (glyph->U1 - glyph->U0) / (glyph->X1 - glyph->X0),
+                bakeUnitsPerPixel * (glyph->V1 - glyph->V0) / (glyph->Y1 - glyph->Y0));
+}
+
+// ImGui places text at whole pixels, cutting the fraction off.
+float toWholePixel(float v) {
+    return static_cast<float>(static_cast<int>(v));
+}
+
+// One line of outlined text as a single quad per glyph (see UiGlBackend::outlinedText): the
+// fill's glyph quads grown by the outline on every side. The outline copies sit where ImGui would
+// place the text shifted by the outline width, so the look is that of the four copies. Returns
+// false (and draws nothing) when the outline's reads would reach past the atlas's padding.
+bool addOutlinedLine(ImDrawList& dl, const ImFont& font, float size, ImVec2 at, std::string_view line,
+                     ImU32 fill, ImU32 outline, float width) {
+    const Vec2 uv = uvPerPixel(font, size);
+    const float x = toWholePixel(at.x), y = toWholePixel(at.y);
+    // How far the copies moved right, left, down and up, in whole pixels.
+    const float moved[4] = {toWholePixel(at.x + width) - x, x - toWholePixel(at.x - width),
+                            toWholePixel(at.y + width) - y, y - toWholePixel(at.y - width)};
+    const float most = *std::max_element(std::begin(moved), std::end(moved));
+    const ImFontAtlas* atlas = font.ContainerAtlas;
+    // Quads grow by a move and the reads go one move further.
+    const float reach =
+        2.f * most *
+        std::max(uv.x * static_cast<float>(atlas->TexWidth), uv.y * static_cast<float>(atlas->TexHeight));
+    if (uv.x <= 0.f || reach > static_cast<float>(UiGlBackend::kGlyphPadding) - 1.f) return false;
+    if (!dl.CmdBuffer.empty() && dl.CmdBuffer.back().ElemCount > 0) dl.AddDrawCmd();
+    const int first = dl.VtxBuffer.Size;
+    dl.AddText(&font, size, at, fill, line.data(), line.data() + line.size());
+    if (dl.VtxBuffer.Size == first) return true;
+    for (int q = first; q + 3 < dl.VtxBuffer.Size; q += 4) {
+        ImDrawVert* v = &dl.VtxBuffer[q];
+        const ImVec2 centre((v[0].pos.x + v[2].pos.x) * 0.5f, (v[0].pos.y + v[2].pos.y) * 0.5f);
+        for (int k = 0; k < 4; ++k) {
+            const float dx = v[k].pos.x > centre.x ? moved[0] : -moved[1];
+            const float dy = v[k].pos.y > centre.y ? moved[2] : -moved[3];
+            v[k].pos.x += dx;
+            v[k].pos.y += dy;
+            v[k].uv.x += dx * uv.x;
+            v[k].uv.y += dy * uv.y;
+        }
+    }
+    const float shifts[4] = {moved[0] * uv.x, moved[1] * uv.x, moved[2] * uv.y, moved[3] * uv.y};
+    dl.CmdBuffer.back().TextureId = reinterpret_cast<ImTextureID>(UiGlBackend::outlinedText(outline, shifts));
+    dl.AddDrawCmd();
+    return true;
+}
+
 void drawText(ImDrawList& dl, const Text& label) {
     const RectTransform* rect = label.getComponent<RectTransform>();
     ImFont* font = fontFor(label.style);
@@ -328,7 +384,13 @@ void drawText(ImDrawList& dl, const Text& label) {
         float x = topLeft.x + (col == 0 ? 0.f : col == 1 ? (box.x - width) * 0.5f : box.x - width);
         // The outline: the text in the outline colour shifted left, right, up and down under the
         // fill. Four copies look the same as eight at these widths (the glyphs' soft edges fill the
-        // corners) and cost half the software rasteriser's time.
+        // corners) and cost half the software rasteriser's time; one quad per glyph that reads the
+        // four copies costs less again.
+        if (label.outline && ow > 0 &&
+            addOutlinedLine(dl, *font, size, ImVec2(x, y), line, fill, outline, ow)) {
+            y += size;
+            continue;
+        }
         if (label.outline && ow > 0) {
             const ImVec2 shifts[4] = {{ow, 0.f}, {-ow, 0.f}, {0.f, ow}, {0.f, -ow}};
             for (const ImVec2& d : shifts)

@@ -225,4 +225,56 @@ TEST_F(CanvasRenderTest, RoundShapesHaveASoftRimAtTheirTrueSize) {
     }
 }
 
+// An outlined label looks like its text drawn four times in the outline colour, shifted left,
+// right, up and down by the outline width, with the fill over them.
+TEST_F(CanvasRenderTest, OutlinedTextLooksLikeFourShiftedCopiesUnderTheFill) {
+    auto& canvas = GameObject::create("Canvas").addComponent<Canvas>();
+    Transform& root = canvas.transform();
+    auto& backdropGo = GameObject::create("Backdrop", &root);
+    backdropGo.addComponent<RectTransform>().stretchToParent();
+    backdropGo.addComponent<Image>().color = Color{0.45f, 0.5f, 0.55f, 1.f};
+
+    const Color fill{1.f, 0.9f, 0.2f, 1.f}, outline{0.1f, 0.f, 0.2f, 1.f};
+    const float width = 4.f;
+    auto label = [&](Vec2 position, Color colour, bool outlined) {
+        auto& go = GameObject::create("Label", &root);
+        auto& rect = go.addComponent<RectTransform>();
+        rect.setSizeDelta({420, 120});
+        rect.setAnchoredPosition(position);
+        auto& text = go.addComponent<Text>();
+        text.text = "Ag8 Жы";
+        text.fontSize = 70;
+        text.style = FontStyle::Bold;
+        text.color = colour;
+        text.outline = outlined;
+        text.outlineColor = outline;
+        text.outlineWidth = width;
+        return &rect;
+    };
+    // The reference is 500 canvas units (a whole number of pixels) to the right of the label.
+    RectTransform* outlined = label({-250, 0}, fill, true);
+    for (Vec2 d : {Vec2(width, 0), Vec2(-width, 0), Vec2(0, width), Vec2(0, -width)})
+        label(Vec2(250, 0) + d, outline, false);
+    RectTransform* reference = label({250, 0}, fill, false);
+    frames(1);
+    render();
+
+    const ScreenRect a = outlined->screenRect(), b = reference->screenRect();
+    const int dx = static_cast<int>(std::lround(b.x - a.x));
+    ASSERT_EQ(std::lround(b.y - a.y), 0);
+    int pixels = 0, dark = 0, differing = 0;
+    for (int y = static_cast<int>(a.y); y < static_cast<int>(a.y + a.height); ++y)
+        for (int x = static_cast<int>(a.x); x < static_cast<int>(a.x + a.width); ++x) {
+            const Pixel p = at(x, y), q = at(x + dx, y);
+            ++pixels;
+            dark += p.r < 60 && p.g < 40;
+            const int diff = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            differing += diff > 12;
+        }
+    EXPECT_GT(dark, 400); // the outline is there
+    // A few edge pixels may differ: the one quad's reads run softly past a glyph's box, where a
+    // shifted copy stops at it.
+    EXPECT_LT(differing, pixels / 50) << "of " << pixels;
+}
+
 } // namespace
