@@ -108,6 +108,23 @@ float Mesh::boundingRadius() const {
     return bound_;
 }
 
+const Mesh& Mesh::outlineWith(unsigned faces) const {
+    faces &= 63u;
+    if (!outlineRim) return *this;
+    if (faces == 0) return *outlineRim;
+    std::shared_ptr<Mesh>& made = outlineWith_[faces];
+    if (!made) {
+        made = std::make_shared<Mesh>(); // a fresh mesh: a copy would share the rim's GPU buffers
+        made->vertices = outlineRim->vertices;
+        made->indices = outlineRim->indices;
+        for (int f = 0; f < 6; ++f)
+            if (faces & (1u << f) && outlineFaces[f])
+                made->indices.insert(made->indices.end(), outlineFaces[f]->indices.begin(),
+                                     outlineFaces[f]->indices.end());
+    }
+    return *made;
+}
+
 std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
     auto m = std::make_shared<Mesh>();
     segments = std::max(segments, 3);

@@ -31,6 +31,9 @@ class Mesh {
     // for every pixel of it.
     std::shared_ptr<Mesh> outlineRim;
     std::shared_ptr<Mesh> outlineFaces[6];
+    // The rim with the flat faces in `faces` (bit i for outlineFaces[i]) as one mesh, made the
+    // first time it is asked for, so that one draw sends it.
+    const Mesh& outlineWith(unsigned faces) const;
     // A box (rounded with `boxRounding`) of half size `boxHalfSize` around the origin; zero for
     // other shapes. The renderer leaves out draws that lie wholly behind a big box's face.
     Vec3 boxHalfSize{0.f};
@@ -78,6 +81,7 @@ class Mesh {
     mutable std::uint64_t boundVersion_ = 0;
     mutable float bound_ = 0;
     mutable std::shared_ptr<void> gpu_;
+    mutable std::shared_ptr<Mesh> outlineWith_[64];
 };
 
 } // namespace engine

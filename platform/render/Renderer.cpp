@@ -724,12 +724,7 @@ void addOutlines(const MeshDraw& d, Vec3 eye, std::vector<MeshDraw>& swapped,
         out.push_back(&d);
         return;
     }
-    auto add = [&](const Mesh* part) {
-        swapped.push_back(d);
-        swapped.back().mesh = part;
-        out.push_back(&swapped.back());
-    };
-    add(m.outlineRim.get());
+    unsigned faces = 0;
     const Vec3 flat = m.boxHalfSize - Vec3(m.boxRounding);
     for (int axis = 0; axis < 3; ++axis) {
         const int a = (axis + 1) % 3, b = (axis + 2) % 3;
@@ -756,9 +751,12 @@ void addOutlines(const MeshDraw& d, Vec3 eye, std::vector<MeshDraw>& swapped,
             // stay on the rounded part, which starts kFaceTilt from the face's normal.
             const float slant = std::asin(std::clamp(height / std::max(farthest, 1e-6f), 0.f, 1.f));
             const float turn = std::acos(rounding / (rounding + d.outline));
-            if (slant < turn + kFaceTilt) add(face);
+            if (slant < turn + kFaceTilt) faces |= 1u << (axis * 2 + side);
         }
     }
+    swapped.push_back(d);
+    swapped.back().mesh = &m.outlineWith(faces);
+    out.push_back(&swapped.back());
 }
 
 void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, int pixelHeight) {
@@ -794,7 +792,7 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
     const Vec3 forward = camera.transform().forward();
     const float pixelsPerUnit = camera.projectionMatrix()[1][1] * 0.5f * static_cast<float>(pixelHeight);
     s.swapped.clear();
-    s.swapped.reserve(list.meshes.size() * 8); // pointers into it stay valid
+    s.swapped.reserve(list.meshes.size() * 2); // pointers into it stay valid
     collectHidingFaces(list, frustum, eye, s.hidingFaces);
     for (const MeshDraw& original : list.meshes) {
         if (!original.mesh || !inView(frustum, original)) continue;
