@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ShaderProgram.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -17,14 +18,6 @@
 
 namespace engine {
 namespace {
-
-// Shaders are written in the part of GLSL that GLES 3.0 shares with desktop 3.3 core; only the
-// header differs.
-#if defined(TF_GLES)
-const char* kHeader = "#version 300 es\nprecision mediump float;\n";
-#else
-const char* kHeader = "#version 330 core\n";
-#endif
 
 // Meshes are drawn instanced: every instance brings its model and normal matrices, its colour
 // and (outline width, mode). Mode 0 is toon lighting in three bands with a rim, 1 flat colour
@@ -204,46 +197,17 @@ void main() {
 }
 )";
 
-[[noreturn]] void stopWithLog(const std::string& what, const std::string& compilerLog) {
-    std::string text = what + " failed to compile:\n" + compilerLog;
+// A shader of the game's own that does not build is a fault of the build: the game stops with
+// the compiler's words.
+GLuint linkProgram(const char* vertex, const char* fragment, const std::string& name,
+                   const char* defines = "") {
+    std::string error;
+    const GLuint p = buildShaderProgram(vertex, fragment, defines, error);
+    if (p) return p;
+    const std::string text = "Shader program '" + name + "' failed to compile:\n" + error;
     log::error(text);
     std::fprintf(stderr, "tumblefist: %s\n", text.c_str());
     std::exit(1);
-}
-
-GLuint compileStage(GLenum stage, const char* defines, const char* body, const std::string& name) {
-    GLuint s = glCreateShader(stage);
-    const char* sources[] = {kHeader, defines, body};
-    glShaderSource(s, 3, sources, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buffer[4096] = {};
-        glGetShaderInfoLog(s, sizeof buffer, nullptr, buffer);
-        stopWithLog("Shader '" + name + "'", buffer);
-    }
-    return s;
-}
-
-GLuint linkProgram(const char* vertex, const char* fragment, const std::string& name,
-                   const char* defines = "") {
-    GLuint vs = compileStage(GL_VERTEX_SHADER, defines, vertex, name + ".vert");
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, defines, fragment, name + ".frag");
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buffer[4096] = {};
-        glGetProgramInfoLog(p, sizeof buffer, nullptr, buffer);
-        stopWithLog("Shader program '" + name + "'", buffer);
-    }
-    return p;
 }
 
 // GPU objects live in the slots of meshes and textures; their deleters only call GL while the

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include "platform/render/GlApi.h"
+#include "platform/render/ShaderProgram.h"
 #include <imgui.h>
 
 #include <cstddef>
@@ -11,12 +12,6 @@
 
 namespace engine {
 namespace {
-
-#if defined(TF_GLES)
-const char* kHeader = "#version 300 es\nprecision mediump float;\n";
-#else
-const char* kHeader = "#version 330 core\n";
-#endif
 
 const char* kVertex = R"(
 uniform vec2 uScale;
@@ -123,38 +118,12 @@ BackendState& bk() {
     return s;
 }
 
-GLuint compileStage(GLenum stage, const char* body, bool& ok) {
-    GLuint s = glCreateShader(stage);
-    const char* sources[] = {kHeader, body};
-    glShaderSource(s, 2, sources, nullptr);
-    glCompileShader(s);
-    GLint status = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &status);
-    if (!status) {
-        char buffer[2048] = {};
-        glGetShaderInfoLog(s, sizeof buffer, nullptr, buffer);
-        log::error(std::string("UI shader failed to compile:\n") + buffer);
-        ok = false;
-    }
-    return s;
-}
-
 Program linkProgram(const char* fragment, bool& ok) {
-    GLuint vs = compileStage(GL_VERTEX_SHADER, kVertex, ok);
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, fragment, ok);
     Program p;
-    p.id = glCreateProgram();
-    glAttachShader(p.id, vs);
-    glAttachShader(p.id, fs);
-    glLinkProgram(p.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint status = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &status);
-    if (!status) {
-        char buffer[2048] = {};
-        glGetProgramInfoLog(p.id, sizeof buffer, nullptr, buffer);
-        log::error(std::string("UI shader program failed to link:\n") + buffer);
+    std::string error;
+    p.id = buildShaderProgram(kVertex, fragment, "", error);
+    if (!p.id) {
+        log::error("UI shader program failed to build:\n" + error);
         ok = false;
         return p;
     }
