@@ -565,11 +565,26 @@ struct Frustum {
     }
 };
 
+float scaleAlong(const Mat4& model, int axis) {
+    return glm::length(Vec3(model[axis]));
+}
+
+float largestScale(const Mat4& model) {
+    return std::max({scaleAlong(model, 0), scaleAlong(model, 1), scaleAlong(model, 2)});
+}
+
+float smallestScale(const Mat4& model) {
+    return std::min({scaleAlong(model, 0), scaleAlong(model, 1), scaleAlong(model, 2)});
+}
+
+// The radius of the sphere round the draw's origin that holds all of it, outline included.
+float reach(const MeshDraw& d) {
+    return d.mesh->boundingRadius() * largestScale(d.model) + std::max(d.outline, 0.f);
+}
+
 // Whether any of the draw (its mesh's bounding sphere, outline included) can be in the view.
 bool inView(const Frustum& frustum, const MeshDraw& d) {
-    const float scale = std::max(
-        {glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
-    return frustum.sees(Vec3(d.model[3]), d.mesh->boundingRadius() * scale + std::max(d.outline, 0.f));
+    return frustum.sees(Vec3(d.model[3]), reach(d));
 }
 
 // The draw as it is sent: with the mesh's coarser copy where the shape is small on screen
@@ -577,8 +592,7 @@ bool inView(const Frustum& frustum, const MeshDraw& d) {
 const MeshDraw* withDetail(const MeshDraw& d, Vec3 eye, Vec3 forward, float pixelsPerUnit,
                            std::vector<MeshDraw>& swapped) {
     const Mesh* mesh = d.mesh;
-    const float scale = std::max(
-        {glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
+    const float scale = largestScale(d.model);
     const float depth = std::max(glm::dot(Vec3(d.model[3]) - eye, forward), 1e-3f);
     const float pixels = mesh->boundingRadius() * scale * pixelsPerUnit / depth;
     while (mesh->coarser && pixels < mesh->coarserBelowPixels)
@@ -603,10 +617,6 @@ const MeshDraw& asBall(const MeshDraw& d, std::vector<MeshDraw>& swapped) {
     swapped.push_back(d);
     swapped.back().mesh = &ballQuad();
     return swapped.back();
-}
-
-float scaleAlong(const Mat4& model, int axis) {
-    return glm::length(Vec3(model[axis]));
 }
 
 // The flat parts of a box draw's faces that are turned towards the eye.
@@ -658,17 +668,15 @@ void collectHidingFaces(const DrawList& list, const Frustum& frustum, Vec3 eye,
     out.clear();
     for (const MeshDraw& d : list.meshes) {
         if (!d.mesh || d.mesh->boxHalfSize == Vec3(0.f) || d.color.a < 0.999f) continue;
-        const float scale =
-            std::max({scaleAlong(d.model, 0), scaleAlong(d.model, 1), scaleAlong(d.model, 2)});
-        if (d.mesh->boundingRadius() * scale < kHidingBoxRadius || !inView(frustum, d)) continue;
+        if (d.mesh->boundingRadius() * largestScale(d.model) < kHidingBoxRadius || !inView(frustum, d))
+            continue;
         addHidingFaces(d, eye, out);
     }
 }
 
 bool hidden(const std::vector<HidingFace>& faces, Vec3 eye, const MeshDraw& d) {
     if (faces.empty()) return false;
-    const float scale = std::max({scaleAlong(d.model, 0), scaleAlong(d.model, 1), scaleAlong(d.model, 2)});
-    const float radius = d.mesh->boundingRadius() * scale + std::max(d.outline, 0.f);
+    const float radius = reach(d);
     const Vec3 centre(d.model[3]);
     for (const HidingFace& f : faces)
         if (hiddenBehind(f, eye, centre, radius)) return true;
@@ -682,8 +690,7 @@ bool hidden(const std::vector<HidingFace>& faces, Vec3 eye, const MeshDraw& d) {
 void addOutlines(const MeshDraw& d, Vec3 eye, std::vector<MeshDraw>& swapped,
                  std::vector<const MeshDraw*>& out) {
     const Mesh& m = *d.mesh;
-    const float smallest = std::min({scaleAlong(d.model, 0), scaleAlong(d.model, 1), scaleAlong(d.model, 2)});
-    const float rounding = m.boxRounding * smallest;
+    const float rounding = m.boxRounding * smallestScale(d.model);
     if (!m.outlineRim || d.outline * kRimOutlineRatio > rounding) {
         out.push_back(&d);
         return;
