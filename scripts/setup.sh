@@ -36,7 +36,7 @@ tf_build() {
     if [[ ! -f "$tf_root/$dir/build.ninja" ]]; then
         cmake -S "$tf_root" -B "$tf_root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@"
     fi
-    cmake --build "$tf_root/$dir" -j "$(nproc)"
+    cmake --build "$tf_root/$dir" -j "${TF_JOBS:-$(nproc)}"
 }
 
 # tf_build_web: the browser build in build/web (index.html with the game and its packed data).
@@ -50,5 +50,5 @@ tf_build_web() {
         emcmake cmake -S "$tf_root" -B "$tf_root/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" "${launcher[@]}" >/dev/null
     fi
-    cmake --build "$tf_root/build/web" -j "$(nproc)"
+    cmake --build "$tf_root/build/web" -j "${TF_JOBS:-$(nproc)}"
 }

@@ -10,7 +10,7 @@ source "$here/web-sources.sh"
 
 dest="$(mkdir -p "$1" && cd "$1" && pwd)"
 prefix="$dest/prefix"
-jobs="${WEB_JOBS:-$(nproc)}"
+jobs="${WEB_JOBS:-${TF_JOBS:-$(nproc)}}"
 flags="-O2 -g0"
 mkdir -p "$prefix/include" "$prefix/lib" "$dest/stamps"
 
