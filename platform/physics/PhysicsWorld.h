@@ -182,6 +182,11 @@ struct TrackedPair {
     bool trigger = false;
     bool operator<(const TrackedPair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
 };
+// A trigger pair held while its collider is switched off inside the trigger.
+struct SuspendedPair {
+    TrackedPair pair;
+    Ref<Collider> a, b;
+};
 
 class PhysicsWorld {
   public:
@@ -267,6 +272,8 @@ class PhysicsWorld {
     void collectContacts();
     void deliverEvents();
     void endPairsOf(const Collider& c);
+    void suspendTriggerPairsOf(const Collider& c);
+    void resumeTriggerPairsOf(const Collider& c);
     void forgetIgnores(const Collider& c); // a destroyed collider's ignored pairs
     void deliver(Collider& a, Collider& b, EventKind kind, const PairContact* contact);
     void deliverToObject(GameObject& receiver, Collider& other, EventKind kind, const Collision* col);
@@ -300,6 +307,9 @@ class PhysicsWorld {
 
     std::vector<TrackedPair> previous_; // pairs in contact after the last step, sorted
     std::vector<TrackedPair> current_;
+    // Triggers a collider was inside when the game switched it off: no exit while it is off, and
+    // back among the touching pairs when it is on again (an exit follows only if it has left).
+    std::vector<SuspendedPair> suspended_;
     std::vector<PairContact> contacts_; // this step's pairs with their points
     std::vector<ContactPoint> points_;  // points of contacts_, as seen from collider a
     std::vector<float> impulses_;       // solver impulse of each point

@@ -23,10 +23,12 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.link_.registered = true;
     colliders_.push_back(&c);
     dirtyColliders_.push_back(&c);
+    resumeTriggerPairsOf(c);
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
     if (!c.link_.registered) return;
+    if (!c.isBeingDestroyed()) suspendTriggerPairsOf(c);
     endPairsOf(c);
     unbind(c);
     c.link_.registered = false;

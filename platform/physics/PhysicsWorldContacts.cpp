@@ -214,6 +214,17 @@ void PhysicsWorld::deliverEvents() {
 }
 
 void PhysicsWorld::endPairsOf(const Collider& c) {
+    // A trigger that goes away ends the stay of the colliders switched off inside it.
+    for (std::size_t i = 0; c.isTrigger() && i < suspended_.size();) {
+        SuspendedPair s = suspended_[i];
+        if (s.pair.a != &c && s.pair.b != &c) {
+            ++i;
+            continue;
+        }
+        suspended_.erase(suspended_.begin() + std::ptrdiff_t(i));
+        if (Collider* a = s.a.get())
+            if (Collider* b = s.b.get()) deliver(*a, *b, EventKind::TriggerExit, nullptr);
+    }
     if (std::none_of(previous_.begin(), previous_.end(),
                      [&](const TrackedPair& p) { return p.a == &c || p.b == &c; }))
         return;
@@ -225,6 +236,28 @@ void PhysicsWorld::endPairsOf(const Collider& c) {
     });
     for (const TrackedPair& p : ended)
         deliver(*p.a, *p.b, p.trigger ? EventKind::TriggerExit : EventKind::Exit, nullptr);
+}
+
+// A solid collider switched off (not destroyed) is still inside the triggers it touched: their
+// pairs wait, without an exit, until it is switched on again.
+void PhysicsWorld::suspendTriggerPairsOf(const Collider& c) {
+    if (c.isTrigger()) return;
+    std::erase_if(previous_, [&](const TrackedPair& p) {
+        if (!p.trigger || (p.a != &c && p.b != &c)) return false;
+        suspended_.push_back({p, Ref<Collider>(p.a), Ref<Collider>(p.b)});
+        return true;
+    });
+}
+
+// Switched on again: the waiting pairs count as touching since the last step, so the next step
+// gives an exit if the collider has left the trigger meanwhile and nothing if it is still inside.
+void PhysicsWorld::resumeTriggerPairsOf(const Collider& c) {
+    std::erase_if(suspended_, [&](const SuspendedPair& s) {
+        if (!s.a || !s.b) return true; // one of them is gone
+        if (s.pair.a != &c && s.pair.b != &c) return false;
+        previous_.insert(std::lower_bound(previous_.begin(), previous_.end(), s.pair), s.pair);
+        return true;
+    });
 }
 
 } // namespace engine::physics_detail

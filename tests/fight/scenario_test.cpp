@@ -5,6 +5,7 @@
 #include "game/combat/Hand.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
+#include "game/combat/WaterPlayer.h"
 #include "game/flow/ClaimUI.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
@@ -163,25 +164,40 @@ TEST_F(ScenarioTest, ABarrelWakesTheSleepersInReachThenKnocksThemDown) {
     }
 }
 
-TEST_F(ScenarioTest, ThePlayerInTheWaterIsKnockedDownTwice) {
+// In the water the knocked-down player floats (its collider is switched off while it is down, yet
+// it has not left the water); revived onto the arena it leaves the water, gets its gravity back
+// and is knocked down a second time.
+TEST_F(ScenarioTest, ThePlayerInTheWaterFloatsAndLeavingItKnocksItDownAgain) {
     play(7); // the bridge over the water
     ASSERT_TRUE(level().isCustomCollision);
     EXPECT_FALSE(LevelManager::Main->midPlatform->activeSelf());
     HitControllerUnit& h = *controller().hitController;
-    int downs = 0;
-    bool wasDead = false;
     for (Rigidbody* rb : controller().redirector->gameObject().getComponentsInChildren<Rigidbody>())
         rb->setPosition(rb->position() + Vec3(2.4f, 0, 3.5f)); // beside the bridge, above the water
-    for (int f = 0; f < 400; ++f) {
-        frames(1);
-        if (h.IsDead() && !wasDead) ++downs;
-        wasDead = h.IsDead();
-        if (f == 120) // fished out: back onto the bridge
-            for (Rigidbody* rb : controller().redirector->gameObject().getComponentsInChildren<Rigidbody>())
-                rb->setPosition(rb->position() + Vec3(-2.4f, 2, 0));
-    }
+    int downs = 0;
+    bool wasDead = false;
+    float lowest = 1e9f;
+    auto run = [&](int n) {
+        for (int f = 0; f < n; ++f) {
+            frames(1);
+            if (h.IsDead() && !wasDead) ++downs;
+            wasDead = h.IsDead();
+            lowest = std::min(lowest, h.rootBone()->position().y);
+        }
+    };
+    run(80); // the revive is paid with more than the break's three seconds left on its offer
+    ASSERT_TRUE(h.IsDead());
     EXPECT_TRUE(LevelManager::Main->isLost) << "the water counts as a fall";
-    EXPECT_GE(downs, 1);
+    EXPECT_EQ(downs, 1);
+    EXPECT_GT(lowest, -1.5f) << "no gravity in the water, and it holds the body up: it never sinks";
+    EXPECT_NEAR(h.rootBone()->position().y, -0.3f + WaterPlayer::kFloatHeight, 0.5f) << "afloat at the top";
+    EXPECT_FALSE(h.rootBody()->useGravity());
+
+    MenuUI::Main->ShowReward(RewardWait::Revive); // a paid revive puts it back on the arena
+    for (int f = 0; f < 60 * 6 && downs < 2; ++f)
+        run(1);
+    EXPECT_EQ(downs, 2) << "leaving the water knocks it down again";
+    EXPECT_TRUE(h.rootBody()->useGravity()) << "with its gravity back";
 }
 
 } // namespace

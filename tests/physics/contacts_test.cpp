@@ -111,6 +111,47 @@ TEST_F(ContactsTest, TriggersReportEnterAndExitAndDoNotPush) {
     EXPECT_NEAR(rb->velocity().x, 5.f, 1e-4f) << "a trigger never pushes";
 }
 
+// The water holds a knocked-down player whose collider the game has switched off: that collider
+// has not left the trigger, so neither side hears an exit until it is on again outside.
+TEST_F(ContactsTest, AColliderSwitchedOffInsideATriggerHasNotLeftIt) {
+    std::vector<std::string> events;
+    auto& zone = box("Zone", Vec3(0), Vec3(2), false);
+    zone.getComponent<BoxCollider>()->setIsTrigger(true);
+    zone.addComponent<CallbackRecorder>(&events);
+    auto& ball = sphere("Ball", Vec3(0), 0.25f);
+    ball.addComponent<CallbackRecorder>(&events);
+    ball.getComponent<Rigidbody>()->setUseGravity(false);
+    auto* collider = ball.getComponent<SphereCollider>();
+    steps(2);
+    ASSERT_EQ(events.size(), 2u) << "both sides hear the entry";
+    events.clear();
+
+    collider->setEnabled(false);
+    steps(5);
+    collider->setEnabled(true);
+    steps(5);
+    EXPECT_TRUE(events.empty()) << "switched off and on inside: no exit and no second entry";
+
+    collider->setEnabled(false);
+    ball.getComponent<Rigidbody>()->setPosition(Vec3(5, 0, 0));
+    steps(5);
+    EXPECT_TRUE(events.empty()) << "moved out while off: still nothing";
+    collider->setEnabled(true);
+    steps(2);
+    const std::vector<std::string> left = {"Zone trigger-exit Ball", "Ball trigger-exit Zone"};
+    EXPECT_EQ(events, left) << "on again outside: it has left";
+
+    events.clear();
+    ball.getComponent<Rigidbody>()->setPosition(Vec3(0));
+    steps(2);
+    ASSERT_EQ(events.size(), 2u);
+    events.clear();
+    collider->setEnabled(false);
+    zone.setActive(false);
+    EXPECT_NE(std::find(events.begin(), events.end(), "Ball trigger-exit Zone"), events.end())
+        << "the trigger going away ends the stay of a collider switched off inside it";
+}
+
 // Destroys its own object on the first contact.
 class SelfDestruct : public Component {
   public:
