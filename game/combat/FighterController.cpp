@@ -1,6 +1,7 @@
 #include "game/combat/FighterController.h"
 
 #include "game/combat/FaceCOntroller.h"
+#include "game/combat/FightModifiers.h"
 #include "game/combat/FightReferee.h"
 #include "game/combat/Hand.h"
 #include "game/combat/HitControllerUnit.h"
@@ -225,8 +226,11 @@ void FighterController::setGloves(bool shown) {
 void FighterController::AddPunches() {
     setGloves(true);
 }
+// The gloves stay while anything else that gives them still holds: the boxer's skill, a heavy
+// punch not yet spent, the punch boost of this attempt.
 void FighterController::RemovePunches() {
-    setGloves(false);
+    const FightModifiers& m = FightModifiers::current();
+    setGloves(m.boxerSkill || m.useOneShot || Economy::main().powerUpRestart);
 }
 
 // Puts the body and every ragdoll bone back together at `point`, at rest: a fallen ragdoll must

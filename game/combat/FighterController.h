@@ -49,7 +49,7 @@ class FighterController : public CharController {
 
     void Revive(bool useRevive);
     void AddPunches();
-    void RemovePunches();
+    void RemovePunches(); // hides them unless something else still gives them
     void FindTarget();
     void ChangeTarget(engine::Transform* newTarget, HitControllerUnit* gitcon);
     void FootOrLeg(int animnumber);

@@ -142,10 +142,14 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
         else if (skills.boxerSkill)
             special = 400;
         if (special > 0) {
+            // The heavy punch is spent by this hit and takes its gloves with it; the boxer's
+            // gloves go when the skill ends.
+            const bool spent = skills.useOneShot;
             skills.useOneShot = false;
             engine::Vec3 dir = h + (engine::math::kUp - h) * 0.5f;
             if (root) root->addForce(dir * special * k, engine::ForceMode::Impulse);
-            if (FighterController* player = FighterController::Main.get()) player->RemovePunches();
+            if (spent)
+                if (FighterController* player = FighterController::Main.get()) player->RemovePunches();
             push.special = special;
         }
     }

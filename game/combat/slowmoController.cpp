@@ -19,6 +19,7 @@ void slowmoController::onDestroy() {
 void slowmoController::MakeSlowmo() {
     if (isDisable || !slowmoEnabled) return;
     lastUsing = engine::Time::realtimeSinceStartup();
+    ++slowmoCount;
     engine::Time::setTimeScale(slowTimeScale);
     recovering_ = true;
 }

@@ -14,6 +14,7 @@ class slowmoController : public engine::Component {
     std::int32_t slowTimeTimer = 600; // ms of real time
     float slowTimeReturnTime = 0.05f; // fraction regained per frame
     double lastUsing = 0;             // real time of the latest slow motion
+    int slowmoCount = 0;              // slow motions begun (tests and the developer overlay read it)
 
     void MakeSlowmo();
 

@@ -104,6 +104,7 @@ TEST_F(RangedSkillTest, LightningStrikesEveryEnemyEvenOnesAlreadyDownAndSlowsTim
     enemy(0).hitController->Die();
     frames(30);
     engine::Vec3 before = enemy(0).hitController->hitBodyParts.front()->transform().position();
+    const int slowmos = slowmoController::main->slowmoCount;
     tapWhenReady();
     EXPECT_TRUE(allDown());
     for (int i = 0; i < enemies(); ++i)
@@ -112,6 +113,7 @@ TEST_F(RangedSkillTest, LightningStrikesEveryEnemyEvenOnesAlreadyDownAndSlowsTim
     frames(20);
     engine::Vec3 after = enemy(0).hitController->hitBodyParts.front()->transform().position();
     EXPECT_GT(glm::distance(before, after), 0.2f) << "the fallen enemy is thrown too";
+    EXPECT_EQ(slowmoController::main->slowmoCount - slowmos, 1) << "one slow motion for all the strikes";
 }
 
 TEST_F(RangedSkillTest, TheWizardBlastsOnlyWhatIsNearAfterHalfASecond) {

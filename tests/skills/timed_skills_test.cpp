@@ -61,7 +61,7 @@ TEST_F(TimedSkillTest, BoxerGlovesAddFourHundredToEveryLandedHitForItsTime) {
     EXPECT_TRUE(ui().waitRestart) << "the button drains over the skill's time";
     ASSERT_TRUE(punchEnemy(0));
     EXPECT_FLOAT_EQ(enemy(0).hitController->lastPush.special, 400.f);
-    FighterController::Main->AddPunches(); // the hit hid them; the skill still runs
+    EXPECT_TRUE(gloves()) << "a landed hit keeps them while the skill runs";
     realSeconds(6.1f);
     EXPECT_TRUE(noFlags());
     EXPECT_FALSE(gloves());
@@ -81,6 +81,24 @@ TEST_F(TimedSkillTest, KillerOneShotWaitsForItsHitAndIsSpentByIt) {
     EXPECT_FALSE(gloves());
 }
 
+// With the punch boost on (a stored "PunchCount"), the gloves are the boost's for the whole
+// attempt: neither a skill's landed hit nor its end takes them off.
+TEST_F(TimedSkillTest, ThePunchBoostKeepsItsGlovesThroughSkillsAndHits) {
+    for (int skin : {Boxer, Killer, Jugernaut}) {
+        SCOPED_TRACE(skin);
+        engine::Prefs::setInt("PunchCount", 1);
+        start(3, skin);
+        ASSERT_TRUE(LevelManager::powerUpRestart);
+        EXPECT_TRUE(gloves());
+        ASSERT_TRUE(punchEnemy(0));
+        EXPECT_GT(enemy(0).hitController->lastPush.special, 0.f);
+        EXPECT_TRUE(gloves()) << "after the hit";
+        realSeconds(6.5f);
+        EXPECT_TRUE(noFlags());
+        EXPECT_TRUE(gloves()) << "after the skill";
+    }
+}
+
 TEST_F(TimedSkillTest, HulkGrowsOverAQuarterSecondAndShrinksBackAtItsEnd) {
     play(3, Hulk);
     HulkSkill& hulk = skill<HulkSkill>(Hulk);
@@ -89,6 +107,8 @@ TEST_F(TimedSkillTest, HulkGrowsOverAQuarterSecondAndShrinksBackAtItsEnd) {
     tapWhenReady();
     engine::Transform& rag = *hulk.ragDoll;
     EXPECT_FLOAT_EQ(skills().additionalAttack, hulk.damageFactor);
+    ASSERT_TRUE(punchEnemy(1));
+    const float grownPush = enemy(1).hitController->lastPush.root;
     struct Case {
         float at, scale;
     };
@@ -102,7 +122,8 @@ TEST_F(TimedSkillTest, HulkGrowsOverAQuarterSecondAndShrinksBackAtItsEnd) {
     }
     EXPECT_TRUE(noFlags());
     ASSERT_TRUE(punchEnemy(0));
-    EXPECT_LT(enemy(0).hitController->lastPush.root, 300.f);
+    EXPECT_FLOAT_EQ(grownPush - enemy(0).hitController->lastPush.root, hulk.damageFactor)
+        << "grown, the same punch pushes harder by the skill's extra damage, and no longer after it";
 }
 
 TEST_F(TimedSkillTest, JugernautSpinsWithItsAxesUntouchableAndAlwaysAttacking) {
@@ -177,7 +198,7 @@ TEST_F(TimedSkillTest, FlashSlowsTheWorldNotThePlayerAndEndsAtTimeScaleOne) {
     slowmoController::main->MakeSlowmo(); // blocked: the skill owns the time scale
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), flash.timeScale);
     ASSERT_TRUE(punchEnemy(0));
-    EXPECT_GT(enemy(0).hitController->lastPush.root, flash.addDamage);
+    const float fastPush = enemy(0).hitController->lastPush.root;
     realSeconds(4.1f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(slowmoController::isDisable);
@@ -185,6 +206,9 @@ TEST_F(TimedSkillTest, FlashSlowsTheWorldNotThePlayerAndEndsAtTimeScaleOne) {
     for (auto& r : flash.renderers)
         EXPECT_FALSE(r->emitting);
     EXPECT_TRUE(noFlags());
+    ASSERT_TRUE(punchEnemy(1));
+    EXPECT_FLOAT_EQ(fastPush - enemy(1).hitController->lastPush.root, flash.addDamage)
+        << "the extra damage is added to the punch while the skill runs, and only then";
 }
 
 // A reload in the middle of any timed skill: the new scene starts clear, and the old routine's
