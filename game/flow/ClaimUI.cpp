@@ -35,6 +35,7 @@ void ClaimUI::Init(bool isWinIn, std::int32_t money) {
     if (RouletteUI* r = roulette.get()) r->gameObject().setActive(isWin);
     setShown(loseUI, !isWin);
     addMoney = money;
+    setShown(claimBut, canClaim());
     if (addMoney == 0) {
         nomoney = true;
         noHaveMoney.invoke();
@@ -56,13 +57,19 @@ void ClaimUI::update() {
     if (engine::Text* t = claimMoneyText.get()) t->setText(std::to_string(bonus()));
 }
 
+bool ClaimUI::canClaim() const {
+    return isWin && addMoney > 0;
+}
+
 void ClaimUI::Claim() {
+    if (!canClaim()) return;
     if (RouletteUI* r = roulette.get()) r->Stop();
     engine::Prefs::setInt("SkipRew", 0);
     LevelManager::rewardRequested.invoke(RewardWait::xMoney);
 }
 
 void ClaimUI::GetReward() {
+    if (!canClaim()) return;
     Economy::main().AddMoney(bonus());
     SkipNext();
 }

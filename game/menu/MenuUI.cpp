@@ -461,6 +461,7 @@ engine::Task<> MenuUI::showProgressRoutine() {
         co_return;
     }
     skinId = showSkinProg;
+    LevelManager::showProgress = false; // shown, and owned now: browsing never brings it back locked
     for (auto* go : {&upgradeButtonObj, &progressBar, &skipBut})
         setShown(*go, false);
     showUnlockedSet();
@@ -475,6 +476,7 @@ void MenuUI::UnlockSkin() {
 engine::Task<> MenuUI::unlockSkinRoutine() {
     float p = progressFill ? progressFill->fillAmount() : 0.f;
     if (LevelManager::showProgress) skinId = showSkinProg;
+    LevelManager::showProgress = false; // the step is over: the skin is the player's
     engine::Prefs::setFloat(skinKey("Skin", skinId), 1.f);
     engine::Prefs::setInt(skinKey("SkinRew", skinId), 1);
     float timer = 1.f;

@@ -250,6 +250,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     claim.winUI = &win;
     claim.loseUI = &lose;
     claim.noThanksBut = &skip;
+    claim.claimBut = &out.claimButton->gameObject();
     skip.setActive(false);
     claimPanel.setActive(false);
 

@@ -245,7 +245,8 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     block.setActive(false);
     ui.block = &block;
 
-    GameObject& hint = rect(holder.transform(), "SkillHint", {0.5f, 1.f}, {-160, 90}, {520, 110});
+    // The skill's banner sits at the top, under the level's progress, where it hides no fighter.
+    GameObject& hint = rect(canvas, "SkillHint", {0.5f, 1.f}, {0, -330}, {520, 110});
     auto& bg = hint.addComponent<engine::Image>();
     bg.cornerRadius = 40;
     bg.raycastTarget = false;
