@@ -12,10 +12,13 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 
+#include <algorithm>
+
 void Hand::onEnable() {
     redirector = gameObject().getComponentInParent<Redirector>();
     if (Redirector* r = redirector.get()) hitController = r->hitController;
     oldPos = transform().position();
+    touching_.clear();
 }
 
 void Hand::fixedUpdate() {
@@ -25,24 +28,57 @@ void Hand::fixedUpdate() {
     oldPos = p;
 }
 
-void Hand::onCollisionEnter(const engine::Collision& collision) {
-    if (!enabled() || !collision.collider) return;
+// The other character's hit controller when the contact is with a bone of its ragdoll that this
+// limb's character may strike at all; else nullptr.
+HitControllerUnit* Hand::targetOf(const engine::Collision& collision) const {
+    if (!enabled() || !collision.collider) return nullptr;
     engine::Transform& other = collision.collider->transform();
     engine::Transform* otherParent = other.parent();
     if (!otherParent || otherParent->gameObject().name() != "Ragdoll" || otherParent == transform().parent())
-        return;
+        return nullptr;
     Redirector* targetRoot = other.gameObject().getComponentInParent<Redirector>();
     HitControllerUnit* target = targetRoot ? targetRoot->hitController.get() : nullptr;
     HitControllerUnit* own = hitController.get();
-    if (!target || !own || target == own) return;
-    if (!own->CanHitThisTarget(target)) return;
+    if (!target || !own || target == own) return nullptr;
+    return target;
+}
+
+void Hand::onCollisionEnter(const engine::Collision& collision) {
+    HitControllerUnit* target = targetOf(collision);
+    if (!target) return;
+    HitControllerUnit& own = *hitController;
+    // Tried now only when a strike is on; a strike that begins later tries it from the stay.
+    const bool striking = own.CanHitThisTarget(target);
+    touching_.push_back({collision.collider, striking ? own.strikes : own.strikes - 1});
+    if (striking) tryHit(collision, *target);
+}
+
+void Hand::onCollisionStay(const engine::Collision& collision) {
+    auto touch = std::find_if(touching_.begin(), touching_.end(),
+                              [&](const Touch& t) { return t.part == collision.collider; });
+    if (touch == touching_.end()) return;
+    HitControllerUnit* own = hitController.get();
+    if (!own || touch->strike == own->strikes) return;
+    HitControllerUnit* target = targetOf(collision);
+    if (!target || !own->CanHitThisTarget(target)) return;
+    touch->strike = own->strikes;
+    tryHit(collision, *target);
+}
+
+void Hand::onCollisionExit(const engine::Collision& collision) {
+    std::erase_if(touching_, [&](const Touch& t) { return t.part == collision.collider; });
+}
+
+void Hand::tryHit(const engine::Collision& collision, HitControllerUnit& target) {
+    HitControllerUnit* own = hitController.get();
+    engine::Transform& other = collision.collider->transform();
     engine::Vec3 point = collision.contacts.empty() ? other.position() : collision.contacts.front().point;
-    if (!target->TakeHit(&other.gameObject(), point, Velocity(), leg, redirector.get())) return;
+    if (!target.TakeHit(&other.gameObject(), point, Velocity(), leg, redirector.get())) return;
     if (own->isPlayer) {
         FighterController::force += chargePerHit(Economy::main().upgrade);
         Haptic::medium();
     }
-    own->GiveHit(target);
+    own->GiveHit(&target);
     if (own->isPlayer) FightReport::hitLanded.invoke(leg);
-    if (own->isPlayer && FightModifiers::current().zeroGPunch) target->TakeZeroGravity();
+    if (own->isPlayer && FightModifiers::current().zeroGPunch) target.TakeZeroGravity();
 }

@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 
 #include <array>
+#include <vector>
 
 class Redirector;
 class HitControllerUnit;
@@ -27,7 +28,20 @@ class Hand : public engine::Component {
     void onEnable() override;
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
+    // A limb already touching a body when a strike begins lands on it as if the contact began then.
+    void onCollisionStay(const engine::Collision& collision) override;
+    void onCollisionExit(const engine::Collision& collision) override;
 
     // Extra charge added per landed player hit: upgrade × 10 + 20.
     static float chargePerHit(float upgrade) { return upgrade * 10.f + 20.f; }
+
+  private:
+    // A body part this limb touches, and the strike that contact was last tried for.
+    struct Touch {
+        const engine::Collider* part;
+        unsigned strike;
+    };
+    std::vector<Touch> touching_;
+    HitControllerUnit* targetOf(const engine::Collision& collision) const;
+    void tryHit(const engine::Collision& collision, HitControllerUnit& target);
 };

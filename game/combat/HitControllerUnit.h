@@ -56,7 +56,12 @@ class HitControllerUnit : public engine::Component {
     bool TakeHit(engine::GameObject* go, engine::Vec3 point, engine::Vec3 impulse, bool leg,
                  Redirector* caller);
     void GiveHit(HitControllerUnit* target) { hitTargets.emplace_back(target); }
-    void Attack() { hitTargets.clear(); }
+    // A new strike: every target may be hit once more.
+    void Attack() {
+        hitTargets.clear();
+        ++strikes;
+    }
+    unsigned strikes = 0; // strikes begun; a limb already touching a body tries each strike once
     void Die();
     void Revive();
     void TakeCostyl(bool ignore);

@@ -12,7 +12,10 @@
 #include "game/flow/LevelManager.h"
 #include "game/menu/MenuUI.h"
 #include "game/scenes/GameScenes.h"
+#include "game/state/FightReport.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "tests/support/game/GameScene.h"
@@ -137,6 +140,41 @@ TEST_F(ScenarioTest, ThePlayerFallingOffGetsTheReviveOfferAndAPaidReviveStandsIt
     EXPECT_TRUE(controller().leftPowerUp->activeSelf()) << "with the power-up gloves";
     frames(120);
     EXPECT_GT(controller().redirector->hip()->position().y, 0.3f);
+}
+
+// Chest to chest a fist already touches the other body when a punch starts, and that contact
+// began before the strike. The strike lands on it as if the contact began then; one contact lands
+// one hit per strike, however many steps it lasts. The touch is handed to the fist as the physics
+// world reports it (a begin, then a stay every step), so that it holds steady for the test.
+TEST_F(ScenarioTest, APunchWhoseFistAlreadyTouchesTheBodyLandsOncePerStrike) {
+    play(3); // three standing sleepers
+    Redirector& e = enemy(1);
+    Collider* chest = nullptr;
+    for (const Ref<GameObject>& part : e.hitController->hitBodyParts)
+        if (part && part->name() == "Chest") chest = part->getComponent<Collider>();
+    ASSERT_TRUE(chest);
+    Hand& fist = *controller().lHand;
+    Collision touch;
+    touch.collider = chest;
+    touch.gameObject = &chest->gameObject();
+    int hits = 0;
+    auto counted = FightReport::hitLanded.subscribe([&](bool) { ++hits; });
+    fist.onCollisionEnter(touch); // before any punch: no hit
+    auto strike = [&] {
+        for (int f = 0; f < 40; ++f) {
+            Input::setScreenButton("Fire1", f < 4); // press and let go: the punch
+            frames(1);
+            fist.onCollisionStay(touch);
+        }
+    };
+    strike();
+    EXPECT_EQ(hits, 1) << "the strike lands on the body the fist was already touching, once";
+    strike();
+    EXPECT_EQ(hits, 2) << "the next strike lands on it again";
+    fist.onCollisionExit(touch);
+    strike();
+    EXPECT_EQ(hits, 2) << "no touch, no hit";
+    FightReport::hitLanded.unsubscribe(counted);
 }
 
 TEST_F(ScenarioTest, ABarrelWakesTheSleepersInReachThenKnocksThemDown) {
