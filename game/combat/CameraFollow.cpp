@@ -3,12 +3,15 @@
 #include "game/combat/FightReferee.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
+#include "game/combat/Redirector.h"
 #include "game/combat/slowmoController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 float blend(float from, float to, float t) {
@@ -31,6 +34,41 @@ void CameraFollow::lateUpdate() {
     appliedShake_ = shakeOffset;
 }
 
+// The followed body while it stands; its hip while it is down, since a knocked-down body waits
+// where the fall began while its ragdoll slides on.
+engine::Vec3 CameraFollow::followedPoint(const engine::Transform& t) const {
+    if (Redirector* r = t.gameObject().getComponentInParent<Redirector>())
+        if (HitControllerUnit* h = r->hitController.get(); h && h->IsDead())
+            if (engine::Transform* hip = h->rootBone()) return hip->position();
+    return t.position();
+}
+
+// The camera looks along +z from behind the player, so the arena's near edge is the first point
+// behind the followed body without floor under it. Once that edge comes within reach it is kept
+// well above the bottom of the picture (where the joystick sits): the camera draws back so that
+// the edge lies on the ray a third of the way from the picture's centre to its bottom. Returns
+// the camera's largest depth (z) for that, or no limit when the edge is far.
+float CameraFollow::nearEdgeLimit(engine::Vec3 at) const {
+    constexpr float kNoLimit = 1e30f;
+    constexpr float kStep = 0.25f, kWatch = 3.f, kFade = 1.f; // metres
+    FightReferee* referee = FightReferee::current();
+    if (!referee || referee->floorMask == 0) return kNoLimit;
+    float edge = -1;
+    for (float d = kStep; d <= kWatch; d += kStep) {
+        engine::Vec3 probe(at.x, at.y + 1.f, at.z - d);
+        if (!engine::Physics::raycast(probe, -engine::math::kUp, 3.f, referee->floorMask)) {
+            edge = d;
+            break;
+        }
+    }
+    if (edge < 0) return kNoLimit;
+    const float rayDown = glm::radians(static_cast<float>(nearCameraAngle) + cameraFirstField * 0.5f / 3.f);
+    const float reach = nearofset.y / std::tan(rayDown); // from the camera to where that ray meets the floor
+    const float needed = std::max(0.f, edge + reach + nearofset.z);     // further back than usual
+    const float weight = std::clamp((kWatch - edge) / kFade, 0.f, 1.f); // fades in as the edge nears
+    return at.z + nearofset.z - needed * weight;
+}
+
 void CameraFollow::follow() {
     FightReferee* m = FightReferee::current();
     if (m && m->isLost) {
@@ -50,8 +88,9 @@ void CameraFollow::follow() {
     if (nearCamera) {
         tilt(nearCameraAngle);
         if (t) {
-            p.x = blend(p.x, t->position().x, 3.f * dt);
-            p.z = blend(p.z, t->position().z + nearofset.z, 3.f * udt);
+            engine::Vec3 at = followedPoint(*t);
+            p.x = blend(p.x, at.x, 3.f * dt);
+            p.z = blend(p.z, std::min(at.z + nearofset.z, nearEdgeLimit(at)), 3.f * udt);
         }
         p.y = nearofset.y;
         transform().setPosition(p);
@@ -63,7 +102,7 @@ void CameraFollow::follow() {
         return;
     }
     tilt(farCameraAngle);
-    if (t) p.x = blend(p.x, t->position().x, 3.f * udt);
+    if (t) p.x = blend(p.x, followedPoint(*t).x, 3.f * udt);
     p.y = offset.y;
     p.z = offset.z;
     transform().setPosition(p);

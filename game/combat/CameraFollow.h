@@ -26,5 +26,7 @@ class CameraFollow : public engine::Component {
   private:
     void tilt(int degrees);
     void follow();
+    engine::Vec3 followedPoint(const engine::Transform& t) const;
+    float nearEdgeLimit(engine::Vec3 at) const;
     engine::Vec3 appliedShake_{0};
 };
