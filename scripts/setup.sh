@@ -27,16 +27,21 @@ tf_install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# tf_build DIR BUILD_TYPE [extra cmake args...]
+# tf_build DIR BUILD_TYPE [extra cmake args...] [--target TARGET...]
+# Without --target it builds everything the folder is configured with (./test: every test);
+# with it, only the targets named and what they need (./play: the game).
 tf_build() {
     local dir="$1" type="$2"
     shift 2
+    local configure=() targets=()
+    while [[ $# -gt 0 && "$1" != "--target" ]]; do configure+=("$1"); shift; done
+    [[ $# -gt 0 ]] && { shift; targets=(--target "$@"); }
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     if [[ ! -f "$tf_root/$dir/build.ninja" ]]; then
-        cmake -S "$tf_root" -B "$tf_root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "$@"
+        cmake -S "$tf_root" -B "$tf_root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "${configure[@]}"
     fi
-    cmake --build "$tf_root/$dir" -j "${TF_JOBS:-$(nproc)}"
+    cmake --build "$tf_root/$dir" -j "${TF_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # tf_build_web: the browser build in build/web (index.html with the game and its packed data).
