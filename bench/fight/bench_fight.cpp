@@ -1,16 +1,22 @@
 // The real game scene with N fighters awake and fighting (the heaviest level, with more enemies
-// spread over the large arena up to N), headless:
+// on an arena grown so that they stand as densely as the heaviest level's own), headless:
 //   BM_FightFrame/N  a whole frame: game logic, animation, ragdoll drive, physics, contacts;
 //                    also the physics part of it per step (fixed updates, step, callbacks);
 //   BM_BareBullet/N  the same bodies, compound shapes, joints, ignored pairs and layers on a bare
-//                    Bullet world, driven each step by the same motor targets (the velocities the
-//                    ragdoll drive set in the game), no engine around it;
+//                    Bullet world (its pair filter set before any body enters, as the game's is),
+//                    each step given the poses and velocities the game's bodies started that step
+//                    with (the ragdoll drive's motor targets among them), no engine around it;
+//                    the contact manifolds touching after each step are counted in both worlds,
+//                    and the bench fails when they differ;
 //   BM_LevelStart/N  loading the game scene at that level and starting the fight.
-// The ratios (engine physics step and the whole fixed part over the bare step) are printed at the
-// end. The player stands where a person would be playing; with TF_BENCH_BOT=1 the autoplay bot
-// plays it instead (its searches are counted in the frame then).
+// The fighter counts are the arguments (2 to 160; 11 40 160 when none are given). The ratios
+// (engine physics step and the whole fixed part over the bare step, and the cost per fighter-step
+// over that at the smallest count) are printed at the end. The player stands where a person would
+// be playing; with TF_BENCH_BOT=1 the autoplay bot plays it instead (its searches are counted in
+// the frame then).
 // Run pinned to one core:
-//   taskset -c 3 build/release/bench/bench_fight --benchmark_out=fight.json --benchmark_out_format=json
+//   taskset -c 3 build/release/bench/bench_fight 11 40 160 --benchmark_out=fight.json
+//   --benchmark_out_format=json
 #include "bench/HeaviestLevel.h"
 #include "game/combat/FighterController.h"
 #include "game/flow/GameContent.h"
@@ -30,11 +36,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -45,40 +54,60 @@ using Clock = std::chrono::steady_clock;
 using engine::physics_detail::PhysicsWorld;
 using engine::physics_detail::Proxy;
 
-// Makes the heaviest level hold `fighters` − 1 enemies, all awake, and selects it. Enemies beyond
-// the authored ones are spread over the large arena as a level with that many would place them:
-// on a grid of 1.6 m cells over the whole 11 x 11 m slab, clear of the authored spots and of the
-// player's start (fighters spawned touching each other are not a fight the game has).
+constexpr int kMaxFighters = 160;
+
+// The heaviest level as shipped, and how many fighters (its enemies and the player) it holds.
+const std::vector<LevelDef>& authoredLevels() {
+    static const auto levels = GameContent::levels(); // a copy, kept for every later call
+    return levels;
+}
+int authoredFighters() {
+    return authoredLevels()[static_cast<std::size_t>(bench::heaviestLevel())].enemyCount() + 1;
+}
+
+// Makes the heaviest level hold `fighters` − 1 enemies, all awake, and selects it. The large arena
+// keeps its 11 x 11 m slab, with the level's own fighters on it, and grows around it by a ring of
+// cells, one extra enemy standing in the middle of each, each cell as large as the slab's area
+// per fighter: so every count fights as densely as the heaviest level does.
 void selectFightLevel(int fighters) {
-    static const auto authored = GameContent::levels(); // a copy, kept for every later call
     static const auto tuning = GameContent::tuning();
-    auto levels = authored;
+    auto levels = authoredLevels();
     const int index = bench::heaviestLevel();
     auto& level = levels[static_cast<std::size_t>(index)];
     level.awakeInit = true;
     level.isLarge = true;
     auto& members = level.teams.front().members;
     const auto prototype = members.front();
-    constexpr int kColumns = 7;
-    constexpr float kCell = 1.6f;
-    for (int k = 0; level.enemyCount() < fighters - 1 && k < kColumns * kColumns; ++k) {
-        engine::Vec3 spot(-4.8f + kCell * static_cast<float>(k % kColumns), 0,
-                          8.4f - kCell * static_cast<float>(k / kColumns));
-        bool free = glm::length(spot) > 1.5f;
-        for (const auto& team : level.teams)
-            for (const auto& m : team.members)
-                if (glm::length(m.position - spot) < 1.2f) free = false;
-        if (!free) continue;
-        auto extra = prototype;
-        extra.position = spot;
-        extra.pose = "none";
-        extra.stayId = -1;
-        extra.scale = 1;
-        members.push_back(extra);
+    const engine::Vec3 slab = tuning.arena.largeSize, centre = tuning.arena.largeCentre;
+    const float cell = std::sqrt(slab.x * slab.z / static_cast<float>(authoredFighters()));
+    const int extra = std::max(0, fighters - 1 - level.enemyCount());
+    // Rings of cells around the slab until there are enough.
+    int rings = 0;
+    auto ringCells = [&](int r) {
+        const int across = static_cast<int>(std::ceil(slab.x / cell)) + 2 * r;
+        return across * across - (across - 2 * r) * (across - 2 * r);
+    };
+    while (ringCells(rings) < extra)
+        ++rings;
+    const int inner = static_cast<int>(std::ceil(slab.x / cell)), across = inner + 2 * rings;
+    const float side = cell * static_cast<float>(across);
+    for (int k = 0; level.enemyCount() < fighters - 1 && k < across * across; ++k) {
+        const int i = k % across, j = k / across;
+        const bool onSlab = i >= rings && i < rings + inner && j >= rings && j < rings + inner;
+        if (onSlab) continue;
+        auto e = prototype;
+        e.position = engine::Vec3(centre.x - side / 2 + cell * (static_cast<float>(i) + 0.5f), 0,
+                                  centre.z - side / 2 + cell * (static_cast<float>(j) + 0.5f));
+        e.pose = "none";
+        e.stayId = -1;
+        e.scale = 1;
+        members.push_back(e);
     }
     while (level.enemyCount() > fighters - 1 && !members.empty())
         members.pop_back();
-    GameContent::set(std::move(levels), tuning);
+    auto grown = tuning;
+    if (rings > 0) grown.arena.largeSize = engine::Vec3(side, slab.y, side);
+    GameContent::set(std::move(levels), grown);
     engine::Prefs::setInt("LevelId", index);
 }
 
@@ -138,6 +167,15 @@ int fighterCount() {
     return static_cast<int>(LevelManager::Main->CurrentLevel()->enemies.size()) + 1;
 }
 
+// Contact manifolds of a world with at least one point: the pairs actually touching.
+int touchingManifolds(btCollisionWorld& w) {
+    btDispatcher& d = *w.getDispatcher();
+    int touching = 0;
+    for (int i = 0; i < d.getNumManifolds(); ++i)
+        if (d.getManifoldByIndexInternal(i)->getNumContacts() > 0) ++touching;
+    return touching;
+}
+
 // Bodies Bullet simulates (not asleep) and contact manifolds in a world, for comparing the two.
 void countWork(benchmark::State& state, btDiscreteDynamicsWorld& w) {
     int awake = 0;
@@ -145,6 +183,7 @@ void countWork(benchmark::State& state, btDiscreteDynamicsWorld& w) {
         if (w.getCollisionObjectArray()[i]->isActive()) ++awake;
     state.counters["awake"] = awake;
     state.counters["manifolds"] = w.getDispatcher()->getNumManifolds();
+    state.counters["touching"] = touchingManifolds(w);
 }
 
 void BM_FightFrame(benchmark::State& state) {
@@ -166,24 +205,21 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["fixed_part_per_step_ms"] = fixed * 1e3 / steps;
     world.reset();
 }
-// Ten seconds of the fight per run (it changes little over them), the median of five runs.
-BENCHMARK(BM_FightFrame)
-    ->Arg(11)
-    ->Arg(20)
-    ->Arg(40)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(600)
-    ->Repetitions(5);
 
 // ---------------------------------------------------------------- the same world on bare Bullet
 
-// Rejects the pairs the game's world never pairs: static and kinematic with each other, ignored
-// pairs, layers that do not collide.
+// Rejects the pairs the game's world never pairs or never lets touch, by the same rules: neither
+// moves, a body and its own triggers, neither dynamic nor a trigger, ignored pairs, layers that do
+// not collide.
 struct BareFilter : btOverlapFilterCallback {
-    std::unordered_set<unsigned long long> ignored; // body index pairs
+    struct Object {
+        const void* body = nullptr; // the game's Rigidbody it moves with
+        int layer = 0;
+        bool moves = false, trigger = false, dynamic = false;
+    };
+    std::unordered_set<unsigned long long> ignored; // object index pairs
     std::unordered_map<const btCollisionObject*, int> index;
-    std::vector<int> layer;
-    std::vector<bool> moves;
+    std::vector<Object> objects;
     const PhysicsWorld* layers = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         // Bullet's own group test first (static and kinematic bodies never pair with each other).
@@ -192,8 +228,11 @@ struct BareFilter : btOverlapFilterCallback {
             return false;
         const int a = index.at(static_cast<btCollisionObject*>(p0->m_clientObject));
         const int b = index.at(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!moves[std::size_t(a)] && !moves[std::size_t(b)]) return false;
-        if (!layers->layersCollide(layer[std::size_t(a)], layer[std::size_t(b)])) return false;
+        const Object &oa = objects[std::size_t(a)], &ob = objects[std::size_t(b)];
+        if (!oa.moves && !ob.moves) return false;
+        if (oa.body && oa.body == ob.body) return false;
+        if (!oa.trigger && !ob.trigger && !oa.dynamic && !ob.dynamic) return false;
+        if (!layers->layersCollide(oa.layer, ob.layer)) return false;
         return !ignored.count(key(a, b));
     }
     static unsigned long long key(int a, int b) {
@@ -302,7 +341,6 @@ void copyWorld(PhysicsWorld& engineWorld, BareWorld& bare,
             body->setRestitution(rb->getRestitution());
             body->forceActivationState(rb->getActivationState());
             map[rb] = body.get();
-            bare.world.addRigidBody(body.get());
             copy = std::move(body);
         } else {
             copy = std::make_unique<btCollisionObject>();
@@ -310,12 +348,18 @@ void copyWorld(PhysicsWorld& engineWorld, BareWorld& bare,
             copy->setCollisionFlags(o->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
             copy->setWorldTransform(o->getWorldTransform());
             copy->forceActivationState(o->getActivationState());
-            bare.world.addCollisionObject(copy.get());
         }
         bare.filter.index[copy.get()] = static_cast<int>(bare.objects.size());
-        bare.filter.layer.push_back(proxy ? proxy->cachedLayer : 0);
-        bare.filter.moves.push_back(!o->isStaticObject() ||
-                                    (proxy && proxy->kind == engine::physics_detail::ProxyKind::Trigger));
+        BareFilter::Object filtered;
+        if (proxy) {
+            using engine::physics_detail::ProxyKind;
+            filtered.body = proxy->body;
+            filtered.layer = proxy->cachedLayer;
+            filtered.trigger = proxy->kind == ProxyKind::Trigger;
+            filtered.moves = proxy->kind == ProxyKind::Body || (filtered.trigger && proxy->body);
+            filtered.dynamic = proxy->cachedDynamic;
+        }
+        bare.filter.objects.push_back(filtered);
         proxies.push_back(proxy);
         bare.objects.push_back(std::move(copy));
     }
@@ -323,6 +367,17 @@ void copyWorld(PhysicsWorld& engineWorld, BareWorld& bare,
         for (std::size_t b = a + 1; b < proxies.size(); ++b)
             if (proxies[a] && proxies[b] && engineWorld.proxiesIgnored(*proxies[a], *proxies[b]))
                 bare.filter.ignored.insert(BareFilter::key(int(a), int(b)));
+    // The filter is in place before any body enters, as the game's is: pairs that already overlap
+    // are judged by it too (the broadphase pairs a new body with what it overlaps at once).
+    bare.world.getPairCache()->setOverlapFilterCallback(&bare.filter);
+    for (int i = 0; i < all.size(); ++i) {
+        btCollisionObject* o = bare.objects[std::size_t(i)].get();
+        const btBroadphaseProxy* h = all[i]->getBroadphaseHandle();
+        if (btRigidBody* rb = btRigidBody::upcast(o))
+            bare.world.addRigidBody(rb, h->m_collisionFilterGroup, h->m_collisionFilterMask);
+        else
+            bare.world.addCollisionObject(o, h->m_collisionFilterGroup, h->m_collisionFilterMask);
+    }
     for (int i = 0; i < source.getNumConstraints(); ++i) {
         btTypedConstraint* c = source.getConstraint(i);
         btRigidBody& a = *map.at(&c->getRigidBodyA());
@@ -348,21 +403,31 @@ void copyWorld(PhysicsWorld& engineWorld, BareWorld& bare,
         bare.constraints.push_back(std::move(copy));
     }
     bare.world.setGravity(source.getGravity());
-    bare.world.getPairCache()->setOverlapFilterCallback(&bare.filter);
 }
 
-// Records, just before each of the game's physics steps, the velocities its code left on every
-// dynamic body (the ragdoll drive's motor targets among them).
+// One moving body's state as a step began.
+struct BodyState {
+    btTransform pose;
+    btVector3 linear, angular;
+};
+
+// Records, just before each of the game's physics steps, the pose and velocities of every moving
+// body (what its code left there: the ragdoll drive's motor targets among them), and after each
+// step how many of its contact manifolds touch.
 struct Recorder {
     std::vector<btRigidBody*> bodies;
-    std::vector<std::vector<std::pair<btVector3, btVector3>>> steps;
+    std::vector<std::vector<BodyState>> steps;
+    std::vector<int> touching;
     static void preTick(btDynamicsWorld* w, btScalar) {
         auto* self = static_cast<Recorder*>(w->getWorldUserInfo());
-        std::vector<std::pair<btVector3, btVector3>> v;
+        std::vector<BodyState> v;
         v.reserve(self->bodies.size());
         for (btRigidBody* b : self->bodies)
-            v.emplace_back(b->getLinearVelocity(), b->getAngularVelocity());
+            v.push_back({b->getWorldTransform(), b->getLinearVelocity(), b->getAngularVelocity()});
         self->steps.push_back(std::move(v));
+    }
+    static void postTick(btDynamicsWorld* w, btScalar) {
+        static_cast<Recorder*>(w->getWorldUserInfo())->touching.push_back(touchingManifolds(*w));
     }
 };
 
@@ -375,45 +440,51 @@ void BM_BareBullet(benchmark::State& state) {
     copyWorld(engineWorld, *bare, map);
     Recorder rec;
     for (auto& entry : map)
-        if (!entry.first->isStaticOrKinematicObject()) rec.bodies.push_back(entry.first);
+        if (!entry.first->isStaticObject()) rec.bodies.push_back(entry.first);
     std::sort(rec.bodies.begin(), rec.bodies.end(), [](btRigidBody* x, btRigidBody* y) {
         return static_cast<Proxy*>(x->getUserPointer())->serial <
                static_cast<Proxy*>(y->getUserPointer())->serial;
     });
     for (btRigidBody* b : rec.bodies)
         bare->driven.push_back(map.at(b));
-    engineWorld.dynamics().setInternalTickCallback(Recorder::preTick, &rec, true);
+    btDiscreteDynamicsWorld& source = engineWorld.dynamics();
+    source.setInternalTickCallback(Recorder::preTick, &rec, true);
+    source.setInternalTickCallback(Recorder::postTick, &rec, false);
     engine::World::current().runFrames(600); // ten seconds of the fight: 500 recorded steps
-    engineWorld.dynamics().setInternalTickCallback(nullptr, nullptr, true);
+    source.setInternalTickCallback(nullptr, nullptr, true);
+    source.setInternalTickCallback(nullptr, nullptr, false);
 
     const btScalar dt = engine::Time::fixedDeltaTime();
     std::size_t k = 0;
+    long long bareTouching = 0, engineTouching = 0, steps = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         const auto& targets = rec.steps[k];
-        k = (k + 1) % rec.steps.size();
         for (std::size_t i = 0; i < bare->driven.size(); ++i) {
             btRigidBody* b = bare->driven[i];
-            b->setLinearVelocity(targets[i].first);
-            b->setAngularVelocity(targets[i].second);
+            b->setWorldTransform(targets[i].pose);
+            b->setInterpolationWorldTransform(targets[i].pose);
+            b->setLinearVelocity(targets[i].linear);
+            b->setAngularVelocity(targets[i].angular);
             b->activate();
         }
         bare->world.stepSimulation(dt, 0, dt);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        bareTouching += touchingManifolds(bare->world);
+        engineTouching += rec.touching[k];
+        ++steps;
+        k = (k + 1) % rec.steps.size();
     }
     state.counters["bodies"] = static_cast<double>(bare->objects.size());
     state.counters["joints"] = static_cast<double>(bare->constraints.size());
     state.counters["ignored_pairs"] = static_cast<double>(bare->filter.ignored.size());
     countWork(state, bare->world);
+    state.counters["touching_per_step"] = static_cast<double>(bareTouching) / static_cast<double>(steps);
+    state.counters["engine_touching_per_step"] =
+        static_cast<double>(engineTouching) / static_cast<double>(steps);
     bare.reset();
     engine::World::current().reset();
 }
-// The 500 recorded steps per run, the median of five runs.
-BENCHMARK(BM_BareBullet)
-    ->Arg(11)
-    ->Arg(20)
-    ->Arg(40)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(500)
-    ->Repetitions(5);
 
 // Loading the game scene at the level and starting the fight, up to its first frame.
 void BM_LevelStart(benchmark::State& state) {
@@ -433,9 +504,40 @@ void BM_LevelStart(benchmark::State& state) {
     state.counters["fighters"] = fighterCount();
     world.reset();
 }
-BENCHMARK(BM_LevelStart)->Arg(11)->Arg(40)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Prints frame and engine-physics costs over the bare Bullet step, per fighter count.
+// Live heap after 10 and after 100 loads of the level, each fought for a second: whatever a
+// level leaves behind grows the second. The bench fails when it grew by more than kHeapGrowthKb.
+constexpr double kHeapGrowthKb = 256;
+std::size_t liveHeap() {
+    return mallinfo2().uordblks;
+}
+void BM_LevelReloadHeap(benchmark::State& state) {
+    startFight(static_cast<int>(state.range(0)));
+    engine::World& world = engine::World::current();
+    auto load = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            world.loadSceneNow(scenes::kGameScene);
+            world.runFrames(1);
+            LevelManager::Main->StartButton();
+            LevelManager::gameState = GameState::Game;
+            LevelManager::Main->CurrentLevel()->InitEnemies();
+            world.runFrames(60);
+        }
+        malloc_trim(0);
+        return liveHeap();
+    };
+    double growth = 0;
+    for (auto _ : state) {
+        const std::size_t after10 = load(10);
+        const std::size_t after100 = load(90);
+        growth = (static_cast<double>(after100) - static_cast<double>(after10)) / 1024;
+    }
+    state.counters["heap_growth_kb"] = growth;
+    world.reset();
+}
+
+// Prints frame and engine-physics costs over the bare Bullet step, per fighter count, and notes
+// where the two worlds' contacts differ (the comparison is then not fair: the bench fails).
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -452,40 +554,123 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 frame_[f] = r.GetAdjustedRealTime();
                 step_[f] = counter(r, "physics_step_ms");
                 fixed_[f] = counter(r, "fixed_part_per_step_ms");
+                fighters_[f] = counter(r, "fighters");
             }
-            if (int f = arg("BM_BareBullet/"); f > 0 && (median || !bare_.count(f)))
+            if (int f = arg("BM_BareBullet/"); f > 0 && (median || !bare_.count(f))) {
                 bare_[f] = r.GetAdjustedRealTime();
+                bareTouching_[f] = counter(r, "touching_per_step");
+                engineTouching_[f] = counter(r, "engine_touching_per_step");
+            }
+            if (int f = arg("BM_LevelStart/"); f > 0) start_[f] = r.GetAdjustedRealTime();
+            if (arg("BM_LevelReloadHeap/") > 0) heapGrowthKb_ = counter(r, "heap_growth_kb");
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nfighters  frame ms  physics step ms  fixed part per step ms  bare Bullet step ms"
-                    "  step/bare  fixed/bare\n");
+                    "  step/bare  fixed/bare  touching manifolds engine/bare  fixed us per fighter\n");
+        const double firstPerFighter = perFighter(frame_.empty() ? 0 : frame_.begin()->first);
         for (auto& [f, frame] : frame_) {
             const double bare = bare_.count(f) ? bare_[f] : 0;
             const double step = step_[f], fixed = fixed_[f];
-            std::printf("%8d  %8.3f  %15.3f  %22.3f  %19.3f  %9.2f  %10.2f\n", f, frame, step, fixed, bare,
-                        bare > 0 ? step / bare : 0, bare > 0 ? fixed / bare : 0);
+            std::printf(
+                "%8d  %8.3f  %15.3f  %22.3f  %19.3f  %9.2f  %10.2f  %14.1f / %-13.1f  %8.1f (%.2fx)\n", f,
+                frame, step, fixed, bare, bare > 0 ? step / bare : 0, bare > 0 ? fixed / bare : 0,
+                engineTouching_[f], bareTouching_[f], perFighter(f) * 1e3,
+                firstPerFighter > 0 ? perFighter(f) / firstPerFighter : 0);
+            if (fighters_[f] != f)
+                fail("BM_FightFrame/" + std::to_string(f) + " placed " + std::to_string(int(fighters_[f])) +
+                     " fighters");
         }
-        if (frame_.count(11) && frame_.count(40))
-            std::printf("frame at 40 over frame at 11: %.2f\n", frame_[40] / frame_[11]);
+        for (auto& [f, bareTouching] : bareTouching_)
+            if (std::abs(bareTouching - engineTouching_[f]) >
+                0.5 * kManifoldTolerance * (bareTouching + engineTouching_[f]))
+                fail("at " + std::to_string(f) + " fighters the bare world touches " +
+                     std::to_string(bareTouching) + " manifolds a step, the game's " +
+                     std::to_string(engineTouching_[f]));
+        for (auto& [f, start] : start_)
+            std::printf("level start at %d fighters: %.2f ms (%.2fx the time at %d)\n", f, start,
+                        start / start_.begin()->second, start_.begin()->first);
+        if (heapGrowthKb_ >= 0) {
+            std::printf("live heap growth from 10 to 100 level loads: %.0f KB\n", heapGrowthKb_);
+            if (heapGrowthKb_ > kHeapGrowthKb) fail("the live heap grows with every level loaded");
+        }
+        for (const std::string& f : failures_)
+            std::printf("CHECK FAILED: %s\n", f.c_str());
     }
+    bool failed() const { return !failures_.empty(); }
 
   private:
+    // The two worlds' touching manifolds may differ this much (a fraction of their mean) before
+    // the comparison counts as unfair: the solver's float order leaves an odd contact either way.
+    static constexpr double kManifoldTolerance = 0.02;
     static double counter(const Run& r, const char* name) {
         auto it = r.counters.find(name);
         return it == r.counters.end() ? 0 : it->second.value;
     }
-    std::map<int, double> frame_, bare_, step_, fixed_;
+    // The fixed part per fighter and step, in ms.
+    double perFighter(int f) { return fixed_.count(f) && f > 0 ? fixed_[f] / f : 0; }
+    void fail(std::string what) { failures_.push_back(std::move(what)); }
+    std::map<int, double> frame_, bare_, step_, fixed_, fighters_, bareTouching_, engineTouching_, start_;
+    double heapGrowthKb_ = -1;
+    std::vector<std::string> failures_;
 };
+
+// The fighter counts given on the command line (what benchmark::Initialize left), or the default.
+std::vector<int> fighterCounts(int argc, char** argv) {
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[i], &end, 10);
+        if (*end != '\0' || n < 2 || n > kMaxFighters) {
+            std::fprintf(stderr, "bench_fight: '%s' is no fighter count (2 to %d)\n", argv[i], kMaxFighters);
+            return {};
+        }
+        counts.push_back(static_cast<int>(n));
+    }
+    if (counts.empty()) counts = {11, 40, 160};
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    return counts;
+}
+
+void registerBenchmarks(const std::vector<int>& counts) {
+    // Ten seconds of the fight per run (it changes little over them), the median of five runs.
+    for (int n : counts)
+        benchmark::RegisterBenchmark("BM_FightFrame", BM_FightFrame)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(600)
+            ->Repetitions(5);
+    // The 500 recorded steps per run, the median of five runs.
+    for (int n : counts)
+        benchmark::RegisterBenchmark("BM_BareBullet", BM_BareBullet)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(500)
+            ->Repetitions(5);
+    for (int n : counts)
+        benchmark::RegisterBenchmark("BM_LevelStart", BM_LevelStart)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_LevelReloadHeap", BM_LevelReloadHeap)
+        ->Arg(counts.front())
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const std::vector<int> counts = fighterCounts(argc, argv);
+    if (counts.empty()) return 2;
+    registerBenchmarks(counts);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }

@@ -27,8 +27,11 @@ Collider::Collider(const Collider& other)
       bounciness_(other.bounciness_), center_(other.center_), serial_(nextSerial()) {}
 
 Collider::~Collider() {
-    if (link_.registered)
-        if (PhysicsWorld* w = PhysicsWorld::existing()) w->removeCollider(*this);
+    PhysicsWorld* w = PhysicsWorld::existing();
+    if (!w) return;
+    if (link_.registered) w->removeCollider(*this);
+    // A collider disabled before it was destroyed left the world without forgetting its pairs.
+    w->forgetIgnores(*this);
 }
 
 void Collider::onEnable() {

@@ -55,6 +55,11 @@ bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) {
     return PhysicsWorld::instance().ignored(a, b);
 }
 
+Physics::IgnoreRecords Physics::ignoreRecords() {
+    const PhysicsWorld& w = PhysicsWorld::instance();
+    return {w.ignoredPairCount(), w.ignoringColliderCount()};
+}
+
 bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
     return PhysicsWorld::instance().raycast(origin, direction, maxDistance, layerMask, triggersHit(triggers),

@@ -63,6 +63,13 @@ class Physics {
     // any time; forgotten when either collider is destroyed.
     static void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     static bool getIgnoreCollision(const Collider& a, const Collider& b);
+    // What the ignored pairs take up: the pairs, and the colliders holding a list of partners.
+    // For checking that nothing is left behind by colliders that went away.
+    struct IgnoreRecords {
+        std::size_t pairs = 0, holders = 0;
+        bool operator==(const IgnoreRecords&) const = default;
+    };
+    static IgnoreRecords ignoreRecords();
 
     // Closest hit along a ray from `origin` in `direction` within maxDistance.
     static bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = 1e30f,

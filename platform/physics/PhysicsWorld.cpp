@@ -364,8 +364,8 @@ void PhysicsWorld::setIgnore(Collider& a, Collider& b, bool ignore) {
         ignorePartners_[b.serial()].push_back(a.serial());
     } else {
         if (ignoredPairs_.erase(key) == 0) return;
-        std::erase(ignorePartners_[a.serial()], b.serial());
-        std::erase(ignorePartners_[b.serial()], a.serial());
+        dropPartner(a.serial(), b.serial());
+        dropPartner(b.serial(), a.serial());
     }
     Proxy* pa = a.link_.proxy;
     Proxy* pb = b.link_.proxy;
@@ -403,10 +403,16 @@ void PhysicsWorld::forgetIgnores(const Collider& c) {
     if (it == ignorePartners_.end()) return;
     for (unsigned long long other : it->second) {
         ignoredPairs_.erase(IgnoreKey(c.serial(), other));
-        if (auto o = ignorePartners_.find(other); o != ignorePartners_.end())
-            std::erase(o->second, c.serial());
+        dropPartner(other, c.serial());
     }
     ignorePartners_.erase(it);
+}
+
+void PhysicsWorld::dropPartner(unsigned long long serial, unsigned long long partner) {
+    auto it = ignorePartners_.find(serial);
+    if (it == ignorePartners_.end()) return;
+    std::erase(it->second, partner);
+    if (it->second.empty()) ignorePartners_.erase(it); // no entry left behind for a serial
 }
 
 void PhysicsWorld::setGravity(Vec3 g) {

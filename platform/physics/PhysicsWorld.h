@@ -229,6 +229,11 @@ class PhysicsWorld {
     void setLayersCollide(int a, int b, bool collide);
     void setIgnore(Collider& a, Collider& b, bool ignore);
     bool ignored(const Collider& a, const Collider& b) const;
+    // Drops every ignored pair of a collider that is going away (enabled or not).
+    void forgetIgnores(const Collider& c);
+    // Ignored pairs held, and colliders holding some (each pair counts at both ends).
+    std::size_t ignoredPairCount() const { return ignoredPairs_.size(); }
+    std::size_t ignoringColliderCount() const { return ignorePartners_.size(); }
     // True when some collider of one is ignored against some collider of the other.
     bool proxiesIgnored(const Proxy& a, const Proxy& b) const;
     bool raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool triggers, RaycastHit* closest,
@@ -274,7 +279,7 @@ class PhysicsWorld {
     void endPairsOf(const Collider& c);
     void suspendTriggerPairsOf(const Collider& c);
     void resumeTriggerPairsOf(const Collider& c);
-    void forgetIgnores(const Collider& c); // a destroyed collider's ignored pairs
+    void dropPartner(unsigned long long serial, unsigned long long partner);
     void deliver(Collider& a, Collider& b, EventKind kind, const PairContact* contact);
     void deliverToObject(GameObject& receiver, Collider& other, EventKind kind, const Collision* col);
     Vec3 pointVelocity(Collider& c, Vec3 p) const;

@@ -87,6 +87,37 @@ TEST_F(QueriesTest, IgnoreLetGoWhileOverlappingPushesApartWithoutAnyMove) {
     EXPECT_TRUE(Physics::getIgnoreCollision(*ca, *cb)) << "other pairs of A are kept";
 }
 
+// A fighter's bones ignore each other and are often switched off before the fighter is
+// destroyed: however a collider goes away, its ignored pairs go with it, so that a level loaded
+// again and again holds no more of them than the first.
+TEST_F(QueriesTest, IgnoredPairsGoAwayWithTheirColliders) {
+    auto& keeper = box("Keeper", Vec3(20, 5, 0));
+    auto* kept = keeper.getComponent<BoxCollider>();
+    const Physics::IgnoreRecords before = Physics::ignoreRecords();
+    for (int round = 0; round < 3; ++round) {
+        for (int how = 0; how < 3; ++how) { // destroyed enabled, switched off first, object inactive first
+            auto& a = box("A", Vec3(0, 5, 0));
+            auto& b = box("B", Vec3(3, 5, 0));
+            auto* ca = a.getComponent<BoxCollider>();
+            auto* cb = b.getComponent<BoxCollider>();
+            Physics::ignoreCollision(*ca, *cb);
+            Physics::ignoreCollision(*ca, *kept);
+            Physics::ignoreCollision(*cb, *kept);
+            Physics::ignoreCollision(*cb, *kept, false);
+            steps(1);
+            if (how == 1) ca->setEnabled(false), cb->setEnabled(false);
+            if (how == 2) a.setActive(false), b.setActive(false);
+            steps(1);
+            destroy(&a);
+            destroy(&b);
+            steps(1);
+        }
+        const Physics::IgnoreRecords now = Physics::ignoreRecords();
+        EXPECT_EQ(now.pairs, before.pairs) << "round " << round;
+        EXPECT_EQ(now.holders, before.holders) << "round " << round;
+    }
+}
+
 TEST_F(QueriesTest, RaycastFindsTheClosestHitHonouringMasksAndTriggers) {
     auto& near = box("Near", Vec3(0, 0, 2), Vec3(1), false);
     near.setLayer(1);
