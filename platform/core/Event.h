@@ -16,15 +16,17 @@ template <class... Args> class Event {
     using Callback = std::function<void(Args...)>;
 
     EventHandle subscribe(Callback cb) {
-        auto list = std::make_shared<List>(*listeners_);
-        list->push_back({++lastHandle_, std::move(cb)});
-        listeners_ = std::move(list);
+        writable().push_back({++lastHandle_, std::move(cb)});
         return lastHandle_;
     }
     void unsubscribe(EventHandle handle) {
-        auto list = std::make_shared<List>(*listeners_);
-        std::erase_if(*list, [&](const Entry& e) { return e.handle == handle; });
-        listeners_ = std::move(list);
+        // Handles only grow, so the list is in handle order.
+        auto it = std::lower_bound(listeners_->begin(), listeners_->end(), handle,
+                                   [](const Entry& e, EventHandle h) { return e.handle < h; });
+        if (it == listeners_->end() || it->handle != handle) return;
+        const auto index = it - listeners_->begin();
+        List& list = writable();
+        list.erase(list.begin() + index);
     }
     void clear() { listeners_ = std::make_shared<List>(); }
     bool hasSubscribers() const { return !listeners_->empty(); }
@@ -43,6 +45,12 @@ template <class... Args> class Event {
         Callback callback;
     };
     using List = std::vector<Entry>;
+    // The list to change: copied only while an invoke walks it (its snapshot shares it), so that
+    // a scene of many listeners subscribes and leaves without copying them all each time.
+    List& writable() {
+        if (listeners_.use_count() > 1) listeners_ = std::make_shared<List>(*listeners_);
+        return *listeners_;
+    }
     std::shared_ptr<List> listeners_ = std::make_shared<List>();
     EventHandle lastHandle_ = 0;
 };

@@ -4,6 +4,7 @@
 // Triggers report enter and exit instead of pushing.
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include <cstdint>
 
 class btCollisionShape;
 
@@ -60,6 +61,10 @@ class Collider : public Component {
     struct Link {
         physics_detail::Proxy* proxy = nullptr;
         bool registered = false;
+        unsigned long long order = 0; // when it was registered: the world's collider list order
+        // Bits of the serials of the colliders this one was ever set to ignore (two per partner):
+        // a pair whose bits are not all here was never ignored, with no look-up in the world.
+        std::uint64_t ignoreBits = 0;
         Link() = default;
         Link(const Link&) {}
         Link& operator=(const Link&) { return *this; }

@@ -119,9 +119,10 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     World::current().hook(FramePhase::PhysicsStep).unsubscribe(stepHook_);
-    for (auto& link : joints_) {
+    for (JointLink* link : joints_) {
         dropConstraint(*link);
         link->joint->link_ = {};
+        delete link;
     }
     joints_.clear();
     for (Collider* c : colliders_)
@@ -209,6 +210,8 @@ void PhysicsWorld::refreshFilterCache() {
 }
 
 void PhysicsWorld::step() {
+    proxies_.compact(); // close the gaps of what went since the last step
+    joints_.compact();
     syncFromTransforms();
     refreshFilterCache();
     applySprings();
@@ -360,6 +363,8 @@ void PhysicsWorld::setIgnore(Collider& a, Collider& b, bool ignore) {
     const IgnoreKey key(a.serial(), b.serial());
     if (ignore) {
         if (!ignoredPairs_.insert(key).second) return;
+        a.link_.ignoreBits |= ignoreBitsOf(b.serial());
+        b.link_.ignoreBits |= ignoreBitsOf(a.serial());
         ignorePartners_[a.serial()].push_back(b.serial());
         ignorePartners_[b.serial()].push_back(a.serial());
     } else {
@@ -392,9 +397,16 @@ bool PhysicsWorld::ignored(const Collider& a, const Collider& b) const {
 
 bool PhysicsWorld::proxiesIgnored(const Proxy& a, const Proxy& b) const {
     if (ignoredPairs_.empty()) return false;
-    for (const Collider* ca : a.colliders)
-        for (const Collider* cb : b.colliders)
-            if (ignored(*ca, *cb)) return true;
+    // The broadphase asks this of every pair whose boxes meet, every step: most pairs are told
+    // apart by the bits alone (bones of two fighters), the rest are looked up.
+    for (const Collider* ca : a.colliders) {
+        const std::uint64_t bits = ca->link_.ignoreBits;
+        if (bits == 0) continue;
+        for (const Collider* cb : b.colliders) {
+            const std::uint64_t theirs = ignoreBitsOf(cb->serial());
+            if ((bits & theirs) == theirs && ignored(*ca, *cb)) return true;
+        }
+    }
     return false;
 }
 

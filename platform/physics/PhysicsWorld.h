@@ -6,6 +6,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SlotList.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/physics/SweptDynamicsWorld.h"
 
@@ -47,6 +48,8 @@ enum class ProxyKind {
     Trigger, // one trigger collider (moving with its body, if it has one)
 };
 
+struct JointLink;
+
 struct Proxy {
     ProxyKind kind = ProxyKind::Static;
     Rigidbody* body = nullptr;        // Body: the owner; Trigger: the body it moves with (or null)
@@ -64,7 +67,10 @@ struct Proxy {
     bool cachedDynamic = false;
     int depth = 0; // parents above the transform (parents are written first)
     unsigned long long serial = 0;
-    Vec3 offsetPosition{0}; // Static/Trigger: the collider's centre and shape rotation
+    std::size_t slot = 0;               // in the world's proxy list
+    std::vector<Proxy*> riders;         // Body: trigger proxies moving with it, in creation order
+    std::vector<JointLink*> jointLinks; // Body: built joints holding it
+    Vec3 offsetPosition{0};             // Static/Trigger: the collider's centre and shape rotation
     Quat offsetRotation = math::identity();
     Vec3 previousPosition{0}, currentPosition{0}; // for rendering between steps
     Quat previousRotation = math::identity(), currentRotation = math::identity();
@@ -75,6 +81,7 @@ struct Proxy {
     // sweepRadius when one of them would move further than twice that in a step; none: off.
     std::vector<btVector3> sweepPoints;
     float sweepRadius = 0;
+    float sweepReach = 0; // the farthest sweep point from the body's origin
     Vec3 movePosition{0};
     Quat moveRotation = math::identity();
     btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
@@ -115,6 +122,8 @@ btMatrix3x3 jointBasis(Vec3 primary, Vec3 secondaryHint, int primaryColumn);
 
 struct JointLink {
     Joint* joint = nullptr;
+    std::size_t slot = 0;      // in the world's joint list
+    unsigned long long id = 0; // the order joints registered in
     Proxy* a = nullptr;
     Proxy* b = nullptr;                            // null: the world
     std::unique_ptr<btTypedConstraint> constraint; // null for springs (applied as forces)
@@ -234,6 +243,11 @@ class PhysicsWorld {
     // Ignored pairs held, and colliders holding some (each pair counts at both ends).
     std::size_t ignoredPairCount() const { return ignoredPairs_.size(); }
     std::size_t ignoringColliderCount() const { return ignorePartners_.size(); }
+    // Two bits picked by a collider's serial, for Collider::Link::ignoreBits.
+    static std::uint64_t ignoreBitsOf(unsigned long long serial) {
+        const unsigned long long h = serial * 0x9E3779B97F4A7C15ull;
+        return (1ull << (h >> 58)) | (1ull << ((h >> 52) & 63u));
+    }
     // True when some collider of one is ignored against some collider of the other.
     bool proxiesIgnored(const Proxy& a, const Proxy& b) const;
     bool raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, bool triggers, RaycastHit* closest,
@@ -258,6 +272,8 @@ class PhysicsWorld {
     void bind(Collider& c);
     void unbind(Collider& c);
     Rigidbody* owningBody(const Collider& c) const;
+    // The registered colliders on t and below it.
+    static void collectColliders(const Transform& t, std::vector<Collider*>& out);
     Proxy* createProxy(ProxyKind kind, Transform& t);
     void destroyProxy(Proxy* p);
     void rebuildBody(Proxy& p);
@@ -267,6 +283,8 @@ class PhysicsWorld {
     void removeFromWorld(Proxy& p);
     void buildJoint(JointLink& link);
     void dropConstraint(JointLink& link);
+    // Drops the joints holding a body's proxy, in registration order, to be rebuilt.
+    void dropJointsOf(Proxy& p);
     void applySprings();
     void checkJointBreaks(std::vector<Ref<Joint>>& broken);
     static bool sane(const btRigidBody& b);
@@ -294,16 +312,19 @@ class PhysicsWorld {
     std::unique_ptr<SweptDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<Proxy*> proxies_;      // creation order
-    std::vector<Collider*> colliders_; // registered (enabled) colliders, registration order
-    std::vector<Rigidbody*> bodies_;   // registered (enabled) bodies
-    std::vector<std::unique_ptr<JointLink>> joints_;
+    SlotList<Proxy> proxies_;                 // creation order
+    std::unordered_set<Collider*> colliders_; // registered (enabled) colliders
+    std::unordered_set<Rigidbody*> bodies_;   // registered (enabled) bodies
+    SlotList<JointLink> joints_;              // registration order; owned
+    unsigned long long nextJointId_ = 0;
+    bool allJointsDirty_ = false; // a body came: every joint is rebuilt at the next flush
     std::vector<Collider*> dirtyColliders_;
     bool shapesDirty_ = false;            // some body proxy has shapeDirty set
     std::uint64_t syncedChanges_ = ~0ull; // Transform::changeCount() after the last sync
     bool movesPending_ = false;           // a body has a movePosition / moveRotation pending
     bool jointsDirty_ = false;
     unsigned long long nextProxySerial_ = 1;
+    unsigned long long colliderOrder_ = 0;
 
     Vec3 gravity_{0, -9.81f, 0};
     unsigned layerMask_[Physics::kLayerCount];

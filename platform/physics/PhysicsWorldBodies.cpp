@@ -21,7 +21,8 @@ int Proxy::layer() const {
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.link_.registered) return;
     c.link_.registered = true;
-    colliders_.push_back(&c);
+    c.link_.order = ++colliderOrder_;
+    colliders_.insert(&c);
     dirtyColliders_.push_back(&c);
     resumeTriggerPairsOf(c);
 }
@@ -32,7 +33,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
     endPairsOf(c);
     unbind(c);
     c.link_.registered = false;
-    std::erase(colliders_, &c);
+    colliders_.erase(&c);
     std::erase(dirtyColliders_, &c);
     if (c.isBeingDestroyed()) forgetIgnores(c);
 }
@@ -44,16 +45,19 @@ void PhysicsWorld::colliderChanged(Collider& c) {
 void PhysicsWorld::addBody(Rigidbody& rb) {
     if (rb.link_.registered) return;
     rb.link_.registered = true;
-    bodies_.push_back(&rb);
+    bodies_.insert(&rb);
     Proxy* p = createProxy(ProxyKind::Body, rb.transform());
     p->body = &rb;
     rb.link_.proxy = p;
     shapesDirty_ = true;
-    // Colliders below it now move with it (unless a nearer body claims them when rebound).
-    for (Collider* c : colliders_)
-        if (c->transform().isChildOf(rb.transform())) dirtyColliders_.push_back(c);
-    for (auto& link : joints_)
-        link->dirty = true;
+    // Colliders below it now move with it (unless a nearer body claims them when rebound): found
+    // in its own subtree, not by a scan of every collider, and rebound in registration order.
+    std::vector<Collider*> below;
+    collectColliders(rb.transform(), below);
+    std::sort(below.begin(), below.end(),
+              [](const Collider* x, const Collider* y) { return x->link_.order < y->link_.order; });
+    dirtyColliders_.insert(dirtyColliders_.end(), below.begin(), below.end());
+    allJointsDirty_ = true;
     jointsDirty_ = true;
 }
 
@@ -62,29 +66,31 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     Proxy* p = rb.link_.proxy;
     rb.link_.registered = false;
     rb.link_.proxy = nullptr;
-    std::erase(bodies_, &rb);
+    bodies_.erase(&rb);
     if (!p) return;
-    for (auto& link : joints_)
-        if (link->a == p || link->b == p) {
-            dropConstraint(*link);
-            link->dirty = true;
-            jointsDirty_ = true;
-        }
+    dropJointsOf(*p);
     for (Collider* c : p->colliders) {
         c->link_.proxy = nullptr;
         dirtyColliders_.push_back(c);
     }
     p->colliders.clear();
-    for (Proxy* q : proxies_)
-        if (q->kind == ProxyKind::Trigger && q->body == &rb) {
-            q->body = nullptr;
-            dirtyColliders_.push_back(q->colliders.front());
-        }
+    for (Proxy* q : p->riders) {
+        q->body = nullptr;
+        dirtyColliders_.push_back(q->colliders.front());
+    }
+    p->riders.clear();
     destroyProxy(p);
 }
 
 void PhysicsWorld::bodySettingsChanged(Rigidbody& rb) {
     if (Proxy* p = rb.link_.proxy; p && p->object) applyBodySettings(*p);
+}
+
+void PhysicsWorld::collectColliders(const Transform& t, std::vector<Collider*>& out) {
+    for (const auto& comp : t.gameObject().components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->link_.registered) out.push_back(c);
+    for (const Transform* child : t.children())
+        collectColliders(*child, out);
 }
 
 Rigidbody* PhysicsWorld::owningBody(const Collider& c) const {
@@ -108,7 +114,9 @@ Proxy* PhysicsWorld::createProxy(ProxyKind kind, Transform& t) {
 
 void PhysicsWorld::destroyProxy(Proxy* p) {
     removeFromWorld(*p);
-    std::erase(proxies_, p);
+    if (p->kind == ProxyKind::Trigger && p->body)
+        if (Proxy* carrier = p->body->link_.proxy) std::erase(carrier->riders, p);
+    proxies_.erase(p);
     writeOrderDirty_ = true;
     delete p;
 }
@@ -148,6 +156,7 @@ void PhysicsWorld::bind(Collider& c) {
     }
     Proxy* p = createProxy(c.isTrigger() ? ProxyKind::Trigger : ProxyKind::Static, c.transform());
     p->body = c.isTrigger() ? rb : nullptr;
+    if (p->body && rb->link_.proxy) rb->link_.proxy->riders.push_back(p);
     p->colliders = {&c};
     c.link_.proxy = p;
     buildSingle(*p);
@@ -276,12 +285,7 @@ void PhysicsWorld::rebuildBody(Proxy& p) {
     applyBodySettings(p);
     if (p.inWorld && hadShape != p.hasShape) {
         // Pairs rejected without a shape are only found again after a fresh insertion.
-        for (auto& link : joints_)
-            if (link->a == &p || link->b == &p) {
-                dropConstraint(*link);
-                link->dirty = true;
-                jointsDirty_ = true;
-            }
+        dropJointsOf(p);
         removeFromWorld(p);
     }
     if (p.inWorld) {
@@ -371,6 +375,9 @@ void PhysicsWorld::applyBodySettings(Proxy& p) {
         sweepPointsOf(*p.shape, identity, p.sweepPoints, thinnest);
         p.sweepRadius = thinnest * 0.5f;
         if (!(p.sweepRadius > 0)) p.sweepPoints.clear();
+        p.sweepReach = 0;
+        for (const btVector3& point : p.sweepPoints)
+            p.sweepReach = std::max(p.sweepReach, point.length());
     }
     writeOrderDirty_ = true;
 }
@@ -405,13 +412,14 @@ void PhysicsWorld::flush() {
     }
     if (shapesDirty_) {
         shapesDirty_ = false;
-        for (std::size_t i = 0; i < proxies_.size(); ++i)
-            if (Proxy* p = proxies_[i]; p->kind == ProxyKind::Body && p->shapeDirty) rebuildBody(*p);
+        for (std::size_t i = 0; i < proxies_.slots(); ++i) // rebuilding may add proxies
+            if (Proxy* p = proxies_.at(i); p && p->kind == ProxyKind::Body && p->shapeDirty) rebuildBody(*p);
     }
     if (jointsDirty_) {
         jointsDirty_ = false;
-        for (auto& link : joints_)
-            if (link->dirty) buildJoint(*link);
+        const bool all = std::exchange(allJointsDirty_, false);
+        for (JointLink* link : joints_)
+            if (link->dirty || all) buildJoint(*link);
     }
 }
 

@@ -16,21 +16,22 @@ namespace engine::physics_detail {
 
 void PhysicsWorld::addJoint(Joint& j) {
     if (j.link_.registered) return;
-    auto link = std::make_unique<JointLink>();
+    auto* link = new JointLink();
     link->joint = &j;
+    link->id = ++nextJointId_;
     j.link_.registered = true;
-    j.link_.joint = link.get();
-    joints_.push_back(std::move(link));
+    j.link_.joint = link;
+    joints_.push_back(link);
     jointsDirty_ = true;
 }
 
 void PhysicsWorld::removeJoint(Joint& j) {
     if (!j.link_.registered) return;
     j.link_.registered = false;
-    auto it = std::find_if(joints_.begin(), joints_.end(), [&](const auto& l) { return l->joint == &j; });
-    if (it != joints_.end()) {
-        dropConstraint(**it);
-        joints_.erase(it);
+    if (JointLink* link = j.link_.joint) {
+        dropConstraint(*link);
+        joints_.erase(link);
+        delete link;
     }
     j.link_.joint = nullptr;
 }
@@ -53,7 +54,19 @@ void PhysicsWorld::dropConstraint(JointLink& link) {
     }
     link.collisionOff = false;
     link.spring = nullptr;
+    for (Proxy* p : {link.a, link.b})
+        if (p) std::erase(p->jointLinks, &link);
     link.a = link.b = nullptr;
+}
+
+void PhysicsWorld::dropJointsOf(Proxy& p) {
+    std::vector<JointLink*> held = p.jointLinks;
+    std::sort(held.begin(), held.end(), [](const JointLink* x, const JointLink* y) { return x->id < y->id; });
+    for (JointLink* link : held) {
+        dropConstraint(*link);
+        link->dirty = true;
+        jointsDirty_ = true;
+    }
 }
 
 void PhysicsWorld::buildJoint(JointLink& link) {
@@ -85,6 +98,8 @@ void PhysicsWorld::buildJoint(JointLink& link) {
     }
     link.a = a;
     link.b = b;
+    a->jointLinks.push_back(&link);
+    if (b) b->jointLinks.push_back(&link);
     btRigidBody& bodyA = *a->rigid();
     btRigidBody& bodyB = b ? *b->rigid() : btTypedConstraint::getFixedBody();
     const btTransform ta = bodyA.getWorldTransform();

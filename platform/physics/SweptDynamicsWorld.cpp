@@ -43,10 +43,16 @@ void SweptDynamicsWorld::integrateTransforms(btScalar timeStep) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         const Proxy* p = proxyFor(body);
         if (!p || p->sweepPoints.empty() || !body->isActive() || body->isStaticOrKinematicObject()) continue;
+        const btScalar threshold = 2 * p->sweepRadius;
+        // No point can move further than the body's origin does plus its turn at the farthest
+        // point: a body that slow sweeps nothing (with a margin for rounding), and most are.
+        const btScalar reach =
+            (body->getLinearVelocity().length() + body->getAngularVelocity().length() * p->sweepReach) *
+            timeStep;
+        if (reach * 1.001f + 1e-4f < threshold) continue;
         btTransform predicted;
         body->predictIntegratedTransform(timeStep, predicted);
         const btTransform& now = body->getWorldTransform();
-        const btScalar threshold = 2 * p->sweepRadius;
         btScalar fraction = 1;
         btSphereShape sphere(p->sweepRadius);
         for (const btVector3& point : p->sweepPoints) {
