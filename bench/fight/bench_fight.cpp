@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -588,9 +589,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 fail("at " + std::to_string(f) + " fighters the bare world touches " +
                      std::to_string(bareTouching) + " manifolds a step, the game's " +
                      std::to_string(engineTouching_[f]));
-        for (auto& [f, start] : start_)
-            std::printf("level start at %d fighters: %.2f ms (%.2fx the time at %d)\n", f, start,
-                        start / start_.begin()->second, start_.begin()->first);
+        for (auto it = start_.begin(); it != start_.end(); ++it) {
+            std::printf("level start at %d fighters: %.2f ms", it->first, it->second);
+            if (it != start_.begin())
+                std::printf(" (%.2fx the time at %d)", it->second / std::prev(it)->second,
+                            std::prev(it)->first);
+            std::printf("\n");
+        }
         if (heapGrowthKb_ >= 0) {
             std::printf("live heap growth from 10 to 100 level loads: %.0f KB\n", heapGrowthKb_);
             if (heapGrowthKb_ > kHeapGrowthKb) fail("the live heap grows with every level loaded");
