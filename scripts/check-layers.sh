@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a file of a game folder includes a file of a game folder above it. The folders, from
-# the bottom up (README.md, "Where things are"): state, combat, flow, skills, meta, menu, scenes.
+# the bottom up (README.md, "Where things are"): state, combat, flow, skills, meta, menu, versus,
+# scenes.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-layers=(state combat flow skills meta menu scenes)
+layers=(state combat flow skills meta menu versus scenes)
 rank() {
     local i
     for i in "${!layers[@]}"; do

@@ -12,6 +12,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
@@ -44,7 +45,7 @@ void FighterController::start() {
     hitController = getComponent<HitControllerUnit>();
     faceCont = getComponent<FaceCOntroller>();
     targets.clear();
-    for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag("Enemy"))
+    for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag(targetTag))
         targets.emplace_back(go);
     if (Economy::main().powerUpRestart) AddPunches();
     if (engine::Animator* a = animator.get())
@@ -65,9 +66,8 @@ void FighterController::update() {
         a->setFloat("velocity", 0);
         return;
     }
-    engine::Vec2 stick(0);
-    if (engine::Transform* h = joystickHandle.get())
-        stick = engine::Vec2(h->localPosition().x, h->localPosition().y);
+    const Controls controls = readControls();
+    const engine::Vec2 stick = controls.stick;
     engine::Vec3 raw(stick.x, 5.f, stick.y);
     inputDirection = glm::length(raw) > 0.00001f ? glm::normalize(raw) : engine::Vec3(0);
     inputVelocity = std::max(std::abs(stick.x), std::abs(stick.y));
@@ -94,13 +94,13 @@ void FighterController::update() {
     }
     if (state.isName("Default") || (t > 0.5f && isAttacking)) {
         FindTarget();
-        if (engine::Input::getButtonUp("Fire1") && !isRun && Session::gameState == GameState::Game) attack();
+        if (controls.punchReleased && !isRun && Session::gameState == GameState::Game) attack();
     }
-    if (engine::Input::getButtonDown("Fire3")) {
+    if (controls.runPressed) {
         isRun = true;
         a->setBool("run", true);
     }
-    if (engine::Input::getButtonUp("Fire3")) {
+    if (controls.runReleased) {
         a->setBool("run", false);
         isRun = false;
     }
@@ -116,10 +116,32 @@ void FighterController::update() {
     }
 }
 
+FighterController::Controls FighterController::readControls() const {
+    Controls c;
+    if (seat >= 0) {
+        const engine::SeatControls& s = engine::PlayerInput::controls(seat);
+        c.stick = s.move;
+        c.punchReleased = s.punch.up;
+        c.runPressed = s.run.down;
+        c.runReleased = s.run.up;
+        return c;
+    }
+    if (engine::Transform* h = joystickHandle.get())
+        c.stick = engine::Vec2(h->localPosition().x, h->localPosition().y);
+    c.punchReleased = engine::Input::getButtonUp("Fire1");
+    c.runPressed = engine::Input::getButtonDown("Fire3");
+    c.runReleased = engine::Input::getButtonUp("Fire3");
+    return c;
+}
+
+void FighterController::addCharge(float amount) {
+    (seat >= 0 ? charge : force) += amount;
+}
+
 void FighterController::attack() {
     engine::Animator* a = animator.get();
     a->setBool("side", !a->getBool("side"));
-    a->setInteger("number", attackNumberFor(force));
+    a->setInteger("number", attackNumberFor(punchCharge()));
     engine::Transform* focus = target.get();
     a->setBool("low", focus && focus->position().y - transform().position().y < kLowFocusHeight);
     FootOrLeg(a->getInteger("number"));
@@ -142,14 +164,14 @@ void FighterController::FindTarget() {
     }
     std::erase_if(targets, [](const auto& t) { return !t; });
     if (targets.empty())
-        for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag("Enemy"))
+        for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag(targetTag))
             targets.emplace_back(go);
     float best = 5.f;
     HitControllerUnit* chosen = nullptr;
     engine::Vec3 me = transform().position();
     for (const auto& t : targets) {
         engine::GameObject* go = t.get();
-        if (!go || !go->activeInHierarchy() || !go->compareTag("Enemy")) continue;
+        if (!go || go == &gameObject() || !go->activeInHierarchy() || !go->compareTag(targetTag)) continue;
         HitControllerUnit* h = go->getComponent<HitControllerUnit>();
         if (!h || h->IsDead()) continue;
         float d = glm::length(go->transform().position() - me);

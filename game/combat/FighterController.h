@@ -31,6 +31,11 @@ class FighterController : public CharController {
     bool lookAt = true;
     engine::Ref<engine::Transform> joystickHandle;
     engine::Ref<Hand> lHand, rHand, lFoot, rFoot;
+    // A versus player's seat (engine::PlayerInput), whose controls drive this fighter instead of
+    // the joystick and the virtual buttons; -1 for the campaign's player.
+    int seat = -1;
+    // The tag of the bodies this fighter focuses (the campaign's player: the enemies).
+    const char* targetTag = "Enemy";
 
     // --- run-time state ---
     engine::Ref<engine::Rigidbody> rb;
@@ -46,6 +51,13 @@ class FighterController : public CharController {
     float inputVelocity = 0;
     bool isRun = false;
     float timerDead = 0;
+    // A versus player's own punch charge (the campaign's player charges `force`).
+    float charge = 0;
+
+    // The punch charge this fighter attacks with.
+    float punchCharge() const { return seat >= 0 ? charge : force; }
+    // Adds a landed hit's charge to this fighter's punch charge.
+    void addCharge(float amount);
 
     void Revive(bool useRevive);
     void AddPunches();
@@ -72,6 +84,11 @@ class FighterController : public CharController {
     void onDestroy() override;
 
   private:
+    struct Controls {
+        engine::Vec2 stick{0};
+        bool punchReleased = false, runPressed = false, runReleased = false;
+    };
+    Controls readControls() const;
     engine::Task<> reviveRoutine(bool useRevive);
     void attack();
     void setGloves(bool shown);

@@ -75,7 +75,10 @@ void Hand::tryHit(const engine::Collision& collision, HitControllerUnit& target)
     engine::Vec3 point = collision.contacts.empty() ? other.position() : collision.contacts.front().point;
     if (!target.TakeHit(&other.gameObject(), point, Velocity(), leg, redirector.get())) return;
     if (own->isPlayer) {
-        FighterController::force += chargePerHit(Economy::main().upgrade);
+        if (auto* fighter = dynamic_cast<FighterController*>(own->charController.get()))
+            fighter->addCharge(chargePerHit(Economy::main().upgrade));
+        else
+            FighterController::force += chargePerHit(Economy::main().upgrade);
         Haptic::medium();
     }
     own->GiveHit(&target);

@@ -124,7 +124,7 @@ void ArenaLook::update() {
 // Shows the theme of the current level (the menu shows the level about to be played).
 void ArenaLook::follow() {
     const Level* level = Level::current();
-    const std::string name = level ? level->theme : std::string("meadow");
+    const std::string name = !fixedTheme.empty() ? fixedTheme : level ? level->theme : std::string("meadow");
     if (name != shown_) apply(GameContent::theme(name));
 }
 

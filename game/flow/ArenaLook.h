@@ -22,6 +22,7 @@ class ArenaLook : public engine::Component {
     // --- set by the scene builder ---
     std::vector<PlatformParts> platforms;
     engine::Ref<engine::Camera> camera; // gets the sky and the light
+    std::string fixedTheme;             // shown always when set (versus), else the current level's
 
     // The theme now shown ("" before the first).
     const std::string& shownTheme() const { return shown_; }

@@ -11,6 +11,8 @@ class GameInstance : public Vornkit::AManager<GameInstance> {
 
     // The name of the game scene loaded after boot.
     static constexpr const char* kGameScene = "SampleScene";
+    // The scene the boot opens once loading is done (versus, when the command line starts a match).
+    static inline const char* nextScene = kGameScene;
 
   protected:
     bool DontDOnLoad() const override { return true; }

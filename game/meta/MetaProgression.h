@@ -33,6 +33,8 @@ inline constexpr const char* kBestStreak = "BestStreak";
 inline constexpr const char* kKicks = "Kicks";
 inline constexpr const char* kPunches = "Punches";
 inline constexpr const char* kSkillsUsed = "SkillsUsed";
+inline constexpr const char* kVersusMatches = "VersusMatches"; // versus matches played to the end
+inline constexpr const char* kVersusWins = "VersusWins";       // ... and won by a player, not a bot
 } // namespace stat
 
 class MetaProgression : public engine::Component {

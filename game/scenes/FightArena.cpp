@@ -78,7 +78,9 @@ engine::GameObject& platform(const char* name, engine::Vec3 centre, engine::Vec3
     return go;
 }
 
-void addProp(engine::GameObject& levelGo, Level& level, const PropDef& p, const FightEffects& effects) {
+// `level` is the campaign's level the prop belongs to; versus arenas have none (their tripwires
+// have no sleepers to wake).
+void addProp(engine::GameObject& levelGo, Level* level, const PropDef& p, const FightEffects& effects) {
     engine::GameObject& go = engine::GameObject::create(p.type, &levelGo.transform());
     go.transform().setPosition(p.position);
     if (p.type == "barrel") {
@@ -105,11 +107,11 @@ void addProp(engine::GameObject& levelGo, Level& level, const PropDef& p, const 
     } else if (p.type == "punchTutor") {
         box(go, p.size, true);
         go.addComponent<PunchTutorTrigger>();
-    } else if (p.type == "attackTrigger") {
+    } else if (p.type == "attackTrigger" && level) {
         paint(go, engine::Mesh::box({p.size.x, 0.02f, p.size.z}), {1, 0.9f, 0.3f, 0.5f}, 0);
         box(go, p.size, true);
         auto& t = go.addComponent<TriggerAttack>();
-        engine::Ref<Level> ref(level);
+        engine::Ref<Level> ref(*level);
         t.trigered.subscribe([ref] {
             Level* l = ref.get();
             if (!l) return;
@@ -170,6 +172,34 @@ ArenaLook& buildPlatforms(LevelManager& manager, const Tuning& tuning) {
     return look;
 }
 
+void addFloorAndProps(engine::GameObject& go, Level* level, const LevelDef& def,
+                      const FightEffects& effects) {
+    for (const FloorDef& f : def.floor) {
+        engine::GameObject& floor = engine::GameObject::create("Floor", &go.transform());
+        floor.setLayer(kCustomFloorLayer);
+        floor.transform().setPosition(f.position);
+        paint(floor, engine::Mesh::roundedBox(f.size, 0.1f), {0.75f, 0.6f, 0.4f, 1});
+        walkingSurface(floor, f.size);
+    }
+    for (const PropDef& p : def.props)
+        if (level || p.type != "punchTutor") addProp(go, level, p, effects);
+}
+
+ArenaLook& buildVersusArena(const LevelDef& def, const Tuning& tuning, const FightEffects& effects) {
+    ArenaLook& look = engine::GameObject::create("ArenaLook").addComponent<ArenaLook>();
+    look.platforms.resize(1);
+    look.fixedTheme = def.theme;
+    if (def.isLarge)
+        platform("LargePlatform", tuning.arena.largeCentre, tuning.arena.largeSize, {0.5f, 0.75f, 0.5f, 1},
+                 look.platforms[0]);
+    else
+        platform("MidPlatform", tuning.arena.midCentre, tuning.arena.midSize, {0.55f, 0.8f, 0.45f, 1},
+                 look.platforms[0]);
+    engine::GameObject& pieces = engine::GameObject::create("Arena " + def.name);
+    addFloorAndProps(pieces, nullptr, def, effects);
+    return look;
+}
+
 void populateLevel(Level& level, const LevelDef& def, const FightEffects& effects) {
     engine::GameObject& go = level.gameObject();
     engine::World::current().beginAwakeBatch();
@@ -184,15 +214,7 @@ void populateLevel(Level& level, const LevelDef& def, const FightEffects& effect
         }
         level.enemiesControls.push_back(std::move(team));
     }
-    for (const FloorDef& f : def.floor) {
-        engine::GameObject& floor = engine::GameObject::create("Floor", &go.transform());
-        floor.setLayer(kCustomFloorLayer);
-        floor.transform().setPosition(f.position);
-        paint(floor, engine::Mesh::roundedBox(f.size, 0.1f), {0.75f, 0.6f, 0.4f, 1});
-        walkingSurface(floor, f.size);
-    }
-    for (const PropDef& p : def.props)
-        addProp(go, level, p, effects);
+    addFloorAndProps(go, &level, def, effects);
     engine::World::current().endAwakeBatch();
 }
 

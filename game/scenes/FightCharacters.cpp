@@ -1,5 +1,6 @@
 #include "game/scenes/FightCharacters.h"
 
+#include "framework/ui/Locale.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/FaceCOntroller.h"
 #include "game/combat/FeedBackForce.h"
@@ -7,11 +8,17 @@
 #include "game/combat/FighterTemplate.h"
 #include "game/combat/Hand.h"
 #include "game/combat/HitControllerUnit.h"
+#include "game/combat/ParticlesAutoDestroy.h"
 #include "game/combat/Redirector.h"
 #include "game/combat/npc.h"
+#include "game/flow/GameContent.h"
+#include "game/menu/SkinLibrary.h"
+#include "game/skills/SkillDefs.h"
+#include "platform/animation/AnimationLibrary.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -75,6 +82,91 @@ engine::GameObject& glove(engine::GameObject* hand) {
 
 } // namespace
 
+namespace {
+
+// A one-shot burst that removes itself when its particles are gone.
+engine::Prefab burst(const char* name, engine::Color from, engine::Color to, int count, float speed,
+                     float size) {
+    return engine::Prefab(name, [=](engine::GameObject& go) {
+        auto& ps = go.addComponent<engine::ParticleSystem>();
+        ps.duration = 0.1f;
+        ps.startColor = from;
+        ps.endColor = to;
+        ps.startSpeed = speed;
+        ps.startSize = size;
+        ps.startLifetime = 0.5f;
+        ps.bursts = {{0.f, count}};
+        go.addComponent<ParticlesAutoDestroy>();
+    });
+}
+
+// A barrel blowing up: a ball of fire, a cloud of smoke and the barrel's staves flying off.
+engine::Prefab barrelBlast() {
+    return engine::Prefab("BarrelBlast", [](engine::GameObject& go) {
+        auto& fire = go.addComponent<engine::ParticleSystem>();
+        fire.duration = 0.2f;
+        fire.startColor = {1, 0.85f, 0.3f, 1};
+        fire.endColor = {1, 0.2f, 0.05f, 0};
+        fire.startSpeed = 6.f;
+        fire.startSize = 0.35f;
+        fire.startLifetime = 0.6f;
+        fire.bursts = {{0.f, 60}};
+        engine::GameObject& smokeGo = engine::GameObject::create("Smoke", &go.transform());
+        auto& smoke = smokeGo.addComponent<engine::ParticleSystem>();
+        smoke.duration = 0.3f;
+        smoke.startColor = {0.35f, 0.33f, 0.3f, 0.8f};
+        smoke.endColor = {0.6f, 0.6f, 0.6f, 0};
+        smoke.startSpeed = 2.f;
+        smoke.startSize = 0.6f;
+        smoke.startLifetime = 1.4f;
+        smoke.gravityModifier = -0.1f;
+        smoke.bursts = {{0.f, 30}};
+        for (int i = 0; i < 6; ++i) {
+            engine::GameObject& stave = engine::GameObject::create("Stave", &go.transform());
+            float a = static_cast<float>(i) * 60.f * engine::math::kDeg2Rad;
+            engine::Vec3 out(std::cos(a), 0, std::sin(a));
+            stave.transform().setLocalPosition(out * 0.25f);
+            auto& look = stave.addComponent<engine::MeshRenderer>();
+            look.mesh = engine::Mesh::box({0.12f, 0.5f, 0.04f});
+            look.setSharedMaterial(engine::Material::toon({0.6f, 0.2f, 0.1f, 1}));
+            auto& body = stave.addComponent<engine::Rigidbody>();
+            body.setMass(0.5f);
+            body.setVelocity(out * 5.f + engine::Vec3(0, 6, 0));
+            body.setAngularVelocity({6.f * out.z, 3.f, -6.f * out.x});
+            engine::destroy(&stave, 2.5f);
+        }
+        go.addComponent<ParticlesAutoDestroy>();
+    });
+}
+
+} // namespace
+
+FightEffects fightEffects() {
+    FightEffects effects;
+    effects.hit = burst("HitSpark", {1, 1, 0.8f, 1}, {1, 0.5f, 0.1f, 0}, 14, 3.f, 0.08f);
+    effects.money = burst("MoneyBurst", {1, 0.85f, 0.2f, 1}, {1, 0.7f, 0.1f, 0}, 24, 4.f, 0.14f);
+    effects.explosion = barrelBlast();
+    return effects;
+}
+
+// The physics layers with meaning in the fight: 11 the fighters' bones, 12 a standing character's
+// body, 15 a knocked-down enemy's body. The bodies only walk (they meet the floor and each other);
+// the bones do the fighting, so fists pass through the walking capsules onto the bones.
+void setUpFightLayers() {
+    engine::Physics::ignoreLayerCollision(11, 12, true);
+    for (int other : {11, 12, 15})
+        engine::Physics::ignoreLayerCollision(15, other, true);
+    // 14: bones of a fighter in the "castyll" ragdoll state pass through platforms and bodies.
+    for (int other : {0, 8, 12, 15})
+        engine::Physics::ignoreLayerCollision(14, other, true);
+}
+
+// Every content file is checked before anything is built; a bad one has been logged.
+bool fightContentLoaded() {
+    return GameContent::ensureLoaded() && engine::AnimationLibrary::instance().ensureLoaded() &&
+           SkinLibrary::ensureLoaded() && SkillDefs::ensureLoaded() && Vornkit::Locale::CheckTables();
+}
+
 int floorMask() {
     return engine::LayerMask::layer(kFloorLayer) | engine::LayerMask::layer(kCustomFloorLayer);
 }
@@ -130,10 +222,13 @@ void addChargeEffects(FighterParts& parts) {
                                   {1, 0.2f, 0.05f, 0}, 25, 0.22f);
 }
 
-Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle,
-                         const FightEffects& effects, const Tuning::Fighter& tuning) {
+namespace {
+
+Redirector& buildPlayerFighter(const std::string& name, engine::Vec3 position, engine::Quat rotation,
+                               engine::Transform* joystickHandle, int seat, const FightEffects& effects,
+                               const Tuning::Fighter& tuning) {
     FighterOptions options;
-    options.name = "Player";
+    options.name = name;
     options.bodyColor = {1, 1, 1, 1};
     Redirector* made = nullptr;
     options.addComponents = [&](FighterParts& parts) {
@@ -150,6 +245,8 @@ Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandl
         wireFaces(parts.body->addComponent<FaceCOntroller>(), parts);
         f.redirector = &red;
         f.joystickHandle = joystickHandle;
+        f.seat = seat;
+        if (seat >= 0) f.targetTag = "Player";
         f.floorMask = floorMask();
         f.lHand = &addHand(parts.leftHand, false);
         f.rHand = &addHand(parts.rightHand, false);
@@ -165,8 +262,26 @@ Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandl
         red.hitController = &hit;
         made = &red;
     };
-    createFighter(position, engine::math::identity(), options);
+    createFighter(position, rotation, options);
     return *made;
+}
+
+} // namespace
+
+Redirector& createPlayer(engine::Vec3 position, engine::Transform* joystickHandle,
+                         const FightEffects& effects, const Tuning::Fighter& tuning) {
+    return buildPlayerFighter("Player", position, engine::math::identity(), joystickHandle, -1, effects,
+                              tuning);
+}
+
+Redirector& createVersusFighter(int seat, engine::Vec3 position, float yawDegrees,
+                                const FightEffects& effects, const Tuning::Fighter& tuning) {
+    engine::Ref<FighterController> before = FighterController::Main;
+    Redirector& red =
+        buildPlayerFighter("Player " + std::to_string(seat + 1), position,
+                           engine::math::euler(0, yawDegrees, 0), nullptr, seat, effects, tuning);
+    FighterController::Main = before;
+    return red;
 }
 
 Redirector& createLevelCharacter(const EnemyDef& def, const std::string& name, engine::Transform& parent,

@@ -1,5 +1,6 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/Playground.h"
+#include "game/scenes/VersusScene.h"
 
 #include "game/flow/LevelManager.h"
 #include "game/state/Economy.h"
@@ -21,6 +22,7 @@ void registerGameScenes() {
     world.registerScene(kBootScene, 0, buildBootScene);
     world.registerScene(kGameScene, 1, buildSampleScene);
     registerPlaygroundScene();
+    registerVersusScene();
     engine::StateHash::setSource("game", addGameState);
 }
 

@@ -56,79 +56,6 @@ namespace scenes {
 
 namespace {
 
-// A one-shot burst that removes itself when its particles are gone.
-engine::Prefab burst(const char* name, engine::Color from, engine::Color to, int count, float speed,
-                     float size) {
-    return engine::Prefab(name, [=](engine::GameObject& go) {
-        auto& ps = go.addComponent<engine::ParticleSystem>();
-        ps.duration = 0.1f;
-        ps.startColor = from;
-        ps.endColor = to;
-        ps.startSpeed = speed;
-        ps.startSize = size;
-        ps.startLifetime = 0.5f;
-        ps.bursts = {{0.f, count}};
-        go.addComponent<ParticlesAutoDestroy>();
-    });
-}
-
-// A barrel blowing up: a ball of fire, a cloud of smoke and the barrel's staves flying off.
-engine::Prefab barrelBlast() {
-    return engine::Prefab("BarrelBlast", [](engine::GameObject& go) {
-        auto& fire = go.addComponent<engine::ParticleSystem>();
-        fire.duration = 0.2f;
-        fire.startColor = {1, 0.85f, 0.3f, 1};
-        fire.endColor = {1, 0.2f, 0.05f, 0};
-        fire.startSpeed = 6.f;
-        fire.startSize = 0.35f;
-        fire.startLifetime = 0.6f;
-        fire.bursts = {{0.f, 60}};
-        engine::GameObject& smokeGo = engine::GameObject::create("Smoke", &go.transform());
-        auto& smoke = smokeGo.addComponent<engine::ParticleSystem>();
-        smoke.duration = 0.3f;
-        smoke.startColor = {0.35f, 0.33f, 0.3f, 0.8f};
-        smoke.endColor = {0.6f, 0.6f, 0.6f, 0};
-        smoke.startSpeed = 2.f;
-        smoke.startSize = 0.6f;
-        smoke.startLifetime = 1.4f;
-        smoke.gravityModifier = -0.1f;
-        smoke.bursts = {{0.f, 30}};
-        for (int i = 0; i < 6; ++i) {
-            engine::GameObject& stave = engine::GameObject::create("Stave", &go.transform());
-            float a = static_cast<float>(i) * 60.f * engine::math::kDeg2Rad;
-            engine::Vec3 out(std::cos(a), 0, std::sin(a));
-            stave.transform().setLocalPosition(out * 0.25f);
-            auto& look = stave.addComponent<engine::MeshRenderer>();
-            look.mesh = engine::Mesh::box({0.12f, 0.5f, 0.04f});
-            look.setSharedMaterial(engine::Material::toon({0.6f, 0.2f, 0.1f, 1}));
-            auto& body = stave.addComponent<engine::Rigidbody>();
-            body.setMass(0.5f);
-            body.setVelocity(out * 5.f + engine::Vec3(0, 6, 0));
-            body.setAngularVelocity({6.f * out.z, 3.f, -6.f * out.x});
-            engine::destroy(&stave, 2.5f);
-        }
-        go.addComponent<ParticlesAutoDestroy>();
-    });
-}
-
-// The physics layers with meaning in the fight: 11 the fighters' bones, 12 a standing character's
-// body, 15 a knocked-down enemy's body. The bodies only walk (they meet the floor and each other);
-// the bones do the fighting, so fists pass through the walking capsules onto the bones.
-void setUpLayers() {
-    engine::Physics::ignoreLayerCollision(11, 12, true);
-    for (int other : {11, 12, 15})
-        engine::Physics::ignoreLayerCollision(15, other, true);
-    // 14: bones of a fighter in the "castyll" ragdoll state pass through platforms and bodies.
-    for (int other : {0, 8, 12, 15})
-        engine::Physics::ignoreLayerCollision(14, other, true);
-}
-
-// Every content file is checked before anything is built; a bad one has been logged.
-bool contentLoaded() {
-    return GameContent::ensureLoaded() && engine::AnimationLibrary::instance().ensureLoaded() &&
-           SkinLibrary::ensureLoaded() && SkillDefs::ensureLoaded() && Vornkit::Locale::CheckTables();
-}
-
 // --level N: the run's first game scene starts at level N (1 is the first of the sequence), as if
 // the player had got that far. False when N is not a level number (logged).
 bool applyStartLevel() {
@@ -154,7 +81,7 @@ bool applyStartLevel() {
 // The game scene: platforms, levels, the player, the camera, slow motion, the fight screens and
 // the menu's economy, assembled from content/levels and content/tuning.json.
 void buildSampleScene() {
-    if (!contentLoaded()) {
+    if (!fightContentLoaded()) {
         engine::World::current().requestQuit(1); // the content error has been logged
         return;
     }
@@ -164,15 +91,12 @@ void buildSampleScene() {
     }
     const Tuning& tuning = GameContent::tuning();
     AdsManager::setBreakSeconds(tuning.ads.rewardedSeconds, tuning.ads.interstitialSeconds);
-    setUpLayers();
+    setUpFightLayers();
     HitControllerUnit::pushScale = tuning.fighter.pushScale;
     engine::World& world = engine::World::current();
     world.beginAwakeBatch();
 
-    FightEffects effects;
-    effects.hit = burst("HitSpark", {1, 1, 0.8f, 1}, {1, 0.5f, 0.1f, 0}, 14, 3.f, 0.08f);
-    effects.money = burst("MoneyBurst", {1, 0.85f, 0.2f, 1}, {1, 0.7f, 0.1f, 0}, 24, 4.f, 0.14f);
-    effects.explosion = barrelBlast();
+    const FightEffects effects = fightEffects();
 
     MenuUI& menu = engine::GameObject::create("MenuUI").addComponent<MenuUI>();
     engine::GameObject& skillsGo = engine::GameObject::create("SkillController");

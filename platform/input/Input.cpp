@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/scene/World.h"
 
 #include <algorithm>
@@ -49,6 +50,9 @@ struct Touch {
 struct State {
     std::array<Control, static_cast<std::size_t>(Key::Count)> keys;
     std::array<Control, static_cast<std::size_t>(GamepadButton::Count)> pad;
+    // Each gamepad on its own (index pad - 1), for the players of versus.
+    std::array<std::array<Control, static_cast<std::size_t>(GamepadButton::Count)>, Input::kGamepads> pads;
+    std::array<Vec2, Input::kGamepads> rawSticks{}, sticks{};
     std::array<Control, kPointerButtons> pointer;
     Control screenFire1, screenFire3;
     Control fire1, fire3; // the virtual buttons, combined from every source
@@ -68,6 +72,13 @@ Control& key(Key k) {
 }
 Control& padButton(GamepadButton b) {
     return state().pad[static_cast<std::size_t>(b)];
+}
+bool validPadIndex(int pad) {
+    return pad >= 1 && pad <= Input::kGamepads;
+}
+Control& padButton(GamepadButton b, int pad) {
+    if (!validPadIndex(pad)) return padButton(b);
+    return state().pads[static_cast<std::size_t>(pad - 1)][static_cast<std::size_t>(b)];
 }
 
 bool anyRaw(std::initializer_list<const Control*> sources) {
@@ -157,14 +168,14 @@ bool Input::getKeyDown(Key k) {
     return validKey(k) && key(k).down();
 }
 
-bool Input::getGamepadButton(GamepadButton b) {
-    return validPad(b) && padButton(b).held;
+bool Input::getGamepadButton(GamepadButton b, int pad) {
+    return validPad(b) && padButton(b, pad).held;
 }
-bool Input::getGamepadButtonDown(GamepadButton b) {
-    return validPad(b) && padButton(b).down();
+bool Input::getGamepadButtonDown(GamepadButton b, int pad) {
+    return validPad(b) && padButton(b, pad).down();
 }
-Vec2 Input::gamepadStick() {
-    return state().stick;
+Vec2 Input::gamepadStick(int pad) {
+    return validPadIndex(pad) ? state().sticks[static_cast<std::size_t>(pad - 1)] : state().stick;
 }
 
 Vec2 Input::moveAxis() {
@@ -207,12 +218,16 @@ void Input::feedTouch(std::int64_t finger, Vec2 pixels, bool down) {
         s.pointer[0].feed(down);
     }
 }
-void Input::feedGamepadButton(GamepadButton b, bool down) {
-    if (validPad(b)) padButton(b).feed(down);
+void Input::feedGamepadButton(GamepadButton b, bool down, int pad) {
+    if (!validPad(b)) return;
+    padButton(b).feed(down);
+    if (validPadIndex(pad)) padButton(b, pad).feed(down);
 }
-void Input::feedGamepadStick(Vec2 stick) {
+void Input::feedGamepadStick(Vec2 stick, int pad) {
     if (!(std::isfinite(stick.x) && std::isfinite(stick.y))) stick = {0, 0};
-    state().rawStick = glm::clamp(stick, Vec2(-1.f), Vec2(1.f));
+    stick = glm::clamp(stick, Vec2(-1.f), Vec2(1.f));
+    state().rawStick = stick;
+    if (validPadIndex(pad)) state().rawSticks[static_cast<std::size_t>(pad - 1)] = stick;
 }
 void Input::setScreenButton(std::string_view name, bool held) {
     State& s = state();
@@ -233,6 +248,10 @@ void Input::beginFrame() {
         c.advance();
     for (Control& c : s.pad)
         c.advance();
+    for (auto& pad : s.pads)
+        for (Control& c : pad)
+            c.advance();
+    s.sticks = s.rawSticks;
     for (Control& c : s.pointer)
         c.advance();
     s.screenFire1.advance();
@@ -247,6 +266,7 @@ void Input::beginFrame() {
         t.contact.advance();
         t.position = t.raw;
     }
+    PlayerInput::beginFrame();
 }
 
 std::vector<PointerState> Input::pointers() {
@@ -266,6 +286,7 @@ void Input::clear() {
     auto reported = std::move(s.unknownButtonsReported);
     s = State{};
     s.unknownButtonsReported = std::move(reported);
+    PlayerInput::clearHeld();
 }
 
 void Input::installFrameHook() {

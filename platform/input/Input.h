@@ -31,6 +31,12 @@ enum class Key {
     F11,
     Enter,
     K,
+    // The keyboard halves of versus (PlayerInput): F, G, R beside WASD; L, O beside K.
+    F,
+    G,
+    R,
+    L,
+    O,
     Count
 };
 enum class GamepadButton {
@@ -73,10 +79,12 @@ class Input {
     static std::vector<PointerState> pointers();
     static bool getKey(Key key);
     static bool getKeyDown(Key key);
-    static bool getGamepadButton(GamepadButton button);
-    static bool getGamepadButtonDown(GamepadButton button);
-    // The gamepad's left stick alone, each axis in [-1, 1] (y up).
-    static Vec2 gamepadStick();
+    // Gamepad 0 is every gamepad together (the single player's); 1 to kGamepads, one of them.
+    static constexpr int kGamepads = 4;
+    static bool getGamepadButton(GamepadButton button, int pad = 0);
+    static bool getGamepadButtonDown(GamepadButton button, int pad = 0);
+    // A gamepad's left stick alone, each axis in [-1, 1] (y up).
+    static Vec2 gamepadStick(int pad = 0);
     // Keyboard (WASD/arrows), the gamepad's d-pad and left stick combined, each axis in [-1, 1].
     static Vec2 moveAxis();
 
@@ -86,9 +94,10 @@ class Input {
     static void feedPointerButton(int button, bool down);
     // A finger (the device's id for it) touching down, moving (down = true) or lifting.
     static void feedTouch(std::int64_t finger, Vec2 pixels, bool down);
-    static void feedGamepadButton(GamepadButton button, bool down);
+    // `pad` 1 to kGamepads names the gamepad (it also feeds gamepad 0); 0 feeds gamepad 0 alone.
+    static void feedGamepadButton(GamepadButton button, bool down, int pad = 0);
     // Left stick, each axis in [-1, 1] (y up).
-    static void feedGamepadStick(Vec2 stick);
+    static void feedGamepadStick(Vec2 stick, int pad = 0);
     // An on-screen button holding a virtual button ("Fire1", "Fire3").
     static void setScreenButton(std::string_view name, bool held);
     // Moves this frame's raw state into the readable state (the app calls it once per frame,

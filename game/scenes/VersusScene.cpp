@@ -1,0 +1,240 @@
+#include "game/scenes/VersusScene.h"
+
+#include "game/combat/FighterController.h"
+#include "game/combat/HitControllerUnit.h"
+#include "game/combat/Redirector.h"
+#include "game/flow/ArenaLook.h"
+#include "game/flow/GameContent.h"
+#include "game/flow/GameInstance.h"
+#include "game/menu/GameMusic.h"
+#include "game/menu/NewSkinChanger.h"
+#include "game/menu/SkinDressing.h"
+#include "game/scenes/FightArena.h"
+#include "game/scenes/FightCharacters.h"
+#include "game/versus/VersusBot.h"
+#include "game/versus/VersusCamera.h"
+#include "game/versus/VersusHud.h"
+#include "game/versus/VersusMarker.h"
+#include "game/versus/VersusMatch.h"
+#include "platform/app/CommandLine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/input/PlayerInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace scenes {
+
+namespace {
+
+// The devices of the seats the command line gives to players, in order.
+const engine::JoinDevice kCommandLineDevices[] = {{engine::SeatDevice::KeyboardLeft, 0},
+                                                  {engine::SeatDevice::KeyboardRight, 0},
+                                                  {engine::SeatDevice::Gamepad, 1},
+                                                  {engine::SeatDevice::Gamepad, 2}};
+
+bool readCount(const engine::AppOptions& options, const char* name, int min, int max, int& out,
+               std::string& error) {
+    auto it = options.values.find(name);
+    if (it == options.values.end()) return true;
+    const std::string& text = it->second;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec != std::errc() || end != text.data() + text.size() || out < min || out > max) {
+        error = std::string(name) + " needs a number from " + std::to_string(min) + " to " +
+                std::to_string(max) + ", got '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+engine::Text& addText(engine::Transform& parent, const char* name, engine::Vec2 anchor, engine::Vec2 position,
+                      engine::Vec2 size, float fontSize) {
+    engine::GameObject& go = engine::GameObject::create(name, &parent);
+    auto& rect = go.addComponent<engine::RectTransform>();
+    rect.setAnchors(anchor, anchor);
+    rect.setPivot({0.5f, 0.5f});
+    rect.setSizeDelta(size);
+    rect.setAnchoredPosition(position);
+    auto& text = go.addComponent<engine::Text>();
+    text.fontSize = fontSize;
+    text.style = engine::FontStyle::Bold;
+    text.outline = true;
+    return text;
+}
+
+// Where seat `seat` of `count` starts: round the arena's middle, facing it.
+engine::Vec3 startPoint(engine::Vec3 centre, int seat, float radius, float& yaw) {
+    const float angle = 45.f + 90.f * static_cast<float>(seat);
+    const float a = angle * engine::math::kDeg2Rad;
+    yaw = angle + 180.f;
+    return {centre.x + std::sin(a) * radius, 0.f, centre.z + std::cos(a) * radius};
+}
+
+engine::GameObject& floorRing(int seat) {
+    engine::GameObject& go = engine::GameObject::create("Marker " + std::to_string(seat + 1));
+    auto& r = go.addComponent<engine::MeshRenderer>();
+    r.mesh = engine::Mesh::cylinder(0.5f, 0.02f, 32);
+    r.setSharedMaterial(engine::Material::toon(VersusMarker::seatColor(seat), 0.f));
+    return go;
+}
+
+// The seats' fighters, dressed in their skins and outlined in their colours, with their marks.
+void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning, const FightEffects& effects,
+                   engine::Transform& labels, engine::Camera& camera) {
+    const VersusSetup& setup = VersusSession::setup;
+    for (int seat = 0; seat < VersusSetup::kSeats; ++seat) {
+        const SeatSetup& s = setup.seats[static_cast<std::size_t>(seat)];
+        if (!s.taken) continue;
+        float yaw = 0;
+        engine::Vec3 at = startPoint(centre, seat, 1.9f, yaw);
+        Redirector& red = createVersusFighter(seat, at, yaw, effects, tuning.fighter);
+        NewSkinChanger& look = addSkinChanger(fighterParts(red.gameObject()), SkinRole::Other);
+        look.SwitchSkin(s.skin);
+        red.outlineMaterials[static_cast<std::size_t>(seat + 1) % red.outlineMaterials.size()] =
+            VersusMarker::seatColor(seat);
+        red.Outline(seat + 1);
+        match.fighters[static_cast<std::size_t>(seat)] = &red;
+
+        auto& marker = red.gameObject().addComponent<VersusMarker>();
+        marker.seat = seat;
+        marker.fighter = &red;
+        marker.ring = &floorRing(seat);
+        marker.floorHeight = centre.y + 0.02f;
+        marker.camera = &camera;
+        engine::Text& number = addText(labels, "Seat", {0.5f, 0.5f}, {0, 0}, {120, 80}, 56);
+        number.text = "P" + std::to_string(seat + 1);
+        number.color = VersusMarker::seatColor(seat);
+        marker.label = number.gameObject().getComponent<engine::RectTransform>();
+
+        if (!s.bot) continue;
+        auto& bot = engine::GameObject::create("Bot " + std::to_string(seat + 1)).addComponent<VersusBot>();
+        bot.seat = seat;
+        bot.level = s.level;
+        bot.fighter = red.fighterController;
+        bot.floorMask = floorMask();
+        bot.arenaCentre = centre;
+        engine::PlayerInput::assign(seat, {engine::SeatDevice::Bot, 0});
+    }
+}
+
+engine::Transform& buildHud() {
+    engine::GameObject& canvasGo = engine::GameObject::create("VersusCanvas");
+    auto& canvas = canvasGo.addComponent<engine::Canvas>();
+    (void)canvas;
+    engine::Transform& root = canvasGo.transform();
+    engine::GameObject& labelsGo = engine::GameObject::create("SeatLabels", &root);
+    auto& labels = labelsGo.addComponent<engine::RectTransform>();
+    labels.setAnchors({0, 0}, {1, 1});
+    labels.setSizeDelta({0, 0});
+    auto& hud = canvasGo.addComponent<VersusHud>();
+    hud.score = &addText(root, "Score", {0.5f, 1.f}, {0, -90}, {1000, 90}, 60);
+    hud.banner = &addText(root, "Banner", {0.5f, 0.5f}, {0, 200}, {1000, 140}, 80);
+    return labelsGo.transform();
+}
+
+} // namespace
+
+bool versusFromCommandLine(VersusSetup& setup, std::string& error) {
+    const engine::AppOptions& options = engine::AppOptions::current();
+    if (!options.values.count("--versus")) return false;
+    int fighters = 2, bots = 0;
+    if (!readCount(options, "--versus", VersusSetup::kMinFighters, VersusSetup::kSeats, fighters, error))
+        return false;
+    if (!readCount(options, "--bots", 0, fighters, bots, error)) return false;
+    BotLevel level = BotLevel::Normal;
+    if (auto it = options.values.find("--bot-level");
+        it != options.values.end() && !parseBotLevel(it->second, level)) {
+        error = "--bot-level needs easy, normal or hard, got '" + it->second + "'";
+        return false;
+    }
+    setup = VersusSetup{};
+    setup.teams = options.has("--teams");
+    for (int seat = 0; seat < fighters; ++seat) {
+        SeatSetup& s = setup.seats[static_cast<std::size_t>(seat)];
+        s.taken = true;
+        s.bot = seat >= fighters - bots;
+        s.level = level;
+        s.skin = seat;
+        s.team = seat % 2;
+    }
+    if (setup.teams && !setup.playable()) {
+        error = "--teams needs four fighters";
+        return false;
+    }
+    return true;
+}
+
+void buildVersusScene() {
+    if (!fightContentLoaded()) {
+        engine::World::current().requestQuit(1); // the content error has been logged
+        return;
+    }
+    if (!VersusSession::setup.playable()) {
+        engine::log::error("versus: no match set up");
+        engine::World::current().requestQuit(1);
+        return;
+    }
+    const Tuning& tuning = GameContent::tuning();
+    const LevelDef* arena = VersusArenas::forRound(VersusSession::score.round, VersusSession::seed);
+    if (!arena) {
+        engine::log::error("versus: no level to play on");
+        engine::World::current().requestQuit(1);
+        return;
+    }
+    setUpFightLayers();
+    HitControllerUnit::pushScale = tuning.fighter.pushScale;
+    engine::World& world = engine::World::current();
+    world.beginAwakeBatch();
+    const FightEffects effects = fightEffects();
+    ArenaLook& look = buildVersusArena(*arena, tuning, effects);
+    const engine::Vec3 centre = arena->isLarge ? tuning.arena.largeCentre : tuning.arena.midCentre;
+    const float floorTop =
+        centre.y + (arena->isLarge ? tuning.arena.largeSize.y : tuning.arena.midSize.y) * 0.5f;
+
+    engine::GameObject& camGo = engine::GameObject::create("Main Camera");
+    camGo.setTag("MainCamera");
+    auto& camera = camGo.addComponent<engine::Camera>();
+    camera.fieldOfView = 50.f;
+    look.camera = &camera;
+
+    engine::GameObject& matchGo = engine::GameObject::create("VersusMatch");
+    VersusMatch& match = matchGo.addComponent<VersusMatch>();
+    match.sceneName = kVersusScene;
+    match.floorMask = floorMask();
+    engine::Transform& labels = buildHud();
+    buildFighters(match, {centre.x, floorTop, centre.z}, tuning, effects, labels, camera);
+
+    auto& follow = camGo.addComponent<VersusCamera>();
+    follow.camera = &camera;
+    createGameSound();
+    engine::log::info("versus: round " + std::to_string(VersusSession::score.round + 1) + " on " +
+                      arena->name);
+    world.endAwakeBatch();
+}
+
+void registerVersusScene() {
+    engine::World::current().registerScene(kVersusScene, kVersusBuildIndex, buildVersusScene);
+    VersusSetup setup;
+    std::string error;
+    if (versusFromCommandLine(setup, error)) {
+        VersusSession::begin(setup);
+        VersusSession::seed = engine::Random::currentSeed();
+        VersusSession::quitAfterMatch = engine::AppOptions::current().headless;
+        GameInstance::nextScene = kVersusScene;
+    } else if (!error.empty()) {
+        engine::log::error(error);
+        engine::World::current().requestQuit(2);
+    }
+}
+
+} // namespace scenes
