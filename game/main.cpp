@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     config.gameFlags.push_back({"--bots", "with --versus: the last N fighters are bots", true});
     config.gameFlags.push_back(
         {"--bot-level", "with --versus: the bots' strength (easy, normal, hard)", true});
+    config.gameFlags.push_back(
+        {"--rounds", "with --versus: the rounds that win the match (1 to 9, 3 unless given)", true});
     config.gameFlags.push_back({"--teams", "with --versus 4: two against two"});
     return engine::runApplication(argc, argv, config);
 }

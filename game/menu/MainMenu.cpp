@@ -320,6 +320,10 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     jumpAnimation(out.play->gameObject()).playAutomatically = "jumpButton";
     onClick(*out.play, &MenuUI::Play, menu);
     menu.startButtonObj = &out.play->gameObject();
+    if (options.openVersus) {
+        out.versus = &button(r, "Versus", t::kVersus, {0.f, 1.f}, {160, -400}, {260, 100}, kBlue);
+        out.versus->onClick.subscribe(options.openVersus);
+    }
 
     // Unlock set (shown for a locked skin and for the progress display).
     engine::Image& bar =

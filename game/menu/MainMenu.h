@@ -6,6 +6,7 @@
 // the sound and vibration switches, the privacy link, the boss banner, the punch-energy bar and
 // the debug level selector; and starts the social SDK. The whole menu screen becomes the level
 // manager's start screen.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct MainMenuScreens {
     engine::Button* skip = nullptr;        // skip the progress display
     engine::Button* unlockSkill = nullptr; // rewarded skill unlock
     engine::Button* sound = nullptr;
+    engine::Button* versus = nullptr; // opens the versus lobby
     engine::Button* vibration = nullptr;
     engine::Button* privacy = nullptr;
     Selector* selector = nullptr;
@@ -50,6 +52,8 @@ struct MainMenuOptions {
     bool preview = true;
     // Fight controls hidden while the menu screen shows (the joystick and the screen buttons).
     std::vector<engine::GameObject*> fightControls;
+    // Opens versus (the VERSUS button is left out without it).
+    std::function<void()> openVersus;
 };
 
 // Call while the scene's awake batch is open (before MenuUI wakes), after the fight UI exists.

@@ -22,6 +22,7 @@ inline constexpr Sid kMax{"SID_MENU_MAX", "MAX"};
 inline constexpr Sid kPower{"SID_MENU_POWER", "POWER"};
 inline constexpr Sid kDefence{"SID_MENU_DEFENCE", "DEFENCE"};
 inline constexpr Sid kPlay{"SID_MENU_PLAY", "PLAY"};
+inline constexpr Sid kVersus{"SID_MENU_VERSUS", "VERSUS"};
 inline constexpr Sid kTapToStart{"SID_MENU_TAP_TO_START", "TAP TO START"};
 inline constexpr Sid kPunchTutor{"SID_MENU_PUNCH_TUTOR",
                                  "HOLD PUNCH TO CHARGE, RELEASE TO HIT!\\NTap to go on"};

@@ -1,5 +1,8 @@
 #include "game/scenes/FightUI.h"
 
+#include "game/scenes/VersusLobbyScene.h"
+#include "platform/scene/World.h"
+
 #include "adapters/AdsManager.h"
 #include "framework/ui/LocalisedLabel.h"
 #include "framework/ui/UIResVFXBunch.h"
@@ -187,6 +190,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     MainMenuOptions menuOptions;
     menuOptions.levelSelector = engine::AppOptions::current().has("--level-selector");
     menuOptions.fightControls = {&stick.gameObject(), &punchKey.gameObject(), &runKey.gameObject()};
+    menuOptions.openVersus = [] { engine::World::current().loadScene(kVersusLobbyScene); };
     MainMenuScreens mainMenu = buildMainMenu(menu, manager, root, menuOptions);
     out.playButton = mainMenu.play;
 

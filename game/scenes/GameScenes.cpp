@@ -1,5 +1,6 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/Playground.h"
+#include "game/scenes/VersusLobbyScene.h"
 #include "game/scenes/VersusScene.h"
 
 #include "game/flow/LevelManager.h"
@@ -23,6 +24,7 @@ void registerGameScenes() {
     world.registerScene(kGameScene, 1, buildSampleScene);
     registerPlaygroundScene();
     registerVersusScene();
+    registerVersusLobbyScene();
     engine::StateHash::setSource("game", addGameState);
 }
 

@@ -1,5 +1,8 @@
 #include "game/scenes/VersusScene.h"
 
+#include "game/scenes/VersusLobbyScene.h"
+#include "game/scenes/VersusWidgets.h"
+
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
@@ -26,7 +29,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -57,21 +62,6 @@ bool readCount(const engine::AppOptions& options, const char* name, int min, int
     return true;
 }
 
-engine::Text& addText(engine::Transform& parent, const char* name, engine::Vec2 anchor, engine::Vec2 position,
-                      engine::Vec2 size, float fontSize) {
-    engine::GameObject& go = engine::GameObject::create(name, &parent);
-    auto& rect = go.addComponent<engine::RectTransform>();
-    rect.setAnchors(anchor, anchor);
-    rect.setPivot({0.5f, 0.5f});
-    rect.setSizeDelta(size);
-    rect.setAnchoredPosition(position);
-    auto& text = go.addComponent<engine::Text>();
-    text.fontSize = fontSize;
-    text.style = engine::FontStyle::Bold;
-    text.outline = true;
-    return text;
-}
-
 // Where seat `seat` of `count` starts: round the arena's middle, facing it.
 engine::Vec3 startPoint(engine::Vec3 centre, int seat, float radius, float& yaw) {
     const float angle = 45.f + 90.f * static_cast<float>(seat);
@@ -83,7 +73,7 @@ engine::Vec3 startPoint(engine::Vec3 centre, int seat, float radius, float& yaw)
 engine::GameObject& floorRing(int seat) {
     engine::GameObject& go = engine::GameObject::create("Marker " + std::to_string(seat + 1));
     auto& r = go.addComponent<engine::MeshRenderer>();
-    r.mesh = engine::Mesh::cylinder(0.5f, 0.02f, 32);
+    r.mesh = engine::Mesh::cylinder(0.38f, 0.02f, 32);
     r.setSharedMaterial(engine::Material::toon(VersusMarker::seatColor(seat), 0.f));
     return go;
 }
@@ -111,12 +101,15 @@ void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning
         marker.ring = &floorRing(seat);
         marker.floorHeight = centre.y + 0.02f;
         marker.camera = &camera;
-        engine::Text& number = addText(labels, "Seat", {0.5f, 0.5f}, {0, 0}, {120, 80}, 56);
+        engine::Text& number = versusText(labels, "Seat", "", {0.5f, 0.5f}, {0, 0}, {120, 80}, 56);
         number.text = "P" + std::to_string(seat + 1);
         number.color = VersusMarker::seatColor(seat);
         marker.label = number.gameObject().getComponent<engine::RectTransform>();
 
-        if (!s.bot) continue;
+        if (!s.bot) {
+            engine::PlayerInput::assign(seat, s.device);
+            continue;
+        }
         auto& bot = engine::GameObject::create("Bot " + std::to_string(seat + 1)).addComponent<VersusBot>();
         bot.seat = seat;
         bot.level = s.level;
@@ -132,13 +125,24 @@ engine::Transform& buildHud() {
     auto& canvas = canvasGo.addComponent<engine::Canvas>();
     (void)canvas;
     engine::Transform& root = canvasGo.transform();
-    engine::GameObject& labelsGo = engine::GameObject::create("SeatLabels", &root);
-    auto& labels = labelsGo.addComponent<engine::RectTransform>();
-    labels.setAnchors({0, 0}, {1, 1});
-    labels.setSizeDelta({0, 0});
+    engine::GameObject& labelsGo = versusArea(root, "SeatLabels", {0, 0}, {1, 1});
     auto& hud = canvasGo.addComponent<VersusHud>();
-    hud.score = &addText(root, "Score", {0.5f, 1.f}, {0, -90}, {1000, 90}, 60);
-    hud.banner = &addText(root, "Banner", {0.5f, 0.5f}, {0, 200}, {1000, 140}, 80);
+    hud.score = &versusText(root, "Score", "", {0.5f, 1.f}, {0, -90}, {1000, 90}, 60);
+    hud.banner = &versusText(root, "Banner", "", {0.5f, 0.5f}, {0, 200}, {1000, 140}, 80);
+    engine::GameObject& result = versusArea(root, "Result", {0, 0}, {1, 1});
+    auto resultButton = [&](const char* name, const char* caption, float x, auto action) {
+        versusButton(result.transform(), name, caption, {0.5f, 0.5f}, {x, -60}, {300, 130},
+                     {0.2f, 0.7f, 0.3f, 1})
+            .onClick.subscribe(action);
+    };
+    resultButton("Rematch", "REMATCH", -180, [] {
+        VersusSession::begin(VersusSession::setup);
+        VersusSession::seed = engine::Random::bits();
+        engine::World::current().loadScene(kVersusScene);
+    });
+    resultButton("Lobby", "LOBBY", 180, [] { engine::World::current().loadScene(kVersusLobbyScene); });
+    hud.resultButtons = &result;
+    result.setActive(false);
     return labelsGo.transform();
 }
 
@@ -151,6 +155,8 @@ bool versusFromCommandLine(VersusSetup& setup, std::string& error) {
     if (!readCount(options, "--versus", VersusSetup::kMinFighters, VersusSetup::kSeats, fighters, error))
         return false;
     if (!readCount(options, "--bots", 0, fighters, bots, error)) return false;
+    int rounds = 3;
+    if (!readCount(options, "--rounds", 1, 9, rounds, error)) return false;
     BotLevel level = BotLevel::Normal;
     if (auto it = options.values.find("--bot-level");
         it != options.values.end() && !parseBotLevel(it->second, level)) {
@@ -159,10 +165,12 @@ bool versusFromCommandLine(VersusSetup& setup, std::string& error) {
     }
     setup = VersusSetup{};
     setup.teams = options.has("--teams");
+    setup.roundsToWin = rounds;
     for (int seat = 0; seat < fighters; ++seat) {
         SeatSetup& s = setup.seats[static_cast<std::size_t>(seat)];
         s.taken = true;
         s.bot = seat >= fighters - bots;
+        if (!s.bot) s.device = kCommandLineDevices[seat];
         s.level = level;
         s.skin = seat;
         s.team = seat % 2;

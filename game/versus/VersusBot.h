@@ -1,9 +1,10 @@
 #pragma once
 // A bot in a versus seat: it plays through the seat's controls, as a player on a device does. It
 // goes for the nearest opponent still in the round, stands on the side away from the arena's
-// middle so that its punches drive the opponent towards the edge, keeps off its own edge and uses
-// its skill when charged. The easier bots see later and aim worse: they change their mind less
-// often, their heading wanders off by a few degrees and they punch less often.
+// middle so that its punches drive the opponent towards the edge and keeps off its own edge. The
+// easier bots see later and aim worse: they change their mind less often, their heading wanders
+// off by a few degrees and they punch less often. It holds its skill button when an opponent is
+// in reach, for the fighters that carry a skill.
 #include "game/versus/VersusSession.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"

@@ -17,7 +17,7 @@ class VersusCamera : public engine::Component {
     // --- set by the scene builder ---
     engine::Ref<engine::Camera> camera;
     float pitchDegrees = 52.f; // looking down, from the near side of the arena
-    float minDistance = 7.f;
+    float minDistance = 9.5f;
     float margin = 0.12f;      // of the half picture, kept free round the fighters
     float approachRate = 1.5f; // how fast it comes in, per second (a share of the way)
 

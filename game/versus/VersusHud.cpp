@@ -1,6 +1,7 @@
 #include "game/versus/VersusHud.h"
 
 #include "game/versus/VersusMatch.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 
 std::string VersusHud::scoreText() {
@@ -36,4 +37,7 @@ std::string VersusHud::bannerText() {
 void VersusHud::update() {
     if (engine::Text* t = score.get()) t->text = scoreText();
     if (engine::Text* t = banner.get()) t->text = bannerText();
+    VersusMatch* match = VersusMatch::Main.get();
+    if (engine::GameObject* g = resultButtons.get())
+        g->setActive(match && match->phase() == VersusMatch::Phase::MatchOver);
 }

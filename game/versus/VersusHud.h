@@ -15,6 +15,7 @@ class VersusHud : public engine::Component {
   public:
     // --- set by the scene builder ---
     engine::Ref<engine::Text> score, banner;
+    engine::Ref<engine::GameObject> resultButtons; // REMATCH and LOBBY, shown once the match is won
 
     // The lines shown now (also for tests).
     static std::string scoreText();

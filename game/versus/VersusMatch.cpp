@@ -16,6 +16,13 @@
 void VersusMatch::onAdded() {
     Main = this;
     becomeCurrent(this, this);
+    // The match's score is part of the run's state (a versus run only: the campaign's hash stays).
+    engine::StateHash::setSource("versus", [](engine::StateHasher& hash) {
+        const VersusScore& score = VersusSession::score;
+        hash.add(static_cast<std::int32_t>(score.round));
+        for (int wins : score.wins)
+            hash.add(static_cast<std::int32_t>(wins));
+    });
     Session::gameState = GameState::Menu; // the fighters stand until the round starts
 }
 

@@ -58,7 +58,7 @@ class VersusMatch : public engine::Component, public FightReferee {
     Redirector* GetTarget(Redirector*) override { return nullptr; }
     void InitEnemies() override {}
 
-    // Goes on to the next round, or after the match back to `afterMatch` (the screens' buttons).
+    // Builds the scene again for the next round (nothing once the match is won).
     void nextRound();
 
   private:

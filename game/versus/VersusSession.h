@@ -2,6 +2,8 @@
 // What a versus match is and how far it has got: who sits in each of the four seats (a player on
 // a device, a bot of some strength, or nobody), their skins and teams, and the rounds won so far.
 // Lives for the process, like the campaign's statics: the versus scene is rebuilt for every round.
+#include "platform/input/PlayerInput.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,8 +17,9 @@ bool parseBotLevel(std::string_view text, BotLevel& out);
 const char* botLevelName(BotLevel level);
 
 struct SeatSetup {
-    bool taken = false; // a fighter plays from this seat
-    bool bot = false;   // ... driven by a bot
+    bool taken = false;        // a fighter plays from this seat
+    bool bot = false;          // ... driven by a bot
+    engine::JoinDevice device; // ... else by this device
     BotLevel level = BotLevel::Normal;
     std::int32_t skin = 0;
     std::int32_t team = 0; // with teams on: 0 or 1

@@ -23,10 +23,13 @@ void applyDeviceEvent(const DeviceEvent& e) {
         Input::feedTouch(e.code, {e.x, e.y}, e.down);
         break;
     case DeviceEvent::Kind::PadButton:
-        Input::feedGamepadButton(static_cast<GamepadButton>(e.code), e.down);
+        Input::feedGamepadButton(e.padButtonCode(), e.down, e.padNumber());
         break;
     case DeviceEvent::Kind::PadStick:
         Input::feedGamepadStick({e.x, e.y});
+        break;
+    case DeviceEvent::Kind::PadStickOf:
+        Input::feedGamepadStick({e.x, e.y}, e.padNumber());
         break;
     case DeviceEvent::Kind::Focus:
         if (!e.down) Input::clear(); // keys let go while away must not stay held

@@ -24,9 +24,19 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
     SDL_Rect windowed{0, 0, 0, 0}; // place and size to go back to from fullscreen
-    SDL_GameController* controller = nullptr;
-    SDL_JoystickID controllerId = -1;
-    Vec2 stick{0, 0};
+    // The open gamepads by slot; a slot is the gamepad's number (slot + 1) in its device events.
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        SDL_JoystickID id = -1;
+        Vec2 stick{0, 0};
+    };
+    std::array<Pad, Input::kGamepads> pads{};
+    // The slot of the gamepad with this instance id, or -1.
+    int padSlot(SDL_JoystickID id) const {
+        for (std::size_t i = 0; i < pads.size(); ++i)
+            if (pads[i].controller && pads[i].id == id) return static_cast<int>(i);
+        return -1;
+    }
     // The fingers on the screen by slot (0: free); a slot is the finger's id in DeviceEvent::touch.
     std::array<SDL_FingerID, 16> fingers{};
     // The screen's shape (the size the window opened with) and where it sits in the drawable.
@@ -106,6 +116,21 @@ bool mapKey(SDL_Scancode code, Key& key) {
         return true;
     case SDL_SCANCODE_K:
         key = Key::K;
+        return true;
+    case SDL_SCANCODE_F:
+        key = Key::F;
+        return true;
+    case SDL_SCANCODE_G:
+        key = Key::G;
+        return true;
+    case SDL_SCANCODE_R:
+        key = Key::R;
+        return true;
+    case SDL_SCANCODE_L:
+        key = Key::L;
+        return true;
+    case SDL_SCANCODE_O:
+        key = Key::O;
         return true;
     default:
         return false;
@@ -265,7 +290,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
 
 Window::~Window() {
     if (!impl_) return;
-    if (impl_->controller) SDL_GameControllerClose(impl_->controller);
+    for (Impl::Pad& pad : impl_->pads)
+        if (pad.controller) SDL_GameControllerClose(pad.controller);
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -330,16 +356,20 @@ bool Window::pollEvents(WindowEvents& out) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (GamepadButton b; e.cbutton.which == impl_->controllerId && mapPadButton(e.cbutton.button, b))
-                out.device.push_back(DeviceEvent::padButton(b, e.type == SDL_CONTROLLERBUTTONDOWN));
+            if (GamepadButton b; impl_->padSlot(e.cbutton.which) >= 0 && mapPadButton(e.cbutton.button, b))
+                out.device.push_back(DeviceEvent::padButton(b, e.type == SDL_CONTROLLERBUTTONDOWN,
+                                                            impl_->padSlot(e.cbutton.which) + 1));
             break;
-        case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.which != impl_->controllerId) break;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) impl_->stick.x = stickAxis(e.caxis.value);
+        case SDL_CONTROLLERAXISMOTION: {
+            const int slot = impl_->padSlot(e.caxis.which);
+            if (slot < 0) break;
+            Vec2& stick = impl_->pads[static_cast<std::size_t>(slot)].stick;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick.x = stickAxis(e.caxis.value);
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                impl_->stick.y = -stickAxis(e.caxis.value); // SDL's y points down
-            out.device.push_back(DeviceEvent::padStick(impl_->stick));
+                stick.y = -stickAxis(e.caxis.value); // SDL's y points down
+            out.device.push_back(DeviceEvent::padStick(stick, slot + 1));
             break;
+        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 out.device.push_back(resizeEvent());
@@ -445,22 +475,29 @@ int Window::fingerSlot(std::int64_t finger, bool touchingDown) {
     return -1; // more fingers than slots: the extra ones are not followed
 }
 
+// Every gamepad plugged in gets the first free slot (up to Input::kGamepads), in or out of play.
 void Window::openController(int deviceIndex) {
-    if (impl_->controller || !SDL_IsGameController(deviceIndex)) return;
-    impl_->controller = SDL_GameControllerOpen(deviceIndex);
-    if (impl_->controller)
-        impl_->controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(impl_->controller));
+    if (!SDL_IsGameController(deviceIndex)) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (impl_->padSlot(id) >= 0) return; // announced twice (at start and as added)
+    for (Impl::Pad& pad : impl_->pads) {
+        if (pad.controller) continue;
+        pad.controller = SDL_GameControllerOpen(deviceIndex);
+        if (pad.controller) pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.controller));
+        return;
+    }
 }
 
+// An unplugged gamepad lets go of everything it held.
 void Window::closeController(int instanceId, WindowEvents& out) {
-    if (!impl_->controller || instanceId != impl_->controllerId) return;
-    SDL_GameControllerClose(impl_->controller);
-    impl_->controller = nullptr;
-    impl_->controllerId = -1;
-    impl_->stick = {0, 0};
-    out.device.push_back(DeviceEvent::padStick({0, 0}));
+    const int slot = impl_->padSlot(instanceId);
+    if (slot < 0) return;
+    Impl::Pad& pad = impl_->pads[static_cast<std::size_t>(slot)];
+    SDL_GameControllerClose(pad.controller);
+    pad = Impl::Pad{};
+    out.device.push_back(DeviceEvent::padStick({0, 0}, slot + 1));
     for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
-        out.device.push_back(DeviceEvent::padButton(static_cast<GamepadButton>(b), false));
+        out.device.push_back(DeviceEvent::padButton(static_cast<GamepadButton>(b), false, slot + 1));
 }
 
 // Fullscreen is a borderless window over the whole display. The system's fullscreen mode needs a

@@ -14,11 +14,12 @@ struct DeviceEvent {
         Key,           // code = Key, down
         PointerMove,   // x, y in screen pixels
         PointerButton, // code = pointer button, down
-        PadButton,     // code = GamepadButton, down
+        PadButton,     // code = GamepadButton + 16 x gamepad (1 to Input::kGamepads; 0 for none), down
         PadStick,      // x, y in [-1, 1]
         Focus,         // down = focus gained
         Resize,        // x, y = the screen's width and height in pixels (the drawable less any bars), dpi
         Touch,         // code = finger slot, down = touching, x, y in screen pixels
+        PadStickOf,    // code = gamepad (1 to Input::kGamepads), x, y in [-1, 1]
         Count
     };
     Kind kind = Kind::Key;
@@ -34,10 +35,16 @@ struct DeviceEvent {
     static DeviceEvent pointerButton(int button, bool down) {
         return {Kind::PointerButton, static_cast<std::uint8_t>(button), down};
     }
-    static DeviceEvent padButton(GamepadButton b, bool down) {
-        return {Kind::PadButton, static_cast<std::uint8_t>(b), down};
+    static constexpr int kPadShift = 4; // the gamepad's number sits above the button's in `code`
+    static DeviceEvent padButton(GamepadButton b, bool down, int pad = 0) {
+        return {Kind::PadButton, static_cast<std::uint8_t>(static_cast<int>(b) | (pad << kPadShift)), down};
     }
-    static DeviceEvent padStick(Vec2 s) { return {Kind::PadStick, 0, false, s.x, s.y}; }
+    static DeviceEvent padStick(Vec2 s, int pad = 0) {
+        if (pad == 0) return {Kind::PadStick, 0, false, s.x, s.y};
+        return {Kind::PadStickOf, static_cast<std::uint8_t>(pad), false, s.x, s.y};
+    }
+    GamepadButton padButtonCode() const { return static_cast<GamepadButton>(code & ((1 << kPadShift) - 1)); }
+    int padNumber() const { return kind == Kind::PadStickOf ? code : code >> kPadShift; }
     static DeviceEvent touch(int slot, Vec2 p, bool touching) {
         return {Kind::Touch, static_cast<std::uint8_t>(slot), touching, p.x, p.y};
     }

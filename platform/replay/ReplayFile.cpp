@@ -157,6 +157,11 @@ void putEvent(std::string& out, const DeviceEvent& e) {
         putF32(out, e.x);
         putF32(out, e.y);
         break;
+    case DeviceEvent::Kind::PadStickOf:
+        putU8(out, e.code);
+        putF32(out, e.x);
+        putF32(out, e.y);
+        break;
     case DeviceEvent::Kind::Count:
         break;
     }
@@ -182,7 +187,12 @@ bool readEvent(ByteReader& in, DeviceEvent& e) {
         return e.code < 3 && flag(e.down);
     case DeviceEvent::Kind::PadButton:
         e.code = in.u8();
-        return e.code < static_cast<int>(GamepadButton::Count) && flag(e.down);
+        return e.padButtonCode() < GamepadButton::Count && e.padNumber() <= Input::kGamepads && flag(e.down);
+    case DeviceEvent::Kind::PadStickOf:
+        e.code = in.u8();
+        e.x = in.f32();
+        e.y = in.f32();
+        return e.code >= 1 && e.code <= Input::kGamepads && finite(e.x) && finite(e.y);
     case DeviceEvent::Kind::PointerMove:
     case DeviceEvent::Kind::PadStick:
         e.x = in.f32();

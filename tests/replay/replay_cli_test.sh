@@ -7,6 +7,7 @@
 #   replay_cli_test.sh badfiles GAME  truncated, damaged, foreign and missing files: one line, exit 2
 # Every run keeps its saves in a scratch folder; the player's own store is checked to stay as it was.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/own_xvfb.sh"
 mode=$1
 game=$2
 work=$(mktemp -d)
@@ -44,34 +45,13 @@ bot)
     check_replay "$work/bot.replay" "$work/record.log"
     ;;
 window)
-    if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-        echo "needs Xvfb and xdotool"
-        exit 77
-    fi
-    # An X server of its own: the windows of tests running beside this one open at the same place
-    # on a shared display and would take the clicks and the keyboard focus.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb=$!
-    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do
-        [[ -s "$work/display" ]] && break
-        sleep 0.1
-    done
-    [[ -s "$work/display" ]] || fail "no X server started: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(cat "$work/display")"
+    own_xvfb "$work"
     # Leak checks stay with the headless runs: in a window, Mesa's driver keeps allocations that the
     # sanitizer cannot even name the library of.
     LSAN_OPTIONS="${LSAN_OPTIONS:-}:detect_leaks=0" \
         "$game" --frames 3000 --profile "$work/profile" --record "$work/window.replay" >"$work/record.log" 2>&1 &
     pid=$!
-    # Waits up to $2 tenths of a second for the recording's log to show $1.
-    logged() {
-        for _ in $(seq "$2"); do
-            grep -q "$1" "$work/record.log" && return 0
-            sleep 0.1
-        done
-        grep -q "$1" "$work/record.log"
-    }
+    game_log="$work/record.log"
     logged "Scene 'SampleScene' loaded" 300 || { kill "$pid"; fail "the game scene never loaded"; }
     wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
     # Play through real X events. The tap that starts the fight waits until the game has taken the

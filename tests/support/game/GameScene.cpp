@@ -4,11 +4,15 @@
 #include "game/combat/FighterController.h"
 #include "game/combat/slowmoController.h"
 #include "game/flow/GameContent.h"
+#include "game/flow/GameInstance.h"
 #include "game/flow/LevelManager.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/SkinLibrary.h"
 #include "game/scenes/GameScenes.h"
+#include "game/versus/VersusSession.h"
+#include "platform/core/StateHash.h"
 #include "platform/input/Input.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
@@ -25,6 +29,10 @@ void clearGameStatics() {
     FighterController::force = 0;
     MenuUI::showSkinProg = 0;
     slowmoController::isDisable = false;
+    VersusSession::clear();
+    engine::StateHash::removeSource("versus");
+    engine::PlayerInput::reset();
+    GameInstance::nextScene = GameInstance::kGameScene;
 }
 
 bool enterGameScene() {
