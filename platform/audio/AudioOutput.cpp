@@ -6,6 +6,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <cstdlib>
 #include <unordered_map>
@@ -13,6 +14,10 @@
 
 namespace engine::audio {
 namespace {
+
+// The master bus leaves headroom (-6 dB): the synthesised clips peak near full scale, and a
+// fight sums several at once. What still goes over is pressed down by the output limiter.
+constexpr float kMasterHeadroom = 0.5f;
 
 // Most device sources we take; OpenAL Soft offers 256 by default.
 constexpr std::size_t kMaxVoices = 224;
@@ -38,7 +43,11 @@ bool tryOpen() {
     Device& d = dev();
     d.device = alcOpenDevice(nullptr);
     if (!d.device) return false;
-    d.context = alcCreateContext(d.device, nullptr);
+    // The mix never clips: OpenAL Soft's limiter on the summed output (it is off by default for
+    // float output, which a sound server usually takes), so that loud moments are pressed down
+    // instead of being cut at full scale.
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    d.context = alcCreateContext(d.device, attributes);
     if (!d.context || !alcMakeContextCurrent(d.context)) {
         if (d.context) alcDestroyContext(d.context);
         alcCloseDevice(d.device);
@@ -110,7 +119,7 @@ Output open(Output wanted) {
     }
     d.output = wanted;
     ++d.epoch;
-    alListenerf(AL_GAIN, backend::listenerGain());
+    alListenerf(AL_GAIN, backend::listenerGain() * kMasterHeadroom);
     const char* name = alcGetString(d.device, ALC_DEVICE_SPECIFIER);
     log::info(std::string("Sound output: ") + (wanted == Output::Null ? "OpenAL null output"
                                                : name                 ? name
@@ -207,7 +216,7 @@ void forgetClip(const AudioClip& clip) {
 }
 
 void setListenerGain(float gain) {
-    if (active()) alListenerf(AL_GAIN, gain);
+    if (active()) alListenerf(AL_GAIN, gain * kMasterHeadroom);
 }
 
 void setAllPaused(bool paused) {
