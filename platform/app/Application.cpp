@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/FrameStats.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/ReplayControls.h"
 #include "platform/app/ReplaySession.h"
 #include "platform/app/Window.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -49,7 +51,8 @@ bool profileWritable(const std::filesystem::path& folder, std::string& why) {
 }
 
 bool quitNow(const AppOptions& o) {
-    return World::current().quitRequested() || (o.frames && Time::frameCount() >= *o.frames);
+    return World::current().quitRequested() || quitSignal() != 0 ||
+           (o.frames && Time::frameCount() >= *o.frames);
 }
 
 float headlessStep() {
@@ -167,6 +170,8 @@ int shutDown(std::unique_ptr<Window>& window, ReplaySession& session, const AppO
     const int exitCode = session.finish(world.exitCode() != 0      ? world.exitCode()
                                         : screenshotOk && uiDumpOk ? 0
                                                                    : 1);
+    if (int signal = quitSignal())
+        log::info(std::string("Quitting on ") + (signal == SIGINT ? "SIGINT (Ctrl+C)" : "SIGTERM"));
     // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
     world.notifyPause(true);
     if (exitCode == 0) log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
@@ -278,6 +283,7 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         return 2;
     }
 
+    catchQuitSignals();
     std::string why;
     if (session.replaying()) {
         if (!session.openStore(o, why)) {

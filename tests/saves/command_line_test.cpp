@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +108,33 @@ TEST(UiDump, ListsTheLastFramesVisibleElementsAndAFileThatCannotBeWrittenFailsTh
                               "--ui-dump", profile.path().string() + "/no/such/folder/ui.json"});
     EXPECT_EQ(bad.exitCode, 1) << bad.output;
     EXPECT_TRUE(bad.contains("could not be written")) << bad.output;
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+C or SIGTERM in the middle of a fight ends the run as closing the window does: at the end
+// of the frame, with the reminders written and a clean quit, well within five seconds.
+TEST(QuitSignal, EndsTheRunCleanlyWithItsWritesStored) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        tftest::TempFolder profile;
+        savetest::GameProcess game(
+            {"--headless", "--autoplay", "--frames", "10000000", "--profile", profile.path().string()});
+        ASSERT_TRUE(game.waitForOutput("level_start", std::chrono::seconds(30))) << game.outputSoFar();
+        const auto sent = std::chrono::steady_clock::now();
+        ::kill(game.pid(), signal);
+        const auto run = game.wait(std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(run.contains(signal == SIGINT ? "Quitting on SIGINT (Ctrl+C)" : "Quitting on SIGTERM"))
+            << run.output;
+        EXPECT_TRUE(run.contains("Clean quit after ")) << run.output;
+        const std::string schedule = tftest::fileBytes(profile.path() / "notifications.json");
+        EXPECT_NE(schedule.find("\"deliveryLocal\""), std::string::npos)
+            << "the return reminders were written";
+    }
 }
 
 } // namespace
