@@ -98,15 +98,22 @@ void GameNotificationsManager::DismissAllNotifications() {
 void GameNotificationsManager::onApplicationPause(bool paused) {
     if (!platform_ || !initialized_) return;
     inForeground = !paused;
-    if (paused)
+    if (paused) {
         OnBackground();
-    else
+    } else {
+        CountVisit(); // the player is back
         OnForeground();
+    }
 }
 
+void GameNotificationsManager::CountVisit() {
+    Persistence::AddVisitedTime(DateTime::Now());
+}
+
+// Withdraws the reminders. The manager is made anew at every load of the game scene, which is
+// no visit: visits are counted at the start of the game and when the player comes back.
 void GameNotificationsManager::OnForeground() {
     platform_->OnForeground();
-    Persistence::AddVisitedTime(DateTime::Now());
     for (NotificationType id : {NotificationType::HOURS, NotificationType::DAY_NEXT, NotificationType::DAY_2,
                                 NotificationType::DAY_3, NotificationType::DAY_7})
         CancelNotification(static_cast<std::int32_t>(id));

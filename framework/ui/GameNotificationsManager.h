@@ -1,7 +1,8 @@
 #pragma once
 // Return reminders: when the player leaves, local notifications are scheduled for the next,
 // second, third and seventh day at the hour the player most often comes back, and one eight hours
-// later; coming back counts the visit and withdraws them all. Texts are localised.
+// later; coming back counts the visit and withdraws them all (a new load of the game scene is no
+// visit). Texts are localised.
 #include "framework/ui/GameNotification.h"
 #include "platform/scene/Component.h"
 
@@ -43,6 +44,9 @@ class GameNotificationsManager : public engine::Component {
     void ScheduleAllNotifications();
     void CreateAndSchedule(NotificationType ID, const std::string& Title, const std::string& Body,
                            DateTime DeliveryTime);
+
+    // Counts a visit of the player (the start of the game calls it; a return from a pause too).
+    static void CountVisit();
 
     void onApplicationPause(bool paused) override;
     void onDestroy() override;

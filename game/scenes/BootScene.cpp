@@ -1,3 +1,4 @@
+#include "framework/ui/GameNotificationsManager.h"
 #include "framework/ui/Locale.h"
 #include "framework/ui/LocalisedLabel.h"
 #include "game/flow/GameInstance.h"
@@ -40,6 +41,7 @@ engine::Text& addTitle(engine::Transform& parent, const char* text, engine::Vec2
 
 // The boot scene: the persistent game manager and the loading screen with its bar.
 void buildBootScene() {
+    Vornkit::GameNotificationsManager::CountVisit(); // the game starts: the player is here
     engine::GameObject& manager = engine::GameObject::create("GameInstance");
     manager.addComponent<GameInstance>();
     ensureFrameworkAudio();

@@ -13,6 +13,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/ServiceMode.h"
 #include "platform/ui/UiDump.h"
 #include "platform/ui/UiRenderer.h"
@@ -160,6 +161,21 @@ void replayInWindow(Window& window, const AppOptions& o, const WindowEvents& eve
     return screenshotOk;
 }
 
+// The session scheduler's run while the game is closed: shows the reminders that are due (over
+// D-Bus), hands the next one over and ends.
+int deliverReminders() {
+    services::setHeadless(false);
+    int shown = 0;
+    const EventHandle counting =
+        LocalNotifications::received().subscribe([&](const LocalNotification&) { ++shown; });
+    LocalNotifications::deliverDue(); // the first use shows what fell due
+    LocalNotifications::received().unsubscribe(counting);
+    LocalNotifications::handOver();
+    log::info("Reminders: " + std::to_string(shown) + " shown");
+    Prefs::close();
+    return 0;
+}
+
 // Everything after the last frame: the UI dump, the exit code, the closing pause, the devices let go.
 int shutDown(std::unique_ptr<Window>& window, ReplaySession& session, const AppOptions& o,
              bool screenshotOk) {
@@ -174,6 +190,7 @@ int shutDown(std::unique_ptr<Window>& window, ReplaySession& session, const AppO
         log::info(std::string("Quitting on ") + (signal == SIGINT ? "SIGINT (Ctrl+C)" : "SIGTERM"));
     // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
     world.notifyPause(true);
+    LocalNotifications::handOver();
     if (exitCode == 0) log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
     world.reset();
     if (window) {
@@ -303,6 +320,7 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         // the store has logged the one line that says why.
         if (!session.openStore(o, why)) return 1;
     }
+    if (o.deliverReminders) return deliverReminders(); // no window, no game
 
     std::unique_ptr<Window> window;
     if (!o.headless) {
@@ -322,6 +340,7 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     // Services reach the desktop (rumble, browser, notifications) only from a window, and never
     // from a replay: watching a run again must not open pages or send notifications.
     services::setHeadless(!window || session.replaying());
+    LocalNotifications::takeBack(); // the game shows its own from now on
     if (!session.begin(o, !window, why)) {
         std::fprintf(stderr, "tumblefist: the replay %s cannot be written (%s)\n", o.record.c_str(),
                      why.c_str());

@@ -43,6 +43,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
             o.autoplay = true;
         } else if (a == "--frame-stats") {
             o.frameStats = true;
+        } else if (a == "--deliver-reminders") {
+            o.deliverReminders = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -114,7 +116,9 @@ std::string usageText(const std::vector<FlagSpec>& gameFlags) {
         "  --ui-dump FILE      at exit, write the visible UI of the last frame as JSON\n"
         "  --record FILE       write a replay of this run to FILE\n"
         "  --replay FILE       play FILE back (its own seed, options and saves; yours stay untouched)\n"
-        "  --until-level N     stop the replay when level N ends (with --screenshot: its picture)\n";
+        "  --until-level N     stop the replay when level N ends (with --screenshot: its picture)\n"
+        "  --deliver-reminders show the return reminders that are due and exit (the session\n"
+        "                      scheduler runs this while the game is closed)\n";
     for (const FlagSpec& f : gameFlags) {
         std::string name = f.takesValue ? f.name + " N" : f.name;
         name.resize(std::max<std::size_t>(name.size(), 18), ' ');

@@ -29,6 +29,7 @@ struct AppOptions {
     std::string replay;                        // play this replay instead of taking the devices' input
     std::optional<int> untilLevel;             // stop a replay when this level ends
     bool frameStats = false;                   // log frame-time percentiles at exit
+    bool deliverReminders = false;             // show the reminders due, hand over the next, exit
     std::set<std::string> flags;               // game switches that were given
     std::map<std::string, std::string> values; // the values of game options that take one
     bool help = false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Screen.h"
 #include "platform/scene/World.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/SocialSdk.h"
 
 #include <cmath>
@@ -35,6 +36,11 @@ void applyDeviceEvent(const DeviceEvent& e) {
         if (!e.down) Input::clear(); // keys let go while away must not stay held
         World::current().notifyFocus(e.down);
         World::current().notifyPause(!e.down);
+        // Away, the session scheduler brings the reminders; back, the game shows its own.
+        if (e.down)
+            LocalNotifications::takeBack();
+        else
+            LocalNotifications::handOver();
         SocialSdk::notifyGameShown(e.down);
         break;
     case DeviceEvent::Kind::Resize:

@@ -5,10 +5,12 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/services/DesktopNotifier.h"
 #include "platform/services/ServiceMode.h"
+#include "platform/services/SessionScheduler.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -335,6 +337,41 @@ Event<const LocalNotification&>& LocalNotifications::received() {
 
 void LocalNotifications::setPresenter(std::function<bool(const LocalNotification&)> presenter) {
     state().presenter = std::move(presenter);
+}
+
+std::string LocalNotifications::schedulerUnit() {
+    ensureLoaded();
+    const std::size_t h = std::hash<std::string>{}(state().file.string());
+    char text[40];
+    std::snprintf(text, sizeof text, "tumblefist-reminders-%08zx", h & 0xffffffffu);
+    return text;
+}
+
+void LocalNotifications::handOver() {
+#ifndef __EMSCRIPTEN__
+    ensureLoaded();
+    const State& s = state();
+    std::error_code ec;
+    const std::string program = fs::read_symlink("/proc/self/exe", ec).string();
+    if (services::headless() || s.file.empty() || program.empty()) return;
+    SessionScheduler& scheduler = SessionScheduler::current();
+    const auto next = std::find_if(s.pending.begin(), s.pending.end(),
+                                   [](const LocalNotification& n) { return n.deliveryTime.has_value(); });
+    if (next == s.pending.end()) {
+        scheduler.cancel(schedulerUnit());
+        return;
+    }
+    const std::string folder = s.file.parent_path().string();
+    if (scheduler.schedule(schedulerUnit(), *next->deliveryTime,
+                           {program, "--deliver-reminders", "--profile", folder}))
+        log::info("Reminders: the next one is handed to the session scheduler (" + schedulerUnit() + ")");
+#endif
+}
+
+void LocalNotifications::takeBack() {
+    ensureLoaded();
+    if (services::headless() || state().file.empty()) return;
+    SessionScheduler::current().cancel(schedulerUnit());
 }
 
 void LocalNotifications::reload() {

@@ -1,7 +1,10 @@
 #pragma once
 // Local notifications. On desktop the schedule is kept as a file in the profile folder
-// (kFileName beside the preference store; in memory when the store has no folder). Reminders
-// that fell due while the game was closed are shown the next time the game starts (the first
+// (kFileName beside the preference store; in memory when the store has no folder). When the
+// game closes or loses the focus, the next one due is handed to the user's session scheduler
+// (SessionScheduler), which starts `tumblefist --deliver-reminders` at its time to show what is
+// due and hand over the next; the game takes them back when it starts or comes back. Reminders
+// that fell due while nobody could show them are shown the next time the game starts (the first
 // time the schedule is used in a run): through the desktop's notification service over D-Bus
 // when one answers, else written to the log. A damaged schedule file is moved aside and a fresh
 // one written.
@@ -75,6 +78,15 @@ class LocalNotifications {
     // How notifications are shown; returns true when shown. Tests replace it; nullptr restores
     // the desktop one (D-Bus, else the log).
     static void setPresenter(std::function<bool(const LocalNotification&)> presenter);
+    // The player leaves: the earliest pending notification is handed to the session scheduler,
+    // to start this program with `--deliver-reminders --profile <folder>` at its time (nothing is
+    // handed over in log-only mode, in the browser, nor without a schedule file).
+    static void handOver();
+    // The player is back: what was handed over is taken back; the game shows its own.
+    static void takeBack();
+    // The session scheduler's name for this profile's reminders.
+    static std::string schedulerUnit();
+
     // Forgets what is in memory; the next use reads the file again as at a new start.
     static void reload();
 };

@@ -78,7 +78,8 @@ TEST_F(NotificationsTest, LeavingLateSchedulesNextDayAtTheMostVisitedHour) {
     engine::Prefs::setString("VisitedTime", h.ToJson());
     setLocalTime(23, 30);
     auto& m = make();
-    m.Initialize("c", texts(10)); // counts this 23:xx visit
+    GameNotificationsManager::CountVisit(); // the game started at 23:xx
+    m.Initialize("c", texts(10));
     m.onApplicationPause(true);
     EXPECT_EQ(deliveryOf(NotificationType::DAY_NEXT), local(2, 20).Format(false));
     EXPECT_EQ(deliveryOf(NotificationType::DAY_7), local(8, 20).Format(false));
@@ -117,8 +118,28 @@ TEST_F(NotificationsTest, ReturningWithdrawsEveryReminderAndCountsTheVisit) {
     EXPECT_EQ(platform->CancelledIds, (std::vector<std::int32_t>{5, 1, 2, 3, 4}));
     auto hist = VisitedTimesWrapper::FromJson(engine::Prefs::getString("VisitedTime"));
     ASSERT_TRUE(hist);
-    EXPECT_EQ(hist->visitedTimes[12], 1);
+    EXPECT_EQ(hist->visitedTimes[12], 0) << "loading the scene at 12:00 was no visit";
     EXPECT_EQ(hist->visitedTimes[15], 1);
+}
+
+// The manager is made anew at every load of the game scene: that is no visit, and an attempt more
+// than 30 minutes after the last one does not move the hour the reminders come at.
+TEST_F(NotificationsTest, AReloadedSceneIsNoVisitButComingBackIs) {
+    for (int hour : {12, 14, 16}) {
+        setLocalTime(hour, 0);
+        engine::World::current().reset();
+        make().Initialize("c", texts(10));
+    }
+    EXPECT_FALSE(engine::Prefs::hasKey("VisitedTime")) << "three scene loads, no visit";
+    auto& m = make();
+    m.Initialize("c", texts(10));
+    m.onApplicationPause(true);
+    setLocalTime(18, 0);
+    m.onApplicationPause(false);
+    auto hist = VisitedTimesWrapper::FromJson(engine::Prefs::getString("VisitedTime"));
+    ASSERT_TRUE(hist);
+    EXPECT_EQ(hist->visitedTimes[18], 1) << "back after a break: a visit";
+    EXPECT_EQ(hist->visitedTimes[14], 0);
 }
 
 TEST_F(NotificationsTest, EscapedLineBreakInBodyBecomesTwoLines) {

@@ -2,6 +2,7 @@
 // screenshot that cannot be written fails the run.
 #include "GameProcess.h"
 #include "platform/app/CommandLine.h"
+#include "platform/core/CalendarClock.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screenshot.h"
 #include "tests/support/EngineTest.h"
@@ -135,6 +136,38 @@ TEST(QuitSignal, EndsTheRunCleanlyWithItsWritesStored) {
         EXPECT_NE(schedule.find("\"deliveryLocal\""), std::string::npos)
             << "the return reminders were written";
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the session scheduler starts while the game is closed: the reminders that are due are
+// shown (here, without a desktop notification service, in the log) and leave the schedule; the
+// next one is handed over again (here there is no scheduler: it says so and keeps it).
+TEST(DeliverReminders, ShowsWhatIsDueAndKeepsTheRest) {
+    tftest::TempFolder profile;
+    const long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(engine::CalendarClock::localNow().time_since_epoch())
+            .count();
+    nlohmann::json schedule = {
+        {"version", 1},
+        {"defaultChannel", ""},
+        {"channels", nlohmann::json::array()},
+        {"notifications",
+         {{{"id", 1}, {"title", "Day 1"}, {"body", "Come back"}, {"deliveryLocal", now - 60}},
+          {{"id", 2}, {"title", "Day 2"}, {"body", "Later"}, {"deliveryLocal", now + 86400}}}}};
+    std::ofstream(profile.path() / "notifications.json") << schedule.dump();
+    const auto run = runGame({"--deliver-reminders", "--profile", profile.path().string()},
+                             [] { ::setenv("PATH", "/nonexistent", 1); });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.contains("Notification: Day 1 / Come back")) << run.output;
+    EXPECT_TRUE(run.contains("Reminders: 1 shown")) << run.output;
+    EXPECT_TRUE(run.contains("Reminders: no user session scheduler answered")) << run.output;
+    EXPECT_FALSE(run.contains("Scene '")) << "no game is started";
+    const auto left = nlohmann::json::parse(tftest::fileBytes(profile.path() / "notifications.json"));
+    ASSERT_EQ(left.at("notifications").size(), 1u);
+    EXPECT_EQ(left["notifications"][0]["title"], "Day 2");
 }
 
 } // namespace

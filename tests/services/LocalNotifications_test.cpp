@@ -1,8 +1,11 @@
 // The desktop notification schedule: kept in the profile folder across runs, due reminders shown
 // at the next start, a damaged file moved aside and rebuilt.
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/ServiceMode.h"
+#include "platform/services/SessionScheduler.h"
 #include "tests/support/EngineTest.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -149,6 +152,94 @@ TEST_F(LocalNotificationsTest, ANotificationWithoutATimeIsShownAtOnceAndLoggedOn
     EXPECT_EQ(heard, 1);
     EXPECT_TRUE(LocalNotifications::pending().empty());
     EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Notification: Hello / World"));
+}
+
+} // namespace
+
+namespace {
+
+// Records what is handed to it instead of making systemd timers.
+class FakeScheduler : public engine::SessionScheduler {
+  public:
+    struct Job {
+        std::string unit;
+        LocalTime when;
+        std::vector<std::string> command;
+    };
+    bool schedule(const std::string& unit, LocalTime when, const std::vector<std::string>& command) override {
+        jobs.push_back({unit, when, command});
+        return true;
+    }
+    void cancel(const std::string& unit) override { cancelled.push_back(unit); }
+    std::vector<Job> jobs;
+    std::vector<std::string> cancelled;
+};
+
+class ReminderHandOverTest : public LocalNotificationsTest {
+  protected:
+    void SetUp() override {
+        LocalNotificationsTest::SetUp();
+        auto fake = std::make_unique<FakeScheduler>();
+        scheduler = fake.get();
+        engine::SessionScheduler::set(std::move(fake));
+        engine::services::setHeadless(false); // as in a window
+    }
+    void TearDown() override {
+        engine::services::setHeadless(true);
+        engine::SessionScheduler::set(nullptr);
+        LocalNotificationsTest::TearDown();
+    }
+    FakeScheduler* scheduler = nullptr;
+};
+
+TEST_F(ReminderHandOverTest, LeavingHandsTheNextReminderOverAndComingBackTakesItBack) {
+    LocalNotifications::schedule(reminder(2, "Day 2", 48h));
+    LocalNotifications::schedule(reminder(5, "In 8 hours", 8h));
+    const auto soonest = LocalNotifications::pending().front().deliveryTime;
+    LocalNotifications::handOver();
+    ASSERT_EQ(scheduler->jobs.size(), 1u);
+    const FakeScheduler::Job& job = scheduler->jobs.front();
+    EXPECT_EQ(job.unit, LocalNotifications::schedulerUnit());
+    EXPECT_EQ(job.unit.rfind("tumblefist-reminders-", 0), 0u);
+    EXPECT_EQ(job.when, *soonest) << "the earliest one";
+    ASSERT_EQ(job.command.size(), 4u);
+    EXPECT_EQ(job.command[0], std::filesystem::read_symlink("/proc/self/exe").string()) << "this program";
+    EXPECT_EQ(std::vector<std::string>(job.command.begin() + 1, job.command.end()),
+              (std::vector<std::string>{"--deliver-reminders", "--profile", profile.path().string()}));
+
+    LocalNotifications::takeBack();
+    EXPECT_EQ(scheduler->cancelled, std::vector<std::string>{job.unit}) << "back: the game shows its own";
+
+    LocalNotifications::cancelAll();
+    LocalNotifications::handOver();
+    EXPECT_EQ(scheduler->jobs.size(), 1u) << "nothing pending, nothing handed over";
+    EXPECT_EQ(scheduler->cancelled.size(), 2u) << "and what was handed over before is dropped";
+}
+
+TEST_F(ReminderHandOverTest, NothingIsHandedOverInLogOnlyMode) {
+    engine::services::setHeadless(true); // tests, headless runs and replays
+    LocalNotifications::schedule(reminder(1, "Day 1", 24h));
+    LocalNotifications::handOver();
+    LocalNotifications::takeBack();
+    EXPECT_TRUE(scheduler->jobs.empty());
+    EXPECT_TRUE(scheduler->cancelled.empty());
+}
+
+// Where no user session scheduler exists (here: no systemd-run on the path), the first hand-over
+// says so once, and the reminders stay in the schedule for the next start.
+TEST_F(ReminderHandOverTest, WithoutASessionSchedulerItSaysSoOnceAndKeepsTheReminders) {
+    engine::SessionScheduler::set(nullptr); // the systemd one
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    tftest::TempFolder empty;
+    ::setenv("PATH", empty.path().c_str(), 1);
+    LocalNotifications::schedule(reminder(1, "Day 1", 24h));
+    LocalNotifications::handOver();
+    LocalNotifications::handOver();
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(log.count("Reminders: no user session scheduler answered (systemd-run --user failed); they "
+                        "are shown at the next start of the game instead"),
+              1);
+    EXPECT_EQ(LocalNotifications::pending().size(), 1u);
 }
 
 } // namespace
