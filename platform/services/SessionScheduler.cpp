@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/wait.h>
