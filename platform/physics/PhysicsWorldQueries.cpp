@@ -22,10 +22,15 @@ bool acceptCollider(const Collider* c, int mask, bool triggers) {
     return ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
 }
 
-bool proxyQueryable(btBroadphaseProxy* proxy, bool triggers) {
+// Whether a query may hit anything of this Bullet object: checked before Bullet tests its shape,
+// so that a ray meant for the floor skips the narrow test against every bone it passes (a hit on
+// a collider outside the mask would be dropped anyway).
+bool proxyQueryable(btBroadphaseProxy* proxy, int mask, bool triggers) {
     Proxy* p = proxyFor(static_cast<btCollisionObject*>(proxy->m_clientObject));
     if (!p || !p->hasShape) return false;
-    return triggers || p->kind != ProxyKind::Trigger;
+    if (!triggers && p->kind == ProxyKind::Trigger) return false;
+    return std::any_of(p->colliders.begin(), p->colliders.end(),
+                       [&](const Collider* c) { return acceptCollider(c, mask, triggers); });
 }
 
 Collider* hitCollider(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
@@ -46,7 +51,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, b
         RaycastHit best;
         std::vector<RaycastHit>* all = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return proxyQueryable(proxy, triggers);
+            return proxyQueryable(proxy, mask, triggers);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             Collider* c = hitCollider(r.m_collisionObject, r.m_localShapeInfo);
@@ -108,7 +113,7 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 dir, float maxDist
         const std::vector<Collider*>* excluded = nullptr;
         RaycastHit best;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return proxyQueryable(proxy, triggers);
+            return proxyQueryable(proxy, mask, triggers);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             Collider* c = hitCollider(r.m_hitCollisionObject, r.m_localShapeInfo);
@@ -153,7 +158,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, in
         bool triggers = false;
         std::vector<Collider*> found;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return proxyQueryable(proxy, triggers);
+            return proxyQueryable(proxy, mask, triggers);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {

@@ -153,6 +153,30 @@ TEST_F(QueriesTest, RaycastFindsTheClosestHitHonouringMasksAndTriggers) {
     EXPECT_FALSE(Physics::raycast(Vec3(0), Vec3(0, 0, -1), 100)) << "wrong way";
 }
 
+// A body's colliders may sit on different layers: a query for one layer still finds that part of
+// the body, behind a part on a layer it skips.
+TEST_F(QueriesTest, QueriesFindTheBodyPartOnTheirLayer) {
+    auto& body = box("Near part", Vec3(0, 0, 2));
+    body.setLayer(1);
+    body.getComponent<Rigidbody>()->setIsKinematic(true);
+    auto& far = GameObject::create("Far part");
+    far.transform().setParent(&body.transform());
+    far.transform().setPosition(Vec3(0, 0, 4));
+    far.setLayer(2);
+    far.addComponent<BoxCollider>();
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), hit, 100, LayerMask::layer(2)));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Far part");
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    ASSERT_TRUE(Physics::sphereCast(Vec3(0), 0.2f, Vec3(0, 0, 1), hit, 100, LayerMask::layer(2)));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Far part");
+    EXPECT_EQ(Physics::overlapSphere(Vec3(0, 0, 4), 0.3f, LayerMask::layer(2)).size(), 1u);
+    EXPECT_TRUE(Physics::overlapSphere(Vec3(0, 0, 2), 0.3f, LayerMask::layer(2)).empty());
+    EXPECT_EQ(Physics::overlapSphere(Vec3(0, 0, 2), 0.3f, LayerMask::layer(1)).size(), 1u);
+    EXPECT_FALSE(Physics::raycast(Vec3(0), Vec3(0, 0, 1), 100, LayerMask::layer(3)));
+}
+
 TEST_F(QueriesTest, RaycastAllListsEveryColliderNearestFirst) {
     box("A", Vec3(0, 0, 6), Vec3(1), false);
     box("B", Vec3(0, 0, 2), Vec3(1), false);
