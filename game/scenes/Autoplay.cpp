@@ -245,8 +245,8 @@ void AutoplayBot::fight() {
     Vec3 fromThem = me - them;
     bool wellPlaced = glm::dot(engine::math::normalizedOrZero(fromThem), out) < -0.5f;
     Vec3 steer = glm::length(toSpot) > 0.3f ? toSpot : toThem * 0.2f;
-    // Chest to chest a punch cannot land: a fist already touching the other body never begins a
-    // contact with it. Step back to striking distance, faster than an opponent that follows.
+    // Chest to chest a punch has no room to swing, and two fighters that stand there push each
+    // other about: step back to striking distance, faster than an opponent that follows.
     const bool tooClose = !sleeping && !down && dist < 0.85f;
     if (tooClose) steer = -toThem;
     // On the wrong side of it: walk round it, not through it.
