@@ -17,14 +17,24 @@
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 
+#include <algorithm>
+
 namespace scenes {
 
 namespace {
+
+// A soft spot on the floor under a loose object, fading as it is thrown up.
+void addShadow(engine::GameObject& go, float radius) {
+    auto& shadow = go.addComponent<engine::BlobShadow>();
+    shadow.radius = radius;
+    shadow.opacity = 0.3f;
+}
 
 engine::MeshRenderer& paint(engine::GameObject& go, std::shared_ptr<engine::Mesh> mesh, engine::Color color,
                             float outline = 3.f) {
@@ -91,6 +101,7 @@ void addProp(engine::GameObject& levelGo, Level* level, const PropDef& p, const 
         trigger.setHeight(0.9f);
         trigger.setDirection(1);
         trigger.setIsTrigger(true);
+        addShadow(go, 0.45f);
         auto& b = go.addComponent<Barrel>();
         b.radius = p.radius;
         b.explosion = p.explosion;
@@ -127,6 +138,7 @@ void addProp(engine::GameObject& levelGo, Level* level, const PropDef& p, const 
         box(go, p.size, false);
         go.addComponent<engine::Rigidbody>().setMass(8);
         go.addComponent<Nice>();
+        addShadow(go, 0.6f * std::max(p.size.x, p.size.z));
     } else if (p.type == "dummy") {
         go.setLayer(9);
         go.transform().setPosition(p.position + engine::Vec3(0, 0.8f, 0));

@@ -19,6 +19,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -224,6 +225,29 @@ void addChargeEffects(FighterParts& parts) {
 
 namespace {
 
+// A soft spot on the arena under the hip, the head, the hands and the feet, each fading as its
+// bone rises: the spots show where a fighter stands (and how far away) from behind the player,
+// and a fighter lying down gets a long shadow. The floors' tops are at height 0.
+void addBoneShadows(const FighterParts& parts) {
+    struct Spot {
+        engine::Transform* bone;
+        float radius, fadeHeight, opacity;
+    };
+    const Spot spots[] = {{parts.hip, 0.42f, 3.f, 0.4f},
+                          {parts.head, 0.24f, 1.2f, 0.32f},
+                          {&parts.leftHand->transform(), 0.12f, 0.7f, 0.32f},
+                          {&parts.rightHand->transform(), 0.12f, 0.7f, 0.32f},
+                          {&parts.leftFoot->transform(), 0.17f, 0.7f, 0.32f},
+                          {&parts.rightFoot->transform(), 0.17f, 0.7f, 0.32f}};
+    for (const Spot& spot : spots) {
+        auto& shadow = parts.root->addComponent<engine::BlobShadow>();
+        shadow.follow = spot.bone;
+        shadow.radius = spot.radius;
+        shadow.fadeHeight = spot.fadeHeight;
+        shadow.opacity = spot.opacity;
+    }
+}
+
 Redirector& buildPlayerFighter(const std::string& name, engine::Vec3 position, engine::Quat rotation,
                                engine::Transform* joystickHandle, int seat, const FightEffects& effects,
                                const Tuning::Fighter& tuning) {
@@ -260,6 +284,7 @@ Redirector& buildPlayerFighter(const std::string& name, engine::Vec3 position, e
             limb->addComponent<FightColliders>();
         red.fighterController = &f;
         red.hitController = &hit;
+        addBoneShadows(parts);
         made = &red;
     };
     createFighter(position, rotation, options);
@@ -326,6 +351,7 @@ Redirector& createLevelCharacter(const EnemyDef& def, const std::string& name, e
         addHand(parts.rightFoot, true);
         red.enemyController = &e;
         red.hitController = &hit;
+        addBoneShadows(parts);
         made = &red;
     };
     buildFighter(root, options);
