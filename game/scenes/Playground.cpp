@@ -1,5 +1,7 @@
 #include "game/scenes/Playground.h"
 
+#include "framework/ui/SmallComponents.h"
+#include "game/combat/LoockConstraint.h"
 #include "game/scenes/PlaygroundFighter.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/app/CommandLine.h"
@@ -92,6 +94,10 @@ void buildArena() {
         MeshRenderer& post = solid("Post", Mesh::roundedBox({0.36f, 0.5f, 0.36f}, 0.08f, 2), p,
                                    Color::rgba8(94, 160, 214), 3.f, a);
         post.gameObject().addComponent<BoxCollider>().setSize({0.36f, 0.5f, 0.36f});
+        // Each post stands turned its own way, a new way every time the arena is built.
+        auto& turn = post.gameObject().addComponent<Vornkit::RotateOnStart>();
+        turn.bRandomBetween = true;
+        turn.Angles = {0.f, 90.f, 0.f};
     }
     // Distant islands give the sky some depth.
     solid("Island", Mesh::sphere(2.4f, 16, 10), {-9.f, -5.f, 14.f}, Color::rgba8(150, 196, 150), 0.f);
@@ -147,6 +153,18 @@ Joystick& buildControls() {
     return stick;
 }
 
+// A lamp on the first post that keeps turned towards `watched` (the player's hip).
+void buildLamp(Transform& watched) {
+    GameObject* post = GameObject::find("Post");
+    GameObject& lamp = GameObject::create("Lamp");
+    lamp.transform().setPosition((post ? post->transform().position() : Vec3(0)) + Vec3(0, 0.45f, 0));
+    solid("Shade", Mesh::cylinder(0.14f, 0.22f, 16), {0, 0, 0.08f}, Color::rgba8(250, 214, 90), 2.f,
+          &lamp.transform())
+        .transform()
+        .setLocalRotation(math::euler(90.f, 0.f, 0.f));
+    lamp.addComponent<LoockConstraint>().lookAt = &watched;
+}
+
 void addShadow(PlaygroundFighter& f) {
     auto& shadow = f.parts().root->addComponent<BlobShadow>();
     shadow.follow = f.parts().hip;
@@ -182,6 +200,7 @@ void buildPlayground() {
         addShadow(*f);
         f->parts().figure->outlineWidth = 0.03f;
     }
+    buildLamp(*player.parts().hip);
     player.parts().figure->stencil = 5; // the game's normal player value
     rival.parts().figure->stencil = 7;
 }

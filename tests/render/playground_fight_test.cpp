@@ -77,3 +77,36 @@ TEST_F(PlaygroundFightTest, KnockedOffTheEdgeComesBackInTheMiddle) {
 }
 
 } // namespace
+
+namespace {
+
+// The practice arena's small pieces: its posts stand each turned its own way (RotateOnStart), and
+// the lamp on the first keeps turned towards the player as it walks about (LoockConstraint).
+TEST_F(PlaygroundFightTest, PostsStandTurnedAndTheLampWatchesThePlayer) {
+    AppOptions::current().autoplay = true; // the player walks up to the rival
+    scenes::registerPlaygroundScene();
+    ASSERT_TRUE(world().loadSceneNow(scenes::kPlaygroundScene));
+    frames(2);
+    std::vector<float> yaws;
+    world().forEachObject([&](GameObject& go) {
+        if (go.name() == "Post") yaws.push_back(go.transform().eulerAngles().y);
+    });
+    ASSERT_EQ(yaws.size(), 4u);
+    for (float yaw : yaws) {
+        const float y = std::fmod(yaw + 360.f, 360.f);
+        EXPECT_TRUE(y <= 90.01f || y >= 359.99f) << y;
+    }
+    EXPECT_GT(*std::max_element(yaws.begin(), yaws.end()) - *std::min_element(yaws.begin(), yaws.end()), 1.f)
+        << "not all alike";
+    Transform& lamp = GameObject::find("Lamp")->transform();
+    Transform& hip = *fighter("Player").parts().hip;
+    const Vec3 start = hip.position();
+    for (int check = 0; check < 3; ++check) {
+        frames(60);
+        EXPECT_GT(glm::dot(lamp.forward(), glm::normalize(hip.position() - lamp.position())), 0.999f)
+            << "after " << (check + 1) * 60 << " frames";
+    }
+    EXPECT_GT(glm::distance(start, hip.position()), 0.3f) << "the player moved meanwhile";
+}
+
+} // namespace
