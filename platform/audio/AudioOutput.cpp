@@ -6,7 +6,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h> // OpenAL Soft's limiter and memory output; the browser's OpenAL has neither
+#endif
 
 #include <cstdlib>
 #include <unordered_map>
@@ -39,15 +41,33 @@ Device& dev() {
     return *d;
 }
 
-bool tryOpen() {
+ALCdevice* openDevice(Output wanted) {
+    if (wanted != Output::Memory) return alcOpenDevice(nullptr);
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    return open ? open(nullptr) : nullptr;
+#endif
+}
+
+bool tryOpen(Output wanted) {
     Device& d = dev();
-    d.device = alcOpenDevice(nullptr);
+    d.device = openDevice(wanted);
     if (!d.device) return false;
     // The mix never clips: OpenAL Soft's limiter on the summed output (it is off by default for
     // float output, which a sound server usually takes), so that loud moments are pressed down
-    // instead of being cut at full scale.
-    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    d.context = alcCreateContext(d.device, attributes);
+    // instead of being cut at full scale. (The browser's OpenAL has no limiter: the headroom alone.)
+    std::vector<ALCint> attributes;
+#ifndef __EMSCRIPTEN__
+    attributes = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE};
+    if (wanted == Output::Memory)
+        attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                             ALC_FLOAT_SOFT, ALC_FREQUENCY, kMixRate});
+#endif
+    attributes.push_back(0);
+    d.context = alcCreateContext(d.device, attributes.data());
     if (!d.context || !alcMakeContextCurrent(d.context)) {
         if (d.context) alcDestroyContext(d.context);
         alcCloseDevice(d.device);
@@ -111,7 +131,7 @@ Output open(Output wanted) {
     if (d.output != Output::None) close();
     if (wanted == Output::None) return Output::None;
     if (wanted == Output::Null) setenv("ALSOFT_DRIVERS", "null", 0);
-    if (!tryOpen()) {
+    if (!tryOpen(wanted)) {
         log::warning(wanted == Output::Device
                          ? "No sound device could be opened; the game runs silently"
                          : "OpenAL's null output could not be opened; the game runs silently");
@@ -121,9 +141,10 @@ Output open(Output wanted) {
     ++d.epoch;
     alListenerf(AL_GAIN, backend::listenerGain() * kMasterHeadroom);
     const char* name = alcGetString(d.device, ALC_DEVICE_SPECIFIER);
-    log::info(std::string("Sound output: ") + (wanted == Output::Null ? "OpenAL null output"
-                                               : name                 ? name
-                                                                      : "default device"));
+    log::info(std::string("Sound output: ") + (wanted == Output::Null     ? "OpenAL null output"
+                                               : wanted == Output::Memory ? "the mix into memory"
+                                               : name                     ? name
+                                                                          : "default device"));
     return wanted;
 }
 
@@ -150,6 +171,18 @@ void close() {
 
 Output current() {
     return dev().output;
+}
+
+std::vector<float> renderMix(int frames) {
+    Device& d = dev();
+    if (d.output != Output::Memory || frames <= 0) return {};
+    std::vector<float> mix(static_cast<std::size_t>(frames) * 2);
+#ifndef __EMSCRIPTEN__
+    static const auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(d.device, "alcRenderSamplesSOFT"));
+    if (render) render(d.device, mix.data(), frames);
+#endif
+    return mix;
 }
 
 namespace backend {

@@ -2,17 +2,24 @@
 // The sound device. The application opens it once at start-up: a real device in a window, the
 // null output (or nothing) in headless runs. Until it is opened, and when no device can be
 // opened, sources keep their state and timing and simply make no sound.
+#include <vector>
+
 namespace engine::audio {
 
 enum class Output {
     None,   // no device: silent, nothing opened
     Null,   // OpenAL's null output: the full mixing path, no sound
     Device, // the system's default sound device (falls back to None with one warning)
+    Memory, // the mix rendered into memory on request (renderMix): what a player would hear
 };
 
 // Opens the output; returns the one actually opened.
 Output open(Output wanted);
 void close();
 Output current();
+// With the Memory output: the next `frames` frames of the mix, stereo at kMixRate, interleaved,
+// full scale at ±1 (empty with any other output).
+constexpr int kMixRate = 48000;
+std::vector<float> renderMix(int frames);
 
 } // namespace engine::audio
