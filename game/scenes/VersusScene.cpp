@@ -19,6 +19,7 @@
 #include "game/versus/VersusHud.h"
 #include "game/versus/VersusMarker.h"
 #include "game/versus/VersusMatch.h"
+#include "game/versus/VersusTouchCluster.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -32,7 +33,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeAreaFit.h"
+#include "platform/ui/ScreenButton.h"
 #include "platform/ui/Text.h"
 
 #include <charconv>
@@ -78,6 +82,39 @@ engine::GameObject& floorRing(int seat) {
     return go;
 }
 
+// A touch player's stick and buttons in the seat's corner: seats 1 and 2 at the bottom, 3 and 4
+// at the top, odd seats on the left.
+void buildTouchCluster(engine::Transform& canvas, int seat) {
+    const engine::Vec2 corner{seat % 2 == 0 ? 0.f : 1.f, seat < 2 ? 0.f : 1.f};
+    const engine::Vec2 inwards{corner.x == 0 ? 1.f : -1.f, corner.y == 0 ? 1.f : -1.f};
+    engine::GameObject& holder = versusArea(canvas, "Touch" + std::to_string(seat + 1), {0, 0}, {1, 1});
+    auto& cluster = holder.addComponent<VersusTouchCluster>();
+    cluster.seat = seat;
+    auto place = [&](engine::Component& c, engine::Vec2 at) {
+        auto* rect = c.getComponent<engine::RectTransform>();
+        rect->setAnchors(corner, corner);
+        rect->setAnchoredPosition(at * inwards);
+    };
+    engine::Joystick& stick = engine::Joystick::create(holder.transform(), {0, 0}, 260.f);
+    stick.followsKeys = false;
+    place(stick, {160, 160});
+    cluster.stick = &stick;
+    struct Key {
+        const char* label;
+        engine::Vec2 at;
+        float size;
+        engine::Ref<engine::ScreenButton>* slot;
+    };
+    for (const Key& k :
+         {Key{"PUNCH", {395, 110}, 160, &cluster.punch}, Key{"RUN", {375, 295}, 130, &cluster.run},
+          Key{"SKILL", {160, 375}, 130, &cluster.skill}}) {
+        engine::ScreenButton& b =
+            engine::ScreenButton::create(holder.transform(), "", k.label, {0, 0}, k.size);
+        place(b, k.at);
+        *k.slot = &b;
+    }
+}
+
 // The seats' fighters, dressed in their skins and outlined in their colours, with their marks.
 void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning, const FightEffects& effects,
                    engine::Transform& labels, engine::Camera& camera) {
@@ -108,6 +145,7 @@ void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning
 
         if (!s.bot) {
             engine::PlayerInput::assign(seat, s.device);
+            if (s.device.device == engine::SeatDevice::Touch) buildTouchCluster(labels, seat);
             continue;
         }
         auto& bot = engine::GameObject::create("Bot " + std::to_string(seat + 1)).addComponent<VersusBot>();
@@ -122,12 +160,13 @@ void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning
 
 engine::Transform& buildHud() {
     engine::GameObject& canvasGo = engine::GameObject::create("VersusCanvas");
-    auto& canvas = canvasGo.addComponent<engine::Canvas>();
-    (void)canvas;
-    engine::Transform& root = canvasGo.transform();
+    canvasGo.addComponent<engine::Canvas>();
+    engine::GameObject& safe = versusArea(canvasGo.transform(), "SafeArea", {0, 0}, {1, 1});
+    safe.addComponent<engine::SafeAreaFit>();
+    engine::Transform& root = safe.transform();
     engine::GameObject& labelsGo = versusArea(root, "SeatLabels", {0, 0}, {1, 1});
     auto& hud = canvasGo.addComponent<VersusHud>();
-    hud.score = &versusText(root, "Score", "", {0.5f, 1.f}, {0, -90}, {1000, 90}, 60);
+    hud.score = &versusText(root, "Score", "", {0.5f, 1.f}, {0, -70}, {600, 80}, 52);
     hud.banner = &versusText(root, "Banner", "", {0.5f, 0.5f}, {0, 200}, {1000, 140}, 80);
     engine::GameObject& result = versusArea(root, "Result", {0, 0}, {1, 1});
     auto resultButton = [&](const char* name, const char* caption, float x, auto action) {

@@ -75,9 +75,17 @@ void Joystick::moveHandleTo(Vec2 screen) {
 void Joystick::update() {
     // A held stick follows the finger every frame, also within the drag threshold.
     if (held_)
-        moveHandleTo(Input::mousePosition());
-    else
+        moveHandleTo(heldPosition());
+    else if (followsKeys)
         setStick(Input::moveAxis());
+}
+
+// Where the finger holding the stick is now: each player's thumb on a shared screen moves only
+// its own stick.
+Vec2 Joystick::heldPosition() const {
+    for (const PointerState& p : Input::pointers())
+        if (p.id == pointerId_) return p.position;
+    return Input::mousePosition();
 }
 
 void Joystick::onDisable() {
@@ -87,6 +95,7 @@ void Joystick::onDisable() {
 
 void Joystick::onPointerDown(PointerEventData& e) {
     held_ = true;
+    pointerId_ = e.pointerId;
     moveHandleTo(e.position);
 }
 

@@ -22,6 +22,9 @@ class Joystick : public Cloneable<Joystick>,
     float deadZone = 0.f;
     // How far the handle may travel, as a fraction of the base radius.
     float handleRange = 1.f;
+    // The keyboard and gamepad move the handle while no finger holds it (off for the sticks of
+    // versus players, whose keys drive seats of their own).
+    bool followsKeys = true;
 
     // Builds the look under `parent`: base image of `diameter` canvas units at the bottom-left
     // anchor with `anchoredPosition`, holder and handle. Returns the joystick.
@@ -40,9 +43,11 @@ class Joystick : public Cloneable<Joystick>,
 
   private:
     void moveHandleTo(Vec2 screen);
+    Vec2 heldPosition() const;
     void setStick(Vec2 stick);
     Ref<Transform> handle_;
     bool held_ = false;
+    int pointerId_ = 0; // the finger (or the mouse) holding it
 };
 
 } // namespace engine

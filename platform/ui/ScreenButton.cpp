@@ -39,7 +39,7 @@ ScreenButton& ScreenButton::create(Transform& parent, std::string buttonName, st
 void ScreenButton::setHeld(bool held) {
     if (held_ == held) return;
     held_ = held;
-    Input::setScreenButton(buttonName, held);
+    if (!buttonName.empty()) Input::setScreenButton(buttonName, held);
     // The pressed look: the inner disc shrinks a little and brightens.
     if (Transform* ring = transform().find("Ring")) {
         ring->setLocalScale(Vec3(held ? 0.92f : 1.f, held ? 0.92f : 1.f, 1.f));

@@ -12,7 +12,7 @@ class Transform;
 
 class ScreenButton : public Cloneable<ScreenButton>, public PointerDownHandler, public PointerUpHandler {
   public:
-    std::string buttonName = "Fire1";
+    std::string buttonName = "Fire1"; // empty: it only keeps isHeld (a versus player's button)
 
     // Builds a round labelled button of `diameter` canvas units anchored at the bottom right.
     static ScreenButton& create(Transform& parent, std::string buttonName, std::string label,
