@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     config.registerScenes = scenes::registerGameScenes;
     config.firstScene = scenes::kBootScene;
     config.gameFlags.push_back({"--level-selector", "show the debug level selector in the menu"});
-    config.gameFlags.push_back({"--level", "start at level N of the sequence (1 is the first)", true});
+    config.gameFlags.push_back({"--level", "start at level N of the sequence (1 is the first)", true, true});
     config.gameFlags.push_back({"--versus", "play a versus match of N fighters (2 to 4) at once", true});
     config.gameFlags.push_back({"--bots", "with --versus: the last N fighters are bots", true});
     config.gameFlags.push_back(

@@ -153,9 +153,36 @@ void Persistence::SetCryptoKeySuffix(std::string suffix) {
     suffixSetting() = std::move(suffix);
 }
 
+namespace {
+
+// Records stored while the install key is missing were written under a key that is gone: the
+// store is damaged there. Each is kept aside byte for byte and removed, so that it starts fresh
+// under the new key; every other value stays.
+void keepRecordsOfALostKey(const char* installKey) {
+    std::vector<std::string> records;
+    for (const std::string& key : Prefs::keys())
+        if (key.size() > 3 && key.compare(key.size() - 3, 3, Persistence::RecordSuffix) == 0)
+            records.push_back(key);
+    if (records.empty()) return; // a new install
+    std::string names;
+    for (const std::string& key : records) {
+        Prefs::keepAside(key, std::string("the install key '") + installKey + "' was missing");
+        Prefs::deleteKey(key);
+        names += (names.empty() ? "'" : ", '") + key + "'";
+    }
+    engine::log::error(std::string("Preference store is damaged: the install key '") + installKey +
+                       "' is missing while " + std::to_string(records.size()) + " records are stored (" +
+                       names + "); they are kept in the store's recovered table and start fresh");
+}
+
+} // namespace
+
 std::string Persistence::CryptoKey() {
     const char* key = Constants::UserPrefKeys::UserEKey;
-    if (!Prefs::hasKey(key)) Prefs::setString(key, Guid::NewGuid());
+    if (!Prefs::hasKey(key) || Prefs::getString(key).empty()) {
+        keepRecordsOfALostKey(key);
+        Prefs::setString(key, Guid::NewGuid());
+    }
     return Prefs::getString(key) + CryptoKeySuffix();
 }
 
@@ -170,7 +197,7 @@ std::optional<std::string> Persistence::ReadRecordText(std::string_view Key) {
     if (stored.empty()) return std::nullopt;
     std::string error;
     auto text = XOREncryption::Decrypt(stored, CryptoKey(), &error);
-    if (!text) LogRecordError(error);
+    if (!text) KeepUnreadableRecord(Key, error);
     return text;
 }
 
@@ -184,6 +211,17 @@ void Persistence::SaveRecordText(std::string_view Key, const std::string& json) 
 
 void Persistence::LogRecordError(const std::string& error) {
     engine::log::error(error);
+}
+
+void Persistence::KeepUnreadableRecord(std::string_view Key, const std::string& error) {
+    // The text that was read: the legacy plain record when there is one, else the scrambled one.
+    const std::string stored = Prefs::hasKey(Key) && !Prefs::getString(Key).empty()
+                                   ? std::string(Key)
+                                   : std::string(Key) + RecordSuffix;
+    const bool kept = Prefs::keepAside(stored, error);
+    engine::log::error(
+        "Record '" + stored + "' cannot be read (" + engine::cutForLog(error) + "); " +
+        (kept ? "its bytes are kept in the store's recovered table and it starts fresh" : "it starts fresh"));
 }
 
 std::optional<std::string> SaveLoadData::LoadTextFileFromRes(std::string_view FileName) {

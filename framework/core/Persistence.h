@@ -73,7 +73,7 @@ class Persistence {
         T value = defaultValue;
         std::string error;
         if (!FromRecordJson(*text, value, error)) {
-            LogRecordError(error);
+            KeepUnreadableRecord(Key, error);
             return defaultValue;
         }
         return value;
@@ -88,6 +88,10 @@ class Persistence {
     static std::optional<std::string> ReadRecordText(std::string_view Key);
     static void SaveRecordText(std::string_view Key, const std::string& json);
     static void LogRecordError(const std::string& error);
+    // A record under `Key` that cannot be read: its stored bytes are kept aside in the store
+    // (they are never overwritten unseen), and the error log line names the record, gives the
+    // failure's own message and says that the record starts fresh.
+    static void KeepUnreadableRecord(std::string_view Key, const std::string& error);
 };
 
 // Packaged text resources (language tables and the like), from the engine's resources.

@@ -4,12 +4,11 @@
 #include "framework/core/JsonRecord.h"
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace Vornkit::json {
 
@@ -36,19 +35,16 @@ template <class T> std::shared_ptr<T> loadConfigFile(const std::string& path) {
     std::filesystem::path inside = file.lexically_relative(engine::Resources::contentRoot());
     const std::string name =
         !inside.empty() && *inside.begin() != ".." ? inside.generic_string() : file.generic_string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::ContentReader::report({name, "(file)", "cannot be opened"});
+    std::string text, error;
+    if (!engine::readBoundedFile(file, engine::kMaxDataFileBytes, text, error)) {
+        engine::ContentReader::report({name, "(file)", error});
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
     std::shared_ptr<T> config;
     if constexpr (requires { T::FromJson(std::string_view{}, error, std::string{}); })
-        config = T::FromJson(text.str(), error, file.parent_path().string());
+        config = T::FromJson(text, error, file.parent_path().string());
     else
-        config = T::FromJson(text.str(), error);
+        config = T::FromJson(text, error);
     if (!config) engine::ContentReader::report({name, "(file)", error});
     return config;
 }

@@ -109,6 +109,12 @@ LevelDef readLevel(const std::filesystem::path& path, const std::string& fileNam
     level.playerCommandId = r.integer(doc, "", "playerCommandId", 0, 0, teamCount > 0 ? teamCount - 1 : 0);
     if (level.type == LevelType::Command && teamCount < 2)
         r.fail("teams", "a Command level needs at least two teams");
+    // A level is won when no opponent is left: one without any would be won before it starts.
+    std::size_t opponents = 0;
+    for (int t = 0; t < teamCount; ++t)
+        if (level.type != LevelType::Command || t != level.playerCommandId)
+            opponents += level.teams[static_cast<std::size_t>(t)].members.size();
+    if (opponents == 0) r.fail("teams", "must hold at least one enemy");
     const json& props = r.list(doc, "", "props", false, {0, ContentLimits::kProps});
     for (std::size_t i = 0; i < props.size(); ++i)
         level.props.push_back(readProp(r, props[i], "props[" + std::to_string(i) + "]"));
@@ -280,7 +286,8 @@ std::vector<LevelDef> readLevels(const std::filesystem::path& dir, const std::ve
         std::string name = list[i].get<std::string>();
         if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
             r.fail("levels[" + std::to_string(i) + "]", "must be a plain file name in the levels folder");
-        if (!std::filesystem::exists(dir / name))
+        std::error_code ec;
+        if (std::filesystem::symlink_status(dir / name, ec).type() == std::filesystem::file_type::not_found)
             r.fail("levels[" + std::to_string(i) + "]", "names a missing file \"" + name + "\"");
         levels.push_back(readLevel(dir / name, "levels/" + name, themes));
     }

@@ -195,6 +195,7 @@ void LevelManager::RestartLevel() {
     skillButtonSwitch.invoke(false);
     PunchCalc();
     Analytics_LevelEnd("lose", lvlCounter);
+    engine::Prefs::checkpoint();
     engine::StateHash::levelEnded(lvlCounter + 1);
     FightReport::levelEnded.invoke(false, true);
     Level* level = CurrentLevel();
@@ -228,9 +229,10 @@ engine::Task<> LevelManager::winSequence() {
     lvlCounter += 1;
     if (lvlCounter >= static_cast<int>(levels.size())) lvlCounter = 0;
     engine::Prefs::setInt("LevelId", lvlCounter);
+    engine::Prefs::checkpoint();
     levelWon.invoke();
-    // The win is stored before it is reported, so a report never tells of a win the store lost.
-    Analytics_LevelEnd("win", won);
+    // The win is reported once it is on disk, so a report never tells of a win the store lost.
+    engine::Prefs::afterWritten([won] { Analytics_LevelEnd("win", won); });
     engine::StateHash::levelEnded(won + 1);
     FightReport::levelEnded.invoke(true, fellThisLevel_);
     if (rateUsDue()) setShown(rateUs, true);

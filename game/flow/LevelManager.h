@@ -102,7 +102,7 @@ class LevelManager : public engine::Component, public FightReferee {
     void PunchCalc();
     void Analytics_LevelStart();
     // Reports the end of the level of index `levelIndex` (from 0).
-    void Analytics_LevelEnd(const char* a_result, int levelIndex);
+    static void Analytics_LevelEnd(const char* a_result, int levelIndex);
     engine::Task<> winSequence();
     void reloadGameScene();
     void setReviveFill(float fill);

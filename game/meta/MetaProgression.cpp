@@ -57,6 +57,12 @@ MetaProgression& MetaProgression::install(engine::GameObject& go, int skinCount)
     return host;
 }
 
+bool MetaProgression::contentLoaded() {
+    return Vornkit::TaskConfigSO::LoadFile(metaFile("TaskConfigSO.json")) &&
+           Vornkit::LootBoxConfigSO::LoadFile(metaFile("LootBoxConfigSO.json")) &&
+           Vornkit::TrophyRoadConfig::LoadFile(metaFile("TrophyRoadConfig.json"));
+}
+
 void MetaProgression::start() {
     startParts();
 }

@@ -47,6 +47,9 @@ class MetaProgression : public engine::Component {
     // configuration from the content folder and starts them. A part whose configuration is
     // missing stays off.
     static MetaProgression& install(engine::GameObject& go, int skinCount);
+    // Whether the configuration files the host reads (content/meta: tasks, loot boxes with their
+    // gacha, trophy road) load; a bad one has been reported as a content error.
+    static bool contentLoaded();
 
     engine::Ref<Vornkit::ATaskMaster> tasks;
     engine::Ref<Vornkit::LootBoxController> boxes;

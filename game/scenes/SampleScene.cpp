@@ -21,6 +21,7 @@
 #include "game/menu/NewSkinChanger.h"
 #include "game/menu/SkinDressing.h"
 #include "game/menu/SkinLibrary.h"
+#include "game/meta/MetaProgression.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/FightArena.h"
 #include "game/scenes/FightCharacters.h"
@@ -81,7 +82,8 @@ bool applyStartLevel() {
 // The game scene: platforms, levels, the player, the camera, slow motion, the fight screens and
 // the menu's economy, assembled from content/levels and content/tuning.json.
 void buildSampleScene() {
-    if (!fightContentLoaded()) {
+    // The campaign's meta game (tasks, boxes, trophy road) reads its configuration like the rest.
+    if (!fightContentLoaded() || !meta::MetaProgression::contentLoaded()) {
         engine::World::current().requestQuit(1); // the content error has been logged
         return;
     }

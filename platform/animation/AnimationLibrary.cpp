@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationLibrary.h"
 
+#include "platform/core/BoundedFile.h"
+
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
@@ -333,19 +335,11 @@ std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return out;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(e.path());
+        if (e.path().extension() == ".json") out.push_back(e.path()); // what is no file is refused when read
     std::sort(out.begin(), out.end());
     return out;
 }
 
-bool readFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 } // namespace
 
 AnimationLibrary& AnimationLibrary::instance() {
@@ -401,11 +395,11 @@ bool AnimationLibrary::loadFolder(const std::filesystem::path& folder) {
     };
     for (const auto& [sub, load] : kinds) {
         for (const auto& path : jsonFiles(folder / sub)) {
-            std::string body;
+            std::string body, why;
             // Named as under the content folder: "animation/clips/T_Idle.json".
             std::string name = path.lexically_relative(folder.parent_path()).generic_string();
-            if (!readFile(path, body))
-                return fail(ContentError{name, "(file)", "cannot be opened"}.message());
+            if (!readBoundedFile(path, kMaxDataFileBytes, body, why))
+                return fail(ContentError{name, "(file)", why}.message());
             if (!(this->*load)(body, name)) return false;
         }
     }

@@ -176,6 +176,36 @@ int deliverReminders() {
     return 0;
 }
 
+// The keys of values that could not be saved, as one list for the player.
+std::string keyList(const std::vector<std::string>& keys) {
+    std::string list;
+    for (const std::string& key : keys)
+        list += (list.empty() ? "" : ", ") + (key.rfind("kept copy of ", 0) == 0 ? key : "'" + key + "'");
+    return list;
+}
+
+// Values that still wait to be written at quit get more time; in a window the player sees what
+// waits and why meanwhile.
+void waitForSaves(Window* window) {
+    if (Prefs::flush(std::chrono::milliseconds(500))) return;
+    constexpr std::chrono::seconds kWait{10};
+    log::warning("Waiting up to " + std::to_string(kWait.count()) + " s to save " +
+                 std::to_string(Prefs::pendingWrites()) + " values: " + Prefs::writeProblem());
+    if (!window) return; // Prefs::close waits as long
+    const auto until = std::chrono::steady_clock::now() + kWait;
+    WindowEvents events;
+    while (std::chrono::steady_clock::now() < until && !Prefs::flush(std::chrono::milliseconds(100))) {
+        UiRenderer::setOverlayText("Saving your progress: " + std::to_string(Prefs::pendingWrites()) +
+                                   " values wait to be written. " + Prefs::writeProblem());
+        events.clear();
+        window->pollEvents(events);
+        drawNow(*window);
+        window->present();
+    }
+    UiRenderer::setOverlayText("");
+    Prefs::setCloseWait(std::chrono::milliseconds(500)); // the wait is over
+}
+
 // Everything after the last frame: the UI dump, the exit code, the closing pause, the devices let go.
 int shutDown(std::unique_ptr<Window>& window, ReplaySession& session, const AppOptions& o,
              bool screenshotOk) {
@@ -183,15 +213,16 @@ int shutDown(std::unique_ptr<Window>& window, ReplaySession& session, const AppO
     // The UI of the last frame, as data; one that cannot be written fails the run like a screenshot.
     const bool uiDumpOk = o.uiDump.empty() || writeUiDump(o.uiDump);
     // A screenshot that was asked for and not written fails the run (the error is logged).
-    const int exitCode = session.finish(world.exitCode() != 0      ? world.exitCode()
-                                        : screenshotOk && uiDumpOk ? 0
-                                                                   : 1);
+    int exitCode = session.finish(world.exitCode() != 0      ? world.exitCode()
+                                  : screenshotOk && uiDumpOk ? 0
+                                                             : 1);
     if (int signal = quitSignal())
         log::info(std::string("Quitting on ") + (signal == SIGINT ? "SIGINT (Ctrl+C)" : "SIGTERM"));
     // Leaving the game is a pause that never ends: reminders get scheduled, state gets saved.
     world.notifyPause(true);
     LocalNotifications::handOver();
-    if (exitCode == 0) log::info("Clean quit after " + std::to_string(Time::frameCount()) + " frames");
+    waitForSaves(window.get());
+    const long long frames = Time::frameCount();
     world.reset();
     if (window) {
         UiRenderer::shutdown();
@@ -199,7 +230,15 @@ int shutDown(std::unique_ptr<Window>& window, ReplaySession& session, const AppO
     }
     window.reset();
     audio::close();
-    Prefs::close();
+    const std::string problem = Prefs::writeProblem();
+    const std::vector<std::string> lost = Prefs::close();
+    if (!lost.empty()) {
+        // Never a quiet loss: one line says what is not saved, and the run fails.
+        std::fprintf(stderr, "tumblefist: progress not saved: %s (%s)\n", keyList(lost).c_str(),
+                     problem.empty() ? "the store did not take them" : problem.c_str());
+        if (exitCode == 0) exitCode = 1;
+    }
+    if (exitCode == 0) log::info("Clean quit after " + std::to_string(frames) + " frames");
     return exitCode;
 }
 
@@ -311,6 +350,12 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     } else {
         const std::filesystem::path profile =
             o.profile.empty() ? defaultProfileFolder() : std::filesystem::path(o.profile);
+        if (profile.empty()) {
+            std::fprintf(stderr,
+                         "tumblefist: neither HOME nor XDG_DATA_HOME names an absolute folder, so there is "
+                         "no folder for the saves; set HOME or give one with --profile DIR\n");
+            return 1;
+        }
         if (!profileWritable(profile, why)) {
             std::fprintf(stderr, "tumblefist: the profile folder %s cannot be written (%s)\n",
                          profile.c_str(), why.c_str());
@@ -351,10 +396,8 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     World& world = World::current();
     // Input is read first in each frame, before the UI routes the pointer.
     Input::installFrameHook();
-    // Writes that failed for a passing reason are tried again about once a second.
-    world.hook(FramePhase::EndOfFrame).subscribe([] {
-        if (Prefs::pendingWrites() > 0 && Time::frameCount() % 60 == 0) Prefs::retryPending();
-    });
+    // What the store's writer found, and what waited for its writes, on the main thread.
+    world.hook(FramePhase::EndOfFrame).subscribe([] { Prefs::update(); });
     world.sceneLoaded().subscribe([](const SceneInfo& s) {
         log::info("Scene '" + s.name + "' loaded (build index " + std::to_string(s.buildIndex) + ")");
     });

@@ -92,6 +92,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
                 break;
             }
             if (known->takesValue && !value(o.values[a])) break;
+            if (long long n = 0; known->positiveNumber && (!parseNumber(o.values[a], n) || n < 1)) {
+                r.error = a + " needs a whole number from 1, got '" + o.values[a] + "'";
+                break;
+            }
             o.flags.insert(a);
         }
     }

@@ -13,7 +13,8 @@ namespace engine {
 struct FlagSpec {
     std::string name; // with the leading dashes
     std::string help;
-    bool takesValue = false; // the option is followed by a value (kept in AppOptions::values)
+    bool takesValue = false;     // the option is followed by a value (kept in AppOptions::values)
+    bool positiveNumber = false; // that value is a whole number from 1 (anything else is refused)
 };
 
 struct AppOptions {

@@ -187,9 +187,14 @@ void ReplaySession::runFrame(float deltaTime, const std::vector<DeviceEvent>& ev
         const std::uint64_t recorded = replay_->frames[next_].hash;
         if (hash != recorded && !divergedAt_) {
             divergedAt_ = next_ + 1;
+            // A file whose records match their checksum is as it was recorded: the game played
+            // differently. Without that checksum the file may have been changed instead.
             log::error("Replay " + file_ + " diverged from its recording at frame " +
                        std::to_string(next_ + 1) + ": recorded state hash " + hex(recorded) + ", replayed " +
-                       hex(hash));
+                       hex(hash) +
+                       (replay_->recordsChecked ? ""
+                                                : " (the file carries no checksum of its records, so it may "
+                                                  "have been changed after it was recorded)"));
         }
         ++next_;
     }

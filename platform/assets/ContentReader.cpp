@@ -1,5 +1,7 @@
 #include "platform/assets/ContentReader.h"
 
+#include "platform/core/BoundedFile.h"
+
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -44,11 +46,9 @@ std::string ContentReader::format(float value) {
 }
 
 Json ContentReader::parse(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("(file)", "cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseText(text.str());
+    std::string text, why;
+    if (!readBoundedFile(path, kMaxDataFileBytes, text, why)) fail("(file)", why);
+    return parseText(text);
 }
 
 Json ContentReader::parseText(std::string_view text) const {

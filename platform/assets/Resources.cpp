@@ -1,5 +1,8 @@
 #include "platform/assets/Resources.h"
 
+#include "platform/core/BoundedFile.h"
+#include "platform/core/Log.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -31,12 +34,11 @@ std::optional<std::string> Resources::loadText(const std::string& name, const st
     for (const char* ext : {"", ".json", ".txt"}) {
         std::filesystem::path file = in / (name + ext);
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        if (!std::filesystem::exists(file, ec) && !std::filesystem::is_symlink(file, ec)) continue;
+        std::string text, why;
+        if (readBoundedFile(file, kMaxDataFileBytes, text, why)) return text;
+        log::error("Resource " + file.string() + " " + why);
+        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/core/BoundedFile.h"
+
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
 
@@ -116,11 +118,9 @@ std::optional<Pcm> parseWav(const std::vector<unsigned char>& bytes, std::string
 } // namespace
 
 AudioClipPtr AudioClip::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string why = "cannot open the file";
-    if (in) {
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+    std::string text, why;
+    if (readBoundedFile(file, kMaxDataFileBytes, text, why)) {
+        const std::vector<unsigned char> bytes(text.begin(), text.end());
         if (auto pcm = parseWav(bytes, why)) {
             auto clip =
                 fromSamples(file.stem().string(), std::move(pcm->samples), pcm->channels, pcm->frequency);

@@ -1,6 +1,7 @@
 #include "platform/prefs/Prefs.h"
 
 #include "platform/core/Log.h"
+#include "platform/prefs/PrefsWriter.h"
 #include "platform/prefs/ProfileLock.h"
 
 #include <sqlite3.h>
@@ -17,7 +18,6 @@
 #include <optional>
 #include <sys/statvfs.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <variant>
 
@@ -27,36 +27,59 @@ namespace {
 // Value kinds stored beside each value.
 enum Kind { kInt = 0, kFloat = 1, kString = 2 };
 
-// Less free space than this in the profile's file system counts as a full disk at start.
-constexpr unsigned long long kMinFreeBytes = 64 * 1024;
+// The write-ahead log is copied into the store every kCheckpointPages pages and cut back to
+// kJournalLimitBytes, so the store's files stay small beside what it holds (SQLite's own default
+// lets the log grow to 4 MB first, which a nearly full disk does not have).
+constexpr int kCheckpointPages = 16;
+constexpr long long kJournalLimitBytes = 96 * 1024;
+// What the store needs free at start: room for its log, its shared index and some growth. The
+// store's own side files count as room, since the store reuses them.
+constexpr unsigned long long kNeededFreeBytes = 160 * 1024;
+// How long values that still cannot be written are tried at close (the game tells the player).
+constexpr std::chrono::milliseconds kDefaultCloseWait{10000};
 
-using Value = std::variant<int, double, std::string>;
+// A stored value as the game reads it: its kind, what SQLite holds for it, and its text.
+struct Cached {
+    int kind = kInt;
+    int type = SQLITE_NULL; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    long long whole = 0;
+    double real = 0;
+    std::string text; // the value as text (empty for a number the game wrote)
+};
+
+Cached cachedOf(const PrefValue& v) {
+    Cached c;
+    c.kind = static_cast<int>(v.index());
+    if (const int* i = std::get_if<int>(&v)) {
+        c.type = SQLITE_INTEGER;
+        c.whole = *i;
+    } else if (const double* d = std::get_if<double>(&v)) {
+        c.type = std::isnan(*d) ? SQLITE_NULL : SQLITE_FLOAT; // SQLite keeps a NaN as NULL
+        c.real = *d;
+    } else {
+        c.type = SQLITE_TEXT;
+        c.text = std::get<std::string>(v);
+    }
+    return c;
+}
 
 struct Store {
-    sqlite3* db = nullptr;
     std::filesystem::path folder;
     std::unique_ptr<ProfileLock> lock;
-    sqlite3_stmt* get = nullptr;
-    sqlite3_stmt* put = nullptr;
-    sqlite3_stmt* del = nullptr;
-    // Writes that failed for a passing reason, by key, waiting to be written (a deletion is
-    // kept as an absent value).
-    std::map<std::string, std::optional<Value>, std::less<>> pending;
-    // What the player is told while writes fail; empty while they succeed.
+    std::unique_ptr<PrefsWriter> writer;
+    // Every stored value, read once at open and kept up to date by the game's own changes, so a
+    // read never waits on the disk.
+    std::map<std::string, Cached, std::less<>> values;
+    // Records kept aside in this run, by key (one copy of the same bytes is enough).
+    std::map<std::string, std::string, std::less<>> kept;
+    // What waits for its changes to be on disk: (the change's number, what to run then).
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> afterWritten;
     std::string problem;
-
-    ~Store() { shut(); }
-    void shut() {
-        for (sqlite3_stmt* s : {get, put, del})
-            sqlite3_finalize(s);
-        get = put = del = nullptr;
-        if (db) sqlite3_close(db);
-        db = nullptr;
-    }
 };
 
 Store g_store;
 std::chrono::milliseconds g_lockWait{3000};
+std::chrono::milliseconds g_closeWait = kDefaultCloseWait;
 
 // The result of a statement that runs to its end.
 int run(sqlite3* db, const char* sql) {
@@ -68,50 +91,6 @@ int run(sqlite3* db, const char* sql) {
 bool isDamage(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// A write failure that may pass: somebody else's lock, a full disk, an I/O error.
-bool isPassing(int code) {
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PROTOCOL:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The player's words for an unavailable store, with SQLite's text and the system's own.
-std::string unavailableReason(int code, const std::string& sqliteText, int systemErrno) {
-    std::string detail = sqliteText;
-    if (systemErrno != 0) detail += std::string(": ") + std::strerror(systemErrno);
-    if (systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG) code = SQLITE_FULL;
-    if (systemErrno == EACCES || systemErrno == EPERM) code = SQLITE_PERM;
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return "it is locked by another program (" + detail + ")";
-    case SQLITE_FULL:
-        return "the disk is full (" + detail + ")";
-    case SQLITE_READONLY:
-        return "it cannot be written (" + detail + ")";
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return "permission denied (" + detail + ")";
-    default:
-        return detail;
-    }
-}
-
-// The same for a failure on an open connection.
-std::string describeFailure(sqlite3* db, int code) {
-    if (!db) return unavailableReason(code, sqlite3_errstr(code), 0);
-    return unavailableReason(code, sqlite3_errmsg(db), sqlite3_system_errno(db));
 }
 
 // How an existing store file looks when read without writing a byte of it.
@@ -187,6 +166,8 @@ Inspection inspect(const std::filesystem::path& file) {
         const std::string type = text(0), name = text(1);
         if (type == "table" && name == "prefs")
             hasPrefs = true;
+        else if (type == "table" && name == "recovered")
+            continue; // records kept aside that could not be read
         else if (!(type == "index" && name.rfind("sqlite_autoindex_prefs", 0) == 0)) {
             r.verdict = Inspection::Damaged;
             r.reason = "unknown schema: " + type + " '" + name + "'";
@@ -209,11 +190,11 @@ Inspection inspect(const std::filesystem::path& file) {
 
 // Opens the store for reading and writing and makes its layout; on failure leaves nothing
 // open and returns the SQLite result.
-int openWritable(const std::string& path, Store& s, std::string* why = nullptr) {
-    int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+int openWritable(const std::string& path, sqlite3*& db, std::string* why = nullptr) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(s.db, 1);
-        sqlite3_busy_timeout(s.db, static_cast<int>(g_lockWait.count()));
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, static_cast<int>(g_lockWait.count()));
         // The layout is written in a transaction of its own, which also proves that the store
         // takes writes now (no other writer's lock, room on the disk).
         const std::string layout = "BEGIN IMMEDIATE;"
@@ -221,24 +202,48 @@ int openWritable(const std::string& path, Store& s, std::string* why = nullptr) 
                                    "NULL, value);"
                                    "PRAGMA user_version=" +
                                    std::to_string(Prefs::kSchemaVersion) + ";COMMIT;";
-        for (const char* sql : {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;", layout.c_str()}) {
-            rc = run(s.db, sql);
+        const std::string bounds = "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) +
+                                   ";PRAGMA journal_size_limit=" + std::to_string(kJournalLimitBytes) + ";";
+        for (const char* sql :
+             {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;", bounds.c_str(), layout.c_str()}) {
+            rc = run(db, sql);
             if (rc != SQLITE_OK) break;
         }
-        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(s.db);
+        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(db);
     }
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(s.db, "SELECT kind, value FROM prefs WHERE key=?1", -1, &s.get, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
-                                &s.put, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key=?1", -1, &s.del, nullptr);
     if (rc != SQLITE_OK) {
-        if (why) *why = describeFailure(s.db, rc);
-        if (s.db) run(s.db, "ROLLBACK;");
-        s.shut();
+        if (why) *why = describeFailure(db, rc);
+        if (db) run(db, "ROLLBACK;");
+        sqlite3_close(db);
+        db = nullptr;
     }
     return rc;
+}
+
+// Reads every stored value into `out`.
+bool loadAll(sqlite3* db, std::map<std::string, Cached, std::less<>>& out, std::string& why) {
+    out.clear();
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const unsigned char* key = sqlite3_column_text(s, 0);
+        Cached c;
+        c.kind = sqlite3_column_int(s, 1);
+        c.type = sqlite3_column_type(s, 2);
+        c.whole = sqlite3_column_int64(s, 2);
+        c.real = sqlite3_column_double(s, 2);
+        const unsigned char* text = sqlite3_column_text(s, 2);
+        c.text.assign(text ? reinterpret_cast<const char*>(text) : "",
+                      static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
+        out.insert_or_assign(std::string(key ? reinterpret_cast<const char*>(key) : "",
+                                         static_cast<std::size_t>(sqlite3_column_bytes(s, 0))),
+                             std::move(c));
+    }
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE) return true;
+    why = describeFailure(db, sqlite3_extended_errcode(db));
+    return false;
 }
 
 std::string timeStamp() {
@@ -270,11 +275,20 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::string& 
     return aside;
 }
 
-// Whether the profile's file system has room for the store to grow.
-bool diskHasRoom(const std::filesystem::path& folder) {
+// Empty when the profile's file system has the room the store needs; else how much it has.
+std::string roomMissing(const std::filesystem::path& folder) {
     struct statvfs st {};
-    if (::statvfs(folder.c_str(), &st) != 0) return true; // nothing to tell; writing will show
-    return static_cast<unsigned long long>(st.f_bavail) * st.f_frsize >= kMinFreeBytes;
+    if (::statvfs(folder.c_str(), &st) != 0) return {}; // nothing to tell; writing will show
+    unsigned long long room = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+    // The store's own log and index are reused, so their space is the store's already.
+    for (const char* side : {"-wal", "-shm"}) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(folder / (std::string(Prefs::kFileName) + side), ec);
+        if (!ec) room += size;
+    }
+    if (room >= kNeededFreeBytes) return {};
+    return std::to_string(room / 1024) + " KB free, the store needs " +
+           std::to_string(kNeededFreeBytes / 1024) + " KB";
 }
 
 PrefsOpenResult unavailable(const std::filesystem::path& file, const std::string& reason) {
@@ -285,132 +299,49 @@ PrefsOpenResult unavailable(const std::filesystem::path& file, const std::string
     return r;
 }
 
-// The stored value of a key: the one waiting to be written, else the one in the store.
-// Returns false when the key has no value of that kind.
-bool findValue(std::string_view key, int kind, sqlite3_stmt*& row, const Value*& waiting) {
-    waiting = nullptr;
-    if (auto it = g_store.pending.find(key); it != g_store.pending.end()) {
-        if (!it->second || static_cast<int>(it->second->index()) != kind) return false;
-        waiting = &*it->second;
-        return true;
+// Hands what the writer's thread had to say to the log, and runs what waited for writes that
+// are on disk now.
+void catchUp() {
+    if (!g_store.writer) return;
+    for (auto& [error, text] : g_store.writer->takeMessages()) {
+        if (error)
+            log::error(text);
+        else
+            log::info(text);
     }
-    if (!g_store.db) return false;
-    sqlite3_stmt* s = g_store.get;
-    sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) != kind) return false;
-    row = s;
-    return true;
-}
-
-// Whether the key holds a value of another kind than `kind`.
-bool hasKeyOfOtherKind(std::string_view key, int kind) {
-    if (auto it = g_store.pending.find(key); it != g_store.pending.end())
-        return it->second && static_cast<int>(it->second->index()) != kind;
-    if (!g_store.db) return false;
-    sqlite3_stmt* s = g_store.get;
-    sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const bool other = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) != kind;
-    sqlite3_reset(s);
-    return other;
-}
-
-// Writes one waiting value; returns the SQLite result.
-int writeOne(const std::string& key, const std::optional<Value>& value) {
-    sqlite3_stmt* s = value ? g_store.put : g_store.del;
-    sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (value) {
-        sqlite3_bind_int(s, 2, static_cast<int>(value->index()));
-        if (const int* i = std::get_if<int>(&*value))
-            sqlite3_bind_int(s, 3, *i);
-        else if (const double* d = std::get_if<double>(&*value))
-            sqlite3_bind_double(s, 3, *d);
-        else {
-            const std::string& t = std::get<std::string>(*value);
-            sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-        }
-    }
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE)
-        rc = SQLITE_OK;
-    else
-        rc = sqlite3_extended_errcode(g_store.db);
-    sqlite3_reset(s);
-    return rc;
-}
-
-// Says once, in the log and to the player, that writes are failing; the values wait meanwhile.
-void reportProblem(const std::string& what, const std::string& reason) {
-    if (!g_store.problem.empty()) return;
-    log::error("Preference store write failed for " + what + ": " + reason);
-    g_store.problem = "Progress could not be saved: " + reason;
-}
-
-// Writes every waiting value in one transaction and returns the SQLite result. A failure that
-// may pass keeps them all waiting; a value the store refuses for good is dropped, and said so.
-int flush(bool waitForLock, std::string& failedKey, std::string& failureText) {
-    if (g_store.pending.empty()) return SQLITE_OK;
-    if (!g_store.db) return SQLITE_MISUSE;
-    sqlite3_busy_timeout(g_store.db, waitForLock ? static_cast<int>(g_lockWait.count()) : 0);
-    int rc = run(g_store.db, "BEGIN IMMEDIATE;");
-    for (auto it = g_store.pending.begin(); rc == SQLITE_OK && it != g_store.pending.end();) {
-        rc = writeOne(it->first, it->second);
-        if (rc != SQLITE_OK && !isPassing(rc)) {
-            log::error("Preference store refused the value of '" + it->first + "' (" + sqlite3_errstr(rc) +
-                       "); it is not kept");
-            it = g_store.pending.erase(it);
-            rc = SQLITE_OK;
+    g_store.problem = g_store.writer->problem();
+    const std::uint64_t written = g_store.writer->written();
+    std::vector<std::function<void()>> due;
+    auto& waiting = g_store.afterWritten;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (it->first > written) {
+            ++it;
             continue;
         }
-        if (rc != SQLITE_OK) failedKey = it->first;
-        ++it;
+        due.push_back(std::move(it->second));
+        it = waiting.erase(it);
     }
-    if (rc == SQLITE_OK) rc = run(g_store.db, "COMMIT;");
-    if (rc != SQLITE_OK) {
-        rc = sqlite3_extended_errcode(g_store.db);
-        failureText = describeFailure(g_store.db, rc);
-        if (failedKey.empty()) failedKey = g_store.pending.begin()->first;
-        run(g_store.db, "ROLLBACK;");
-    }
-    sqlite3_busy_timeout(g_store.db, static_cast<int>(g_lockWait.count()));
-    if (rc != SQLITE_OK) return rc;
-    g_store.pending.clear();
-    if (!g_store.problem.empty()) {
-        g_store.problem.clear();
-        log::info("Preference store: the values that waited are written now");
-    }
-    return SQLITE_OK;
+    for (auto& f : due)
+        f();
 }
 
-// Writes what waits; a lock is waited for (when asked), any other failure that may pass is
-// tried twice more, and a failure that stays is reported.
-bool writeWaiting(bool waitForLock) {
-    std::string key, text;
-    int rc = SQLITE_OK;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt * attempt));
-        key.clear();
-        rc = flush(waitForLock && attempt == 0, key, text);
-        if (rc == SQLITE_OK) return true;
-        const int primary = rc & 0xff;
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || !waitForLock) break;
-    }
-    reportProblem("'" + key + "'", text);
-    return false;
+void submit(PrefsBatch&& changes) {
+    g_store.writer->submit(std::move(changes));
+    catchUp();
 }
 
-void putValue(std::string_view key, std::optional<Value> value) {
-    if (!g_store.db) {
+void putValue(std::string_view key, std::optional<PrefValue> value) {
+    if (!g_store.writer) {
         log::warning("Preference store is not open; value of '" + std::string(key) + "' is not kept");
         return;
     }
-    // While earlier writes are failing, a new one is tried at once without waiting on a lock or
-    // retrying again, so the game does not stall on every change.
-    const bool alreadyFailing = !g_store.pending.empty();
-    g_store.pending.insert_or_assign(std::string(key), std::move(value));
-    writeWaiting(!alreadyFailing);
+    if (value)
+        g_store.values.insert_or_assign(std::string(key), cachedOf(*value));
+    else if (auto it = g_store.values.find(key); it != g_store.values.end())
+        g_store.values.erase(it);
+    PrefsBatch change;
+    change.values.emplace(std::string(key), std::move(value));
+    submit(std::move(change));
 }
 
 } // namespace
@@ -425,7 +356,8 @@ PrefsOpenResult Prefs::open(const std::filesystem::path& folder) {
     std::string why;
     std::unique_ptr<ProfileLock> lock = ProfileLock::acquire(folder, why);
     if (!lock) return unavailable(file, why);
-    if (!diskHasRoom(folder)) return unavailable(file, "the disk is full");
+    if (std::string room = roomMissing(folder); !room.empty())
+        return unavailable(file, "the disk is full (" + room + ")");
 
     PrefsOpenResult result;
     result.status = PrefsOpenStatus::Opened;
@@ -448,10 +380,13 @@ PrefsOpenResult Prefs::open(const std::filesystem::path& folder) {
                          "); kept it as " + aside.string() + " and started a fresh one");
         }
     }
-    if (openWritable(file.string(), g_store, &why) != SQLITE_OK) {
+    sqlite3* db = nullptr;
+    if (openWritable(file.string(), db, &why) != SQLITE_OK || !loadAll(db, g_store.values, why)) {
         // What SQLite could not open for writing is left as it is for the player to look at.
+        sqlite3_close(db);
         return unavailable(file, why);
     }
+    g_store.writer = std::make_unique<PrefsWriter>(db, true, g_lockWait);
     g_store.folder = folder;
     g_store.lock = std::move(lock);
     return result;
@@ -459,25 +394,40 @@ PrefsOpenResult Prefs::open(const std::filesystem::path& folder) {
 
 void Prefs::openInMemory() {
     close();
-    openWritable(":memory:", g_store);
+    sqlite3* db = nullptr;
+    if (openWritable(":memory:", db) == SQLITE_OK)
+        g_store.writer = std::make_unique<PrefsWriter>(db, false, g_lockWait);
 }
 
-void Prefs::close() {
-    if (!g_store.pending.empty() && g_store.db && !writeWaiting(true)) {
-        std::string keys;
-        for (const auto& [key, value] : g_store.pending)
-            keys += (keys.empty() ? "'" : ", '") + key + "'";
-        log::error("Preference store closed with " + std::to_string(g_store.pending.size()) +
-                   " values it could not write: " + keys);
+std::vector<std::string> Prefs::close() {
+    std::vector<std::string> lost;
+    if (g_store.writer) {
+        // What is written now is on disk for good: the log is copied into the store and cut.
+        PrefsBatch last;
+        last.checkpoint = true;
+        g_store.writer->submit(std::move(last));
+        lost = g_store.writer->stop(g_closeWait);
+        catchUp();
+        if (!lost.empty()) {
+            std::string keys;
+            for (const std::string& key : lost)
+                keys +=
+                    (keys.empty() ? "" : ", ") + (key.rfind("kept copy of ", 0) == 0 ? key : "'" + key + "'");
+            log::error("Preference store closed with " + std::to_string(lost.size()) +
+                       " values it could not write: " + keys);
+        }
     }
-    g_store.pending.clear();
+    g_store.writer.reset();
+    g_store.values.clear();
+    g_store.kept.clear();
+    g_store.afterWritten.clear();
     g_store.problem.clear();
-    g_store.shut();
     g_store.folder.clear();
     g_store.lock.reset();
+    return lost;
 }
 bool Prefs::isOpen() {
-    return g_store.db != nullptr;
+    return g_store.writer != nullptr;
 }
 std::filesystem::path Prefs::folder() {
     return g_store.folder;
@@ -496,32 +446,22 @@ struct StoredNumber {
 
 StoredNumber readNumber(std::string_view key, int kind) {
     StoredNumber n;
-    sqlite3_stmt* row = nullptr;
-    const Value* waiting = nullptr;
-    if (!findValue(key, kind, row, waiting)) {
-        if (g_store.get) sqlite3_reset(g_store.get);
+    auto it = g_store.values.find(key);
+    if (it == g_store.values.end()) return n;
+    const Cached& c = it->second;
+    if (c.kind != kind) {
         // A value of another type under the key: the caller's default, said so when it is a
         // number read by a range.
-        if (hasKeyOfOtherKind(key, kind))
-            n.found = StoredNumber::Unusable, n.seen = "a value of another type";
+        n.found = StoredNumber::Unusable, n.seen = "a value of another type";
         return n;
     }
-    if (waiting) {
-        if (const int* i = std::get_if<int>(waiting))
-            n.found = StoredNumber::Whole, n.whole = *i;
-        else
-            n.found = StoredNumber::Real, n.real = std::get<double>(*waiting);
-        return n;
-    }
-    const int type = sqlite3_column_type(row, 1);
-    const unsigned char* text = sqlite3_column_text(row, 1);
-    n.seen = text ? reinterpret_cast<const char*>(text) : "NULL";
-    if (type == SQLITE_INTEGER) {
+    n.seen = c.type == SQLITE_NULL ? "NULL" : c.text;
+    if (c.type == SQLITE_INTEGER) {
         n.found = StoredNumber::Whole;
-        n.whole = sqlite3_column_int64(row, 1);
+        n.whole = c.whole;
         if (kind == kFloat) n.found = StoredNumber::Real, n.real = static_cast<double>(n.whole);
-    } else if (type == SQLITE_FLOAT) {
-        n.real = sqlite3_column_double(row, 1);
+    } else if (c.type == SQLITE_FLOAT) {
+        n.real = c.real;
         if (std::isnan(n.real)) {
             n.found = StoredNumber::Unusable;
         } else if (kind == kFloat) {
@@ -538,12 +478,11 @@ StoredNumber readNumber(std::string_view key, int kind) {
     } else {
         n.found = StoredNumber::Unusable; // text, bytes or NULL (SQLite keeps a NaN as NULL)
     }
-    sqlite3_reset(g_store.get);
     return n;
 }
 
 void warnStored(std::string_view key, const std::string& seen, const std::string& used) {
-    log::warning("Stored value of '" + std::string(key) + "' (" + seen + ") " + used);
+    log::warning("Stored value of '" + std::string(key) + "' (" + cutForLog(seen) + ") " + used);
 }
 
 } // namespace
@@ -598,132 +537,149 @@ float Prefs::getFloatInRange(std::string_view key, float defaultValue, float lo,
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view defaultValue) {
-    sqlite3_stmt* row = nullptr;
-    const Value* waiting = nullptr;
-    std::string v(defaultValue);
-    if (findValue(key, kString, row, waiting)) {
-        if (waiting) {
-            v = std::get<std::string>(*waiting);
-        } else {
-            const unsigned char* text = sqlite3_column_text(row, 1);
-            v.assign(text ? reinterpret_cast<const char*>(text) : "",
-                     static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
-        }
-    }
-    if (g_store.get) sqlite3_reset(g_store.get);
-    return v;
+    auto it = g_store.values.find(key);
+    if (it == g_store.values.end() || it->second.kind != kString) return std::string(defaultValue);
+    return it->second.text;
 }
 
 void Prefs::setInt(std::string_view key, int value) {
-    putValue(key, Value(std::in_place_type<int>, value));
+    putValue(key, PrefValue(std::in_place_type<int>, value));
 }
 void Prefs::setFloat(std::string_view key, float value) {
-    putValue(key, Value(std::in_place_type<double>, value));
+    putValue(key, PrefValue(std::in_place_type<double>, value));
 }
 void Prefs::setString(std::string_view key, std::string_view value) {
-    putValue(key, Value(std::in_place_type<std::string>, value));
+    putValue(key, PrefValue(std::in_place_type<std::string>, value));
 }
 
 bool Prefs::hasKey(std::string_view key) {
-    if (auto it = g_store.pending.find(key); it != g_store.pending.end()) return it->second.has_value();
-    if (!g_store.db) return false;
-    sqlite3_stmt* s = g_store.get;
-    sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bool found = sqlite3_step(s) == SQLITE_ROW;
-    sqlite3_reset(s);
-    return found;
+    return g_store.values.find(key) != g_store.values.end();
 }
 
 void Prefs::deleteKey(std::string_view key) {
-    if (!g_store.db) return;
+    if (!g_store.writer) return;
     putValue(key, std::nullopt);
 }
 
 void Prefs::deleteAll() {
-    if (!g_store.db) return;
-    g_store.pending.clear();
-    if (run(g_store.db, "DELETE FROM prefs;") != SQLITE_OK)
-        reportProblem("every key (deleting them all)",
-                      describeFailure(g_store.db, sqlite3_extended_errcode(g_store.db)));
+    if (!g_store.writer) return;
+    g_store.values.clear();
+    PrefsBatch change;
+    change.clearAll = true;
+    submit(std::move(change));
+}
+
+std::vector<std::string> Prefs::keys() {
+    std::vector<std::string> out;
+    out.reserve(g_store.values.size());
+    for (const auto& [key, value] : g_store.values)
+        out.push_back(key);
+    return out;
+}
+
+bool Prefs::keepAside(std::string_view key, std::string_view reason) {
+    auto it = g_store.values.find(key);
+    if (!g_store.writer || it == g_store.values.end()) return false;
+    const std::string& bytes =
+        it->second.type == SQLITE_INTEGER ? std::to_string(it->second.whole) : it->second.text;
+    if (auto seen = g_store.kept.find(key); seen != g_store.kept.end() && seen->second == bytes) return true;
+    g_store.kept.insert_or_assign(std::string(key), bytes);
+    PrefsBatch change;
+    change.kept.push_back({std::string(key), bytes, std::string(reason)});
+    submit(std::move(change));
+    return true;
 }
 
 std::size_t Prefs::pendingWrites() {
-    return g_store.pending.size();
+    return g_store.writer ? g_store.writer->waiting() : 0;
 }
 
 bool Prefs::retryPending() {
-    return g_store.pending.empty() || writeWaiting(false);
+    if (!g_store.writer) return true;
+    g_store.writer->nudge();
+    catchUp();
+    return g_store.writer->waiting() == 0;
+}
+
+bool Prefs::flush(std::chrono::milliseconds limit) {
+    if (!g_store.writer) return true;
+    const bool done = g_store.writer->waitWritten(limit);
+    catchUp();
+    return done;
+}
+
+void Prefs::checkpoint() {
+    if (!g_store.writer) return;
+    PrefsBatch change;
+    change.checkpoint = true;
+    submit(std::move(change));
+}
+
+void Prefs::afterWritten(std::function<void()> then) {
+    if (!g_store.writer) return;
+    const std::uint64_t change = g_store.writer->submitted();
+    if (g_store.writer->written() >= change) {
+        then();
+        return;
+    }
+    g_store.afterWritten.emplace_back(change, std::move(then));
+}
+
+void Prefs::update() {
+    catchUp();
 }
 
 const std::string& Prefs::writeProblem() {
+    catchUp();
     return g_store.problem;
 }
 
 void Prefs::setLockWait(std::chrono::milliseconds wait) {
     g_lockWait = wait;
-    if (g_store.db) sqlite3_busy_timeout(g_store.db, static_cast<int>(wait.count()));
+    if (g_store.writer) g_store.writer->setLockWait(wait);
+}
+
+void Prefs::setCloseWait(std::chrono::milliseconds wait) {
+    g_closeWait = wait;
+}
+
+std::string cutForLog(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return std::string(text);
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        --cut; // not inside a UTF-8 character
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::filesystem::path defaultProfileFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // Only absolute folders count: a relative one would put the saves wherever the game was started.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
         return std::filesystem::path(xdg) / "tumblefist";
     const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "tumblefist";
+    if (!home || *home != '/') return {};
+    return std::filesystem::path(home) / ".local" / "share" / "tumblefist";
 }
 
-} // namespace engine
-
-namespace engine {
-
 std::vector<StoredPref> Prefs::snapshot() {
-    std::map<std::string, std::optional<Value>, std::less<>> values;
-    if (!g_store.db) return {};
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(g_store.db, "SELECT key, kind, value FROM prefs", -1, &s, nullptr) != SQLITE_OK) {
-        log::error(std::string("Preference store could not be listed: ") + sqlite3_errmsg(g_store.db));
-        return {};
-    }
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        const unsigned char* key = sqlite3_column_text(s, 0);
-        std::string k(key ? reinterpret_cast<const char*>(key) : "",
-                      static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
-        switch (sqlite3_column_int(s, 1)) {
-        case kInt:
-            values[k] = Value(std::in_place_type<int>, sqlite3_column_int(s, 2));
-            break;
-        case kFloat:
-            values[k] = Value(std::in_place_type<double>, sqlite3_column_double(s, 2));
-            break;
-        case kString: {
-            const unsigned char* text = sqlite3_column_text(s, 2);
-            values[k] =
-                Value(std::in_place_type<std::string>, text ? reinterpret_cast<const char*>(text) : "",
-                      static_cast<std::size_t>(sqlite3_column_bytes(s, 2)));
-            break;
-        }
-        default:
-            break; // a kind this build does not know reads as absent anyway
-        }
-    }
-    sqlite3_finalize(s);
-    // Values still waiting to be written are what the game reads.
-    for (const auto& [key, value] : g_store.pending)
-        values[key] = value;
     std::vector<StoredPref> out;
-    for (const auto& [key, value] : values) {
-        if (!value) continue;
+    for (const auto& [key, c] : g_store.values) {
         StoredPref p;
         p.key = key;
-        if (const int* i = std::get_if<int>(&*value)) {
+        switch (c.kind) {
+        case kInt:
             p.kind = StoredPref::Kind::Int;
-            p.intValue = *i;
-        } else if (const double* d = std::get_if<double>(&*value)) {
+            p.intValue = static_cast<int>(c.whole); // as SQLite reads it as an int
+            break;
+        case kFloat:
             p.kind = StoredPref::Kind::Float;
-            p.floatValue = *d;
-        } else {
+            p.floatValue = c.type == SQLITE_INTEGER ? static_cast<double>(c.whole) : c.real;
+            break;
+        case kString:
             p.kind = StoredPref::Kind::String;
-            p.text = std::get<std::string>(*value);
+            p.text = c.text;
+            break;
+        default:
+            continue; // a kind this build does not know reads as absent anyway
         }
         out.push_back(std::move(p));
     }
@@ -731,23 +687,27 @@ std::vector<StoredPref> Prefs::snapshot() {
 }
 
 void Prefs::restore(const std::vector<StoredPref>& values) {
-    if (!g_store.db) return;
-    deleteAll();
+    if (!g_store.writer) return;
+    PrefsBatch change;
+    change.clearAll = true;
+    g_store.values.clear();
     for (const StoredPref& v : values) {
+        PrefValue value;
         switch (v.kind) {
         case StoredPref::Kind::Int:
-            g_store.pending.insert_or_assign(v.key,
-                                             Value(std::in_place_type<int>, static_cast<int>(v.intValue)));
+            value.emplace<int>(static_cast<int>(v.intValue));
             break;
         case StoredPref::Kind::Float:
-            g_store.pending.insert_or_assign(v.key, Value(std::in_place_type<double>, v.floatValue));
+            value.emplace<double>(v.floatValue);
             break;
         case StoredPref::Kind::String:
-            g_store.pending.insert_or_assign(v.key, Value(std::in_place_type<std::string>, v.text));
+            value.emplace<std::string>(v.text);
             break;
         }
+        g_store.values.insert_or_assign(v.key, cachedOf(value));
+        change.values.insert_or_assign(v.key, std::move(value));
     }
-    writeWaiting(true); // one transaction
+    submit(std::move(change)); // one transaction
 }
 
 } // namespace engine

@@ -1,11 +1,14 @@
 #pragma once
 // The key-value preference store: integers, floats and strings by key, kept in SQLite in the
-// player's profile folder. Every write is its own transaction, so a crash loses nothing that was
-// written before it. A key holds one value; writing another type replaces it, and reading it as
-// a different type gives the default.
+// player's profile folder. The whole store is read at open and every read is served from memory;
+// every change is handed to a writer thread (PrefsWriter) that writes the changes in the order
+// they were made, so a frame never waits on the disk or on another program's lock, and a crash
+// never leaves a later change on disk without an earlier one. A key holds one value; writing
+// another type replaces it, and reading it as a different type gives the default.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +50,10 @@ class Prefs {
     static PrefsOpenResult open(const std::filesystem::path& folder);
     // Opens a store that lives only in memory (tests and tools).
     static void openInMemory();
-    // Writes what is still waiting (see pendingWrites), then closes the store and drops the lock.
-    static void close();
+    // Writes what is still waiting (see pendingWrites), trying for up to the close wait (see
+    // setCloseWait), copies the write-ahead log into the store, then closes the store and drops
+    // the lock. Returns the keys whose values could not be written (also logged as an error).
+    static std::vector<std::string> close();
     static bool isOpen();
     // The folder of the open store (empty for an in-memory one).
     static std::filesystem::path folder();
@@ -74,21 +79,39 @@ class Prefs {
     static std::vector<StoredPref> snapshot();
     // Replaces the whole store with these values (in one transaction).
     static void restore(const std::vector<StoredPref>& values);
-    // Kept for callers that save explicitly; every write is already durable.
+    // Every stored key, in order.
+    static std::vector<std::string> keys();
+    // Copies the stored bytes of `key` into the store's `recovered` table (with `reason` and the
+    // time), before anything overwrites them: a record that could not be read is kept for the
+    // player. The same bytes are kept once. False when the key holds nothing.
+    static bool keepAside(std::string_view key, std::string_view reason);
+    // Kept for callers that save explicitly; every change is already on its way to the disk.
     static void save() {}
 
-    // Writes that failed for a reason that may pass (a lock, a full disk, an I/O error) are kept
-    // in memory, read back from there, and tried again with every later write and with
-    // retryPending. The number still waiting:
+    // Changes not on disk yet: on their way, or waiting because a write failed for a reason that
+    // may pass (a lock, a full disk, an I/O error); they are read back from memory meanwhile and
+    // tried again a little later. The number of keys still waiting:
     static std::size_t pendingWrites();
-    // Tries the waiting writes again without waiting for a lock; true when none is left.
+    // Tries the waiting writes again now; true when none is left.
     static bool retryPending();
+    // Waits until every change made so far is on disk, for at most `limit`; true when it is.
+    static bool flush(std::chrono::milliseconds limit);
+    // Copies the write-ahead log into the store and cuts it back (at each level end and at close).
+    static void checkpoint();
+    // Runs `then` once every change made so far is on disk (at once when it already is), from
+    // update() on the main thread: a win is told only once it is stored. Dropped at close when
+    // those changes could not be written.
+    static void afterWritten(std::function<void()> then);
+    // Once a frame on the main thread: logs what the writer has to say and runs what waited.
+    static void update();
     // One line for the player while writes are failing ("Progress could not be saved: ..."),
     // empty once everything that waited has been written after all. The game shows it on screen.
     static const std::string& writeProblem();
 
     // How long a locked store is waited for, when opening it and on each write (3 s unless set).
     static void setLockWait(std::chrono::milliseconds wait);
+    // How long close tries to write what still waits (10 s unless set).
+    static void setCloseWait(std::chrono::milliseconds wait);
 
     // The file name of the store inside its folder.
     static constexpr const char* kFileName = "prefs.sqlite3";
@@ -97,7 +120,11 @@ class Prefs {
     static constexpr int kSchemaVersion = 1;
 };
 
-// The default profile folder: $XDG_DATA_HOME/tumblefist, else ~/.local/share/tumblefist.
+// The default profile folder: $XDG_DATA_HOME/tumblefist, else ~/.local/share/tumblefist; empty
+// when neither names an absolute folder (HOME unset or empty).
 std::filesystem::path defaultProfileFolder();
+
+// A stored text as a log line shows it: at most `most` bytes, then how long it is.
+std::string cutForLog(std::string_view text, std::size_t most = 120);
 
 } // namespace engine

@@ -35,8 +35,10 @@ std::unique_ptr<ProfileLock> ProfileLock::acquire(const std::filesystem::path& f
         const int err = errno;
         const long holder = readHolder(fd);
         ::close(fd);
-        if (err == EWOULDBLOCK)
+        if (err == EWOULDBLOCK && holder != 0)
             why = "this profile is in use by another Tumblefist, pid " + std::to_string(holder);
+        else if (err == EWOULDBLOCK) // locked by a program that wrote no process id there
+            why = "this profile is in use: its lock file " + file.string() + " is held by another program";
         else
             why = "the lock file " + file.string() + " cannot be locked (" + std::strerror(err) + ")";
         return nullptr;

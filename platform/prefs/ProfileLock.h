@@ -11,8 +11,8 @@ namespace engine {
 class ProfileLock {
   public:
     // Takes the lock of `folder`. On failure returns null and sets `why` to one line for the
-    // player: "this profile is in use by another Tumblefist, pid N", or why the lock file cannot
-    // be made.
+    // player: "this profile is in use by another Tumblefist, pid N" (or, when the holder wrote no
+    // process id, that another program holds the lock file), or why the lock file cannot be made.
     static std::unique_ptr<ProfileLock> acquire(const std::filesystem::path& folder, std::string& why);
     ~ProfileLock();
     ProfileLock(const ProfileLock&) = delete;

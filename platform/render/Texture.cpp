@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include "platform/core/BoundedFile.h"
+
 #include "platform/core/Log.h"
 
 #define STB_IMAGE_STATIC
@@ -37,10 +39,15 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
 
 std::shared_ptr<Texture> Texture::load(const std::string& path) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    std::string bytes, why;
+    stbi_uc* data = nullptr;
+    if (readBoundedFile(path, kMaxDataFileBytes, bytes, why)) {
+        data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                     static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+        if (!data) why = stbi_failure_reason();
+    }
     if (!data) {
-        log::warning("Texture '" + path + "' could not be read (" + stbi_failure_reason() +
-                     "); drawing it magenta");
+        log::warning("Texture '" + path + "' could not be read (" + why + "); drawing it magenta");
         auto t = fromPixels(1, 1, {255, 0, 255, 255});
         t->placeholder_ = true;
         return t;

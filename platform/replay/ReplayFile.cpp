@@ -1,5 +1,6 @@
 #include "platform/replay/ReplayFile.h"
 
+#include "platform/core/BoundedFile.h"
 #include "platform/core/StateHash.h"
 
 #include <zlib.h>
@@ -26,6 +27,15 @@ constexpr std::size_t kMaxRecordBytes = 512u << 20;
 constexpr std::uint32_t kMaxText = 1u << 20;
 constexpr std::uint32_t kMaxListEntries = 1u << 20;
 constexpr std::uint32_t kMaxEventsPerFrame = 1u << 16;
+// What a real run can record: a calendar between these years, no frame longer than a day (a
+// machine that slept), and no run longer than a century. Values outside are refused before they
+// reach the clocks (whose 64-bit counts they would overflow).
+constexpr std::int64_t kFirstCalendarMicros = 946684800LL * 1000000; // 2000-01-01 UTC
+constexpr std::int64_t kLastCalendarMicros = 7258118400LL * 1000000; // 2200-01-01 UTC
+constexpr float kMaxFrameSeconds = 86400.f;
+constexpr double kMaxRunSeconds = 100.0 * 365.25 * 86400;
+// A replay file itself: an hour of play at 60 frames a second takes a few MB.
+constexpr std::size_t kMaxFileBytes = 256u << 20;
 
 // ------------------------------------------------------------------ little-endian writing
 
@@ -322,10 +332,18 @@ void appendFrameRecord(std::string& out, float deltaTime, const std::vector<Devi
     putU64(out, hash);
 }
 
-void appendEndRecord(std::string& out, std::uint64_t frameCount, std::uint64_t exitHash) {
+void appendEndRecord(std::string& out, std::uint64_t frameCount, std::uint64_t exitHash,
+                     std::optional<std::uint32_t> recordsCrc) {
+    const std::uint32_t crc = recordsCrc ? *recordsCrc : crcOf(out);
     putU8(out, kEndTag);
     putU64(out, frameCount);
     putU64(out, exitHash);
+    putU32(out, crc);
+}
+
+std::uint32_t continueRecordsCrc(std::uint32_t crc, std::string_view records) {
+    return static_cast<std::uint32_t>(
+        crc32(crc, reinterpret_cast<const Bytef*>(records.data()), static_cast<uInt>(records.size())));
 }
 
 std::string replayFilePrefix() {
@@ -426,6 +444,13 @@ bool parseReplayRecords(std::string_view records, Replay& out, std::string& faul
         fault = "is damaged (its header cannot be read)";
         return false;
     }
+    const std::int64_t start = out.header.calendarStartMicros;
+    if (start < kFirstCalendarMicros || start > kLastCalendarMicros) {
+        fault = "is damaged (its calendar start, " + std::to_string(start) +
+                " µs since 1970, lies outside the years 2000 to 2200 that a run records)";
+        return false;
+    }
+    double runSeconds = 0;
     while (true) {
         if (in.atEnd()) {
             fault = "is truncated (it ends after frame " + std::to_string(out.frames.size()) +
@@ -439,6 +464,14 @@ bool parseReplayRecords(std::string_view records, Replay& out, std::string& faul
             const std::uint32_t count = in.u32();
             if (!finite(f.deltaTime) || f.deltaTime < 0 || count > kMaxEventsPerFrame) {
                 fault = "is damaged (frame " + std::to_string(out.frames.size() + 1) + " cannot be read)";
+                return false;
+            }
+            runSeconds += f.deltaTime;
+            if (f.deltaTime > kMaxFrameSeconds || runSeconds > kMaxRunSeconds) {
+                fault = "is damaged (frame " + std::to_string(out.frames.size() + 1) +
+                        " has a frame time of " + std::to_string(f.deltaTime) + " s; a run records at most " +
+                        std::to_string(static_cast<int>(kMaxFrameSeconds)) +
+                        " s a frame and a century in all)";
                 return false;
             }
             f.firstEvent = static_cast<std::uint32_t>(out.events.size());
@@ -459,8 +492,19 @@ bool parseReplayRecords(std::string_view records, Replay& out, std::string& faul
             }
             out.frames.push_back(f);
         } else if (tag == kEndTag) {
+            const std::size_t endAt = in.position() - 1;
             const std::uint64_t frameCount = in.u64();
             out.exitHash = in.u64();
+            // Files recorded before the records' checksum was added end here.
+            if (!in.short_() && !in.atEnd()) {
+                const std::uint32_t crc = in.u32();
+                if (!in.short_() && in.atEnd() && crc != crcOf(records.substr(0, endAt))) {
+                    fault = "is damaged (its records do not match the checksum written with them: the file "
+                            "was changed after it was recorded)";
+                    return false;
+                }
+                out.recordsChecked = true;
+            }
             if (in.short_() || frameCount != out.frames.size() || !in.atEnd()) {
                 fault = "is damaged (its end record does not match its frames)";
                 return false;
@@ -474,14 +518,15 @@ bool parseReplayRecords(std::string_view records, Replay& out, std::string& faul
 }
 
 bool loadReplay(const std::filesystem::path& file, Replay& out, std::string& message) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        message = "replay " + file.string() + " cannot be read (" + std::strerror(errno) + ")";
+    // The first bytes tell a replay from any other file before the rest is read.
+    std::string bytes, why;
+    if (!readFileStart(file, kMaxFileBytes, sizeof kReplayMagic, bytes, why)) {
+        message = "replay " + file.string() + " " + why;
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        message = "replay " + file.string() + " cannot be read (" + std::strerror(errno) + ")";
+    if (bytes.size() == sizeof kReplayMagic && std::memcmp(bytes.data(), kReplayMagic, bytes.size()) == 0 &&
+        !readBoundedFile(file, kMaxFileBytes, bytes, why)) {
+        message = "replay " + file.string() + " " + why;
         return false;
     }
     std::string fault;
@@ -502,8 +547,8 @@ std::uint64_t hashContentFolder(const std::filesystem::path& root) {
     StateHasher hash;
     for (const auto& f : files) {
         hash.add(std::string_view(std::filesystem::relative(f, root, ec).generic_string()));
-        std::ifstream in(f, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes, why;
+        readBoundedFile(f, kMaxDataFileBytes, bytes, why); // a file the game will not read hashes as empty
         hash.add(std::string_view(bytes));
     }
     return hash.value();

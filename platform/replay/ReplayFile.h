@@ -8,12 +8,14 @@
 // On disk: "TFREPLAY", the format version (4 bytes, little endian), then chunks. A chunk is its
 // unpacked size, its packed size and the CRC-32 of the packed bytes (4 bytes each), then the
 // bytes packed with zlib. The chunks' unpacked bytes, in order, are the records; a record never
-// spans two chunks, and the header is alone in the first one.
+// spans two chunks, and the header is alone in the first one. The end record carries the CRC-32
+// of all the records before it (files written before it was added end without it).
 #include "platform/input/DeviceEvent.h"
 #include "platform/prefs/Prefs.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,13 +56,21 @@ struct Replay {
     std::vector<ReplayFrame> frames;
     std::vector<DeviceEvent> events;
     std::uint64_t exitHash = 0;
+    // Whether the end record carried the checksum of every record before it (and it matched):
+    // such a file is as it was recorded, so a divergence is the game's own fault.
+    bool recordsChecked = false;
 };
 
 // --- writing (the records, before they are cut into chunks) ---
 void appendHeaderRecord(std::string& out, const ReplayHeader& header);
 void appendFrameRecord(std::string& out, float deltaTime, const std::vector<DeviceEvent>& events,
                        std::uint64_t hash);
-void appendEndRecord(std::string& out, std::uint64_t frameCount, std::uint64_t exitHash);
+// The end record carries the CRC-32 of every record before it: `recordsCrc`, or when it is not
+// given the CRC of `out` itself (for a caller that holds all the records).
+void appendEndRecord(std::string& out, std::uint64_t frameCount, std::uint64_t exitHash,
+                     std::optional<std::uint32_t> recordsCrc = std::nullopt);
+// The CRC-32 of records, carried on from the CRC of those before them (0 for the first).
+std::uint32_t continueRecordsCrc(std::uint32_t crc, std::string_view records);
 // The file's first bytes (magic and version).
 std::string replayFilePrefix();
 // One chunk of the file holding these record bytes.

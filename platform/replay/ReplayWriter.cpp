@@ -21,6 +21,7 @@ bool ReplayWriter::open(const std::filesystem::path& file, const ReplayHeader& h
     std::string first = replayFilePrefix();
     std::string records;
     appendHeaderRecord(records, header);
+    recordsCrc_ = continueRecordsCrc(0, records);
     first += packReplayChunk(records);
     if (std::fwrite(first.data(), 1, first.size(), file_) != first.size() || std::fflush(file_) != 0) {
         error = std::strerror(errno);
@@ -46,6 +47,7 @@ void ReplayWriter::writeFrame(float deltaTime, const std::vector<DeviceEvent>& e
 
 void ReplayWriter::handOff() {
     if (pending_.empty()) return;
+    if (!ended_) recordsCrc_ = continueRecordsCrc(recordsCrc_, pending_);
     if (!threaded_) {
         writeChunk(pending_);
     } else {
@@ -96,7 +98,9 @@ void ReplayWriter::writeChunk(const std::string& records) {
 
 bool ReplayWriter::finish(std::uint64_t exitHash) {
     if (!file_) return false;
-    appendEndRecord(pending_, frames_, exitHash);
+    recordsCrc_ = continueRecordsCrc(recordsCrc_, pending_);
+    appendEndRecord(pending_, frames_, exitHash, recordsCrc_);
+    ended_ = true;
     handOff();
     {
         std::lock_guard lock(mutex_);

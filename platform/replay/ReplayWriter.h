@@ -45,6 +45,8 @@ class ReplayWriter {
     std::string pending_; // records of the frames not yet handed off
     int pendingFrames_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint32_t recordsCrc_ = 0; // CRC-32 of the records handed off so far
+    bool ended_ = false;           // the end record is written (it is not in its own checksum)
     bool reported_ = false;
 
     std::thread thread_;

@@ -1,5 +1,7 @@
 #include "platform/ui/Sprite.h"
 
+#include "platform/core/BoundedFile.h"
+
 #include "platform/core/Log.h"
 
 // stb_image is compiled here with internal linkage, so other libraries may compile their own.
@@ -39,9 +41,15 @@ void Sprite::setTextureDeleter(void (*deleter)(std::uintptr_t)) {
 
 std::shared_ptr<Sprite> Sprite::tryLoad(const std::filesystem::path& file) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    std::string bytes, why;
+    stbi_uc* data = nullptr;
+    if (readBoundedFile(file, kMaxDataFileBytes, bytes, why)) {
+        data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                     static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+        if (!data) why = stbi_failure_reason();
+    }
     if (!data) {
-        log::warning("Sprite not found or unreadable: " + file.string());
+        log::warning("Sprite not found or unreadable: " + file.string() + " (" + why + ")");
         return nullptr;
     }
     std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(w) * h * 4);
