@@ -64,8 +64,10 @@ BENCHMARK(BM_AppendFrame);
 void BM_ReadTenMinutes(benchmark::State& state) {
     engine::ReplayHeader header;
     header.gameVersion = "bench";
+    header.calendarStartMicros = 1'772'366'400'000'000LL; // a real run's calendar
     std::string file = engine::replayFilePrefix(), records;
     engine::appendHeaderRecord(records, header);
+    std::uint32_t crc = engine::continueRecordsCrc(0, records);
     file += engine::packReplayChunk(records);
     records.clear();
     constexpr int kFrames = 36000;
@@ -74,11 +76,12 @@ void BM_ReadTenMinutes(benchmark::State& state) {
         hash = hash * 6364136223846793005ULL + 1442695040888963407ULL; // hashes do not pack
         engine::appendFrameRecord(records, 1.f / 60.f, someEvents(i), hash);
         if ((i + 1) % 256 == 0) {
+            crc = engine::continueRecordsCrc(crc, records);
             file += engine::packReplayChunk(records);
             records.clear();
         }
     }
-    engine::appendEndRecord(records, kFrames, hash);
+    engine::appendEndRecord(records, kFrames, hash, engine::continueRecordsCrc(crc, records));
     file += engine::packReplayChunk(records);
     for (auto _ : state) {
         engine::Replay replay;

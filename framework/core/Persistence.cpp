@@ -193,10 +193,12 @@ std::optional<std::string> Persistence::ReadRecordText(std::string_view Key) {
     }
     std::string cryptKey = std::string(Key) + RecordSuffix;
     if (!Prefs::hasKey(cryptKey)) return std::nullopt;
+    // Taking the key first: a store that lost it has its records set aside by then.
+    const std::string recordKey = CryptoKey();
     std::string stored = Prefs::getString(cryptKey);
     if (stored.empty()) return std::nullopt;
     std::string error;
-    auto text = XOREncryption::Decrypt(stored, CryptoKey(), &error);
+    auto text = XOREncryption::Decrypt(stored, recordKey, &error);
     if (!text) KeepUnreadableRecord(Key, error);
     return text;
 }

@@ -33,7 +33,7 @@ bool read(const std::filesystem::path& file, std::size_t maxBytes, std::size_t c
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         why = errno == ELOOP ? "is a link that loops (" + std::string(std::strerror(errno)) + ")"
-                             : std::string("cannot be opened (") + std::strerror(errno) + ")";
+                             : std::string("cannot be read (") + std::strerror(errno) + ")";
         return false;
     }
     struct Closer {

@@ -96,7 +96,8 @@ class Prefs {
     static bool retryPending();
     // Waits until every change made so far is on disk, for at most `limit`; true when it is.
     static bool flush(std::chrono::milliseconds limit);
-    // Copies the write-ahead log into the store and cuts it back (at each level end and at close).
+    // Copies the write-ahead log into the store, so that the next writes start it again from its
+    // beginning (at each level end; close does the same).
     static void checkpoint();
     // Runs `then` once every change made so far is on disk (at once when it already is), from
     // update() on the main thread: a win is told only once it is stored. Dropped at close when

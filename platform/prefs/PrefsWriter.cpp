@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
@@ -145,7 +146,7 @@ void PrefsBatch::absorb(PrefsBatch&& later) {
 }
 
 PrefsWriter::PrefsWriter(sqlite3* db, bool threaded, std::chrono::milliseconds lockWait)
-    : db_(db), threaded_(threaded), lockWait_(static_cast<int>(lockWait.count())) {
+    : db_(db), threaded_(threaded), owner_(::getpid()), lockWait_(static_cast<int>(lockWait.count())) {
     if (threaded_) thread_ = std::thread([this] { run(); });
 }
 
@@ -207,6 +208,13 @@ bool PrefsWriter::waitWritten(std::chrono::milliseconds limit) {
 }
 
 std::vector<std::string> PrefsWriter::stop(std::chrono::milliseconds limit) {
+    if (owner_ != ::getpid()) {
+        // A forked child: the thread, the connection and the changes belong to the parent (its
+        // lock may even be held by a thread that does not exist here), so all is left alone.
+        if (thread_.joinable()) thread_.detach();
+        db_ = nullptr;
+        return {};
+    }
     if (threaded_ && thread_.joinable()) {
         {
             std::lock_guard lock(mutex_);
@@ -330,14 +338,13 @@ PrefsWriter::Outcome PrefsWriter::commit(PrefsBatch& batch, int lockWaitMs) {
         if (out.what.empty())
             out.what = "'" + (batch.values.empty() ? std::string("?") : batch.values.begin()->first) + "'";
         exec(db_, "ROLLBACK;");
-        // On a full disk the log's own room is what the next try needs back.
-        if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR)
-            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         return out;
     }
+    // The log is copied into the store and starts again from its beginning, in the room it holds
+    // already (cut back to the journal size limit): on a full disk that room stays the store's.
     // A checkpoint that cannot finish now (a reader, a full disk) is simply done at a later one.
     if (batch.checkpoint)
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
     out.ok = true;
     return out;
 }

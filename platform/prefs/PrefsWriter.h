@@ -95,6 +95,7 @@ class PrefsWriter {
 
     sqlite3* db_;
     bool threaded_;
+    long owner_; // the process that made the writer: a forked child has no writer thread
     std::atomic<int> lockWait_;
     std::uint64_t submitted_ = 0;
     std::atomic<std::uint64_t> written_{0};

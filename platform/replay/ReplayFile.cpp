@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -137,6 +138,12 @@ class ByteReader {
 
 bool finite(float v) {
     return std::isfinite(v);
+}
+
+std::string shortNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 
 void putEvent(std::string& out, const DeviceEvent& e) {
@@ -469,7 +476,7 @@ bool parseReplayRecords(std::string_view records, Replay& out, std::string& faul
             runSeconds += f.deltaTime;
             if (f.deltaTime > kMaxFrameSeconds || runSeconds > kMaxRunSeconds) {
                 fault = "is damaged (frame " + std::to_string(out.frames.size() + 1) +
-                        " has a frame time of " + std::to_string(f.deltaTime) + " s; a run records at most " +
+                        " has a frame time of " + shortNumber(f.deltaTime) + " s; a run records at most " +
                         std::to_string(static_cast<int>(kMaxFrameSeconds)) +
                         " s a frame and a century in all)";
                 return false;
@@ -496,19 +503,18 @@ bool parseReplayRecords(std::string_view records, Replay& out, std::string& faul
             const std::uint64_t frameCount = in.u64();
             out.exitHash = in.u64();
             // Files recorded before the records' checksum was added end here.
-            if (!in.short_() && !in.atEnd()) {
-                const std::uint32_t crc = in.u32();
-                if (!in.short_() && in.atEnd() && crc != crcOf(records.substr(0, endAt))) {
-                    fault = "is damaged (its records do not match the checksum written with them: the file "
-                            "was changed after it was recorded)";
-                    return false;
-                }
-                out.recordsChecked = true;
-            }
+            std::optional<std::uint32_t> crc;
+            if (!in.short_() && !in.atEnd()) crc = in.u32();
             if (in.short_() || frameCount != out.frames.size() || !in.atEnd()) {
                 fault = "is damaged (its end record does not match its frames)";
                 return false;
             }
+            if (crc && *crc != crcOf(records.substr(0, endAt))) {
+                fault = "is damaged (its records do not match the checksum written with them: the file was "
+                        "changed after it was recorded)";
+                return false;
+            }
+            out.recordsChecked = crc.has_value();
             return true;
         } else {
             fault = "is damaged (unknown record after frame " + std::to_string(out.frames.size()) + ")";

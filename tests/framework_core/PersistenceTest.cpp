@@ -121,6 +121,42 @@ TEST_F(PersistenceTest, DamagedOrForeignRecordsGiveTheDefaultAndStayStored) {
     EXPECT_EQ(log.entries().size(), 1u);
 }
 
+// An unreadable record is named in the log, kept aside and starts fresh; the rest stays. A lost
+// install key with records stored is damage there: every record is kept aside and starts fresh.
+TEST_F(PersistenceTest, UnreadableRecordsAreKeptAsideAndTheRestStays) {
+    Persistence::SaveEncrypted("Stats", 11);
+    Persistence::SaveEncrypted("Road", 3);
+    Prefs::setInt("Money", 500);
+    Prefs::setString("Stats_cr", "not base64!");
+    log.clear();
+    EXPECT_EQ(Persistence::GetEncrypted("Stats", 1), 1);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(log.entries()[0].text.rfind("Record 'Stats_cr' cannot be read (", 0), 0u)
+        << log.entries()[0].text;
+    EXPECT_NE(log.entries()[0].text.find(
+                  "); its bytes are kept in the store's recovered table and it starts fresh"),
+              std::string::npos)
+        << log.entries()[0].text;
+    EXPECT_EQ(Persistence::GetEncrypted("Road", 0), 3);
+
+    Prefs::deleteKey("KW960XSYF");
+    log.clear();
+    EXPECT_EQ(Persistence::GetEncrypted("Road", 0), 0);
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error,
+                     "Preference store is damaged: the install key 'KW960XSYF' is missing while 2 "
+                     "records are stored ('Road_cr', 'Stats_cr'); they are kept in the store's recovered "
+                     "table and start fresh"));
+    EXPECT_EQ(log.entries().size(), 1u);
+    EXPECT_FALSE(Prefs::hasKey("Road_cr"));
+    EXPECT_EQ(Prefs::getInt("Money"), 500) << "the plain values stay";
+    log.clear();
+    Persistence::SaveEncrypted("Road", 4);
+    EXPECT_EQ(Persistence::GetEncrypted("Road", 0), 4);
+    EXPECT_TRUE(log.entries().empty());
+}
+
 TEST_F(PersistenceTest, RecordKeySuffixIsASetting) {
     Prefs::setString("KW960XSYF", kGuid);
     EXPECT_EQ(Persistence::CryptoKey(), kKey);

@@ -7,9 +7,11 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -104,7 +106,9 @@ TEST_F(PrefsTest, ValuesSurviveReopening) {
     EXPECT_EQ(Prefs::getInt("Money"), 1234);
 }
 
-TEST_F(PrefsTest, KilledWriterLosesNoCompletedWrite) {
+// The writer thread writes the changes in the order they were made: a kill loses none that was
+// reported written, and what is on disk is always everything up to some change.
+TEST_F(PrefsTest, KilledWriterLosesNothingReportedWrittenAndKeepsTheOrder) {
     int pipeFd[2];
     ASSERT_EQ(::pipe(pipeFd), 0);
     pid_t child = ::fork();
@@ -114,7 +118,10 @@ TEST_F(PrefsTest, KilledWriterLosesNoCompletedWrite) {
         if (!Prefs::open(folder.path())) ::_exit(3);
         for (int i = 0;; ++i) {
             Prefs::setInt("k" + std::to_string(i), i);
-            if (::write(pipeFd[1], &i, sizeof i) != sizeof i) ::_exit(4);
+            Prefs::afterWritten([fd = pipeFd[1], i] {
+                if (::write(fd, &i, sizeof i) != sizeof i) ::_exit(4);
+            });
+            Prefs::update();
         }
     }
     ::close(pipeFd[1]);
@@ -132,6 +139,11 @@ TEST_F(PrefsTest, KilledWriterLosesNoCompletedWrite) {
     ASSERT_TRUE(Prefs::open(folder.path()));
     for (int i = 0; i <= last; ++i)
         ASSERT_EQ(Prefs::getInt("k" + std::to_string(i), -1), i) << "write " << i << " lost";
+    int stored = last + 1;
+    while (Prefs::hasKey("k" + std::to_string(stored)))
+        ++stored;
+    EXPECT_EQ(Prefs::keys().size(), static_cast<std::size_t>(stored))
+        << "a later write is there without an earlier one";
 }
 
 // Damaged stores: each is moved aside exactly as it was and a fresh store takes its place.
@@ -347,6 +359,7 @@ TEST_F(PrefsTest, WriteBlockedByAnotherProgramWaitsAndIsWrittenLater) {
         Prefs::setInt("Money", 1300);
         EXPECT_EQ(Prefs::pendingWrites(), 1u);
         EXPECT_EQ(Prefs::getInt("Money"), 1300) << "the game goes on with the value it wrote";
+        EXPECT_FALSE(Prefs::flush(std::chrono::milliseconds(600)));
         EXPECT_EQ(
             Prefs::writeProblem().rfind("Progress could not be saved: it is locked by another program", 0),
             0u)
@@ -354,13 +367,14 @@ TEST_F(PrefsTest, WriteBlockedByAnotherProgramWaitsAndIsWrittenLater) {
         Prefs::setInt("LevelId", 4);
         EXPECT_EQ(Prefs::pendingWrites(), 2u);
         EXPECT_FALSE(Prefs::retryPending());
+        EXPECT_FALSE(Prefs::flush(std::chrono::milliseconds(600)));
         int errors = 0;
         for (const auto& e : log.entries())
             errors += e.level == engine::LogLevel::Error ? 1 : 0;
         EXPECT_EQ(errors, 1) << "reported once, not on every write";
         other("COMMIT;");
     }
-    EXPECT_TRUE(Prefs::retryPending());
+    EXPECT_TRUE(Prefs::flush(std::chrono::seconds(5)));
     EXPECT_EQ(Prefs::pendingWrites(), 0u);
     EXPECT_TRUE(Prefs::writeProblem().empty());
     EXPECT_TRUE(
@@ -371,16 +385,133 @@ TEST_F(PrefsTest, WriteBlockedByAnotherProgramWaitsAndIsWrittenLater) {
     EXPECT_EQ(Prefs::getInt("LevelId"), 4);
 }
 
+// Another program's lock holds the writer, never the game: changes and reads return at once.
+TEST_F(PrefsTest, ALockNeverHoldsUpTheCaller) {
+    Prefs::setLockWait(std::chrono::milliseconds(3000));
+    makeGameStore();
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    Sql other(store());
+    other("BEGIN IMMEDIATE;");
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 50; ++i) {
+        Prefs::setInt("Money", i);
+        EXPECT_EQ(Prefs::getInt("Money"), i);
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::milliseconds(1000)) << "a change waited on the lock";
+    other("COMMIT;");
+    EXPECT_TRUE(Prefs::flush(std::chrono::seconds(10)));
+    Prefs::close();
+    Sql check(store());
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(check.db, "SELECT value FROM prefs WHERE key='Money'", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 49) << "the last change is the one on disk";
+    sqlite3_finalize(s);
+}
+
+// The write-ahead log is copied into the store and cut back often enough that the store needs
+// little room beside its own size (SQLite's default lets it grow to 4 MB).
+TEST_F(PrefsTest, WriteAheadLogStaysSmall) {
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Prefs::setString("key" + std::to_string(i % 300), std::string(200, static_cast<char>('a' + i % 26)));
+        if (i % 100 != 99) continue;
+        ASSERT_TRUE(Prefs::flush(std::chrono::seconds(10)));
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(folder.path() / "prefs.sqlite3-wal", ec));
+    }
+    EXPECT_GT(largest, 0u);
+    EXPECT_LE(largest, 160u * 1024) << "the log grew to " << largest << " bytes";
+    Prefs::close();
+    EXPECT_FALSE(fs::exists(folder.path() / "prefs.sqlite3-wal")) << "all of it is in the store at close";
+}
+
 TEST_F(PrefsTest, ClosingWithWritesStillRefusedSaysWhichAreLost) {
     ASSERT_TRUE(Prefs::open(folder.path()));
     Sql other(store());
     other("BEGIN IMMEDIATE;");
     Prefs::setInt("Money", 9);
     Prefs::deleteKey("SkinId");
-    Prefs::close();
+    Prefs::setCloseWait(std::chrono::milliseconds(400));
+    EXPECT_EQ(Prefs::close(), (std::vector<std::string>{"Money", "SkinId"}));
+    Prefs::setCloseWait(std::chrono::milliseconds(10000));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error,
                              "Preference store closed with 2 values it could not write: 'Money', 'SkinId'"));
     other("ROLLBACK;");
+}
+
+// A record that cannot be read is copied, byte for byte, into the store's own `recovered` table
+// before anything overwrites it; a store holding that table is still a sound one.
+TEST_F(PrefsTest, KeptRecordsAreInTheRecoveredTable) {
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    Prefs::setString("Stats_cr", "bad bytes");
+    EXPECT_TRUE(Prefs::keepAside("Stats_cr", "Expected a JSON object."));
+    EXPECT_TRUE(Prefs::keepAside("Stats_cr", "Expected a JSON object.")) << "the same bytes are kept once";
+    EXPECT_FALSE(Prefs::keepAside("Missing_cr", "nothing there"));
+    Prefs::setString("Stats_cr", "fresh");
+    Prefs::close();
+    {
+        Sql sql(store());
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(sql.db, "SELECT key, value, reason FROM recovered", -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "Stats_cr");
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), "bad bytes");
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), "Expected a JSON object.");
+        EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_finalize(s);
+    }
+    EXPECT_EQ(Prefs::open(folder.path()).status, PrefsOpenStatus::Opened);
+    EXPECT_EQ(Prefs::getString("Stats_cr"), "fresh");
+}
+
+// A lock file held by a program that wrote no process id in it names none ("pid 0" was said).
+TEST_F(PrefsTest, LockHeldByAnotherProgramNamesNoProcess) {
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const fs::path lockFile = folder.path() / engine::ProfileLock::kFileName;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
+        const char c = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        char done = 0;
+        if (::read(release[0], &done, 1) < 0) ::_exit(1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    const auto opened = Prefs::open(folder.path());
+    EXPECT_EQ(opened.status, PrefsOpenStatus::Unavailable);
+    EXPECT_NE(opened.message.find("this profile is in use: its lock file " + lockFile.string() +
+                                  " is held by another program"),
+              std::string::npos)
+        << opened.message;
+    EXPECT_EQ(opened.message.find("pid"), std::string::npos) << opened.message;
+    ASSERT_EQ(::write(release[1], "x", 1), 1);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(Prefs::open(folder.path()));
+}
+
+// A long stored text is cut in the warning line that shows it.
+TEST_F(PrefsTest, LongStoredTextsAreCutInLogLines) {
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    Prefs::close();
+    {
+        Sql sql(store());
+        sql("INSERT INTO prefs VALUES('Money', 0, '" + std::string(1 << 20, '7') + "x');");
+    }
+    ASSERT_TRUE(Prefs::open(folder.path()));
+    log.clear();
+    EXPECT_EQ(Prefs::getIntInRange("Money", 5, 0, 100), 5);
+    ASSERT_EQ(log.entries().size(), 1u);
+    const std::string& line = log.entries()[0].text;
+    EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+    EXPECT_NE(line.find("... (1048577 bytes)"), std::string::npos) << line.substr(0, 300);
 }
 
 } // namespace

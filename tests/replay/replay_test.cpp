@@ -12,6 +12,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 
 using namespace engine;
 
@@ -50,17 +52,20 @@ std::string sampleFile(int frames, int perChunk = 256, bool withEnd = true) {
     std::string file = replayFilePrefix();
     std::string records;
     appendHeaderRecord(records, sampleHeader());
+    std::uint32_t crc = continueRecordsCrc(0, records);
     file += packReplayChunk(records);
     records.clear();
     for (int i = 0; i < frames; ++i) {
         appendFrameRecord(records, 1.f / 60.f + float(i) * 1e-6f,
                           i == 1 ? everyKindOfEvent() : std::vector<DeviceEvent>{}, std::uint64_t(i) * 77);
         if ((i + 1) % perChunk == 0) {
+            crc = continueRecordsCrc(crc, records);
             file += packReplayChunk(records);
             records.clear();
         }
     }
-    if (withEnd) appendEndRecord(records, static_cast<std::uint64_t>(frames), 999);
+    if (withEnd)
+        appendEndRecord(records, static_cast<std::uint64_t>(frames), 999, continueRecordsCrc(crc, records));
     if (!records.empty()) file += packReplayChunk(records);
     return file;
 }
@@ -136,6 +141,51 @@ TEST(ReplayFile, SaysWhatIsWrongWithABadFile) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(fault(c.bytes), c.fault) << "bytes: " << c.bytes.size();
+}
+
+// Values no real run records are refused before they reach the clocks, saying which; a file whose
+// records no longer match the checksum written with them was changed after it was recorded.
+TEST(ReplayFile, RefusesValuesNoRunRecordsAndChangedRecords) {
+    // One chunk of records: the header, the frames, the end record (with `crc` when given).
+    auto fileOf = [](const ReplayHeader& h, std::vector<float> frameTimes, std::optional<std::uint32_t> crc,
+                     bool withCrc = true) {
+        std::string records;
+        appendHeaderRecord(records, h);
+        for (float dt : frameTimes)
+            appendFrameRecord(records, dt, {}, 5);
+        std::string end;
+        appendEndRecord(end, frameTimes.size(), 0, crc ? *crc : continueRecordsCrc(0, records));
+        records += withCrc ? end : end.substr(0, end.size() - 4);
+        return replayFilePrefix() + packReplayChunk(records);
+    };
+    ReplayHeader early = sampleHeader(), late = sampleHeader();
+    early.calendarStartMicros = std::numeric_limits<std::int64_t>::min();
+    late.calendarStartMicros = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        std::string bytes;
+        std::string fault;
+    } cases[] = {
+        {fileOf(early, {0.016f}, {}),
+         "is damaged (its calendar start, -9223372036854775808 µs since 1970, lies outside the years 2000 to "
+         "2200 that a run records)"},
+        {fileOf(late, {0.016f}, {}),
+         "is damaged (its calendar start, 9223372036854775807 µs since 1970, lies outside the years 2000 to "
+         "2200 that a run records)"},
+        {fileOf(sampleHeader(), {0.016f, 1e30f}, {}), "is damaged (frame 2 has a frame time of 1e+30 s; a "
+                                                      "run records at most 86400 s a frame and a century "
+                                                      "in all)"},
+        {fileOf(sampleHeader(), {0.016f, 0.017f}, 12345),
+         "is damaged (its records do not match the checksum written with them: the file was changed after it "
+         "was recorded)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fault(c.bytes), c.fault);
+    Replay r;
+    std::string why;
+    ASSERT_TRUE(parseReplay(fileOf(sampleHeader(), {0.016f}, {}), r, why)) << why;
+    EXPECT_TRUE(r.recordsChecked);
+    ASSERT_TRUE(parseReplay(fileOf(sampleHeader(), {0.016f}, {}, false), r, why)) << why;
+    EXPECT_FALSE(r.recordsChecked) << "a file from before the records' checksum still plays";
 }
 
 TEST(ReplayFile, LoadNamesTheFile) {
@@ -346,6 +396,7 @@ TEST_F(ReplaySessionTest, NamesTheFirstFrameThatDiffers) {
     ASSERT_TRUE(loadReplay(file, r, message));
     std::string bytes = replayFilePrefix(), records;
     appendHeaderRecord(records, r.header);
+    const std::uint32_t headerCrc = continueRecordsCrc(0, records);
     bytes += packReplayChunk(records);
     records.clear();
     for (std::size_t i = 0; i < r.frames.size(); ++i) {
@@ -354,7 +405,7 @@ TEST_F(ReplaySessionTest, NamesTheFirstFrameThatDiffers) {
                                         r.events.begin() + f.firstEvent + f.eventCount);
         appendFrameRecord(records, f.deltaTime, events, i == 14 || i == 30 ? f.hash ^ 1 : f.hash);
     }
-    appendEndRecord(records, r.frames.size(), r.exitHash);
+    appendEndRecord(records, r.frames.size(), r.exitHash, continueRecordsCrc(headerCrc, records));
     bytes += packReplayChunk(records);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     log.clear();

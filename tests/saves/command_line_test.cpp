@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,67 @@ TEST(CommandLine, TheGameExitsWithTheUsageOnAnEmptyValue) {
         EXPECT_TRUE(run.contains("needs a value that is not empty")) << run.output;
         EXPECT_TRUE(run.contains("Usage: tumblefist [options]")) << run.output;
         EXPECT_FALSE(run.contains("Scene 'boot' loaded")) << "nothing starts";
+    }
+}
+
+// A level number that is none is refused before anything starts (it went unnoticed while the
+// boot scene ran, and the run ended with 0).
+TEST(CommandLine, ALevelThatIsNoNumberIsRefusedAtOnce) {
+    tftest::TempFolder home;
+    for (const char* level : {"abc", "0", "3x"}) {
+        const auto run =
+            runGame({"--headless", "--frames", "30", "--profile", home.path().string(), "--level", level});
+        EXPECT_EQ(run.exitCode, 2) << level << "\n" << run.output;
+        EXPECT_TRUE(run.contains(std::string("--level needs a whole number from 1, got '") + level + "'"))
+            << run.output;
+        EXPECT_TRUE(run.contains("Usage: tumblefist [options]")) << run.output;
+        EXPECT_FALSE(run.contains("Scene 'boot' loaded")) << "nothing starts";
+    }
+}
+
+// Without a HOME (or with one that is not a folder's absolute path) there is no place for the
+// saves: the game says so instead of saving under the working folder.
+TEST(CommandLine, NoUsableHomeIsSaidAndNothingIsSaved) {
+    tftest::TempFolder work;
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        const auto run = runGame({"--headless", "--frames", "3"}, [&] {
+            ::unsetenv("XDG_DATA_HOME");
+            if (home)
+                ::setenv("HOME", home, 1);
+            else
+                ::unsetenv("HOME");
+            if (::chdir(work.path().c_str()) != 0) ::_exit(99);
+        });
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_TRUE(run.contains("neither HOME nor XDG_DATA_HOME names an absolute folder")) << run.output;
+        EXPECT_TRUE(std::filesystem::is_empty(work.path())) << "something was saved under the working folder";
+    }
+}
+
+// A replay that is no replay file ends the run at once with one line naming it (a folder aborted
+// the game, /dev/zero filled its memory, a 1 GB file was read whole before its first bytes).
+TEST(CommandLine, AReplayThatIsNoFileEndsTheRunWithOneLine) {
+    tftest::TempFolder folder;
+    const std::filesystem::path big = folder.path() / "big.replay", fifo = folder.path() / "fifo.replay",
+                                other = folder.path() / "other.replay";
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, 1u << 30);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(other) << std::string(4096, 'x');
+    const struct {
+        std::filesystem::path file;
+        const char* fault;
+    } cases[] = {
+        {folder.path(), "is a folder, not a file"},
+        {"/dev/zero", "is a device, not a file"},
+        {fifo, "is a pipe, not a file"},
+        {big, "is larger than 256 MB (1073741824 bytes)"},
+        {other, "is damaged (it is not a replay file)"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runGame({"--headless", "--replay", c.file.string()}, {});
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_EQ(run.output, "tumblefist: replay " + c.file.string() + " " + c.fault + "\n");
     }
 }
 

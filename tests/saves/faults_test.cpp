@@ -201,17 +201,18 @@ TEST_F(Faults, TwoGamesOnOneProfile) {
 // of this process would be dropped by the first file this process closes on the store).
 class LockHolder {
   public:
-    explicit LockHolder(const fs::path& file) {
+    // `sql` takes the lock; by default the store held in exclusive locking mode with Money = 4321
+    // written when it lets go.
+    explicit LockHolder(const fs::path& file,
+                        const char* sql = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                          "INSERT OR REPLACE INTO prefs VALUES('Money', 0, 4321);") {
         int ready[2];
         if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             sqlite3* db = nullptr;
             const bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-                            sqlite3_exec(db,
-                                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                                         "INSERT OR REPLACE INTO prefs VALUES('Money', 0, 4321);",
-                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+                            sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
             const char c = ok ? 'y' : 'n';
             if (::write(ready[1], &c, 1) != 1) ::_exit(1);
             char done = 0;
@@ -227,7 +228,7 @@ class LockHolder {
     }
     ~LockHolder() { release(); }
     bool locked() const { return locked_; }
-    // Commits (Money = 4321) and lets go.
+    // Commits and lets go.
     void release() {
         if (pid_ <= 0) return;
         const char c = 'x';
@@ -259,6 +260,30 @@ TEST_F(Faults, StoreLockedByAnotherProgram) {
     EXPECT_EQ(readStore(store()).number("Money"), 4321) << "the progress is all there afterwards";
 }
 
+// Another program takes the store's write lock while the game plays and keeps it past the quit:
+// the game plays on without waiting for it, waits at the quit, then fails the run with one line
+// naming what is not saved. A win is reported only once it is stored.
+TEST_F(Faults, StoreLockedWhilePlayingAndPastTheQuit) {
+    ASSERT_EQ(runGame(headless({"--frames", "3"})).exitCode, 0);
+    GameProcess game(headless({"--autoplay", "--seed", "9", "--frames", "2400"}));
+    ASSERT_TRUE(game.waitForOutput("Scene 'SampleScene' loaded", 30s)) << game.outputSoFar();
+    LockHolder other(store(), "BEGIN IMMEDIATE;");
+    ASSERT_TRUE(other.locked());
+    const GameRun run = game.wait(120s);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(run.contains("Waiting up to 10 s to save ")) << run.output;
+    EXPECT_TRUE(run.contains("tumblefist: progress not saved: ")) << run.output;
+    EXPECT_TRUE(run.contains("'LevelId'")) << run.output;
+    EXPECT_TRUE(run.contains("(Progress could not be saved: it is locked by another program")) << run.output;
+    EXPECT_FALSE(run.contains("Clean quit")) << run.output;
+    other.release();
+    const StoreView view = readStore(store());
+    EXPECT_TRUE(view.sound) << view.problem;
+    EXPECT_GE(view.number("LevelId"), lastReportedWin(profile.path() / "analytics.jsonl"))
+        << "a win was reported that the store does not have";
+    EXPECT_TRUE(run.contains("autoplay: level 1 won")) << "the game played on meanwhile\n" << run.output;
+}
+
 TEST_F(Faults, FolderWithoutPermission) {
     ASSERT_EQ(runGame(headless({"--frames", "3"})).exitCode, 0);
     const std::string before = fileBytes(store());
@@ -286,32 +311,46 @@ struct SmallDisk {
         return ok;
     }
     // Runs the game on a copy of `profile` on a tmpfs of `size` KiB, filled until `leaveKiB`
-    // are free, and copies the store back to `profile` afterwards.
+    // are free, and copies the store back to `profile` as prefs.sqlite3.after and the whole
+    // folder to profile/after afterwards. With `during`, that runs in the shell while the game
+    // plays: `booted` waits until the game has opened its store, `keepFull T` takes every byte
+    // of the disk that is free, or freed, for T tenths of a second or until the game ends.
     static GameRun run(const fs::path& profile, int sizeKiB, int leaveKiB,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, const std::string& during = "") {
         std::string script =
-            "set -e; m=$(mktemp -d); mount -t tmpfs -o size=" + std::to_string(sizeKiB) +
+            "set -e; m=$(mktemp -d); log=$m.log; mount -t tmpfs -o size=" + std::to_string(sizeKiB) +
             "k tmpfs $m; cp -a '" + profile.string() + "'/. $m/; " +
-            "avail=$(df -k --output=avail $m | tail -1); " + "fill=$((avail - " + std::to_string(leaveKiB) +
-            ")); " +
-            "if [ $fill -gt 0 ]; then dd if=/dev/zero of=$m/fill bs=1k count=$fill 2>/dev/null "
-            "|| true; fi; set +e; ASAN_OPTIONS=detect_leaks=0 '" +
+            "fill() { dd if=/dev/zero of=$m/fill$1 bs=1k count=$(( $(df -k --output=avail $m | tail -1) - $2 "
+            ")) 2>/dev/null || true; }; "
+            "keepFull() { i=1; while [ $i -le $1 ] && kill -0 $game 2>/dev/null; do fill $i 0; i=$((i+1)); "
+            "sleep 0.1; done; }; "
+            "booted() { until grep -q \"Scene 'boot' loaded\" $log || ! kill -0 $game 2>/dev/null; do sleep "
+            "0.02; done; }; fill 0 " +
+            std::to_string(leaveKiB) + "; set +e; ASAN_OPTIONS=detect_leaks=0 '" +
             savetest::gameExecutable().string() + "' --headless --profile $m";
         for (const std::string& a : args)
             script += " '" + a + "'";
-        script += "; rc=$?; cp $m/prefs.sqlite3 '" + profile.string() + "'/prefs.sqlite3.after; exit $rc";
+        script += " >$log 2>&1 & game=$!; " + (during.empty() ? std::string(":") : during) +
+                  "; wait $game; rc=$?; cat $log; cp $m/prefs.sqlite3 '" + profile.string() +
+                  "'/prefs.sqlite3.after; rm -f $m/fill*; mkdir -p '" + profile.string() +
+                  "'/after; cp -a $m/. '" + profile.string() + "'/after/; exit $rc";
         const std::string file = (profile / "disk.sh").string();
         std::ofstream(file) << script;
         GameProcess shell({}, [file] {
             ::execl("/usr/bin/unshare", "unshare", "-rm", "sh", file.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         });
-        return shell.wait(90s);
+        return shell.wait(150s);
     }
 };
 
+#define REQUIRE_SMALL_DISK()                                                                                 \
+    if (!SmallDisk::available())                                                                             \
+    GTEST_SKIP() << "no private tmpfs here (unshare -rm and mount tmpfs are "                                \
+                    "refused); the store's own tests bound its files"
+
 TEST_F(Faults, FullDiskAtStart) {
-    if (!SmallDisk::available()) GTEST_SKIP() << "no private tmpfs here; the store's own tests simulate it";
+    REQUIRE_SMALL_DISK();
     ASSERT_EQ(runGame(headless({"--frames", "3"})).exitCode, 0);
     const std::string before = fileBytes(store());
     const GameRun run = SmallDisk::run(profile.path(), 1024, 0, {"--frames", "3"});
@@ -320,31 +359,50 @@ TEST_F(Faults, FullDiskAtStart) {
     EXPECT_TRUE(fileBytes(profile.path() / "prefs.sqlite3.after") == before) << "the store was changed";
 }
 
-TEST_F(Faults, DiskFillsUpWhilePlaying) {
+// On a disk with little room the store's log stays small, so every win is stored (SQLite's own
+// default let the log grow to 4 MB, and saving stopped for good at the first level on 300 KB).
+TEST_F(Faults, EveryWinIsStoredOnASmallDisk) {
+    REQUIRE_SMALL_DISK();
+    const GameRun run =
+        SmallDisk::run(profile.path(), 300, 300, {"--autoplay", "--seed", "9", "--frames", "9000"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const int reported = lastReportedWin(profile.path() / "after" / "analytics.jsonl");
+    EXPECT_GE(reported, 2) << run.output;
+    EXPECT_EQ(readStore(profile.path() / "prefs.sqlite3.after").number("LevelId"), reported) << run.output;
+    EXPECT_FALSE(run.contains("write failed")) << run.output;
+}
+
+// A disk that fills up while the game plays: the values wait in memory, the game says so, and
+// once there is room again they are written, the wins with them.
+TEST_F(Faults, DiskFillsUpWhilePlayingAndEmptiesAgain) {
+    REQUIRE_SMALL_DISK();
     ASSERT_EQ(runGame(headless({"--frames", "3"})).exitCode, 0);
-    const double moneyBefore = readStore(store()).number("Money");
-    GameRun run;
-    fs::path after = store();
-    if (SmallDisk::available()) {
-        // Just above what the store needs to start; the writes of the fight fill the rest.
-        run = SmallDisk::run(profile.path(), 1024, 80, {"--autoplay", "--frames", "1500"});
-        after = profile.path() / "prefs.sqlite3.after";
-    } else {
-        GameProcess game(headless({"--autoplay", "--frames", "1500"}), [] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{48 * 1024, 48 * 1024};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
-        run = game.wait(120s);
-    }
+    const GameRun run =
+        SmallDisk::run(profile.path(), 1024, 400, {"--autoplay", "--seed", "9", "--frames", "4000"},
+                       "booted; keepFull 40; rm -f $m/fill[1-9]*");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.contains("Preference store write failed for ")) << run.output;
     EXPECT_TRUE(run.contains("the disk is full")) << run.output;
-    EXPECT_TRUE(run.contains("values it could not write")) << "what was lost is said at the end\n"
-                                                           << run.output;
-    const StoreView view = readStore(after);
+    EXPECT_TRUE(run.contains("Preference store: the values that waited are written now")) << run.output;
+    const int reported = lastReportedWin(profile.path() / "after" / "analytics.jsonl");
+    EXPECT_EQ(readStore(profile.path() / "prefs.sqlite3.after").number("LevelId"), reported);
+}
+
+// A disk that stays full to the end: the game waits, then fails the run with one line naming
+// what was not saved; no win is reported that the store does not hold.
+TEST_F(Faults, DiskFullAtQuitFailsTheRunAndSaysWhatIsLost) {
+    REQUIRE_SMALL_DISK();
+    ASSERT_EQ(runGame(headless({"--frames", "3"})).exitCode, 0);
+    const GameRun run =
+        SmallDisk::run(profile.path(), 1024, 400, {"--autoplay", "--seed", "9", "--frames", "3000"},
+                       "booted; keepFull 100000");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(run.contains("tumblefist: progress not saved: ")) << run.output;
+    EXPECT_TRUE(run.contains("(Progress could not be saved: the disk is full")) << run.output;
+    EXPECT_FALSE(run.contains("Clean quit")) << run.output;
+    const StoreView view = readStore(profile.path() / "prefs.sqlite3.after");
     EXPECT_TRUE(view.sound) << view.problem;
-    EXPECT_GE(view.number("Money"), moneyBefore);
+    EXPECT_GE(view.number("LevelId"), lastReportedWin(profile.path() / "after" / "analytics.jsonl"));
 }
 
 } // namespace

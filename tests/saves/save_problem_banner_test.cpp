@@ -34,6 +34,7 @@ TEST_F(SaveProblemBannerTest, ShowsWhileWritesFailAndGoesWhenTheyAreWritten) {
     ASSERT_EQ(sqlite3_open((profile.path() / engine::Prefs::kFileName).c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
     engine::Prefs::setInt("Money", 120);
+    EXPECT_FALSE(engine::Prefs::flush(std::chrono::milliseconds(800))) << "the write waits";
     frames(1);
     EXPECT_TRUE(banner.strip->activeSelf());
     EXPECT_EQ(banner.message->text.rfind("Progress could not be saved: it is locked by another program", 0),
@@ -42,7 +43,7 @@ TEST_F(SaveProblemBannerTest, ShowsWhileWritesFailAndGoesWhenTheyAreWritten) {
 
     sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_TRUE(engine::Prefs::retryPending());
+    EXPECT_TRUE(engine::Prefs::flush(std::chrono::seconds(5)));
     frames(1);
     EXPECT_FALSE(banner.strip->activeSelf());
     EXPECT_EQ(engine::Prefs::getInt("Money"), 120);

@@ -83,8 +83,10 @@ class StoredNumbers : public ::testing::Test {
         sqlite3_close(other);
         Prefs::close();
     }
-    // Writes a value the way another program (or a damaged file) could, under the game's feet.
+    // Writes a value the way another program (or a damaged file) could, and opens the store
+    // again, as the game's next start would read it.
     void writeRaw(const std::string& key, int kind, const std::string& sql) {
+        Prefs::close();
         if (!other) {
             ASSERT_EQ(sqlite3_open((folder.path() / Prefs::kFileName).c_str(), &other), SQLITE_OK);
         }
@@ -92,6 +94,7 @@ class StoredNumbers : public ::testing::Test {
             "INSERT OR REPLACE INTO prefs VALUES('" + key + "', " + std::to_string(kind) + ", " + sql + ");";
         EXPECT_EQ(sqlite3_exec(other, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(other, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+        ASSERT_TRUE(Prefs::open(folder.path()));
     }
     sqlite3* other = nullptr; // another program's connection to the game's store
     tftest::TempFolder folder;
