@@ -144,7 +144,7 @@ TEST_F(ContentTest, ABadThemesFileIsRefusedWithFieldAndReason) {
          R"(Content error: themes.json: themes[0].scenery[0].kind: unknown scenery "castle")"},
     };
     for (const Case& c : cases) {
-        write(R"({"teams": [], "theme": "a"})");
+        write(R"({"teams": [{"members": [{"position": [0, 4]}]}], "theme": "a"})");
         std::ofstream(dir.path() / "themes.json") << c.themes;
         log.clear();
         EXPECT_FALSE(GameContent::load(dir.path()));
@@ -159,28 +159,30 @@ TEST_F(ContentTest, ABadFileIsRefusedWithFileFieldAndReason) {
     } cases[] = {
         {R"({"teams": [{"members": [{"position": [0, 4], "pose": "handstand"}]}]})", "{}",
          R"(Content error: levels/a.json: teams[0].members[0].pose: unknown pose "handstand")"},
-        {R"({"teams": [], "props": [{"type": "trampoline", "position": [0, 0]}]})", "{}",
-         R"(Content error: levels/a.json: props[0].type: unknown prop "trampoline")"},
-        {R"({"type": "Duel", "teams": []})", "{}",
+        {R"({"teams": [{"members": [{"position": [0, 4]}]}], "props": [{"type": "trampoline", "position": [0, 0]}]})",
+         "{}", R"(Content error: levels/a.json: props[0].type: unknown prop "trampoline")"},
+        {R"({"type": "Duel", "teams": [{"members": [{"position": [0, 4]}]}]})", "{}",
          R"(Content error: levels/a.json: type: must be Simple, EverythingToEverything or Command, not "Duel")"},
         {R"({"teams": [{"members": [{"position": [0, "x"]}]}]})", "{}",
          "Content error: levels/a.json: teams[0].members[0].position: must hold numbers"},
-        {R"({"isCustomCollision": true, "teams": []})", "{}",
+        {R"({"isCustomCollision": true, "teams": [{"members": [{"position": [0, 4]}]}]})", "{}",
          "Content error: levels/a.json: floor: a level with isCustomCollision needs its own floor"},
         {R"({"type": "Command", "teams": [{"members": []}], "playerCommandId": 0})", "{}",
          "Content error: levels/a.json: teams: a Command level needs at least two teams"},
         {R"({"teams": [{"members": []}, {"members": []}], "playerCommandId": 2})", "{}",
          "Content error: levels/a.json: playerCommandId: must be between 0 and 1"},
-        {R"({"teams": [], "moneyPerKil": 3})", "{}",
+        {R"({"teams": [{"members": [{"position": [0, 4]}]}], "moneyPerKil": 3})", "{}",
          "Content error: levels/a.json: moneyPerKil: is not a known field"},
-        {R"({"teams": [] )", "{}", "Content error: levels/a.json: (file): is not valid JSON"},
-        {R"({"teams": []})", R"({"roulette": {"sectors": [1, 2]}})",
+        {R"({"teams": [{"members": [{"position": [0, 4]}]}] )", "{}",
+         "Content error: levels/a.json: (file): is not valid JSON"},
+        {R"({"teams": [{"members": [{"position": [0, 4]}]}]})", R"({"roulette": {"sectors": [1, 2]}})",
          "Content error: tuning.json: roulette.sectors: must list 8 multipliers, one per 45-degree sector"},
-        {R"({"teams": []})", R"({"slowmo": {"slowTimeScale": 0}})",
+        {R"({"teams": [{"members": [{"position": [0, 4]}]}]})", R"({"slowmo": {"slowTimeScale": 0}})",
          "Content error: tuning.json: slowmo.slowTimeScale: must be between 0.01 and 1"},
-        {R"({"teams": [], "theme": "jungle"})", "{}",
+        {R"({"teams": [{"members": [{"position": [0, 4]}]}], "theme": "jungle"})", "{}",
          R"(Content error: levels/a.json: theme: unknown theme "jungle")"},
-        {R"({"teams": []})", R"({"hitEffects": {"sparksMin": 9, "sparksMax": 3}})",
+        {R"({"teams": [{"members": [{"position": [0, 4]}]}]})",
+         R"({"hitEffects": {"sparksMin": 9, "sparksMax": 3}})",
          "Content error: tuning.json: hitEffects.sparksMax: must be between 9 and 200"},
     };
     for (const Case& c : cases) {
@@ -213,7 +215,7 @@ TEST_F(ContentTest, ListsBeyondTheirMaximaAndMissingTuningSectionsAreRefused) {
     EXPECT_FALSE(GameContent::load(dir.path()));
     EXPECT_TRUE(log.contains("Content error: levels/a.json: teams: must hold at most 8 entries"));
 
-    write(R"({"teams": []})");
+    write(R"({"teams": [{"members": [{"position": [0, 4]}]}]})");
     std::string order = R"({"levels": [)";
     for (int i = 0; i < 257; ++i)
         order += std::string(i ? "," : "") + R"("a.json")";
@@ -223,7 +225,7 @@ TEST_F(ContentTest, ListsBeyondTheirMaximaAndMissingTuningSectionsAreRefused) {
     EXPECT_TRUE(log.contains("Content error: levels/order.json: levels: must hold at most 256 entries"));
 
     for (const char* section : {"camera", "slowmo", "roulette", "fighter", "arena", "ads", "hitEffects"}) {
-        write(R"({"teams": []})");
+        write(R"({"teams": [{"members": [{"position": [0, 4]}]}]})");
         std::ifstream shipped(GameContent::defaultContentDir() / "tuning.json");
         nlohmann::json tuning = nlohmann::json::parse(shipped);
         tuning.erase(section);

@@ -206,7 +206,10 @@ TEST_F(WidgetTest, MissingSpriteWarnsOnceAndShowsThePlaceholder) {
     image->setSpriteFile("/nonexistent/coin.png");
     ASSERT_TRUE(image->sprite);
     EXPECT_TRUE(image->sprite->isPlaceholder());
-    EXPECT_EQ(log.count("Sprite not found or unreadable: /nonexistent/coin.png"), 1);
+    EXPECT_EQ(
+        log.count("Sprite not found or unreadable: /nonexistent/coin.png (cannot be read (No such file or "
+                  "directory))"),
+        1);
 }
 
 } // namespace
