@@ -1,15 +1,12 @@
 #include "platform/animation/AnimationLibrary.h"
 
-#include "platform/core/BoundedFile.h"
-
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace engine {

@@ -1,14 +1,11 @@
 #include "platform/assets/ContentReader.h"
 
 #include "platform/core/BoundedFile.h"
-
 #include "platform/core/Log.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 

@@ -3,8 +3,6 @@
 #include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {

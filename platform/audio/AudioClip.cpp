@@ -1,8 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
-#include "platform/core/BoundedFile.h"
-
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 
 #include <cmath>

@@ -35,6 +35,12 @@ constexpr long long kJournalLimitBytes = 96 * 1024;
 // What the store needs free at start: room for its log, its shared index and some growth. The
 // store's own side files count as room, since the store reuses them.
 constexpr unsigned long long kNeededFreeBytes = 160 * 1024;
+// A browser build without threads writes each change at once, as a store in memory does.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
 // How long values that still cannot be written are tried at close (the game tells the player).
 constexpr std::chrono::milliseconds kDefaultCloseWait{10000};
 
@@ -75,6 +81,7 @@ struct Store {
     // What waits for its changes to be on disk: (the change's number, what to run then).
     std::vector<std::pair<std::uint64_t, std::function<void()>>> afterWritten;
     std::string problem;
+    std::chrono::steady_clock::time_point nextTry; // of a writer without a thread
 };
 
 Store g_store;
@@ -386,7 +393,7 @@ PrefsOpenResult Prefs::open(const std::filesystem::path& folder) {
         sqlite3_close(db);
         return unavailable(file, why);
     }
-    g_store.writer = std::make_unique<PrefsWriter>(db, true, g_lockWait);
+    g_store.writer = std::make_unique<PrefsWriter>(db, kWriterThread, g_lockWait);
     g_store.folder = folder;
     g_store.lock = std::move(lock);
     return result;
@@ -626,6 +633,12 @@ void Prefs::afterWritten(std::function<void()> then) {
 }
 
 void Prefs::update() {
+    // A writer without a thread of its own tries what waits again about once a second.
+    if (!kWriterThread && g_store.writer && g_store.writer->waiting() > 0 &&
+        std::chrono::steady_clock::now() >= g_store.nextTry) {
+        g_store.nextTry = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        g_store.writer->nudge();
+    }
     catchUp();
 }
 

@@ -1,7 +1,6 @@
 #include "platform/render/Texture.h"
 
 #include "platform/core/BoundedFile.h"
-
 #include "platform/core/Log.h"
 
 #define STB_IMAGE_STATIC

@@ -1,5 +1,6 @@
 #include "platform/services/LocalNotifications.h"
 
+#include "platform/core/BoundedFile.h"
 #include "platform/core/CalendarClock.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -151,10 +152,12 @@ void moveAside(const std::string& why) {
 
 void readFile() {
     State& s = state();
-    if (s.file.empty() || !fs::exists(s.file)) return;
+    std::error_code ec;
+    if (s.file.empty() || fs::symlink_status(s.file, ec).type() == fs::file_type::not_found) return;
     try {
-        std::ifstream in(s.file, std::ios::binary);
-        const json j = json::parse(in);
+        std::string text, why;
+        if (!readBoundedFile(s.file, kMaxDataFileBytes, text, why)) throw std::runtime_error("it " + why);
+        const json j = json::parse(text);
         if (!j.is_object() || j.value("version", 0) != kFormatVersion)
             throw std::runtime_error("unknown format");
         std::vector<NotificationChannel> channels;

@@ -1,7 +1,6 @@
 #include "platform/ui/Sprite.h"
 
 #include "platform/core/BoundedFile.h"
-
 #include "platform/core/Log.h"
 
 // stb_image is compiled here with internal linkage, so other libraries may compile their own.
