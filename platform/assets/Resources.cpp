@@ -3,7 +3,6 @@
 #include "platform/core/BoundedFile.h"
 #include "platform/core/Log.h"
 
-
 namespace engine {
 namespace {
 std::filesystem::path& overrideRoot() {

@@ -101,7 +101,8 @@ TEST_F(ContentReaderTest, LoadLogsTheOneMessageAndAnswersFalse) {
         ContentReader::load([&] { speed = r.number(r.parse(dir.path() / "a.json"), "", "speed", 1, 0, 9); }));
     EXPECT_TRUE(log.contains(LogLevel::Error, "Content error: a.json: speed: must be a number"));
     EXPECT_FALSE(ContentReader::load([&] { r.parse(dir.path() / "missing.json"); }));
-    EXPECT_TRUE(log.contains(LogLevel::Error, "Content error: a.json: (file): cannot be read (No such file or directory)"));
+    EXPECT_TRUE(log.contains(LogLevel::Error,
+                             "Content error: a.json: (file): cannot be read (No such file or directory)"));
     EXPECT_TRUE(ContentReader::load([] {}));
 }
 
