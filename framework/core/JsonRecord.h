@@ -54,7 +54,11 @@ inline std::int32_t toInt(const Json& v, const char* name) {
 
 inline float toFloat(const Json& v, const char* name) {
     if (!v.is_number()) fail(std::string("Could not convert the value of '") + name + "' to a number.");
-    return static_cast<float>(v.get<double>());
+    // A value past the float's range would be stored as infinity, which the record cannot write back.
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        fail(std::string("Could not convert the value of '") + name + "' to a number.");
+    return static_cast<float>(d);
 }
 
 inline std::string toString(const Json& v, const char* name) {

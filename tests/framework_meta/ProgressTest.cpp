@@ -111,6 +111,22 @@ TEST_F(ProgressTest, StatsKeepNumbersInSinglePrecision) {
     EXPECT_EQ(again.Get_DT("when"), when);
 }
 
+TEST_F(ProgressTest, AStoredStatPastTheFloatRangeIsRefusedNotKeptAsInfinity) {
+    // Kept as infinity, it was written back as null, which no longer read.
+    for (const char* big : {"1e39", "-1e39", "1.6e65"}) {
+        FStatsPtr stats;
+        std::string error;
+        EXPECT_FALSE(FromRecordJson(std::string(R"({"FloatData":{"big":)") + big + "}}", stats, error))
+            << big;
+        EXPECT_EQ(error, "Could not convert the value of 'FloatData' to a number.") << big;
+    }
+    FStatsPtr stats;
+    std::string error;
+    ASSERT_TRUE(FromRecordJson(R"({"FloatData":{"big":3.4e38}})", stats, error)) << error;
+    FStatsPtr again;
+    EXPECT_TRUE(FromRecordJson(ToRecordJson(stats), again, error)) << error;
+}
+
 // A tracker that counts whatever the test reports.
 class CountingTracker : public ATaskImplementation {
   public:
