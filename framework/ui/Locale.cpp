@@ -21,6 +21,17 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+void replaceAll(std::string& text, const std::string& what, const std::string& with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// The table's "\N" as the line break it stands for.
+std::string withLineBreaks(std::string text) {
+    replaceAll(text, "\\N", "\n");
+    return text;
+}
+
 } // namespace
 
 std::string Locale::GetText(const std::string& SID) {
@@ -30,10 +41,18 @@ std::string Locale::GetText(const std::string& SID) {
 
 std::string Locale::TextOr(const std::string& SID, std::string fallback) {
     const Locale* loc = Get();
-    std::string text = loc && loc->Has(SID) ? loc->Get(SID) : std::move(fallback);
-    for (std::size_t at = text.find("\\N"); at != std::string::npos; at = text.find("\\N", at + 1))
-        text.replace(at, 2, "\n");
-    return text;
+    return withLineBreaks(loc && loc->Has(SID) ? loc->Get(SID) : std::move(fallback));
+}
+
+std::string Locale::CountOr(const std::string& SID, long long count, const std::string& english,
+                            const char* englishOne) {
+    const Locale* loc = Get();
+    if (loc && (loc->Has(SID) || loc->Has(PluralSid(SID, PluralFormOf(loc->CurrentLanguage(), count)))))
+        return withLineBreaks(loc->GetCount(SID, count));
+    const bool one = PluralFormOf(Constants::Lang::en, count) == PluralForm::One;
+    std::string text = one && englishOne ? englishOne : english;
+    replaceAll(text, "{0}", std::to_string(count));
+    return withLineBreaks(std::move(text));
 }
 
 std::string Locale::Get(const std::string& SID) const {
@@ -71,10 +90,7 @@ std::string Locale::PluralSid(const std::string& SID, PluralForm form) {
 std::string Locale::GetCount(const std::string& SID, long long count) const {
     std::string key = PluralSid(trim(SID), PluralFormOf(currentLanguage_, count));
     std::string text = Has(key) ? Get(key) : Get(SID);
-    const std::string number = std::to_string(count);
-    for (std::size_t at = text.find("{0}"); at != std::string::npos;
-         at = text.find("{0}", at + number.size()))
-        text.replace(at, 3, number);
+    replaceAll(text, "{0}", std::to_string(count));
     return text;
 }
 

@@ -54,6 +54,11 @@ class Locale : public engine::Component {
     // The loaded table's text for SID, or `fallback` while no table has it; the two characters
     // "\N" become a line break.
     static std::string TextOr(const std::string& SID, std::string fallback);
+    // The text for `count` of SID as GetCount gives it, or while no table has SID (nor the
+    // count's plural entry), `english` (`englishOne` for a count of one, where given) with "{0}"
+    // replaced; "\N" becomes a line break.
+    static std::string CountOr(const std::string& SID, long long count, const std::string& english,
+                               const char* englishOne = nullptr);
 
     // Chooses the saved (or the device's, then stored) language now and loads its table a frame
     // from now, falling back to English.

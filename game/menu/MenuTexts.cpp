@@ -17,16 +17,7 @@ std::string tr(const Sid& sid) {
 }
 
 std::string tr(const Sid& sid, long long value) {
-    const Vornkit::Locale* loc = Vornkit::Locale::Get();
-    if (loc &&
-        (loc->Has(sid.id) || loc->Has(Vornkit::Locale::PluralSid(
-                                 sid.id, Vornkit::Locale::PluralFormOf(loc->CurrentLanguage(), value))))) {
-        std::string text = loc->GetCount(sid.id, value);
-        replaceAll(text, "\\N", "\n");
-        return text;
-    }
-    bool one = Vornkit::Locale::PluralFormOf(Vornkit::Constants::Lang::en, value) == Vornkit::PluralForm::One;
-    return format(one && sid.englishOne ? sid.englishOne : sid.english, value);
+    return Vornkit::Locale::CountOr(sid.id, value, sid.english, sid.englishOne);
 }
 
 std::string format(std::string pattern, long long value) {

@@ -16,7 +16,7 @@ std::string tr(const Sid& sid, const std::string& a) {
 }
 
 std::string tr(const Sid& sid, long long a) {
-    return tr(sid, std::to_string(a));
+    return Vornkit::Locale::CountOr(sid.id, a, sid.english, sid.englishOne);
 }
 
 } // namespace meta_text

@@ -8,6 +8,7 @@ namespace meta_text {
 struct Sid {
     const char* id;
     const char* english;
+    const char* englishOne = nullptr; // the English text for a count of one, where it differs
 };
 
 inline constexpr Sid kTasks{"SID_META_TASKS", "TASKS"};
@@ -28,7 +29,7 @@ inline constexpr Sid kNext{"SID_META_NEXT", "NEXT"};
 inline constexpr Sid kStars{"SID_META_STARS", "Stars: {0}"};
 inline constexpr Sid kNextReward{"SID_META_NEXT_REWARD", "Next: {0}"};
 inline constexpr Sid kRoadLevel{"SID_META_ROAD_LEVEL", "LEVEL {0}"};
-inline constexpr Sid kRoadWins{"SID_META_ROAD_WINS", "at {0} wins"};
+inline constexpr Sid kRoadWins{"SID_META_ROAD_WINS", "at {0} wins", "at {0} win"};
 inline constexpr Sid kRoadNow{"SID_META_ROAD_NOW", "Wins: {0}"};
 inline constexpr Sid kEmptySlot{"SID_META_EMPTY_SLOT", "EMPTY SLOT"};
 inline constexpr Sid kStart{"SID_META_START", "START"};
@@ -48,10 +49,10 @@ inline constexpr Sid kTaskSkills{"SID_META_TASK_SKILLS", "Use your skill"};
 inline constexpr Sid kTaskFlawless{"SID_META_TASK_FLAWLESS", "Win a level without falling"};
 
 // Rewards by item.
-inline constexpr Sid kCoins{"SID_META_COINS", "+{0} coins"};
-inline constexpr Sid kPunchBoosts{"SID_META_PUNCH_BOOSTS", "+{0} punch boosts"};
+inline constexpr Sid kCoins{"SID_META_COINS", "+{0} coins", "+{0} coin"};
+inline constexpr Sid kPunchBoosts{"SID_META_PUNCH_BOOSTS", "+{0} punch boosts", "+{0} punch boost"};
 inline constexpr Sid kSkinProgress{"SID_META_SKIN_PROGRESS", "+{0}% skin progress"};
-inline constexpr Sid kStarsReward{"SID_META_STARS_REWARD", "+{0} stars"};
+inline constexpr Sid kStarsReward{"SID_META_STARS_REWARD", "+{0} stars", "+{0} star"};
 inline constexpr Sid kWoodenCrate{"SID_META_WOODEN_CRATE", "Wooden crate"};
 inline constexpr Sid kIronCrate{"SID_META_IRON_CRATE", "Iron crate"};
 inline constexpr Sid kChampionCrate{"SID_META_CHAMPION_CRATE", "Champion crate"};
@@ -67,8 +68,9 @@ inline constexpr Sid kStatSkills{"SID_META_STAT_SKILLS", "Skills used"};
 
 // The loaded table's text for `sid`, else its English text.
 std::string tr(const Sid& sid);
-// `sid`'s text with "{0}" (and "{1}") replaced.
+// `sid`'s text for a count of `a`, in the plural form the language gives that count.
 std::string tr(const Sid& sid, long long a);
+// `sid`'s text with "{0}" replaced by `a`.
 std::string tr(const Sid& sid, const std::string& a);
 
 } // namespace meta_text

@@ -4,6 +4,7 @@
 #include "framework/ui/Locale.h"
 #include "framework/ui/UIHost.h"
 #include "game/menu/MainMenu.h"
+#include "game/meta/MetaTexts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiDump.h"
 #include "tests/game_scene/GameSceneTest.h"
@@ -83,6 +84,46 @@ TEST_F(GameSceneTest, ThePunchBoostCountTakesTheLanguagesPluralForm) {
         LevelManager::powerUpRestart = false;
         ASSERT_TRUE(MenuUI::Main->punchCount);
         EXPECT_EQ(MenuUI::Main->punchCount->text, c.text);
+    }
+}
+
+TEST_F(GameSceneTest, EveryCountOnTheMetaScreensTakesTheLanguagesPluralForm) {
+    namespace t = meta_text;
+    struct Case {
+        int lang;
+        const t::Sid& sid;
+        long long count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, t::kCoins, 1, "+1 монета"},
+        {1, t::kCoins, 3, "+3 монеты"},
+        {1, t::kCoins, 5, "+5 монет"},
+        {1, t::kCoins, 21, "+21 монета"},
+        {1, t::kCoins, 12, "+12 монет"},
+        {1, t::kPunchBoosts, 1, "+1 усиление удара"},
+        {1, t::kPunchBoosts, 3, "+3 усиления удара"},
+        {1, t::kPunchBoosts, 7, "+7 усилений удара"},
+        {1, t::kStarsReward, 1, "+1 звезда"},
+        {1, t::kStarsReward, 3, "+3 звезды"},
+        {1, t::kStarsReward, 10, "+10 звёзд"},
+        {0, t::kCoins, 1, "+1 coin"},
+        {0, t::kCoins, 50, "+50 coins"},
+        {0, t::kPunchBoosts, 1, "+1 punch boost"},
+        {0, t::kStarsReward, 1, "+1 star"},
+        {0, t::kStarsReward, 2, "+2 stars"},
+        {0, t::kRoadWins, 1, "at 1 win"},
+        {0, t::kRoadWins, 4, "at 4 wins"},
+    };
+    int lang = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.lang != lang) {
+            engine::Prefs::setInt("Lang", lang = c.lang);
+            openScene(0);
+            frames(3);
+        }
+        EXPECT_EQ(t::tr(c.sid, c.count), c.text);
     }
 }
 
