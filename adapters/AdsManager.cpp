@@ -1,6 +1,7 @@
 #include "adapters/AdsManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/Coroutine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -8,6 +9,9 @@
 #include <utility>
 
 namespace {
+
+enum class BreakEnd { Watched, Closed, Replaced };
+using BreakCallback = std::function<void(BreakEnd)>;
 
 struct AdState {
     double readyDelay = 0.5;
@@ -18,7 +22,7 @@ struct AdState {
     AdsManager::Kind kind = AdsManager::Kind::None;
     std::string placement;
     double endsAt = 0;
-    AdsManager::RewardCallback onResult;
+    BreakCallback onResult;
     engine::CancellationToken token;
 };
 
@@ -27,33 +31,51 @@ AdState& ads() {
     return s;
 }
 
-// Ends the break on screen and reports its result to whoever asked for it.
-void finishBreak(bool watched) {
+// The name the game's pause is held under while a break is on screen: as on a phone, the game
+// stands still until the break ends.
+constexpr const char* kPauseHolder = "advertisement";
+
+const char* outcomeText(BreakEnd end) {
+    switch (end) {
+    case BreakEnd::Watched:
+        return ", watched)";
+    case BreakEnd::Closed:
+        return ", closed)";
+    case BreakEnd::Replaced:
+        break;
+    }
+    return ", replaced)";
+}
+
+// Ends the break on screen and reports how it ended to whoever asked for it.
+void finishBreak(BreakEnd end) {
     AdState& s = ads();
     if (s.kind == AdsManager::Kind::None) return;
     s.token.cancel();
     s.kind = AdsManager::Kind::None;
-    AdsManager::RewardCallback cb = std::exchange(s.onResult, nullptr);
-    engine::log::info("ads: break ended (" + s.placement + (watched ? ", watched)" : ", closed)"));
-    if (cb) cb(watched);
+    engine::Time::resume(kPauseHolder);
+    BreakCallback cb = std::exchange(s.onResult, nullptr);
+    engine::log::info("ads: break ended (" + s.placement + outcomeText(end));
+    if (cb) cb(end);
 }
 
 engine::Task<> countdown(double endsAt) {
     co_await engine::until([endsAt] { return engine::Time::realtimeSinceStartup() >= endsAt; });
-    finishBreak(true);
+    finishBreak(BreakEnd::Watched);
 }
 
-void startBreak(AdsManager::Kind kind, const std::string& placement, double seconds,
-                AdsManager::RewardCallback cb) {
-    finishBreak(false); // a new break replaces one that is still on screen
+void startBreak(AdsManager::Kind kind, const std::string& placement, double seconds, BreakCallback cb) {
+    finishBreak(BreakEnd::Replaced); // a new break replaces one that is still on screen
     AdState& s = ads();
     s.kind = kind;
     s.placement = placement;
     s.endsAt = engine::Time::realtimeSinceStartup() + seconds;
     s.onResult = std::move(cb);
     s.token = engine::CancellationToken();
+    engine::Time::pause(kPauseHolder);
     engine::log::info(std::string("ads: ") +
-                      (kind == AdsManager::Kind::Rewarded ? "rewarded " : "interstitial ") + placement);
+                      (kind == AdsManager::Kind::Rewarded ? "rewarded " : "interstitial ") + placement +
+                      (AdsManager::UserAcceptTerms() ? "" : " (non-personalised)"));
     engine::startFree(countdown(s.endsAt), s.token);
 }
 
@@ -73,9 +95,10 @@ void AdsManager::ShowRewardedWithSubstitution(engine::GameObject* owner, RewardC
                                               const std::string& placement) {
     engine::Ref<engine::GameObject> keeper(owner);
     bool substitute = !ads().rewardedLoaded;
-    RewardCallback deliver = [keeper, substitute, cb = std::move(onResult)](bool watched) {
+    // A stand-in interstitial pays once it is over, closed or not; a replaced break never pays.
+    BreakCallback deliver = [keeper, substitute, cb = std::move(onResult)](BreakEnd end) {
         if (!keeper || !cb) return; // the asking object is gone: nobody to tell
-        cb(substitute ? true : watched);
+        cb(end == BreakEnd::Watched || (substitute && end == BreakEnd::Closed));
     };
     if (substitute)
         startBreak(Kind::Interstitial, placement + "_i", ads().interstitialSeconds, std::move(deliver));
@@ -112,8 +135,15 @@ double AdsManager::secondsLeft() {
 }
 
 void AdsManager::CloseAd() {
-    finishBreak(false);
+    finishBreak(BreakEnd::Closed);
 }
+bool AdsManager::UserAcceptTerms() {
+    return engine::Prefs::getInt("UserAcceptTerms", 0) == 1;
+}
+void AdsManager::SetUserAcceptTerms(bool accepted) {
+    engine::Prefs::setInt("UserAcceptTerms", accepted ? 1 : 0);
+}
+
 void AdsManager::setRewardedLoaded(bool loaded) {
     ads().rewardedLoaded = loaded;
 }
@@ -126,6 +156,7 @@ void AdsManager::setBreakSeconds(double rewarded, double interstitial) {
 void AdsManager::reset() {
     AdState& s = ads();
     s.token.cancel();
+    if (s.kind != Kind::None) engine::Time::resume(kPauseHolder);
     s.kind = Kind::None;
     s.onResult = nullptr;
     s.banner = false;

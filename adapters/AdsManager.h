@@ -1,8 +1,12 @@
 #pragma once
 // The advertising adapter as the game sees it. On desktop there is no advertising network: the
 // adapter reports itself ready a short, configurable moment after start, and every advertisement
-// is a simulated full-screen break that counts down in real time. A rewarded break watched to the
-// end reports true; one closed early reports false. A banner is a strip that is shown or hidden.
+// is a simulated full-screen break that counts down in real time. While a break is on screen the
+// game stands still (engine::Time::pause), as on a phone. A rewarded break watched to the end
+// reports true; one closed early, or replaced by a newer break, reports false. A banner is a
+// strip that is shown or hidden. The adapter keeps one stored flag of its own,
+// "UserAcceptTerms": whether the player accepted the advertising terms (personalised
+// advertisements); without it every break is a non-personalised one.
 #include <functional>
 #include <string>
 
@@ -39,6 +43,11 @@ class AdsManager {
     static double secondsLeft();
     // The player closes the break before its end (a rewarded one then reports false).
     static void CloseAd();
+
+    // The player's answer to the advertising terms, stored under "UserAcceptTerms" (1 accepted,
+    // 0 not; anything else reads as not accepted).
+    static bool UserAcceptTerms();
+    static void SetUserAcceptTerms(bool accepted);
 
     // Desktop simulation settings.
     static void setRewardedLoaded(bool loaded);

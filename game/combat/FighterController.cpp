@@ -92,11 +92,14 @@ void FighterController::update() {
         }
         return;
     }
+    // No punch and no run start while the game is paused (an advertisement, a screen waiting for
+    // the player): a press meant for that screen must not act in the fight when it goes on.
+    const bool paused = engine::Time::paused();
     if (state.isName("Default") || (t > 0.5f && isAttacking)) {
         FindTarget();
-        if (controls.punchReleased && !isRun && Session::gameState == GameState::Game) attack();
+        if (controls.punchReleased && !isRun && !paused && Session::gameState == GameState::Game) attack();
     }
-    if (controls.runPressed) {
+    if (controls.runPressed && !paused) {
         isRun = true;
         a->setBool("run", true);
     }

@@ -1,6 +1,6 @@
 #include "game/menu/FBInitialize.h"
 
-#include "platform/scene/Time.h"
+#include "game/menu/PauseScreen.h"
 #include "platform/services/SocialSdk.h"
 
 void FBInitialize::awake() {
@@ -15,5 +15,5 @@ void FBInitialize::initCallback() {
 }
 
 void FBInitialize::onHideUnity(bool isGameShown) {
-    engine::Time::setTimeScale(isGameShown ? 1.f : 0.f);
+    PauseScreen::setBackground(!isGameShown);
 }

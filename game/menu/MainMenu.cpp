@@ -11,6 +11,7 @@
 #include "game/menu/MenuKeys.h"
 #include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
+#include "game/menu/QuitDialog.h"
 #include "game/menu/Selector.h"
 #include "game/menu/SkinDressing.h"
 #include "game/skills/SkillLook.h"
@@ -194,6 +195,33 @@ t::Sid skillHintSid(const MainMenuOptions& options, int skin) {
     return {look.hintSid.c_str(), look.hintFallback.c_str()};
 }
 
+// The question Escape asks on the menu, over everything else of it.
+QuitDialog& buildQuitDialog(engine::GameObject& menuRoot, engine::Transform& canvas,
+                            engine::FocusScope& menuScreen) {
+    engine::GameObject& window = engine::GameObject::create("QuitDialog", &canvas);
+    window.addComponent<engine::RectTransform>().stretchToParent();
+    window.addComponent<engine::Image>().color = {0, 0, 0, 0.75f};
+    label(window.transform(), "Title", t::kQuitTitle, {0.5f, 0.6f}, {0, 0}, {900, 160}, 80);
+    engine::Button& quit =
+        button(window.transform(), "Quit", t::kQuit, {0.5f, 0.46f}, {0, 0}, {420, 150}, kRed);
+    engine::Button& stay =
+        button(window.transform(), "Stay", t::kStay, {0.5f, 0.34f}, {0, 0}, {420, 150}, kGreen);
+    auto& dialog = menuRoot.addComponent<QuitDialog>();
+    dialog.window = &window;
+    dialog.menuScreen = &menuScreen;
+    quit.onClick.subscribe([ref = engine::Ref<QuitDialog>(dialog)] {
+        if (QuitDialog* d = ref.get()) d->Quit();
+    });
+    stay.onClick.subscribe([ref = engine::Ref<QuitDialog>(dialog)] {
+        if (QuitDialog* d = ref.get()) d->Stay();
+    });
+    auto& focus = window.addComponent<engine::FocusScope>();
+    focus.defaults = {&stay};
+    focus.cancels = {&stay};
+    window.setActive(false);
+    return dialog;
+}
+
 } // namespace
 
 MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Transform& canvas,
@@ -351,6 +379,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     auto& focus = root.addComponent<engine::FocusScope>();
     focus.defaults = {out.play, out.unlock, out.skip};
     focus.cancels = {out.skip};
+    if (options.quitDialog) out.quit = &buildQuitDialog(root, canvas, focus);
 
     // Over the level: the tap-to-start hint and the punch tutorial.
     engine::Text& tap = label(canvas, "TapToStart", t::kTapToStart, {0.5f, 0.3f}, {0, 0}, {900, 140}, 90);
@@ -360,6 +389,12 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     pulse.playAutomatically = "pulse";
     menu.tutorUI = &tap.gameObject();
     tap.gameObject().setActive(false);
+    // On the first level, how to play, above the tap-to-start hint.
+    engine::Image& howTo = box(canvas, "HowToPlay", {0.5f, 0.6f}, {0, 0}, {980, 620}, kPanel, 30);
+    howTo.raycastTarget = false;
+    label(howTo.transform(), "Text", t::kHowToPlay, {0.5f, 0.5f}, {0, 0}, {920, 580}, 40);
+    menu.howToPlay = &howTo.gameObject();
+    howTo.gameObject().setActive(false);
     engine::GameObject& tutor = engine::GameObject::create("PunchTutor", &canvas);
     tutor.addComponent<engine::RectTransform>().stretchToParent();
     tutor.addComponent<engine::Image>().color = {0, 0, 0, 0.55f};

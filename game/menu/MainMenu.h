@@ -13,6 +13,7 @@
 class MenuUI;
 class LevelManager;
 class Selector;
+class QuitDialog;
 class EnergyUI;
 struct SkinPreview;
 namespace engine {
@@ -39,6 +40,7 @@ struct MainMenuScreens {
     engine::Button* privacy = nullptr;
     Selector* selector = nullptr;
     EnergyUI* energy = nullptr;
+    QuitDialog* quit = nullptr; // the question Escape asks on the menu (none in a web page)
 };
 
 struct MainMenuOptions {
@@ -54,6 +56,8 @@ struct MainMenuOptions {
     std::vector<engine::GameObject*> fightControls;
     // Opens versus (the VERSUS button is left out without it).
     std::function<void()> openVersus;
+    // Escape on the menu asks whether to quit (off where the game cannot end itself: a web page).
+    bool quitDialog = true;
 };
 
 // Call while the scene's awake batch is open (before MenuUI wakes), after the fight UI exists.

@@ -51,6 +51,21 @@ inline constexpr Sid kLevelFailed{"SID_FIGHT_LEVEL_FAILED", "LEVEL FAILED"};
 inline constexpr Sid kClaim{"SID_FIGHT_CLAIM", "CLAIM"};
 inline constexpr Sid kNoThanks{"SID_FIGHT_NO_THANKS", "No, thanks"};
 inline constexpr Sid kAdvertisement{"SID_FIGHT_ADVERTISEMENT", "ADVERTISEMENT"};
+inline constexpr Sid kPaused{"SID_PAUSED", "PAUSED — tap to go on"};
+inline constexpr Sid kQuitTitle{"SID_MENU_QUIT_TITLE", "Quit Tumblefist?"};
+inline constexpr Sid kQuit{"SID_MENU_QUIT", "QUIT"};
+inline constexpr Sid kStay{"SID_MENU_STAY", "STAY"};
+inline constexpr Sid kHowToPlay{
+    "SID_MENU_HOW_TO_PLAY",
+    "HOW TO PLAY"
+    "\\NMove with the joystick and knock every enemy off the arena; do not fall off yourself."
+    "\\NPUNCH throws a blow when you let go of it: get close first."
+    "\\NEvery hit that lands fills the PUNCH bar and the RAGE gauge: the fuller they are, the harder you "
+    "hit, "
+    "and kicks come by themselves."
+    "\\NHold RUN to sprint (no punches while running)."
+    "\\NThe round button is your skill: tap it when it is full. AD on it: watch an advertisement to unlock "
+    "it."};
 inline constexpr Sid kRateTitle{"SID_RATE_US_TITLE", "Enjoying Tumblefist?"};
 inline constexpr Sid kRate{"SID_RATE_US_YES", "RATE"};
 inline constexpr Sid kLater{"SID_RATE_US_NO", "LATER"};

@@ -103,6 +103,7 @@ void MenuUI::start() {
 }
 
 void MenuUI::onDestroy() {
+    engine::Time::resume(kTutorPause); // a tutorial cut short by a reload holds nothing
     if (listeningToTexts_) Vornkit::Locale::TextsChanged.unsubscribe(textsHandle_);
     listeningToTexts_ = false;
     if (hooked_) {
@@ -501,6 +502,7 @@ engine::Task<> MenuUI::playRoutine() {
     if (LevelManager* m = LevelManager::Main.get()) m->StartButton();
     OnSwitchSkin.invoke(skinId);
     setShown(tutorUI, true);
+    setShown(howToPlay, LevelManager::lvlCounter == 0);
     co_await engine::waitMilliseconds(10);
     LevelManager::gameState = GameState::Game;
     co_await engine::nextFrame();
@@ -510,6 +512,7 @@ engine::Task<> MenuUI::playRoutine() {
         co_await engine::nextFrame();
     if (FighterController* f = fighter.get()) f->waitForStart = false;
     setShown(tutorUI, false);
+    setShown(howToPlay, false);
     LevelManager::skillButtonSwitch.invoke(true);
     if (LevelManager* m = LevelManager::Main.get())
         if (Level* level = m->CurrentLevel(); level && level->awakeInit) level->InitEnemies();
@@ -519,12 +522,15 @@ void MenuUI::ShowPunchTutor() {
     startCoroutine(punchTutorRoutine());
 }
 
+// The fight waits under the tutorial until the player taps; slow motion easing the time scale
+// back meanwhile does not lift the pause. A player hammering PUNCH gets a moment to read it:
+// taps count only after kTutorReadMs.
 engine::Task<> MenuUI::punchTutorRoutine() {
     setShown(tutPunch, true);
-    engine::Time::setTimeScale(0.f);
-    co_await engine::nextFrame();
+    engine::Time::pause(kTutorPause);
+    co_await engine::waitMilliseconds(kTutorReadMs);
     while (!tappedThisFrame())
         co_await engine::nextFrame();
-    engine::Time::setTimeScale(1.f);
+    engine::Time::resume(kTutorPause);
     setShown(tutPunch, false);
 }

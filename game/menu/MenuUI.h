@@ -37,6 +37,9 @@ class MenuUI : public engine::Component {
     static constexpr const char* kStoreUrl = "market://details?id=tumblefist.game";
     // Three days: how long a postponed rate-us prompt waits.
     static constexpr long long kRateUsDelaySeconds = 259200;
+    // The punch tutorial's pause (engine::Time::pause) and how long it stays before a tap closes it.
+    static constexpr const char* kTutorPause = "punch tutorial";
+    static constexpr int kTutorReadMs = 800;
 
     // --- the economy and the worn skin, as views onto their models ---
     std::int32_t& skinId = Session::skinId;
@@ -76,6 +79,8 @@ class MenuUI : public engine::Component {
     engine::Ref<engine::Image> progressFill;
     engine::Ref<engine::GameObject> leftBut, rightBut, skipBut, lockedButton;
     engine::Ref<engine::GameObject> tutorUI, tutPunch;
+    // How to play, shown with the tap-to-start hint on the first level.
+    engine::Ref<engine::GameObject> howToPlay;
     // The stars over the player's head: one more lights with every upgrade bought.
     engine::Ref<HeadStars> headStars;
 

@@ -15,8 +15,10 @@
 #include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/NewSkinChanger.h"
+#include "game/menu/PauseScreen.h"
 #include "game/meta/MetaProgression.h"
 #include "game/meta/MetaScreens.h"
+#include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -189,6 +191,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     // The main menu is the start screen; its play button starts the level.
     MainMenuOptions menuOptions;
     menuOptions.levelSelector = engine::AppOptions::current().has("--level-selector");
+    menuOptions.quitDialog = engine::applicationCanQuit();
     menuOptions.fightControls = {&stick.gameObject(), &punchKey.gameObject(), &runKey.gameObject()};
     menuOptions.openVersus = [] { engine::World::current().loadScene(kVersusLobbyScene); };
     MainMenuScreens mainMenu = buildMainMenu(menu, manager, root, menuOptions);
@@ -291,6 +294,21 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     engine::GameObject& adsCanvas = engine::GameObject::create("AdsCanvas");
     adsCanvas.addComponent<engine::RectTransform>();
     adsCanvas.addComponent<engine::Canvas>().sortingOrder = 100;
+    // Under the break, over the rest: the pause screen while the game waits in the background.
+    // The whole screen is its button, so a tap, Space or Enter goes on.
+    engine::GameObject& pause = fullScreen(adsCanvas.transform(), "PauseScreen", {0, 0, 0, 0.6f});
+    label(pause.transform(), "Text", menu_text::kPaused, {0.5f, 0.5f}, {0, 0}, {950, 200}, 80);
+    engine::Button& goOn = pause.addComponent<engine::Button>();
+    auto& pauseScreen = adsCanvas.addComponent<PauseScreen>();
+    pauseScreen.panel = &pause;
+    goOn.onClick.subscribe([ref = engine::Ref<PauseScreen>(pauseScreen)] {
+        if (PauseScreen* p = ref.get()) p->GoOn();
+    });
+    auto& pauseFocus = pause.addComponent<engine::FocusScope>();
+    pauseFocus.defaults = {&goOn};
+    pauseFocus.cancels = {&goOn};
+    pause.setActive(false);
+
     engine::GameObject& ad = fullScreen(adsCanvas.transform(), "AdBreak", {0.05f, 0.05f, 0.08f, 0.96f});
     label(ad.transform(), "Title", menu_text::kAdvertisement, {0.5f, 0.6f}, {0, 0}, {900, 150}, 90);
     auto& screen = adsCanvas.addComponent<AdBreakScreen>();

@@ -32,6 +32,7 @@ void SkillUI::awake() {
 }
 
 void SkillUI::onDestroy() {
+    engine::Time::resume(kPopUpPause); // a pop-up gone with its scene holds nothing
     LevelManager::skillButtonSwitch.unsubscribe(switchHandle_);
     if (Instance.get() == this) Instance.reset();
 }
@@ -67,9 +68,11 @@ void SkillUI::Change(bool isActiveIn) {
 }
 
 void SkillUI::update() {
-    // The skill key (K, the gamepad's X) taps the button, or its locked overlay where that shows.
-    if (isActive && (engine::Input::getKeyDown(engine::Key::K) ||
-                     engine::Input::getGamepadButtonDown(engine::GamepadButton::X))) {
+    // The skill key (K, the gamepad's X) taps the button, or its locked overlay where that shows;
+    // not while the game is paused (an advertisement, the skill's pop-up, the pause screen).
+    if (isActive && !engine::Time::paused() &&
+        (engine::Input::getKeyDown(engine::Key::K) ||
+         engine::Input::getGamepadButtonDown(engine::GamepadButton::X))) {
         engine::GameObject* target = block && block->activeInHierarchy() ? block.get() : skillUI.get();
         if (target && target->activeInHierarchy()) engine::UiEvents::submit(*target);
     }
@@ -160,7 +163,7 @@ void SkillUI::ShowNeedRewad() {
 }
 
 void SkillUI::ShowPopUp() {
-    engine::Time::setTimeScale(0.f);
+    engine::Time::pause(kPopUpPause);
     if (engine::Image* icon = popupIcon.get())
         if (SKillUIP* p = currentSkill(); p && p->fill1) icon->sprite = p->fill1->sprite;
     show(blockWin, true);
@@ -172,6 +175,6 @@ void SkillUI::CloseNeedReaward() {
 }
 
 void SkillUI::HideNeedReaward() {
-    engine::Time::setTimeScale(1.f);
+    engine::Time::resume(kPopUpPause);
     show(blockWin, false);
 }

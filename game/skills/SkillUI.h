@@ -28,6 +28,8 @@ struct SKillUIP {
 class SkillUI : public engine::Component {
   public:
     static inline engine::Ref<SkillUI> Instance;
+    // The pause (engine::Time::pause) the "skill unlocked" pop-up holds while it shows.
+    static constexpr const char* kPopUpPause = "skill unlocked";
 
     // --- set by the scene builder ---
     engine::Ref<engine::GameObject> skillUI;  // the button's root

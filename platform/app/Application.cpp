@@ -428,4 +428,12 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     return shutDown(window, session, o, screenshotOk);
 }
 
+bool applicationCanQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace engine

@@ -20,6 +20,9 @@ struct AppConfig {
     std::string firstScene;
 };
 
+// Whether the game may end itself (a quit from its menu): not in a web page, which its tab closes.
+bool applicationCanQuit();
+
 // Returns the process exit code: 0 on a clean quit, 1 on a fatal error, 2 for a bad command line.
 int runApplication(int argc, char** argv, const AppConfig& config);
 

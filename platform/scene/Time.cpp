@@ -28,6 +28,19 @@ float Time::holdScale() {
 void Time::setHoldScale(float scale) {
     state().holdScale = (std::isfinite(scale) && scale > 0) ? std::min(scale, 1.f) : 0.f;
 }
+void Time::pause(std::string_view holder) {
+    if (!pausedBy(holder)) state().pauses.emplace_back(holder);
+}
+void Time::resume(std::string_view holder) {
+    std::erase(state().pauses, holder);
+}
+bool Time::paused() {
+    return !state().pauses.empty();
+}
+bool Time::pausedBy(std::string_view holder) {
+    const auto& p = state().pauses;
+    return std::find(p.begin(), p.end(), holder) != p.end();
+}
 float Time::fixedDeltaTime() {
     return state().fixedDeltaTime;
 }

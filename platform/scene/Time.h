@@ -3,6 +3,10 @@
 // physics step, time since the scene was loaded, and the real-time clock. The real-time clock is
 // the sum of the frame times the loop fed in, so in headless runs it is virtual and exact.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace engine {
 
 class Time {
@@ -18,6 +22,14 @@ class Time {
     // the two multiply instead of overwriting each other. 1 is no hold.
     static float holdScale();
     static void setHoldScale(float scale);
+    // Pauses that stop scaled time whatever the time scale is (a screen waiting for the player,
+    // an advertisement, the window in the background). Each is held by its own name until its
+    // holder lets go, so one holder's end never lifts another's pause, and the time scale's own
+    // writers (slow motion easing back) cannot lift any. Pausing a held name again does nothing.
+    static void pause(std::string_view holder);
+    static void resume(std::string_view holder);
+    static bool paused();
+    static bool pausedBy(std::string_view holder);
     static float fixedDeltaTime();
     static void setFixedDeltaTime(float step);
     // Scaled time since start.
@@ -41,6 +53,7 @@ class Time {
         long long frameCount = 0;
         int targetFrameRate = -1;
         bool inFixedStep = false;
+        std::vector<std::string> pauses; // who holds a pause, in the order they paused
     };
     static State& state();
 };

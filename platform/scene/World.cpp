@@ -178,7 +178,8 @@ void World::advanceTime(float unscaledDelta) {
     t.unscaledDeltaTime = unscaledDelta;
     t.unscaledTime += unscaledDelta;
     t.realtime += unscaledDelta;
-    t.deltaTime = std::min(unscaledDelta, Time::kMaximumDeltaTime) * t.timeScale * t.holdScale;
+    t.deltaTime =
+        t.pauses.empty() ? std::min(unscaledDelta, Time::kMaximumDeltaTime) * t.timeScale * t.holdScale : 0.f;
     t.time += t.deltaTime;
     t.fixedAccumulator += t.deltaTime;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/UiFocus.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -33,8 +35,48 @@ struct CoveredFocus {
     ScreenRect rect;
 };
 
+// How recently a key counts as in use when a screen comes on top, and how long it must then be
+// left alone before it acts on that screen (real seconds).
+constexpr double kInUseSeconds = 0.5;
+constexpr double kRestSeconds = 0.3;
+constexpr int kKeys = static_cast<int>(Key::Count);
+constexpr int kPadButtons = static_cast<int>(GamepadButton::Count);
+
+// Keys and buttons the player was using in the fight when a screen came on top over it:
+// each is held back from that screen until the player has left it alone for a moment, so that a
+// punch hammered as the last enemy falls never presses the reward screen's CLAIM.
+struct HeldBack {
+    std::array<double, kKeys + kPadButtons> lastUsed{}; // real time it was last down or held
+    std::array<bool, kKeys + kPadButtons> held{};
+
+    static int indexOf(Key k) { return static_cast<int>(k); }
+    static int indexOf(GamepadButton b) { return kKeys + static_cast<int>(b); }
+    static bool inUse(int i) {
+        return i < kKeys ? Input::getKey(static_cast<Key>(i))
+                         : Input::getGamepadButton(static_cast<GamepadButton>(i - kKeys));
+    }
+    // This frame's use of every key; held-back keys left alone long enough are free again.
+    void follow(double now) {
+        for (int i = 0; i < kKeys + kPadButtons; ++i) {
+            if (inUse(i)) lastUsed[static_cast<std::size_t>(i)] = now;
+            if (now - lastUsed[static_cast<std::size_t>(i)] >= kRestSeconds)
+                held[static_cast<std::size_t>(i)] = false;
+        }
+    }
+    // A screen came on top: hold back what the player is using.
+    void holdInUse(double now) {
+        for (int i = 0; i < kKeys + kPadButtons; ++i)
+            if (now - lastUsed[static_cast<std::size_t>(i)] < kInUseSeconds &&
+                lastUsed[static_cast<std::size_t>(i)] > 0)
+                held[static_cast<std::size_t>(i)] = true;
+    }
+};
+
 struct NavigatorState {
     Ref<FocusScope> top;
+    bool screenOnTop = false;        // the last refresh found a screen on top
+    long long cancelledOnFrame = -1; // the frame Escape or B last pressed a screen's cancel
+    HeldBack heldBack;
     // Given back when the covered screen is on top again.
     std::vector<CoveredFocus> covered;
     bool stickArmed = true;
@@ -44,6 +86,15 @@ struct NavigatorState {
 NavigatorState& nav() {
     static NavigatorState s;
     return s;
+}
+
+// A press of `k` this frame that may act on the screen on top (not one held back).
+bool pressed(Key k) {
+    return Input::getKeyDown(k) && !nav().heldBack.held[static_cast<std::size_t>(HeldBack::indexOf(k))];
+}
+bool pressed(GamepadButton b) {
+    return Input::getGamepadButtonDown(b) &&
+           !nav().heldBack.held[static_cast<std::size_t>(HeldBack::indexOf(b))];
 }
 
 Vec2 centre(const ScreenRect& r) {
@@ -161,18 +212,10 @@ std::optional<UiNavigator::Direction> stickStep() {
 std::optional<UiNavigator::Direction> pressedDirection() {
     using D = UiNavigator::Direction;
     const auto stick = stickStep(); // keeps the stick's latch current every frame
-    if (Input::getKeyDown(Key::Up) || Input::getKeyDown(Key::W) ||
-        Input::getGamepadButtonDown(GamepadButton::DpadUp))
-        return D::Up;
-    if (Input::getKeyDown(Key::Down) || Input::getKeyDown(Key::S) ||
-        Input::getGamepadButtonDown(GamepadButton::DpadDown))
-        return D::Down;
-    if (Input::getKeyDown(Key::Left) || Input::getKeyDown(Key::A) ||
-        Input::getGamepadButtonDown(GamepadButton::DpadLeft))
-        return D::Left;
-    if (Input::getKeyDown(Key::Right) || Input::getKeyDown(Key::D) ||
-        Input::getGamepadButtonDown(GamepadButton::DpadRight))
-        return D::Right;
+    if (pressed(Key::Up) || pressed(Key::W) || pressed(GamepadButton::DpadUp)) return D::Up;
+    if (pressed(Key::Down) || pressed(Key::S) || pressed(GamepadButton::DpadDown)) return D::Down;
+    if (pressed(Key::Left) || pressed(Key::A) || pressed(GamepadButton::DpadLeft)) return D::Left;
+    if (pressed(Key::Right) || pressed(Key::D) || pressed(GamepadButton::DpadRight)) return D::Right;
     return stick;
 }
 
@@ -212,6 +255,14 @@ FocusScope* topWithCandidates(std::vector<UiNavigator::Candidate>& among) {
 }
 
 } // namespace
+
+FocusScope* UiNavigator::onTop() {
+    return nav().top.get();
+}
+
+bool UiNavigator::cancelledThisFrame() {
+    return nav().cancelledOnFrame == Time::frameCount();
+}
 
 FocusScope* UiNavigator::topScope() {
     std::vector<Candidate> among;
@@ -261,6 +312,10 @@ FocusScope* UiNavigator::refresh(std::vector<Candidate>& among) {
     FocusScope* before = s.top.get();
     if (top != before && before && before->isActiveAndEnabled() && UiFocus::focused() && s.focusedRect)
         s.covered.push_back({before, UiFocus::focused(), *s.focusedRect}); // covered by another screen
+    // A screen opening over the fight (no screen on top before, not even one gone since with its
+    // scene): hold back the fight's keys.
+    if (top && !s.screenOnTop) s.heldBack.holdInUse(Time::realtimeSinceStartup());
+    s.screenOnTop = top != nullptr;
     s.top = top;
     Button* focused = nullptr;
     if (top && top == before) {
@@ -277,6 +332,7 @@ FocusScope* UiNavigator::refresh(std::vector<Candidate>& among) {
 
 void UiNavigator::process() {
     followTheHands();
+    nav().heldBack.follow(Time::realtimeSinceStartup());
     std::vector<Candidate> among;
     FocusScope* top = refresh(among);
     const auto direction = pressedDirection(); // also keeps the stick's latch current
@@ -285,10 +341,12 @@ void UiNavigator::process() {
     if (direction)
         if (Button* next = nearest(find(among, focused)->rect, *direction, among))
             UiFocus::set(focused = next);
-    if (Input::getKeyDown(Key::Escape) || Input::getGamepadButtonDown(GamepadButton::B)) {
-        if (Button* cancel = firstOf(top->cancels, among)) UiEvents::submit(cancel->gameObject());
-    } else if (Input::getKeyDown(Key::Space) || Input::getKeyDown(Key::Enter) ||
-               Input::getGamepadButtonDown(GamepadButton::A)) {
+    if (pressed(Key::Escape) || pressed(GamepadButton::B)) {
+        if (Button* cancel = firstOf(top->cancels, among)) {
+            nav().cancelledOnFrame = Time::frameCount();
+            UiEvents::submit(cancel->gameObject());
+        }
+    } else if (pressed(Key::Space) || pressed(Key::Enter) || pressed(GamepadButton::A)) {
         UiEvents::submit(focused->gameObject());
     }
 }

@@ -11,8 +11,12 @@
 // The focus (UiFocus) goes to the screen's default button when the screen comes on top (in the
 // same frame) and never stays on a button that can no longer be pressed: the nearest one to it
 // takes over. Without a screen on top (the fight)
-// nothing is focused and the keys are left to the game. The focus frame is drawn only for a
-// player on keys or a gamepad: any of their keys or buttons shows it, a tap or click hides it.
+// nothing is focused and the keys are left to the game. A key or button the player was using in
+// the fight when a screen came on top over it (held, or pressed in the last half second: a punch
+// hammered as the last enemy falls) does not act on that screen until it has been left alone
+// for 0.3 s. The
+// focus frame is drawn only for a player on keys or a gamepad: any of their keys or buttons
+// shows it, a tap or click hides it.
 #include "platform/core/Math.h"
 #include "platform/core/Screen.h"
 
@@ -39,6 +43,10 @@ class UiNavigator {
     static FocusScope* refresh(std::vector<Candidate>& among);
     // The screen on top, or nullptr (none has a button that can be pressed).
     static FocusScope* topScope();
+    // The screen on top as this frame's key handling found it (before the keys acted), or nullptr.
+    static FocusScope* onTop();
+    // Escape or B pressed a screen's cancel button this frame.
+    static bool cancelledThisFrame();
     // The buttons of `scope` the player can press now, in draw order, with their rectangles.
     static std::vector<Candidate> candidates(const FocusScope& scope);
     // The candidate nearest to `from` in `direction`, or nullptr when none lies that way.

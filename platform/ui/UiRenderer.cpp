@@ -54,8 +54,10 @@ ImFont* loadFont(const char* file) {
     }
     ImFontConfig config;
     config.OversampleH = 2;
-    return io.Fonts->AddFontFromFileTTF(path.c_str(), kFontBakeSize, &config,
-                                        io.Fonts->GetGlyphRangesCyrillic());
+    // Latin and Cyrillic, and the dashes, quotes and ellipsis the texts use ("PAUSED — tap ...").
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0400, 0x052F, 0x2010, 0x2027,
+                                     0x2DE0, 0x2DFF, 0xA640, 0xA69F, 0};
+    return io.Fonts->AddFontFromFileTTF(path.c_str(), kFontBakeSize, &config, ranges);
 }
 
 ImU32 toU32(Color c) {

@@ -2,9 +2,11 @@
 #include "adapters/AdsManager.h"
 #include "adapters/AnalyticsManager.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scene/Time.h"
 #include "tests/support/EngineTest.h"
 
 #include <fstream>
+#include <vector>
 
 using namespace engine;
 
@@ -54,6 +56,57 @@ TEST_F(AdaptersTest, WithoutARewardedAdvertisementAnInterstitialStandsIn) {
     EXPECT_EQ(AdsManager::showingPlacement(), "xMoney_i");
     frames(40);
     EXPECT_EQ(paid, 1);
+}
+
+TEST_F(AdaptersTest, ABreakReplacedByANewOneNeverPays) {
+    GameObject& owner = GameObject::create("Asker");
+    for (bool rewardedLoaded : {true, false}) { // a rewarded break, and an interstitial standing in
+        SCOPED_TRACE(rewardedLoaded ? "rewarded" : "stand-in");
+        AdsManager::reset();
+        AdsManager::setRewardedLoaded(rewardedLoaded);
+        std::vector<bool> first, second;
+        AdsManager::ShowRewardedWithSubstitution(
+            &owner, [&](bool ok) { first.push_back(ok); }, "Skill");
+        frames(5);
+        AdsManager::ShowRewardedWithSubstitution(
+            &owner, [&](bool ok) { second.push_back(ok); }, "Skill");
+        EXPECT_EQ(first, std::vector<bool>{false}) << "replaced: no reward";
+        frames(90);
+        EXPECT_EQ(second, std::vector<bool>{true}) << "the new break pays once";
+        EXPECT_EQ(first.size(), 1u);
+    }
+}
+
+TEST_F(AdaptersTest, ABreakPausesTheGameUntilItEnds) {
+    GameObject& owner = GameObject::create("Asker");
+    AdsManager::ShowRewardedWithSubstitution(
+        &owner, [](bool) {}, "Revive");
+    const double scaled = Time::time();
+    frames(30);
+    EXPECT_TRUE(Time::paused());
+    EXPECT_EQ(Time::time(), scaled);
+    AdsManager::CloseAd();
+    EXPECT_FALSE(Time::paused()) << "closed early, the game goes on too";
+    AdsManager::ShowInterstitial("none");
+    EXPECT_TRUE(Time::paused());
+    frames(40);
+    EXPECT_FALSE(Time::paused());
+}
+
+TEST_F(AdaptersTest, TheTermsFlagIsStoredAndOnlyOneMeansAccepted) {
+    EXPECT_FALSE(AdsManager::UserAcceptTerms()) << "not accepted until the player says so";
+    AdsManager::SetUserAcceptTerms(true);
+    EXPECT_EQ(Prefs::getInt("UserAcceptTerms", -1), 1);
+    EXPECT_TRUE(AdsManager::UserAcceptTerms());
+    AdsManager::ShowInterstitial("none");
+    EXPECT_TRUE(log.contains("ads: interstitial none"));
+    EXPECT_FALSE(log.contains("non-personalised"));
+    AdsManager::SetUserAcceptTerms(false);
+    EXPECT_FALSE(AdsManager::UserAcceptTerms());
+    Prefs::setInt("UserAcceptTerms", 7); // a damaged value
+    EXPECT_FALSE(AdsManager::UserAcceptTerms());
+    AdsManager::ShowInterstitial("none");
+    EXPECT_TRUE(log.contains("ads: interstitial none (non-personalised)"));
 }
 
 TEST_F(AdaptersTest, NobodyIsCalledWhenTheAskerIsGone) {

@@ -172,11 +172,11 @@ TEST_F(FlowTest, ASkillUnlockedInAFightStartsOnceWhenItsPopUpCloses) {
     ASSERT_TRUE(runUntil(60 * 5, [&] { return ui.blockWin->activeInHierarchy(); }))
         << "the advertisement paid";
     EXPECT_EQ(engine::Prefs::getInt("SkinSkill10", 0), 1);
-    EXPECT_EQ(engine::Time::timeScale(), 0.f) << "the pop-up pauses the fight";
+    EXPECT_TRUE(engine::Time::paused()) << "the pop-up pauses the fight";
     EXPECT_FALSE(log.contains("skill started: ArrowSkill")) << "not under the paused pop-up";
     frames(3);
     button("Close")->onClick.invoke();
-    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(engine::Time::paused());
     EXPECT_EQ(log.count("skill started: ArrowSkill"), 1);
     frames(3);
     EXPECT_EQ(log.count("skill started: ArrowSkill"), 1);

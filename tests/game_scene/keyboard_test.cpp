@@ -286,7 +286,7 @@ TEST_F(KeyboardPlayTest, TheSkillPopUpTheReviveOfferAndTheFailedScreenTakeTheirK
     // The advertisement's panel goes at its next update, and the focus with it.
     EXPECT_TRUE(runUntil(2, [] { return endsWith(focus().path, "/SkillUnlocked/Close"); })) << focus().path;
 
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f) << "the fight waits under the pop-up";
+    EXPECT_TRUE(engine::Time::paused()) << "the fight waits under the pop-up";
     press(Key::Enter);
     EXPECT_FALSE(SkillUI::Instance->blockWin->activeInHierarchy());
     EXPECT_TRUE(SkillController::CheckSkill(1));

@@ -143,7 +143,7 @@ TEST_F(MenuEconomy, SkillRewardUnlocksTheShownSkinsSkillOnlyOnSuccess) {
     LevelManager::gameState = GameState::Game;
     m.GetReward();
     EXPECT_TRUE(shown(skillUi.blockWin));
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_TRUE(engine::Time::paused());
 }
 
 TEST_F(MenuEconomy, PunchOfferGrowsWithLevelsPlayedWithoutABoost) {

@@ -164,11 +164,11 @@ TEST_F(Flows, PunchTutorialFreezesPlayUntilATap) {
     MenuUI& m = makeMenu();
     m.ShowPunchTutor();
     EXPECT_TRUE(shown(m.tutPunch));
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
-    frames(20);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_TRUE(engine::Time::paused());
+    frames(60); // past the moment it stays for reading
+    EXPECT_TRUE(engine::Time::paused());
     tap();
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(engine::Time::paused());
     EXPECT_FALSE(shown(m.tutPunch));
 }
 

@@ -37,7 +37,7 @@ TEST_F(SocialStart, FirstStartInitialisesAndActivatesLaterStartsOnlyActivate) {
 TEST_F(SocialStart, HidingTheGameFreezesTimeAndShowingItResumes) {
     startScene();
     engine::SocialSdk::notifyGameShown(false);
-    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_TRUE(engine::Time::paused());
     engine::SocialSdk::notifyGameShown(true);
-    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(engine::Time::paused());
 }

@@ -111,10 +111,10 @@ TEST_F(SkillButtonTest, ALockedSkillIsReadyUnderItsOverlayUntilItsKeyIsStored) {
     EXPECT_FALSE(shown(ui().block));
     EXPECT_EQ(p.starts, 0) << "nothing starts under the paused pop-up";
     EXPECT_TRUE(shown(ui().blockWin));
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f) << "the pop-up pauses the game";
+    EXPECT_TRUE(engine::Time::paused()) << "the pop-up pauses the game";
     ui().CloseNeedReaward();
     EXPECT_EQ(p.starts, 1) << "closing the pop-up starts the ready skill";
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(engine::Time::paused());
     EXPECT_FALSE(shown(ui().blockWin));
     // A reload keeps the unlock.
     reload();
