@@ -17,6 +17,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(GMPXX REQUIRED IMPORTED_TARGET gmpxx)
 # The desktop notification service is reached over D-Bus (platform_services links it).
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+# The sound generator stores its sounds as Ogg Vorbis (the game decodes them with stb_vorbis).
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 
 # Bullet's config gives variables, not targets.
 add_library(tf_bullet INTERFACE)

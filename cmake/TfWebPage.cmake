@@ -1,10 +1,14 @@
 # The browser page: build/web/index.html with the game (index.js, index.wasm) and its packed data
-# (index.data: content, the generated sounds, the two DejaVu fonts), all four files a static host
-# serves as they are. The page's shell and start-up script live in platform/app/web.
+# (index.data: content, the generated sounds, the two DejaVu fonts), the app's manifest, icons and
+# service worker, and a gzip'd copy of each (tools/web/finish_web_build.py): files a static host
+# serves as they are. The page's shell and start-up scripts live in platform/app/web.
 set(web_dir "${TF_SOURCE_DIR}/platform/app/web")
 set(font_dir "/usr/share/fonts/truetype/dejavu")
 set_target_properties(tumblefist PROPERTIES OUTPUT_NAME index SUFFIX ".html")
-set_property(TARGET tumblefist APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/pre.js")
+# The packed data is made at the link, so a changed content file or sound links again.
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${TF_SOURCE_DIR}/content/*")
+set_property(TARGET tumblefist APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/pre.js"
+             "${web_dir}/sw.js" "${web_dir}/manifest.webmanifest" ${content_files} ${TF_SOUND_FILES})
 add_dependencies(tumblefist tf_sounds)
 target_link_options(tumblefist PRIVATE
   "SHELL:--shell-file ${web_dir}/shell.html"
@@ -25,3 +29,9 @@ target_link_options(tumblefist PRIVATE
   -sENVIRONMENT=web
   # (Debian's emscripten cannot run its HTML minifier.)
   -sMINIFY_HTML=0)
+# The app around the page: manifest, icons, service worker (named by the build's content hash) and
+# the precompressed copies, remade after every link.
+add_custom_command(TARGET tumblefist POST_BUILD
+                   COMMAND /usr/bin/python3 "${TF_SOURCE_DIR}/tools/web/finish_web_build.py" "${web_dir}"
+                           "${CMAKE_BINARY_DIR}"
+                   VERBATIM)

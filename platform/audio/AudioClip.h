@@ -1,5 +1,5 @@
 #pragma once
-// A sound as the game holds it: PCM samples loaded from a WAV file (or made in memory), with its
+// A sound as the game holds it: PCM samples decoded from an Ogg Vorbis file (or made in memory), with its
 // name and length. Clips are shared: sources and tables hold them through AudioClipPtr. A file
 // that cannot be read gives one warning and a silent clip of length 0, so the game runs on.
 #include <cstdint>
@@ -15,10 +15,10 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 class AudioClip {
   public:
-    // Loads a WAV file (PCM 8, 16, 24 or 32 bit, or 32-bit float; mono or stereo). The clip's
-    // name is the file name without its extension.
+    // Loads an Ogg Vorbis file (mono or stereo). The clip's name is the file name without its
+    // extension.
     static AudioClipPtr load(const std::filesystem::path& file);
-    // Loads "<sound folder>/<name>.wav"; clips loaded this way are cached by name.
+    // Loads "<sound folder>/<name>.ogg"; clips loaded this way are cached by name.
     static AudioClipPtr named(const std::string& name);
     // Where named() looks: the folder of the game's generated sounds unless set.
     static void setSoundFolder(const std::filesystem::path& folder);

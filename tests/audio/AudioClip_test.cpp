@@ -1,52 +1,38 @@
-// WAV loading (the formats sox and editors write), the silent placeholder for a missing or
-// broken file, and the sounds the build synthesises.
+// Ogg Vorbis loading, the silent placeholder for a missing or broken file, and the sounds the
+// build synthesises.
 #include "platform/audio/AudioClip.h"
 #include "tests/support/EngineTest.h"
+#include "tools/soundgen/OggVorbisWriter.h"
 
-#include <cstring>
+#include <cmath>
 #include <fstream>
 
 namespace {
 
 using engine::AudioClip;
 
-// Writes a WAV with the given format tag, bit depth and channels, holding `frames` frames whose
-// first sample is half of full scale.
-void writeWav(const std::filesystem::path& path, int format, int bits, int channels, int frames) {
-    const int bytes = bits / 8;
-    std::vector<unsigned char> data(static_cast<std::size_t>(frames * channels * bytes), 0);
-    if (format == 3) {
-        const float half = 0.5f;
-        std::memcpy(data.data(), &half, 4);
-    } else if (bits == 8) {
-        for (std::size_t i = 0; i < data.size(); ++i)
-            data[i] = 128;
-        data[0] = 192;
-    } else {
-        data[static_cast<std::size_t>(bytes - 1)] = 0x40; // most significant byte: +0.5
-    }
-    auto le = [](std::ofstream& o, std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            o.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    le(out, static_cast<std::uint32_t>(36 + 8 + 4 + data.size()), 4);
-    out.write("WAVE", 4);
-    out.write("LIST", 4); // a chunk the loader must skip
-    le(out, 4, 4);
-    out.write("INFO", 4);
-    out.write("fmt ", 4);
-    le(out, 16, 4);
-    le(out, static_cast<std::uint32_t>(format), 2);
-    le(out, static_cast<std::uint32_t>(channels), 2);
-    le(out, 22050, 4);
-    le(out, static_cast<std::uint32_t>(22050 * channels * bytes), 4);
-    le(out, static_cast<std::uint32_t>(channels * bytes), 2);
-    le(out, static_cast<std::uint32_t>(bits), 2);
-    out.write("data", 4);
-    le(out, static_cast<std::uint32_t>(data.size()), 4);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+// A sine at half of full scale, `seconds` long, in every channel.
+std::vector<float> halfScaleSine(int channels, int rate, double seconds) {
+    const auto frames = static_cast<std::size_t>(seconds * rate);
+    std::vector<float> out(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            out[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+                0.5f *
+                static_cast<float>(std::sin(2 * 3.14159265358979 * 440.0 * static_cast<double>(i) / rate));
+    return out;
+}
+
+void writeOgg(const std::filesystem::path& path, int channels, int rate, double seconds) {
+    const auto samples = halfScaleSine(channels, rate, seconds);
+    ASSERT_TRUE(synth::writeOggVorbis(path.string(), samples.data(),
+                                      samples.size() / static_cast<std::size_t>(channels), channels, rate,
+                                      0.1f));
+}
+
+std::vector<char> bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class AudioClipTest : public tftest::EngineTest {
@@ -54,32 +40,46 @@ class AudioClipTest : public tftest::EngineTest {
     tftest::TempFolder folder;
 };
 
-TEST_F(AudioClipTest, LoadsPcmAndFloatWavs) {
+TEST_F(AudioClipTest, LoadsOggVorbisWithItsExactLength) {
     struct Case {
-        int format, bits, channels;
+        int channels, rate;
+        double seconds;
     };
-    for (const Case c :
-         {Case{1, 8, 1}, Case{1, 16, 1}, Case{1, 16, 2}, Case{1, 24, 1}, Case{1, 32, 2}, Case{3, 32, 1}}) {
-        SCOPED_TRACE(std::to_string(c.format) + "/" + std::to_string(c.bits) + "/" +
-                     std::to_string(c.channels));
-        const auto path = folder.path() / "S_Hit_01.wav";
-        writeWav(path, c.format, c.bits, c.channels, 11025);
+    for (const Case c : {Case{1, 22050, 0.5}, Case{2, 44100, 1.25}, Case{1, 44100, 0.01}}) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.rate) + " Hz");
+        const auto path = folder.path() / "S_Hit_01.ogg";
+        writeOgg(path, c.channels, c.rate, c.seconds);
         const auto clip = AudioClip::load(path);
         EXPECT_FALSE(clip->isPlaceholder());
         EXPECT_EQ(clip->name(), "S_Hit_01");
         EXPECT_EQ(clip->channels(), c.channels);
-        EXPECT_EQ(clip->frequency(), 22050);
-        EXPECT_FLOAT_EQ(clip->length(), 0.5f);
-        EXPECT_NEAR(clip->data().front(), 16384, 130);
+        EXPECT_EQ(clip->frequency(), c.rate);
+        // Not one frame more or less: the music loops must keep their length to stay seamless.
+        EXPECT_EQ(clip->samples(), static_cast<std::size_t>(c.seconds * c.rate));
+        int peak = 0;
+        for (auto v : clip->data())
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_NEAR(peak, 16384, 1600);
     }
     EXPECT_TRUE(log.entries().empty());
 }
 
 TEST_F(AudioClipTest, MissingOrBrokenFileGivesOneWarningAndASilentClip) {
-    { std::ofstream(folder.path() / "S_Broken.wav") << "RIFF....WAVEjunk"; }
-    writeWav(folder.path() / "S_Adpcm.wav", 2, 16, 1, 100); // compressed: not read
+    writeOgg(folder.path() / "whole.ogg", 1, 22050, 0.5);
+    const auto whole = bytesOf(folder.path() / "whole.ogg");
+    auto write = [&](const char* name, const std::vector<char>& bytes) {
+        std::ofstream(folder.path() / (std::string(name) + ".ogg"), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    write("S_Empty", {});
+    write("S_Cut", std::vector<char>(whole.begin(), whole.begin() + 80)); // ends inside the headers
+    write("S_Wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    auto damaged = whole;
+    for (std::size_t i = 0; i < 64; ++i) // the codebooks overwritten
+        damaged[100 + i] = static_cast<char>(0xA5);
+    write("S_Damaged", damaged);
     AudioClip::setSoundFolder(folder.path());
-    for (const char* name : {"S_Missing", "S_Broken", "S_Adpcm"}) {
+    for (const char* name : {"S_Missing", "S_Empty", "S_Cut", "S_Wav", "S_Damaged"}) {
         log.clear();
         const auto first = AudioClip::named(name);
         const auto again = AudioClip::named(name);
@@ -88,6 +88,9 @@ TEST_F(AudioClipTest, MissingOrBrokenFileGivesOneWarningAndASilentClip) {
         EXPECT_EQ(first->length(), 0.f) << name;
         ASSERT_EQ(log.entries().size(), 1u) << name;
         EXPECT_EQ(log.entries()[0].level, engine::LogLevel::Warning);
+        EXPECT_NE(log.entries()[0].text.find(std::string(name) + ".ogg could not be loaded ("),
+                  std::string::npos)
+            << log.entries()[0].text;
     }
     AudioClip::setSoundFolder(std::filesystem::path(TF_GENERATED_DIR) / "sounds");
 }

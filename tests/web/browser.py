@@ -5,8 +5,6 @@ Serves a folder on 127.0.0.1 (a free port), opens pages in Chromium's software W
 Uses only Debian's python3 and python3-websocket.
 """
 
-import functools
-import http.server
 import json
 import os
 import re
@@ -14,6 +12,7 @@ import shutil
 import socketserver
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -22,13 +21,15 @@ import zlib
 
 import websocket
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from web_server import handler_for  # noqa: E402  (the server ./play --web runs)
+
 
 class Server:
-    """A static file server for one folder on a free loopback port."""
+    """The server of ./play --web (precompressed files) for one folder on a free loopback port."""
 
     def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler_for(folder, quiet=True))
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -39,13 +40,6 @@ class Server:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
 
 
 class Browser:
@@ -84,6 +78,7 @@ class Browser:
                                               suppress_origin=True)
         self.next_id = 0
         self.console = []  # every console line of the page, in order
+        self.network = []  # responses and finished loads, once the network is watched
         self.lock = threading.Lock()
         self.replies = {}
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -116,6 +111,9 @@ class Browser:
                 text = " ".join(str(a.get("value", a.get("description", ""))) for a in args)
                 with self.lock:
                     self.console.append(text)
+            elif msg.get("method") in ("Network.responseReceived", "Network.loadingFinished"):
+                with self.lock:
+                    self.network.append(msg)
             elif msg.get("method") == "Runtime.exceptionThrown":
                 d = msg["params"]["exceptionDetails"]
                 text = d.get("exception", {}).get("description") or d.get("text", "")
@@ -148,6 +146,23 @@ class Browser:
         if "exceptionDetails" in r:
             raise RuntimeError("page: " + json.dumps(r["exceptionDetails"])[:400])
         return r["result"].get("value")
+
+    def downloads(self):
+        """{url: (bytes on the wire, Content-Encoding, from the service worker)} of every response
+        since the network was watched (Network.enable)."""
+        with self.lock:
+            events = list(self.network)
+        urls, out = {}, {}
+        for e in events:
+            p = e["params"]
+            if e["method"] == "Network.responseReceived":
+                r = p["response"]
+                headers = {k.lower(): v for k, v in r.get("headers", {}).items()}
+                urls[p["requestId"]] = (r["url"], headers.get("content-encoding", ""), r.get("fromServiceWorker", False))
+            elif p["requestId"] in urls:
+                url, encoding, worker = urls[p["requestId"]]
+                out[url] = (int(p.get("encodedDataLength", 0)), encoding, worker)
+        return out
 
     def lines(self):
         with self.lock:

@@ -8,6 +8,7 @@
   multitouch  one finger on the joystick and another on PUNCH act at once
   tall        on a phone taller than 9:16 the game sits between bars; a tap on a bar does nothing,
               one on PLAY starts level 1
+  size        everything the page downloads up to the menu is at most 3 MB, gzip'd on the wire
 
 usage: web_test.py CASE WEB_BUILD_DIR [--screenshot FILE]
 """
@@ -199,8 +200,28 @@ def case_multitouch(b, server, args):
     assert not one["Fire1"] and one["joysticks"][0]["x"] > 0.2
 
 
+DOWNLOAD_BUDGET = 3_000_000  # bytes on the wire up to the menu
+
+
+def case_size(b, server, args):
+    b.call("Network.enable")
+    b.call("Network.setCacheDisabled", cacheDisabled=True)
+    open_menu(b, server)
+    time.sleep(1.0)  # what the page fetches once it runs (the service worker's install)
+    total = 0
+    for url, (size, encoding, worker) in sorted(b.downloads().items()):
+        name = url.rsplit("/", 1)[-1] or url
+        print("%-28s %9d bytes %s%s" % (name[:28], size, encoding or "-", " (service worker)" if worker else ""))
+        if not worker:
+            total += size
+        big = size > 20000 and not name.endswith(".png")
+        assert not big or encoding == "gzip", "%s came uncompressed" % name
+    print("downloaded: %d bytes (budget %d)" % (total, DOWNLOAD_BUDGET))
+    assert 0 < total <= DOWNLOAD_BUDGET, "the page downloads %d bytes" % total
+
+
 CASES = {"boot": case_boot, "play": case_play, "autoplay": case_autoplay, "reload": case_reload,
-         "multitouch": case_multitouch, "tall": case_tall}
+         "multitouch": case_multitouch, "tall": case_tall, "size": case_size}
 
 
 def main():

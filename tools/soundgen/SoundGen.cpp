@@ -42,7 +42,7 @@ Buffer heavyHit() {
     thump(b, 0.002, 0.45, 1.0f, {45, 220, 0.03}, {0.001, 0.28});
     noiseBurst(b, 0, 0.25, 0.6f, 73, Biquad(Biquad::Type::LowPass, 900, 0.9), {0.002, 0.12});
     drive(b, 3.f);
-    finish(b, 0.95f);
+    finish(b, 0.88f);
     return b;
 }
 
@@ -218,7 +218,7 @@ Buffer explosion() {
     });
     drive(b, 2.f);
     reverb(b, 0.15f, 1.0f);
-    finish(b, 0.95f);
+    finish(b, 0.88f);
     return b;
 }
 
@@ -424,9 +424,14 @@ int main(int argc, char** argv) {
         {"music_fight", fightMusic},
         {"arena_ambience", arenaAmbience},
     };
+    // The folder is packed whole into the browser build: files of earlier builds (the WAVs sounds
+    // were once stored as) go.
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() != ".ogg" || !sounds.count(entry.path().stem().string()))
+            std::filesystem::remove(entry.path(), ec);
     for (const auto& [name, make] : sounds) {
-        const auto path = (folder / (name + ".wav")).string();
-        if (!writeWav(path, make())) {
+        const auto path = (folder / (name + ".ogg")).string();
+        if (!writeOgg(path, make())) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Small synthesis kit for the build-time sound generator: a mono buffer at 44.1 kHz, oscillators
 // with phase accumulation (so pitch sweeps stay smooth), seeded noise, envelopes, RBJ biquad
-// filters, a plucked string, a small reverb, and a 16-bit WAV writer.
+// filters, a plucked string, a small reverb, and the Ogg Vorbis writer the game's sounds are stored with.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tools/soundgen/OggVorbisWriter.h"
 
 namespace synth {
 
@@ -232,7 +234,8 @@ inline void wrapLoop(Buffer& b, double loopSeconds) {
     b.resize(n);
 }
 
-// Scales to the given peak and fades the very ends to avoid clicks.
+// Scales to the given peak and fades the very ends to avoid clicks. Keep peaks at 0.9 or below:
+// Vorbis coding overshoots a sharp peak by a few percent, and a peak at 0.95 clipped.
 inline void finish(Buffer& b, float peak, bool fadeEdges = true) {
     float most = 0;
     for (float s : b)
@@ -263,35 +266,12 @@ inline void drive(Buffer& b, float amount) {
         s = drive(s, amount);
 }
 
-inline bool writeWav(const std::string& path, const Buffer& b) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    auto u32 = [&](std::uint32_t v) {
-        const unsigned char c[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-        std::fwrite(c, 1, 4, f);
-    };
-    auto u16 = [&](std::uint16_t v) {
-        const unsigned char c[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-        std::fwrite(c, 1, 2, f);
-    };
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(b.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
-    u32(36 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    std::fwrite("data", 1, 4, f);
-    u32(dataBytes);
-    for (float s : b)
-        u16(static_cast<std::uint16_t>(
-            static_cast<std::int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f))));
-    return std::fclose(f) == 0;
+// The game's sounds are mono Ogg Vorbis at this quality (about 48 kbit/s): a sixth of the size of
+// 16-bit samples once gzip'd, and no audible loss in these synthesised sounds.
+constexpr float kOggQuality = 0.1f;
+
+inline bool writeOgg(const std::string& path, const Buffer& b) {
+    return writeOggVorbis(path, b.data(), b.size(), 1, kRate, kOggQuality);
 }
 
 } // namespace synth
