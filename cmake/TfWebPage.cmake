@@ -8,7 +8,7 @@ set_target_properties(tumblefist PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 # The packed data is made at the link, so a changed content file or sound links again.
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${TF_SOURCE_DIR}/content/*")
 set_property(TARGET tumblefist APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/pre.js"
-             "${web_dir}/sw.js" "${web_dir}/manifest.webmanifest" ${content_files} ${TF_SOUND_FILES})
+             "${web_dir}/sw.js" "${web_dir}/manifest.webmanifest" "${web_dir}/loader.js" ${content_files} ${TF_SOUND_FILES})
 add_dependencies(tumblefist tf_sounds)
 target_link_options(tumblefist PRIVATE
   "SHELL:--shell-file ${web_dir}/shell.html"
@@ -31,7 +31,9 @@ target_link_options(tumblefist PRIVATE
   -sMINIFY_HTML=0)
 # The app around the page: manifest, icons, service worker (named by the build's content hash) and
 # the precompressed copies, remade after every link.
-add_custom_command(TARGET tumblefist POST_BUILD
-                   COMMAND /usr/bin/python3 "${TF_SOURCE_DIR}/tools/web/finish_web_build.py" "${web_dir}"
-                           "${CMAKE_BINARY_DIR}"
-                   VERBATIM)
+if(NOT TF_WEB_COMPAT) # (the other build is taken in by this one's step: scripts/setup.sh)
+  add_custom_command(TARGET tumblefist POST_BUILD
+                     COMMAND /usr/bin/python3 "${TF_SOURCE_DIR}/tools/web/finish_web_build.py" "${web_dir}"
+                             "${CMAKE_BINARY_DIR}"
+                     VERBATIM)
+endif()

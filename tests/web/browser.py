@@ -29,6 +29,7 @@ class Server:
     """The server of ./play --web (precompressed files) for one folder on a free loopback port."""
 
     def __init__(self, folder):
+        self.folder = folder
         self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler_for(folder, quiet=True))
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]

@@ -9,6 +9,8 @@
   tall        on a phone taller than 9:16 the game sits between bars; a tap on a bar does nothing,
               one on PLAY starts level 1
   size        everything the page downloads up to the menu is at most 3 MB, gzip'd on the wire
+  install     the page can be installed (manifest, icons, service worker: Chromium finds no fault)
+              and, loaded once, starts offline to the menu
 
 usage: web_test.py CASE WEB_BUILD_DIR [--screenshot FILE]
 """
@@ -16,12 +18,16 @@ usage: web_test.py CASE WEB_BUILD_DIR [--screenshot FILE]
 import json
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser, Server, png_colours  # noqa: E402
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 MENU_TIMEOUT = 120  # seconds; the page normally shows the menu within a few, more on a busy machine
 
 
@@ -220,8 +226,82 @@ def case_size(b, server, args):
     assert 0 < total <= DOWNLOAD_BUDGET, "the page downloads %d bytes" % total
 
 
+def wait_for_offline_copy(b, timeout=60):
+    """The service worker's cache name once it controls the page and holds every file it lists."""
+    deadline = time.time() + timeout
+    state = None
+    while time.time() < deadline:
+        state = b.evaluate("""(async () => {
+            const reg = await navigator.serviceWorker.getRegistration();
+            if (!reg || !reg.active || !navigator.serviceWorker.controller) return null;
+            const names = await caches.keys();
+            const files = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+            return {names, files, state: reg.active.state};
+        })()""")
+        if state and len(state["names"]) == 1 and state["files"] >= 8 and state["state"] == "activated":
+            return state
+        time.sleep(0.25)
+    raise AssertionError("no complete offline copy: %s" % state)
+
+
+def case_install(b, server, args):
+    # A copy of the build, so that a new build can be served at the same address.
+    folder = tempfile.mkdtemp(prefix="tf-web-")
+    try:
+        copy = os.path.join(folder, "web")
+        shutil.copytree(server.folder, copy)
+        served = Server(copy)
+        try:
+            install_and_update(b, served, copy)
+        finally:
+            served.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def install_and_update(b, server, folder):
+    open_menu(b, server)
+    manifest = b.call("Page.getAppManifest")
+    assert not manifest.get("errors"), manifest.get("errors")
+    offline = wait_for_offline_copy(b)
+    print("service worker cache %s, %d files" % (offline["names"][0], offline["files"]))
+    assert re.fullmatch(r"tumblefist-[0-9a-f]{16}", offline["names"][0]), offline
+    errors = b.call("Page.getInstallabilityErrors")["installabilityErrors"]
+    print("installability errors: %s" % errors)
+    assert errors == [], errors
+    # Off line, a reload starts from the service worker's copy and reaches the menu.
+    b.call("Network.enable")
+    b.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+    open_menu(b, server)
+    find_label(b, "PLAY")
+    warnings = [l for l in b.lines() if "warn" in l.lower() or "error" in l.lower()]
+    assert not warnings, warnings
+    # Back on line with a new build served (another page, so another content hash): the next
+    # start fetches it, and only the new build's cache is left.
+    b.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+    page = os.path.join(folder, "index.html")
+    with open(page) as f:
+        html = f.read().replace("</body>", "<!-- the next build --></body>")
+    with open(page, "w") as f:
+        f.write(html)
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "web", "finish_web_build.py"),
+                    os.path.join(ROOT, "platform", "app", "web"), folder], check=True, stdout=subprocess.DEVNULL)
+    open_menu(b, server)
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        names = b.evaluate("caches.keys()")
+        if names != offline["names"] and len(names) == 1:
+            break
+        time.sleep(0.25)
+    print("after the new build: caches %s" % names)
+    assert len(names) == 1 and names != offline["names"], names
+    open_menu(b, server)
+    assert "the next build" in b.evaluate("document.documentElement.outerHTML"), "the old page still starts"
+
+
 CASES = {"boot": case_boot, "play": case_play, "autoplay": case_autoplay, "reload": case_reload,
-         "multitouch": case_multitouch, "tall": case_tall, "size": case_size}
+         "multitouch": case_multitouch, "tall": case_tall, "size": case_size,
+         "install": case_install}
 
 
 def main():

@@ -30,16 +30,13 @@ Module.arguments = (function () {
   Module.printErr = line;
 })();
 
-// The download's progress until the game draws its own loading bar.
-Module.setStatus = function (text) {
-  var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-  var fill = document.getElementById("fetching-fill");
-  if (m && fill) fill.style.width = (100 * Number(m[1]) / Number(m[2])) + "%";
-};
+// The page's bar (loader.js) until the game draws its own loading bar; then the service worker,
+// which fetches the build once more for offline play, after the download it would slow down.
 Module.onRuntimeInitialized = function () {
   var f = document.getElementById("fetching");
   if (f) f.remove();
   Module.tfPageReady();
+  if (Module.tfRegisterServiceWorker) Module.tfRegisterServiceWorker();
 };
 
 // Saves: the profile folder (/data/tumblefist, as $XDG_DATA_HOME/tumblefist on desktop) lives in
@@ -48,16 +45,19 @@ Module.onRuntimeInitialized = function () {
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir("/data");
-  FS.mount(IDBFS, {}, "/data");
   ENV.XDG_DATA_HOME = "/data";
+  if (Module.tfNoStorage) return; // the player chose to play without saving: /data stays in memory
+  FS.mount(IDBFS, {}, "/data");
+  // A frame's writes all happen before the next turn of the page, so one sync after them
+  // carries the whole transaction; a change during a sync is written by one more. Reading the
+  // saves in counts as a sync (its own writes into /data are no changes to store).
+  var syncing = true, again = false, queued = false;
   addRunDependency("saves");
   FS.syncfs(true, function (err) {
     if (err) console.warn("Saves could not be read from the browser's storage: " + err);
+    syncing = again = false;
     removeRunDependency("saves");
   });
-  // A frame's writes all happen before the next turn of the page, so one sync after them
-  // carries the whole transaction; a change during a sync is written by one more.
-  var syncing = false, again = false, queued = false;
   var sync = function () {
     queued = false;
     if (syncing) { again = true; return; }
