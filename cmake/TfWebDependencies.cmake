@@ -15,8 +15,16 @@ include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/platform/app/web/compat")
 # the tail calls coroutines must make: clang 14 turns ordinary calls into tail calls too, and
 # those lose arguments passed by reference to the caller's frame (a raycast then gets another
 # ray), so that optimisation stays off.
-add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
-add_link_options(-fwasm-exceptions -mtail-call)
+option(TF_WEB_COMPAT "The build for browsers without WebAssembly exceptions or tail calls" OFF)
+if(TF_WEB_COMPAT)
+  # Exceptions caught through JavaScript, coroutines resumed by ordinary calls: slower, but every
+  # browser with WebAssembly runs it. The page loads it where the fast build cannot compile.
+  add_compile_options(-fexceptions -fno-optimize-sibling-calls)
+  add_link_options(-fexceptions)
+else()
+  add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
+  add_link_options(-fwasm-exceptions -mtail-call)
+endif()
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/platform/app/web/compat/tf_ranges_find.h"
                     -Wno-deprecated-experimental-coroutine)
 

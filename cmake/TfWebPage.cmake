@@ -5,6 +5,8 @@
 set(web_dir "${TF_SOURCE_DIR}/platform/app/web")
 set(font_dir "/usr/share/fonts/truetype/dejavu")
 set_target_properties(tumblefist PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+# The bench page (index.html?bench=fight) times the heaviest fight in WebAssembly.
+target_sources(tumblefist PRIVATE "${TF_SOURCE_DIR}/bench/fight/BrowserFightBench.cpp")
 # The packed data is made at the link, so a changed content file or sound links again.
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${TF_SOURCE_DIR}/content/*")
 set_property(TARGET tumblefist APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/pre.js"
@@ -31,9 +33,10 @@ target_link_options(tumblefist PRIVATE
   -sMINIFY_HTML=0)
 # The app around the page: manifest, icons, service worker (named by the build's content hash) and
 # the precompressed copies, remade after every link.
-if(NOT TF_WEB_COMPAT) # (the other build is taken in by this one's step: scripts/setup.sh)
+# The other build (build/web-compat, -DTF_WEB_COMPAT=ON) is taken in from beside this one.
+if(NOT TF_WEB_COMPAT)
   add_custom_command(TARGET tumblefist POST_BUILD
                      COMMAND /usr/bin/python3 "${TF_SOURCE_DIR}/tools/web/finish_web_build.py" "${web_dir}"
-                             "${CMAKE_BINARY_DIR}"
+                             "${CMAKE_BINARY_DIR}" "${CMAKE_BINARY_DIR}-compat"
                      VERBATIM)
 endif()

@@ -44,16 +44,27 @@ tf_build() {
     cmake --build "$tf_root/$dir" -j "${TF_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
-# tf_build_web: the browser build in build/web (index.html with the game and its packed data).
-# The libraries it needs are built from Debian's sources once, into build/web-deps.
+# tf_build_web: the browser build in build/web (index.html with the game and its packed data, the
+# app's files). build/web-compat is the same game for browsers without WebAssembly exceptions or
+# tail calls; build/web takes its code in as index-compat.*. The libraries both need are built
+# from Debian's sources once, into build/web-deps.
 tf_build_web() {
     export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs" # emscripten's tools need acorn
     "$tf_root/scripts/web-deps.sh" "$tf_root/build/web-deps"
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-    if [[ ! -f "$tf_root/build/web/build.ninja" ]]; then
-        emcmake cmake -S "$tf_root" -B "$tf_root/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" "${launcher[@]}" >/dev/null
-    fi
-    cmake --build "$tf_root/build/web" -j "${TF_JOBS:-$(nproc)}"
+    local dir compat
+    for dir in web-compat web; do
+        compat=OFF
+        [[ "$dir" == web-compat ]] && compat=ON
+        if [[ ! -f "$tf_root/build/$dir/build.ninja" ]]; then
+            emcmake cmake -S "$tf_root" -B "$tf_root/build/$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+                -DTF_WEB_COMPAT=$compat "${launcher[@]}" >/dev/null
+        fi
+        cmake --build "$tf_root/build/$dir" -j "${TF_JOBS:-$(nproc)}"
+    done
+    # (build/web's own link does this too, but not when only the other build changed.)
+    /usr/bin/python3 "$tf_root/tools/web/finish_web_build.py" "$tf_root/platform/app/web" "$tf_root/build/web" \
+        "$tf_root/build/web-compat" >/dev/null
 }

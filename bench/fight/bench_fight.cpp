@@ -17,6 +17,7 @@
 // Run pinned to one core:
 //   taskset -c 3 build/release/bench/bench_fight 11 40 160 --benchmark_out=fight.json
 //   --benchmark_out_format=json
+#include "bench/FightSetup.h"
 #include "bench/HeaviestLevel.h"
 #include "game/combat/FighterController.h"
 #include "game/flow/GameContent.h"
@@ -144,24 +145,7 @@ void hookTimerEnd() {
 
 // The game scene at the chosen level, its enemies awake, after two seconds of fighting.
 void startFight(int fighters) {
-    engine::World& world = engine::World::current();
-    world.reset();
-    engine::log::setConsoleLevel(engine::LogLevel::Warning);
-    engine::Prefs::openInMemory();
-    engine::Random::seed(3);
-    engine::AppOptions::current().autoplay = std::getenv("TF_BENCH_BOT") != nullptr; // see the top
-    GameContent::ensureLoaded();
-    scenes::registerGameScenes();
-    selectFightLevel(fighters);
-    LevelManager::powerUpRestart = false;
-    hookTimer();
-    world.loadSceneNow(scenes::kGameScene);
-    hookTimerEnd();
-    world.runFrames(2);
-    LevelManager::Main->StartButton();
-    LevelManager::gameState = GameState::Game;
-    LevelManager::Main->CurrentLevel()->InitEnemies();
-    world.runFrames(120);
+    bench::startFight([fighters] { selectFightLevel(fighters); }, hookTimer, hookTimerEnd);
 }
 
 int fighterCount() {

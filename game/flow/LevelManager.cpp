@@ -17,6 +17,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>
@@ -231,6 +232,8 @@ engine::Task<> LevelManager::winSequence() {
     engine::Prefs::setInt("LevelId", lvlCounter);
     engine::Prefs::checkpoint();
     levelWon.invoke();
+    // A reminder to come back is worth having once the player has won: the browser asks now.
+    engine::LocalNotifications::askPermission();
     // The win is reported once it is on disk, so a report never tells of a win the store lost.
     engine::Prefs::afterWritten([won] { Analytics_LevelEnd("win", won); });
     engine::StateHash::levelEnded(won + 1);

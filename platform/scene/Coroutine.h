@@ -48,22 +48,48 @@ struct RoutineState {
     bool dead() const;
 };
 
+// An awaited task hands control to its awaiter and back by symmetric transfer, which WebAssembly
+// can only do with its tail calls. Without them (the browser build for older browsers) the
+// awaiter starts the task itself and goes on at once when it finished without waiting; a task
+// that waited resumes its awaiter when it ends.
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define TF_COROUTINE_NO_TAIL_CALLS 1
+#endif
+
 namespace detail {
 struct PromiseBase {
     std::shared_ptr<RoutineState> state;
     std::coroutine_handle<> continuation;
-    std::suspend_always initial_suspend() noexcept { return {}; }
+#ifdef TF_COROUTINE_NO_TAIL_CALLS
+    bool startedByAwaiter = false; // running inside its awaiter's await_suspend
+#endif
+    std::suspend_always initial_suspend() noexcept {
+        return {};
+    }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
+#ifdef TF_COROUTINE_NO_TAIL_CALLS
+        template <class P> void await_suspend(std::coroutine_handle<P> h) noexcept {
+            auto& p = h.promise();
+            if (p.continuation) {
+                if (!p.startedByAwaiter) p.continuation.resume();
+                return;
+            }
+            if (p.state) p.state->finished = true;
+        }
+#else
         template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
             auto& p = h.promise();
             if (p.continuation) return p.continuation;
             if (p.state) p.state->finished = true;
             return std::noop_coroutine();
         }
+#endif
         void await_resume() noexcept {}
     };
-    FinalAwaiter final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept {
+        return {};
+    }
     void unhandled_exception() noexcept;
 };
 
@@ -100,17 +126,31 @@ template <class T = void> class [[nodiscard]] Task {
     }
 
     bool await_ready() const noexcept { return !h_ || h_.done(); }
+#ifdef TF_COROUTINE_NO_TAIL_CALLS
+    template <class P> bool await_suspend(std::coroutine_handle<P> parent) noexcept {
+        auto& p = h_.promise();
+        p.state = parent.promise().state;
+        p.continuation = parent;
+        p.startedByAwaiter = true;
+        h_.resume();
+        p.startedByAwaiter = false;
+        return !h_.done(); // finished already: the awaiter goes on without suspending
+    }
+#else
     template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
         h_.promise().state = parent.promise().state;
         h_.promise().continuation = parent;
         return h_;
     }
+#endif
     T await_resume() noexcept(std::is_void_v<T>) {
         if constexpr (!std::is_void_v<T>)
             return h_ && h_.promise().value ? std::move(*h_.promise().value) : T{};
     }
 
-    Handle release() { return std::exchange(h_, {}); }
+    Handle release() {
+        return std::exchange(h_, {});
+    }
 
   private:
     Handle h_;

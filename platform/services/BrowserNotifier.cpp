@@ -1,5 +1,6 @@
 // The browser's notification service: the Notification API, used once the player has allowed
-// notifications for the page (the page asks at the first tap). Without that permission nothing
+// notifications for the page (the page asks when the game first has a reminder worth showing:
+// askPermission, after the first win). Without that permission nothing
 // is shown here and the notification goes to the log.
 #include "platform/services/DesktopNotifier.h"
 
@@ -35,6 +36,11 @@ EM_JS(void, closeBrowserNotification, (unsigned id), {
 });
 // clang-format on
 
+// The page asks at the player's next tap (a prompt needs one in some browsers), once.
+EM_JS(void, askForBrowserNotifications, (), {
+    if (Module.tfAskForNotifications) Module.tfAskForNotifications();
+});
+
 namespace engine::desktop {
 
 std::optional<std::uint32_t> notify(const std::string& title, const std::string& body, bool urgent) {
@@ -45,6 +51,9 @@ std::optional<std::uint32_t> notify(const std::string& title, const std::string&
 
 void close(std::uint32_t serviceId) {
     closeBrowserNotification(serviceId);
+}
+void askPermission() {
+    askForBrowserNotifications();
 }
 
 } // namespace engine::desktop

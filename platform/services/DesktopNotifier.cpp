@@ -94,6 +94,8 @@ void close(std::uint32_t serviceId) {
     dbus_connection_unref(bus);
 }
 
+void askPermission() {}
+
 } // namespace engine::desktop
 
 #endif

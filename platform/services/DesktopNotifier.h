@@ -12,5 +12,8 @@ namespace engine::desktop {
 std::optional<std::uint32_t> notify(const std::string& title, const std::string& body, bool urgent);
 // Takes a shown notification off the screen.
 void close(std::uint32_t serviceId);
+// Asks the player whether notifications may be shown, where the service wants that (the browser:
+// at the next tap); the desktop's service needs no permission.
+void askPermission();
 
 } // namespace engine::desktop

@@ -266,6 +266,10 @@ std::string LocalNotifications::defaultChannel() {
     return state().defaultChannel;
 }
 
+void LocalNotifications::askPermission() {
+    desktop::askPermission();
+}
+
 void LocalNotifications::schedule(LocalNotification notification) {
     ensureLoaded();
     if (notification.channel.empty()) notification.channel = state().defaultChannel;

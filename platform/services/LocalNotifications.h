@@ -61,6 +61,9 @@ class LocalNotifications {
     // Adds to the schedule (replacing one with the same id); one without a delivery time, or
     // whose time has passed, is shown at once.
     static void schedule(LocalNotification notification);
+    // Asks the player, where the system wants that, whether reminders may be shown (the browser's
+    // prompt, at the next tap); call it when a reminder would first be useful.
+    static void askPermission();
     static void cancel(std::int32_t id);
     static void cancelAll();
     // Withdraws notifications already shown in this run.

@@ -44,10 +44,10 @@ class Server:
 
 
 class Browser:
-    """One headless Chromium with one page. Keeps its profile (so IndexedDB outlives reloads)
-    until close()."""
+    """One headless Chromium with one page (more with new_tab()). Keeps its profile (so IndexedDB
+    outlives reloads) until close(). The page's methods are the browser's: b.open(), b.tap(), …"""
 
-    def __init__(self, width=540, height=960):
+    def __init__(self, width=540, height=960, flags=(), autoplay=True):
         self.profile = tempfile.mkdtemp(prefix="tf-chromium-")
         binary = shutil.which("chromium") or shutil.which("chromium-browser")
         if not binary:
@@ -55,10 +55,11 @@ class Browser:
         self.proc = subprocess.Popen(
             [binary, "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-             "--autoplay-policy=no-user-gesture-required", "--disable-background-timer-throttling",
+             *(["--autoplay-policy=no-user-gesture-required"] if autoplay else []),
+             "--disable-background-timer-throttling",
              "--disable-renderer-backgrounding", "--disable-backgrounding-occluded-windows",
              "--window-size=%d,%d" % (width, height), "--user-data-dir=" + self.profile,
-             "--remote-debugging-port=0", "about:blank"],
+             "--remote-debugging-port=0", *flags, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         port = None
         deadline = time.time() + 30
@@ -73,10 +74,47 @@ class Browser:
             self.close()
             raise RuntimeError("chromium did not open its DevTools port")
         threading.Thread(target=self._drain, daemon=True).start()
+        self.port = port
         pages = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
         page = next(p for p in pages if p.get("type") == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60,
-                                              suppress_origin=True)
+        self.page = Page(page["webSocketDebuggerUrl"], width, height)
+        self.tabs = [self.page]
+
+    def __getattr__(self, name):
+        page = self.__dict__.get("page")
+        if page is None:
+            raise AttributeError(name)
+        return getattr(page, name)
+
+    def new_tab(self):
+        """Another page (tab) of the same browser and profile."""
+        request = urllib.request.Request("http://127.0.0.1:%d/json/new?about:blank" % self.port, method="PUT")
+        page = json.load(urllib.request.urlopen(request))
+        tab = Page(page["webSocketDebuggerUrl"], self.page.width, self.page.height)
+        self.tabs.append(tab)
+        return tab
+
+    def _drain(self):
+        for _ in self.proc.stderr:
+            pass
+
+    def close(self):
+        for tab in self.__dict__.get("tabs", []):
+            tab.close()
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page:
+    """One page of the browser over its DevTools connection: console, network, input, pictures."""
+
+    def __init__(self, ws_url, width, height):
+        self.ws = websocket.create_connection(ws_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.console = []  # every console line of the page, in order
         self.network = []  # responses and finished loads, once the network is watched
@@ -86,6 +124,7 @@ class Browser:
         self.reader.start()
         self.call("Runtime.enable")
         self.call("Page.enable")
+        self.call("Log.enable")
         # A headless page never has the window's focus; the game pauses without it, as it does when
         # a player switches tabs.
         self.call("Emulation.setFocusEmulationEnabled", enabled=True)
@@ -93,10 +132,6 @@ class Browser:
         self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
                   mobile=True)
         self.width, self.height = width, height
-
-    def _drain(self):
-        for _ in self.proc.stderr:
-            pass
 
     def _read(self):
         while True:
@@ -115,6 +150,11 @@ class Browser:
             elif msg.get("method") in ("Network.responseReceived", "Network.loadingFinished"):
                 with self.lock:
                     self.network.append(msg)
+            elif msg.get("method") == "Log.entryAdded":  # the browser's own words (warnings, faults)
+                entry = msg["params"]["entry"]
+                if entry.get("level") in ("warning", "error"):
+                    with self.lock:
+                        self.console.append("browser %s: %s %s" % (entry["level"], entry.get("text", ""), entry.get("url", "")))
             elif msg.get("method") == "Runtime.exceptionThrown":
                 d = msg["params"]["exceptionDetails"]
                 text = d.get("exception", {}).get("description") or d.get("text", "")
@@ -165,6 +205,10 @@ class Browser:
                 out[url] = (int(p.get("encodedDataLength", 0)), encoding, worker)
         return out
 
+    def clear_console(self):
+        with self.lock:
+            self.console.clear()
+
     def lines(self):
         with self.lock:
             return list(self.console)
@@ -207,13 +251,6 @@ class Browser:
             self.ws.close()
         except Exception:
             pass
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-        shutil.rmtree(self.profile, ignore_errors=True)
 
 
 def png_colours(png, limit=64):

@@ -9,10 +9,16 @@
   tall        on a phone taller than 9:16 the game sits between bars; a tap on a bar does nothing,
               one on PLAY starts level 1
   size        everything the page downloads up to the menu is at most 3 MB, gzip'd on the wire
+  tabs        one game per browser: a second tab offers to play here, taking over stops the first
+              tab, and every value either tab stored is kept
+  compat      a browser without WebAssembly's legacy exception opcodes gets the other build, which
+              reaches the menu and starts level 1
+  nocompile   a module the browser cannot compile gives a message saying what to do
+  slow        (a measurement, not a test) the time to the menu over an emulated phone network
   install     the page can be installed (manifest, icons, service worker: Chromium finds no fault)
               and, loaded once, starts offline to the menu
 
-usage: web_test.py CASE WEB_BUILD_DIR [--screenshot FILE]
+usage: web_test.py CASE WEB_BUILD_DIR [--screenshot FILE] [--kbit N --rtt MS]
 """
 
 import json
@@ -79,8 +85,13 @@ def money(b):
 
 
 def case_boot(b, server, args):
+    # As a phone's browser starts it: sound may start only after a tap.
     open_menu(b, server)
     find_label(b, "PLAY")
+    # (Not yet: the sound device opens at the start, so Chromium warns that its AudioContext may
+    # start only after a gesture; it does start at the first tap.)
+    complaints = [l for l in b.lines() if l.startswith(("browser ", "Uncaught")) and "AudioContext" not in l]
+    assert not complaints, "the browser complained on a normal start: %s" % complaints
     time.sleep(1.0)  # let the menu's fade-in finish
     png = b.screenshot()
     colours = png_colours(png)
@@ -107,9 +118,19 @@ def tap_play(b):
 
 def case_play(b, server, args):
     open_menu(b, server)
+    sound = "Module.tfAudioStates ? Module.tfAudioStates() : []"
+    before = b.evaluate(sound)
     line = tap_play(b)
     assert re.search(r'"level_number"\s*:\s*1\b', line), line
     print(line)
+    # The first tap's release is a user activation: full screen and sound start at it, and no
+    # notification prompt comes with it.
+    state = b.evaluate("({full: !!document.fullscreenElement, sound: %s, asked: Notification.permission})" % sound)
+    print("before the tap, sound %s; after it: %s" % (before, state))
+    assert before and all(s == "suspended" for s in before), before
+    assert state["full"], "the first tap did not take the page full screen"
+    assert state["sound"] and all(s == "running" for s in state["sound"]), state
+    assert state["asked"] == "default", "the notification permission was asked at the first tap"
 
 
 def case_tall(b, server, args):
@@ -157,19 +178,34 @@ def nearest_label(b, text, near):
     return min(found, key=lambda l: (centre(l["rect"])[0] - nx) ** 2 + (centre(l["rect"])[1] - ny) ** 2)
 
 
+def upgrade_with_ad(b, title, placement):
+    """Buys one level of the menu's upgrade `title` with a rewarded advertisement."""
+    before = nearest_label(b, "0 LVL", title)
+    x, y = to_css(b, nearest_label(b, "AD", title)["rect"])
+    b.tap(x, y)
+    b.wait_for(r"ads: .*" + placement, 60)
+    b.wait_for(r"ads: break ended", 120)
+    deadline = time.time() + 60
+    while time.time() < deadline and nearest_label_text(b, r"\d LVL", title) != "1 LVL":
+        time.sleep(0.2)
+    upgraded = nearest_label(b, "1 LVL", title)
+    assert abs(upgraded["rect"]["x"] - before["rect"]["x"]) < 1, "another upgrade changed"
+
+
+def nearest_label_text(b, pattern, near):
+    """The text of the label matching `pattern` closest to the label `near`."""
+    centre = lambda r: (r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+    nx, ny = centre(find_label(b, near)["rect"])
+    found = [l for l in ui_texts(b) if re.fullmatch(pattern, l["text"])]
+    assert found, "no label matching %r" % pattern
+    best = min(found, key=lambda l: (centre(l["rect"])[0] - nx) ** 2 + (centre(l["rect"])[1] - ny) ** 2)
+    return best["text"]
+
+
 def case_reload(b, server, args):
     # An upgrade bought with a rewarded advertisement is stored; after a reload the menu shows it.
     open_menu(b, server)
-    before = nearest_label(b, "0 LVL", "POWER")
-    x, y = to_css(b, nearest_label(b, "AD", "POWER")["rect"])
-    b.tap(x, y)
-    b.wait_for(r"ads: .*PowerUpgrade", 60)
-    b.wait_for(r"ads: break ended", 120)
-    deadline = time.time() + 60
-    while time.time() < deadline and not any(l["text"] == "1 LVL" for l in ui_texts(b)):
-        time.sleep(0.2)
-    upgraded = nearest_label(b, "1 LVL", "POWER")
-    assert abs(upgraded["rect"]["x"] - before["rect"]["x"]) < 1, "another upgrade changed"
+    upgrade_with_ad(b, "POWER", "PowerUpgrade")
     time.sleep(1.0)  # the store's write reaches IndexedDB right after it
     open_menu(b, server)
     after = nearest_label(b, "1 LVL", "POWER")
@@ -299,9 +335,104 @@ def install_and_update(b, server, folder):
     assert "the next build" in b.evaluate("document.documentElement.outerHTML"), "the old page still starts"
 
 
+def message(tab, expected, timeout=60):
+    """The reason of the message the page shows instead of the game, once it is `expected` (or
+    the last one seen after `timeout` s)."""
+    deadline = time.time() + timeout
+    while True:
+        try:
+            reason = tab.evaluate("(document.getElementById('tf-message') || {dataset: {}}).dataset.reason || null")
+        except RuntimeError:
+            reason = None  # the page is reloading
+        if reason == expected or time.time() > deadline:
+            return reason
+        time.sleep(0.2)
+
+
+def press_message_button(tab, text):
+    assert tab.evaluate("""(() => { const b = [...document.querySelectorAll('#tf-message button')]
+        .find(b => b.textContent === %s); if (b) b.click(); return !!b; })()""" % json.dumps(text)), text
+
+
+def case_tabs(b, server, args):
+    # One game per browser: tab A plays and buys POWER; tab B, opened meanwhile, says the game is
+    # open elsewhere; B takes over (A stops and says so), sees POWER and buys DEFENCE; A takes it
+    # back and sees both.
+    a = b.page
+    open_menu(a, server)
+    upgrade_with_ad(a, "POWER", "PowerUpgrade")
+    tab = b.new_tab()
+    tab.open(server.url("index.html"))
+    assert message(tab, "otherTab") == "otherTab", "the second tab did not say the game is open in another"
+    assert not any("First frame of scene" in l for l in tab.lines()), "the second tab started the game too"
+    press_message_button(tab, "Play here")
+    tab.wait_for(r"First frame of scene 'SampleScene' drawn", MENU_TIMEOUT)
+    assert message(a, "movedAway", 10) == "movedAway", "the first tab did not stop"
+    assert nearest_label_text(tab, r"\d LVL", "POWER") == "1 LVL", "the second tab lost the first one's upgrade"
+    upgrade_with_ad(tab, "DEFENCE", "DefenceUpgrade")
+    press_message_button(a, "Play here")  # reloads: the game is open in the other tab
+    assert message(a, "otherTab") == "otherTab"
+    a.clear_console()
+    press_message_button(a, "Play here")
+    a.wait_for(r"First frame of scene 'SampleScene' drawn", MENU_TIMEOUT)
+    assert message(tab, "movedAway", 10) == "movedAway"
+    got = {t: nearest_label_text(a, r"\d LVL", t) for t in ("POWER", "DEFENCE")}
+    print("after two take-overs: %s" % got)
+    assert got == {"POWER": "1 LVL", "DEFENCE": "1 LVL"}, got
+
+
+NO_LEGACY_EH = "--js-flags=--no-wasm-legacy-eh"  # a browser without WebAssembly's legacy exception opcodes
+
+
+def case_compat(b, server, args):
+    # Without the exception opcodes the fast build does not compile: the page loads the other
+    # build, which reaches the menu and starts a level (its coroutines resume without tail calls).
+    open_menu(b, server)
+    assert any("loading index-compat" in l for l in b.lines()), "the page did not pick index-compat"
+    line = tap_play(b)
+    assert re.search(r'"level_number"\s*:\s*1\b', line), line
+
+
+def case_nocompile(b, server, args):
+    # A build the browser cannot compile (no other build beside it) leaves a message saying what to
+    # do, in place of a loading bar that never ends.
+    folder = tempfile.mkdtemp(prefix="tf-web-")
+    try:
+        copy = os.path.join(folder, "web")
+        shutil.copytree(server.folder, copy, ignore=shutil.ignore_patterns("index-compat.*"))
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "web", "finish_web_build.py"),
+                        os.path.join(ROOT, "platform", "app", "web"), copy], check=True, stdout=subprocess.DEVNULL)
+        served = Server(copy)
+        try:
+            b.open(served.url("index.html"))
+            reason = message(b, "compile", MENU_TIMEOUT)
+            text = b.evaluate("document.getElementById('tf-message').innerText")
+            print("the page says: %s" % text.replace("\n", " | "))
+            assert reason == "compile", reason
+            assert "Update the browser" in text and "Reload" in text, text
+            assert b.evaluate("getComputedStyle(document.getElementById('fetching')).display") == "none"
+        finally:
+            served.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def case_slow(b, server, args):
+    # Not a test (./test does not run it): the time to the menu of a first visit over a phone's
+    # network as Chromium emulates it, 9 Mbit/s down, 60 ms round trip (or --kbit N --rtt MS).
+    kbit = int(args.get("kbit", 9000))
+    rtt = int(args.get("rtt", 60))
+    b.call("Network.enable")
+    b.call("Network.emulateNetworkConditions", offline=False, latency=rtt, downloadThroughput=kbit * 1000 / 8,
+           uploadThroughput=kbit * 1000 / 8)
+    ms = open_menu(b, server)
+    print("first visit at %d kbit/s and %d ms: the menu %.1f s after the page opened" % (kbit, rtt, ms / 1000))
+
+
 CASES = {"boot": case_boot, "play": case_play, "autoplay": case_autoplay, "reload": case_reload,
          "multitouch": case_multitouch, "tall": case_tall, "size": case_size,
-         "install": case_install}
+         "install": case_install, "tabs": case_tabs, "compat": case_compat, "nocompile": case_nocompile,
+         "slow": case_slow}
 
 
 def main():
@@ -313,11 +444,19 @@ def main():
         print("no browser build in %s: ./test (or ./play --web) builds it" % folder)
         return 1
     args = {}
-    if "--screenshot" in sys.argv:
-        args["screenshot"] = sys.argv[sys.argv.index("--screenshot") + 1]
+    for option in ("screenshot", "kbit", "rtt"):
+        if "--" + option in sys.argv:
+            args[option] = sys.argv[sys.argv.index("--" + option) + 1]
     server = Server(folder)
     # The long fight draws into a quarter of the pixels: the software renderer is the slow part.
-    b = Browser(270, 480) if case == "autoplay" else Browser(390, 844) if case == "tall" else Browser()
+    if case == "autoplay":
+        b = Browser(270, 480)
+    elif case in ("compat", "nocompile"):
+        b = Browser(flags=[NO_LEGACY_EH])
+    elif case == "tall":
+        b = Browser(390, 844)
+    else:
+        b = Browser(autoplay=case != "boot")
     try:
         CASES[case](b, server, args)
     except Exception:

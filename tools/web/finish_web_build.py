@@ -6,7 +6,7 @@ with -DTF_WEB_COMPAT=ON), writes the service worker with the build's content has
 and a gzip -9 copy (NAME.gz) of every file that compresses, which ./play --web and static
 hosts serve with "Content-Encoding: gzip". Prints what each part weighs.
 
-usage: finish_web_build.py WEB_SOURCE_DIR BUILD_DIR [COMPAT_DIR]"""
+usage: finish_web_build.py WEB_SOURCE_DIR BUILD_DIR [COMPAT_DIR]  (COMPAT_DIR is used when built)"""
 import gzip
 import hashlib
 import json
@@ -72,7 +72,7 @@ def main():
         print(__doc__)
         return 2
     source, build = sys.argv[1], sys.argv[2]
-    if len(sys.argv) == 4:
+    if len(sys.argv) == 4 and os.path.isfile(os.path.join(sys.argv[3], "index.wasm")):
         take_compat(sys.argv[3], build)
     for name in STATIC:
         shutil.copyfile(os.path.join(source, name), os.path.join(build, name))

@@ -26,6 +26,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
               "Не удалось загрузить игру. Проверьте подключение к сети и перезагрузите страницу."],
     stopped: ["The game stopped because of an error. Reload the page to play on; your progress is kept.",
               "Игра остановилась из-за ошибки. Перезагрузите страницу, чтобы продолжить: прогресс сохранён."],
+    otherTab: ["The game is open in another tab of this browser. Play on there, or here: the other tab then stops, after storing your progress.",
+               "Игра уже открыта в другой вкладке этого браузера. Играйте там или здесь: тогда другая вкладка остановится, сохранив прогресс."],
+    movedAway: ["The game went on in another tab, with your progress. Play there, or take it back here.",
+                "Игра продолжилась в другой вкладке вместе с прогрессом. Играйте там или верните её сюда."],
+    playHere: ["Play here", "Играть здесь"],
     reload: ["Reload", "Перезагрузить"],
     playUnsaved: ["Play without saving", "Играть без сохранения"],
     loading: ["Downloading", "Загрузка"],
@@ -43,7 +48,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (shown) return;
     shown = true;
     var fetching = document.getElementById("fetching");
-    if (fetching) fetching.remove();
+    if (fetching) fetching.style.display = "none";
     if (Module.canvas) Module.canvas.style.visibility = "hidden";
     var box = document.createElement("div");
     box.id = "tf-message";
@@ -53,7 +58,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
       "font:16px/1.45 sans-serif;color:#dde3ee;text-align:center;z-index:10";
     var h = document.createElement("h1");
     h.style.cssText = "font-size:20px;margin:0 0 12px";
-    h.textContent = key === "stopped" ? "Tumblefist" : say("title");
+    var quiet = key === "stopped" || key === "otherTab" || key === "movedAway";
+    h.textContent = quiet ? "Tumblefist" : say("title");
     var p = document.createElement("p");
     p.textContent = say(key);
     box.appendChild(h);
@@ -64,7 +70,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
       d.textContent = String(detail).slice(0, 300);
       box.appendChild(d);
     }
-    (buttons || []).concat([{ text: say("reload"), onClick: function () { location.reload(); } }]).forEach(function (b) {
+    var reload = { text: say("reload"), onClick: function () { location.reload(); } };
+    (buttons || []).concat(key === "otherTab" || key === "movedAway" ? [] : [reload]).forEach(function (b) {
       var button = document.createElement("button");
       button.textContent = b.text;
       button.style.cssText = "font:bold 16px sans-serif;margin:8px;padding:12px 20px;min-height:44px;border:0;" +
@@ -141,6 +148,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   };
 
   var start = function (build) {
+    var fetching = document.getElementById("fetching");
+    if (fetching) fetching.style.display = "";
     var sizes = BUILDS[build] || { wasm: 1, data: 1 };
     total = sizes.wasm + sizes.data;
     label(say("loading"));
@@ -164,6 +173,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
       return {};
     };
     Promise.all([compiled, data]).then(function (both) {
+      if (Module.tfStopped) return; // another tab took the game over meanwhile
       var bytes = both[1];
       Module.getPreloadedPackage = function () { return bytes; };
       label(say("starting"));
@@ -180,11 +190,48 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var build = pickBuild();
     if (build !== "index") console.log("This browser lacks WebAssembly tail calls or exceptions: loading " + build);
     storageWorks().then(function (ok) {
-      if (ok) { start(build); return; }
+      if (ok) { oneGamePerBrowser(function () { start(build); }); return; }
       Module.tfNoStorage = true; // pre.js then keeps the saves in memory only
       Module.tfShowMessage("storage", "IndexedDB refused", [{ text: say("playUnsaved"), onClick: function () { start(build); } }]);
     });
   };
+
+  // --- One game per browser, as one per profile on desktop ----------------------------------------
+  // The tab that plays holds a Web Lock. Another tab says the game is open elsewhere and offers
+  // to play here; taking over asks the playing tab (BroadcastChannel) to stop: it stops its frames
+  // and sound, stores every pending write, says so and lets the lock go, and only then does the
+  // new tab read the saves and start. Nothing either tab stored is lost.
+  var LOCK = "tumblefist-game";
+  var channel = window.BroadcastChannel ? new BroadcastChannel("tumblefist") : null;
+  var letGo = null;
+  var hold = function (lock, play) {
+    play();
+    return new Promise(function (resolve) { letGo = resolve; });
+  };
+  var oneGamePerBrowser = function (play) {
+    if (!navigator.locks || !channel) { play(); return; } // an old browser: no guard
+    navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+      if (lock) return hold(lock, play);
+      Module.tfShowMessage("otherTab", null, [{ text: say("playHere"), onClick: function () {
+        channel.postMessage("take-over");
+        navigator.locks.request(LOCK, function (l) { return hold(l, play); });
+      } }]);
+    });
+  };
+  var stopForOtherTab = function () {
+    if (!letGo || Module.tfStopped) return;
+    Module.tfStopped = true;
+    if (Module.pauseMainLoop) Module.pauseMainLoop();
+    if (Module.tfSilence) Module.tfSilence();
+    var release = function () {
+      var go = letGo;
+      letGo = null;
+      Module.tfShowMessage("movedAway", null, [{ text: say("playHere"), onClick: function () { location.reload(); } }]);
+      go();
+    };
+    if (Module.tfFlushSaves) Module.tfFlushSaves(release); else release();
+  };
+  if (channel) channel.onmessage = function (e) { if (e.data === "take-over") stopForOtherTab(); };
   begin();
 
   // --- Offline: the service worker, once the game has started (it would compete with the download) --

@@ -14,6 +14,7 @@ Module.arguments = (function () {
   if (q.get("frames") !== null) args.push("--frames", q.get("frames"));
   if (q.get("scene") !== null) args.push("--scene", q.get("scene"));
   if (on(q.get("level-selector"))) args.push("--level-selector");
+  if (q.get("bench") === "fight") args.push("--bench-fight"); // the bench page: times the fight
   return args;
 })();
 
@@ -46,17 +47,21 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir("/data");
   ENV.XDG_DATA_HOME = "/data";
+  // Module.tfFlushSaves(done): done() once every change so far is in IndexedDB (before another
+  // tab takes the game over).
+  Module.tfFlushSaves = function (done) { done(); };
   if (Module.tfNoStorage) return; // the player chose to play without saving: /data stays in memory
   FS.mount(IDBFS, {}, "/data");
   // A frame's writes all happen before the next turn of the page, so one sync after them
   // carries the whole transaction; a change during a sync is written by one more. Reading the
   // saves in counts as a sync (its own writes into /data are no changes to store).
-  var syncing = true, again = false, queued = false;
+  var syncing = true, again = false, queued = false, flushed = [];
   addRunDependency("saves");
   FS.syncfs(true, function (err) {
     if (err) console.warn("Saves could not be read from the browser's storage: " + err);
     syncing = again = false;
     removeRunDependency("saves");
+    if (flushed.length) sync();
   });
   var sync = function () {
     queued = false;
@@ -65,8 +70,15 @@ Module.preRun.push(function () {
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.warn("Saves could not be written to the browser's storage: " + err);
-      if (again) { again = false; sync(); }
+      if (again) { again = false; sync(); return; }
+      var waiting = flushed;
+      flushed = [];
+      waiting.forEach(function (done) { done(); });
     });
+  };
+  Module.tfFlushSaves = function (done) {
+    flushed.push(done);
+    sync();
   };
   var persist = function () {
     if (!queued) { queued = true; setTimeout(sync, 0); }
@@ -87,37 +99,58 @@ Module.preRun.push(function () {
   document.addEventListener("visibilitychange", function () { if (document.hidden) persist(); });
 });
 
-// Browsers start sound only after a touch, a click or a key: every audio context the game makes
-// is resumed at the first one. A first touch also takes the page full screen (and portrait,
-// where the browser allows it), and the page asks once whether it may show reminders.
+// Browsers start sound, full screen and permission prompts only inside a user activation: the
+// release of a touch (touchend, a touch's pointerup), a mouse press or a key, not a touch's start.
+// Every audio context the game makes waits suspended (so the browser has nothing to warn about)
+// and is resumed at the first one; a touch there also takes the page full screen (and portrait,
+// where the browser allows it). The notification prompt waits until the game asks for it (after
+// the first win) and then comes at the next such tap.
 (function () {
   var Base = window.AudioContext || window.webkitAudioContext;
   var contexts = [];
+  var activated = false;
   if (Base) {
     var Tracked = function (options) {
       var ctx = new Base(options);
       contexts.push(ctx);
+      if (!activated && ctx.state === "running") ctx.suspend();
+      // Resuming before an activation only makes the browser warn again (emscripten's OpenAL
+      // tries at every touchstart): it waits for the gesture below.
+      var resume = ctx.resume;
+      ctx.resume = function () { return activated ? resume.call(ctx) : Promise.resolve(); };
       return ctx;
     };
     Tracked.prototype = Base.prototype;
     window.AudioContext = Tracked;
     window.webkitAudioContext = Tracked;
   }
-  var askedForNotifications = false;
+  Module.tfAudioStates = function () { return contexts.map(function (c) { return c.state; }); };
+  Module.tfSilence = function () { contexts.forEach(function (c) { c.suspend(); }); activated = false; };
+  var notificationsWanted = false, askedForNotifications = false;
+  var askForNotifications = function () {
+    if (askedForNotifications || typeof Notification === "undefined" || Notification.permission !== "default") return;
+    askedForNotifications = true;
+    try { Notification.requestPermission().catch(function () {}); } catch (err) {}
+  };
+  Module.tfAskForNotifications = function () {
+    notificationsWanted = true;
+    if (navigator.userActivation && navigator.userActivation.isActive) askForNotifications();
+  };
   var gesture = function (e) {
+    if (e.type === "pointerup" && e.pointerType === "mouse") return; // its press counted already
+    if (e.type === "keydown" && e.key === "Escape") return; // no activation in browsers
+    if (Module.tfStopped) return; // the game went on in another tab
+    activated = true;
     contexts.forEach(function (c) { if (c.state !== "running") c.resume(); });
-    var touch = e.type === "touchstart" || (e.pointerType && e.pointerType !== "mouse");
+    var touch = e.type === "touchend" || (e.pointerType && e.pointerType !== "mouse");
     if (touch && !document.fullscreenElement && document.documentElement.requestFullscreen) {
       document.documentElement.requestFullscreen({ navigationUI: "hide" }).then(function () {
         if (screen.orientation && screen.orientation.lock) return screen.orientation.lock("portrait");
       }).catch(function () {});
     }
-    if (!askedForNotifications && typeof Notification !== "undefined" && Notification.permission === "default") {
-      askedForNotifications = true;
-      try { Notification.requestPermission().catch(function () {}); } catch (err) {}
-    }
+    if (notificationsWanted) askForNotifications();
   };
-  ["pointerdown", "touchstart", "keydown"].forEach(function (type) {
+  ["pointerup", "touchend", "mousedown", "keydown"].forEach(function (type) {
     window.addEventListener(type, gesture, { capture: true, passive: true });
   });
   // No scrolling, pinching or double-tap zoom while playing.
