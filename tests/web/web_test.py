@@ -125,7 +125,13 @@ def case_play(b, server, args):
     print(line)
     # The first tap's release is a user activation: full screen and sound start at it, and no
     # notification prompt comes with it.
-    state = b.evaluate("({full: !!document.fullscreenElement, sound: %s, asked: Notification.permission})" % sound)
+    query = "({full: !!document.fullscreenElement, sound: %s, asked: Notification.permission})" % sound
+    deadline = time.time() + 10  # the sound device takes a moment to start
+    while True:
+        state = b.evaluate(query)
+        if all(s == "running" for s in state["sound"]) or time.time() > deadline:
+            break
+        time.sleep(0.1)
     print("before the tap, sound %s; after it: %s" % (before, state))
     assert before and all(s == "suspended" for s in before), before
     assert state["full"], "the first tap did not take the page full screen"
