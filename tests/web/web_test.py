@@ -356,6 +356,8 @@ def message(tab, expected, timeout=60):
 
 
 def press_message_button(tab, text):
+    # The player looks at the tab they press in: it is the one in front (a tab behind draws no frames).
+    tab.call("Page.bringToFront")
     assert tab.evaluate("""(() => { const b = [...document.querySelectorAll('#tf-message button')]
         .find(b => b.textContent === %s); if (b) b.click(); return !!b; })()""" % json.dumps(text)), text
 
