@@ -6,8 +6,6 @@
 #include "platform/core/Log.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace engine {
