@@ -27,8 +27,8 @@ EM_JS(void, showBenchResult, (const char* line, double min, double median, doubl
 namespace bench {
 namespace {
 
-// As BM_FightFrame at the heaviest level's own fighter count in bench_fight (11: ten enemies and
-// the player); five runs of 600 frames (ten seconds of the fight), each run's mean frame.
+// As BM_FightFrame at the heaviest level's own fighter count in bench_fight (bench_fight 9: eight
+// enemies and the player); five runs of 600 frames (ten seconds of the fight), each run's mean.
 constexpr int kFrames = 600;
 constexpr int kRuns = 5;
 
