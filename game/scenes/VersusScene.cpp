@@ -10,6 +10,7 @@
 #include "game/flow/GameContent.h"
 #include "game/flow/GameInstance.h"
 #include "game/menu/GameMusic.h"
+#include "game/menu/MenuUI.h"
 #include "game/menu/NewSkinChanger.h"
 #include "game/menu/SkinDressing.h"
 #include "game/scenes/FightArena.h"
@@ -211,7 +212,7 @@ bool versusFromCommandLine(VersusSetup& setup, std::string& error) {
         s.bot = seat >= fighters - bots;
         if (!s.bot) s.device = kCommandLineDevices[seat];
         s.level = level;
-        s.skin = seat;
+        s.skin = MenuUI::skinUnlocked(seat) ? seat : 0; // a fresh player has the first skin only
         s.team = seat % 2;
     }
     if (setup.teams && !setup.playable()) {
@@ -263,6 +264,10 @@ void buildVersusScene() {
 
     auto& follow = camGo.addComponent<VersusCamera>();
     follow.camera = &camera;
+    const engine::Vec3 half = (arena->isLarge ? tuning.arena.largeSize : tuning.arena.midSize) * 0.5f;
+    for (float x : {-half.x, half.x})
+        for (float z : {-half.z, half.z})
+            follow.arenaPoints.push_back({centre.x + x, floorTop, centre.z + z});
     createGameSound();
     engine::log::info("versus: round " + std::to_string(VersusSession::score.round + 1) + " on " +
                       arena->name);

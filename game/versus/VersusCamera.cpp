@@ -13,17 +13,24 @@ engine::Quat VersusCamera::rotation() const {
     return engine::math::euler(pitchDegrees, 0, 0);
 }
 
-// Each fighter as its hip, a point above its head and one at its feet, a little to either side.
+// The arena's points, and each fighter as its hip, a point above its head and one at its feet, a little to
+// either side.
 std::vector<engine::Vec3> VersusCamera::framedPoints() const {
-    std::vector<engine::Vec3> points;
+    std::vector<engine::Vec3> points = arenaPoints;
     VersusMatch* match = VersusMatch::Main.get();
     if (!match) return points;
+    // Once the round is decided nobody is out any more: one still flying off is let go.
+    const bool fightOn = match->phase() == VersusMatch::Phase::Fight;
+    float floor = -1e9f;
+    for (const engine::Vec3& a : arenaPoints)
+        floor = std::max(floor, a.y);
     for (int seat = 0; seat < VersusSetup::kSeats; ++seat) {
         Redirector* r = match->fighterIn(seat);
         engine::Transform* hip = r ? r->hip() : nullptr;
         if (!hip) continue;
         engine::Vec3 p = hip->position();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        if (!fightOn && p.y < floor - 0.5f) continue;
         for (engine::Vec3 d : {engine::Vec3(0, 0, 0), engine::Vec3(-0.5f, 1.f, 0), engine::Vec3(0.5f, 1.f, 0),
                                engine::Vec3(-0.5f, -1.f, 0), engine::Vec3(0.5f, -1.f, 0)})
             points.push_back(p + d);

@@ -1,6 +1,7 @@
 #pragma once
-// The camera of a versus round: looks down on the arena at a fixed angle and frames every fighter
-// still in the round, moving back as they spread and in again as they close up. It backs off at
+// The camera of a versus round: looks down on the arena at a fixed angle and frames the arena and
+// every fighter still in the round, moving back as they spread (or fly off) and in again as they
+// close up. It backs off at
 // once when a fighter would leave the picture and comes in slowly, so no one is ever off screen.
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -20,6 +21,9 @@ class VersusCamera : public engine::Component {
     float minDistance = 9.5f;
     float margin = 0.12f;      // of the half picture, kept free round the fighters
     float approachRate = 1.5f; // how fast it comes in, per second (a share of the way)
+    // Points of the arena kept in the picture too (its platform's corners), so that players see
+    // the edges they fight at.
+    std::vector<engine::Vec3> arenaPoints;
 
     // Where it looks and from how far.
     engine::Vec3 centre() const { return centre_; }

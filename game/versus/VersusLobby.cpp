@@ -181,6 +181,7 @@ void VersusLobby::readDevices() {
         if (c.run.down) leave(seat);
     }
     if (engine::Input::getKeyDown(engine::Key::Enter)) startMatch();
+    if (engine::Input::getKeyDown(engine::Key::Escape)) engine::World::current().loadScene(backScene);
     for (int pad = 1; pad <= engine::Input::kGamepads; ++pad)
         if (engine::Input::getGamepadButtonDown(engine::GamepadButton::Start, pad)) startMatch();
 }

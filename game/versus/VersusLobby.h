@@ -3,7 +3,7 @@
 // of a keyboard half or a gamepad, or a tap on a seat's JOIN on a touch screen) and by bots put in
 // the empty seats. A player leaves with the run button and changes skin by pushing the stick (or
 // keys) left or right; FIGHT (or Enter, or a gamepad's Start) starts the match once two to four
-// fighters sit and, with teams on, two on each side.
+// fighters sit and, with teams on, two on each side. BACK (or Escape) returns to the menu.
 #include "game/versus/VersusSession.h"
 #include "platform/core/Math.h"
 #include "platform/input/PlayerInput.h"
