@@ -3,8 +3,10 @@
 // the layout rules on every device shape: every control inside the safe area and at least 44
 // points on a side, no two controls on top of each other (a touch player's cluster included),
 // every text inside the screen and at least 11 points high.
+#include "framework/meta/Stats.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Redirector.h"
+#include "game/meta/MetaProgression.h"
 #include "game/scenes/VersusLobbyScene.h"
 #include "game/scenes/VersusScene.h"
 #include "game/versus/VersusLobby.h"
@@ -155,6 +157,36 @@ TEST_F(VersusScreensTest, TouchPlayersEachDriveTheirOwnFighterFromTheirCorner) {
     EXPECT_LT(glm::length(engine::Vec2(twoMoved.x, twoMoved.z)), 0.2f) << "seat 2 stood";
     EXPECT_TRUE(twoAttacked);
     EXPECT_FALSE(oneAttacked);
+}
+
+// The stats count every match played to its end, and the wins of players (not bots).
+TEST_F(VersusScreensTest, TheStatsCountMatchesAndThePlayersWins) {
+    auto playOne = [&](bool winnerIsBot) {
+        VersusSetup setup;
+        for (int seat = 0; seat < 2; ++seat) {
+            SeatSetup& s = setup.seats[static_cast<std::size_t>(seat)];
+            s.taken = true;
+            s.bot = seat == 0 && winnerIsBot;
+            s.device = {SeatDevice::KeyboardRight, 0};
+        }
+        setup.roundsToWin = 1;
+        VersusSession::begin(setup);
+        engine::World::current().loadSceneNow(scenes::kVersusScene);
+        ASSERT_TRUE(runUntil(200, [] { return VersusMatch::Main->phase() == VersusMatch::Phase::Fight; }));
+        dropOff(*VersusMatch::Main->fighterIn(1));
+        ASSERT_TRUE(runUntil(120, [] { return VersusSession::score.over(); }));
+        EXPECT_EQ(VersusSession::score.matchWinner, 0);
+    };
+    auto stat = [](const char* key) {
+        Vornkit::FStatsPtr stats = Vornkit::Stats::Load(meta::MetaProgression::kStatsKey);
+        return stats ? stats->GetFloat(key) : -1.f;
+    };
+    playOne(false);
+    EXPECT_EQ(stat(meta::stat::kVersusMatches), 1.f);
+    EXPECT_EQ(stat(meta::stat::kVersusWins), 1.f);
+    playOne(true);
+    EXPECT_EQ(stat(meta::stat::kVersusMatches), 2.f);
+    EXPECT_EQ(stat(meta::stat::kVersusWins), 1.f) << "a bot's win is no player's";
 }
 
 struct Shape {
