@@ -24,6 +24,7 @@
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -134,19 +135,29 @@ bool AutoplayBot::safeFloorAt(Vec3 p) const {
     return engine::Physics::raycast(Vec3(p.x, 1.f, p.z), -engine::math::kUp, 2.5f, floorMask());
 }
 
+// The nearest unsafe point on 16 rays out from p, sampled every 0.2 m up to 8 m (the earlier ray
+// wins a tie). Searched ring by ring outwards, so that no ray is walked past the nearest edge found.
 AutoplayBot::Edge AutoplayBot::nearestEdge(Vec3 p) const {
-    Edge best;
     constexpr int kDirections = 16;
-    for (int i = 0; i < kDirections; ++i) {
-        float a = 6.2831853f * static_cast<float>(i) / kDirections;
-        Vec3 dir(std::sin(a), 0, std::cos(a));
-        for (float r = 0.2f; r < std::min(best.distance, 8.f); r += 0.2f)
-            if (!safeFloorAt(p + dir * r)) {
-                best = {r, dir};
-                break;
-            }
-    }
-    return best;
+    static const std::array<Vec3, kDirections> directions = [] {
+        std::array<Vec3, kDirections> out;
+        for (int i = 0; i < kDirections; ++i) {
+            float a = 6.2831853f * static_cast<float>(i) / kDirections;
+            out[i] = Vec3(std::sin(a), 0, std::cos(a));
+        }
+        return out;
+    }();
+    // The sample distances as a sum of 0.2 m steps, each exactly as earlier searches added them.
+    static const std::vector<float> rings = [] {
+        std::vector<float> out;
+        for (float r = 0.2f; r < 8.f; r += 0.2f)
+            out.push_back(r);
+        return out;
+    }();
+    for (float r : rings)
+        for (const Vec3& dir : directions)
+            if (!safeFloorAt(p + dir * r)) return {r, dir};
+    return {};
 }
 
 Redirector* AutoplayBot::chooseTarget() {

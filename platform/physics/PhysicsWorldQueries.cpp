@@ -50,6 +50,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, b
         float length = 0;
         RaycastHit best;
         std::vector<RaycastHit>* all = nullptr;
+        bool wantsClosest = true;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return proxyQueryable(proxy, mask, triggers);
         }
@@ -57,6 +58,12 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, b
             Collider* c = hitCollider(r.m_collisionObject, r.m_localShapeInfo);
             if (!acceptCollider(c, mask, triggers)) return m_closestHitFraction;
             if (!all && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+            if (!all && !wantsClosest) {
+                // Only whether anything is hit: a fraction of 0 ends the narrow tests of the rest.
+                m_collisionObject = r.m_collisionObject;
+                m_closestHitFraction = 0;
+                return 0;
+            }
             btVector3 n = normalInWorldSpace
                               ? r.m_hitNormalLocal
                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -86,6 +93,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int mask, b
     cb.from = origin;
     cb.dir = d;
     cb.length = length;
+    cb.wantsClosest = closest != nullptr;
     std::vector<RaycastHit> found;
     if (all) cb.all = &found;
     dynamics_->rayTest(bt(origin), bt(origin + d * length), cb);

@@ -16,6 +16,17 @@ class FocusScope : public Cloneable<FocusScope> {
   public:
     std::vector<Ref<Button>> defaults;
     std::vector<Ref<Button>> cancels;
+
+    // How many scopes are enabled on active objects. None in a fight: the navigator need not
+    // walk the whole UI to find that out, twice a frame.
+    static int enabledCount() { return enabled_; }
+
+  protected:
+    void onEnable() override { ++enabled_; }
+    void onDisable() override { --enabled_; }
+
+  private:
+    inline static int enabled_ = 0;
 };
 
 } // namespace engine

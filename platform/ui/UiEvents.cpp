@@ -133,10 +133,23 @@ std::vector<Graphic*> UiEvents::raycastTargets() {
     return out;
 }
 
+// The first of raycastTargets() under the point. Every canvas is laid out as there, but a
+// graphic's groups are asked only once the point is inside it, and the walk stops at the hit.
 Graphic* UiEvents::raycast(Vec2 screen) {
-    for (Graphic* g : raycastTargets()) {
-        RectTransform* rect = g->getComponent<RectTransform>();
-        if (rect && rect->containsScreenPoint(screen)) return g;
+    std::vector<Canvas*> canvases = Canvas::activeCanvases();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c)
+        (*c)->layout();
+    std::vector<Graphic*> graphics;
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        graphics.clear();
+        collectGraphics((*c)->transform(), graphics);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            if (!(*g)->raycastTarget) continue;
+            RectTransform* rect = (*g)->getComponent<RectTransform>();
+            if (rect && rect->containsScreenPoint(screen) &&
+                CanvasGroup::blocksRaycastsAt((*g)->gameObject()))
+                return *g;
+        }
     }
     return nullptr;
 }

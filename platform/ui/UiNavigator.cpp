@@ -242,6 +242,7 @@ void followTheHands() {
 
 // The last screen in draw order with a button that can be pressed, and those buttons.
 FocusScope* topWithCandidates(std::vector<UiNavigator::Candidate>& among) {
+    if (FocusScope::enabledCount() == 0) return nullptr;
     std::vector<FocusScope*> scopes;
     for (Canvas* canvas : Canvas::activeCanvases())
         collectScopes(canvas->transform(), scopes);
