@@ -78,10 +78,32 @@ void Canvas::layout() {
 
 void Canvas::layoutChildren(Transform& parent, const RectTransform& rect) {
     for (Transform* child : parent.children()) {
+        if (!child->gameObject().activeSelf()) continue; // laid out when it is shown again
         RectTransform* childRect = child->gameObject().getComponent<RectTransform>();
         if (!childRect) continue;
         childRect->applyLayout(rect.size_, rect.pivot_);
         layoutChildren(*child, *childRect);
+    }
+}
+
+void Canvas::layoutThrough(RectTransform& rect) {
+    layout();
+    Canvas* root = this;
+    while (Canvas* outer = root->parentCanvas())
+        root = outer;
+    // The rectangles from `rect` up to the root canvas (a plain object between them: no layout).
+    std::vector<RectTransform*> path;
+    for (Transform* t = &rect.transform(); t != &root->transform(); t = t->parent()) {
+        RectTransform* r = t ? t->gameObject().getComponent<RectTransform>() : nullptr;
+        if (!r) return;
+        path.push_back(r);
+    }
+    const RectTransform* parent = root->getComponent<RectTransform>();
+    if (!parent) return;
+    bool hidden = false;
+    for (auto r = path.rbegin(); r != path.rend(); parent = *r++) {
+        hidden = hidden || !(*r)->gameObject().activeSelf();
+        if (hidden) (*r)->applyLayout(parent->size_, parent->pivot_);
     }
 }
 

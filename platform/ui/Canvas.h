@@ -23,8 +23,11 @@ class Canvas : public Cloneable<Canvas> {
     // Canvas units to screen pixels for the current screen size.
     float scaleFactor() const;
     static float scaleFactorFor(Vec2 screen, Vec2 reference, float match);
-    // Lays out the whole tree for the current screen size.
+    // Lays out the whole tree for the current screen size. Children of a hidden object wait
+    // until it is shown again (or until one of them is asked for its place: layoutThrough).
     void layout();
+    // Lays out the tree, then `rect` and the hidden objects between it and the canvas.
+    void layoutThrough(RectTransform& rect);
     // Anchors (min, max) that cover the screen's safe area, for a rectangle stretched in the canvas.
     static std::pair<Vec2, Vec2> safeAreaAnchors();
 

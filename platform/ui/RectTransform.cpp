@@ -44,7 +44,13 @@ void RectTransform::applyLayout(Vec2 parentSize, Vec2 parentPivot) {
 }
 
 void RectTransform::ensureLayout() const {
-    if (Canvas* c = canvas()) c->layout();
+    Canvas* c = canvas();
+    if (!c) return;
+    // The canvas's own layout passes over hidden objects; this one is laid out on the way.
+    if (gameObject().activeInHierarchy())
+        c->layout();
+    else
+        c->layoutThrough(const_cast<RectTransform&>(*this)); // the layout's results are kept here
 }
 
 Vec2 RectTransform::rectSize() const {

@@ -88,6 +88,31 @@ TEST_F(LayoutTest, AnchoredPositionSurvivesAScreenResize) {
     EXPECT_EQ(bar.anchoredPosition(), Vec2(30, -100));
 }
 
+// The canvas passes over hidden objects; a rectangle under one is laid out when it is asked for
+// its place, and by the frame's layout once it is shown again.
+TEST_F(LayoutTest, HiddenRectanglesAreLaidOutWhenAskedOrShown) {
+    Screen::setSize(1080, 1920);
+    Canvas& canvas = makeCanvas();
+    RectTransform& panel =
+        makeRect(canvas.transform(), "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform& bar =
+        makeRect(panel.transform(), "bar", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {200, 50});
+    EXPECT_NEAR(bar.transform().position().y, 1920 - 100, 1e-3f);
+    panel.gameObject().setActive(false);
+
+    Screen::setSize(540, 960);
+    Canvas::layoutAll();
+    EXPECT_NEAR(bar.screenRect().y + bar.screenRect().height, 960 - 50, 1e-3f);
+    EXPECT_EQ(bar.anchoredPosition(), Vec2(0, -100));
+
+    Screen::setSize(1080, 1920);
+    Canvas::layoutAll(); // while hidden: the bar keeps its last place
+    panel.gameObject().setActive(true);
+    Canvas::layoutAll();
+    EXPECT_NEAR(bar.transform().position().y, 1920 - 100, 1e-3f);
+    EXPECT_EQ(bar.anchoredPosition(), Vec2(0, -100));
+}
+
 TEST_F(LayoutTest, SafeAreaGivesAnchorsInsideTheScreen) {
     auto [fullMin, fullMax] = Canvas::safeAreaAnchors();
     EXPECT_EQ(fullMin, Vec2(0));
