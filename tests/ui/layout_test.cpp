@@ -89,28 +89,35 @@ TEST_F(LayoutTest, AnchoredPositionSurvivesAScreenResize) {
 }
 
 // The canvas passes over hidden objects; a rectangle under one is laid out when it is asked for
-// its place, and by the frame's layout once it is shown again.
+// its place, and by the frame's layout once it is shown again: it lands where its twin under a
+// panel that stayed shown does, through screen changes that move every rectangle.
 TEST_F(LayoutTest, HiddenRectanglesAreLaidOutWhenAskedOrShown) {
     Screen::setSize(1080, 1920);
     Canvas& canvas = makeCanvas();
-    RectTransform& panel =
-        makeRect(canvas.transform(), "panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    RectTransform& bar =
-        makeRect(panel.transform(), "bar", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {200, 50});
-    EXPECT_NEAR(bar.transform().position().y, 1920 - 100, 1e-3f);
-    panel.gameObject().setActive(false);
-
-    Screen::setSize(540, 960);
+    auto barIn = [&](const char* name) -> RectTransform& {
+        RectTransform& panel =
+            makeRect(canvas.transform(), name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        return makeRect(panel.transform(), "bar", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {200, 50});
+    };
+    RectTransform& shown = barIn("shown");
+    RectTransform& hidden = barIn("hidden");
+    GameObject& hiddenPanel = hidden.transform().parent()->gameObject();
     Canvas::layoutAll();
-    EXPECT_NEAR(bar.screenRect().y + bar.screenRect().height, 960 - 50, 1e-3f);
-    EXPECT_EQ(bar.anchoredPosition(), Vec2(0, -100));
+    hiddenPanel.setActive(false);
 
-    Screen::setSize(1080, 1920);
-    Canvas::layoutAll(); // while hidden: the bar keeps its last place
-    panel.gameObject().setActive(true);
+    Screen::setSize(1080, 960); // wider: the canvas grows in units, the bars move
     Canvas::layoutAll();
-    EXPECT_NEAR(bar.transform().position().y, 1920 - 100, 1e-3f);
-    EXPECT_EQ(bar.anchoredPosition(), Vec2(0, -100));
+    expectRect(hidden.screenRect(), shown.screenRect().x, shown.screenRect().y, shown.screenRect().width,
+               shown.screenRect().height);
+    EXPECT_EQ(hidden.anchoredPosition(), Vec2(0, -100));
+
+    Screen::setSize(540, 1920); // narrower, while it is hidden and nobody asks
+    Canvas::layoutAll();
+    hiddenPanel.setActive(true);
+    Canvas::layoutAll();
+    EXPECT_NEAR(hidden.transform().position().x, shown.transform().position().x, 1e-3f);
+    EXPECT_NEAR(hidden.transform().position().y, shown.transform().position().y, 1e-3f);
+    EXPECT_EQ(hidden.anchoredPosition(), Vec2(0, -100));
 }
 
 TEST_F(LayoutTest, SafeAreaGivesAnchorsInsideTheScreen) {
