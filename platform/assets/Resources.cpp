@@ -1,6 +1,7 @@
 #include "platform/assets/Resources.h"
 
 #include "platform/core/BoundedFile.h"
+#include "platform/core/InstallPaths.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -9,15 +10,20 @@ std::filesystem::path& overrideRoot() {
     static std::filesystem::path root;
     return root;
 }
+
+std::filesystem::path builtInRoot() {
+#ifdef TF_CONTENT_DIR
+    return installedDataFolder("content").value_or(TF_CONTENT_DIR);
+#else
+    return installedDataFolder("content").value_or("content");
+#endif
+}
 } // namespace
 
 std::filesystem::path Resources::contentRoot() {
     if (!overrideRoot().empty()) return overrideRoot();
-#ifdef TF_CONTENT_DIR
-    return TF_CONTENT_DIR;
-#else
-    return "content";
-#endif
+    static const std::filesystem::path builtIn = builtInRoot();
+    return builtIn;
 }
 
 void Resources::setContentRoot(std::filesystem::path root) {

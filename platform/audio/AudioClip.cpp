@@ -3,6 +3,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/OggVorbis.h"
 #include "platform/core/BoundedFile.h"
+#include "platform/core/InstallPaths.h"
 #include "platform/core/Log.h"
 
 #include <cmath>
@@ -11,10 +12,12 @@
 namespace engine {
 namespace {
 
+// The sounds installed with the binary, else the ones this build generated.
 #ifdef TF_GENERATED_DIR
-const std::filesystem::path kDefaultSoundFolder = std::filesystem::path(TF_GENERATED_DIR) / "sounds";
+const std::filesystem::path kDefaultSoundFolder =
+    installedDataFolder("sounds").value_or(std::filesystem::path(TF_GENERATED_DIR) / "sounds");
 #else
-const std::filesystem::path kDefaultSoundFolder = "content/sounds";
+const std::filesystem::path kDefaultSoundFolder = installedDataFolder("sounds").value_or("sounds");
 #endif
 
 struct Cache {
