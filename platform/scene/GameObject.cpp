@@ -1,5 +1,6 @@
 #include "platform/scene/GameObject.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/World.h"
@@ -27,6 +28,8 @@ void GameObject::setLayer(int layer) {
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
+    // It would be registered and awoken on an object that is freed at the next compaction.
+    TF_ASSERT(!destroyed_, "a component added to a destroyed object");
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));

@@ -27,8 +27,9 @@ template <class T> class Ref {
         if (!handle_ || !handle_->object) return nullptr;
         return static_cast<T*>(handle_->object);
     }
-    T* operator->() const { return get(); }
-    // The object; an empty reference ends the program with a logged error.
+    // The object; an empty reference ends the program with a logged error (a caller that may
+    // find it gone tests the reference or uses get()).
+    T* operator->() const { return &**this; }
     T& operator*() const {
         T* object = get();
         if (!object) failEmptyRef(typeid(T).name());

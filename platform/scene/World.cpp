@@ -1,5 +1,6 @@
 #include "platform/scene/World.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -66,6 +67,7 @@ void World::queueAwake(GameObject& go) {
 }
 
 void World::endAwakeBatch() {
+    TF_ASSERT(batchDepth_ > 0, "endAwakeBatch without its beginAwakeBatch");
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     // Awakening may create more objects; those are awoken in turn.
     for (std::size_t i = 0; i < pendingAwake_.size(); ++i)
@@ -224,6 +226,9 @@ void World::runUpdates(void (Component::*callback)()) {
 }
 
 void World::tick(float unscaledDelta) {
+    // A frame run from inside a frame would walk and free the lists the outer one is walking.
+    TF_ASSERT(!inFrame_, "a frame started from inside a frame");
+    inFrame_ = true;
     advanceTime(unscaledDelta);
     hook(FramePhase::Input).invoke();
     runStarts();
@@ -243,6 +248,7 @@ void World::tick(float unscaledDelta) {
         performSceneLoad(*entry);
     }
     hook(FramePhase::EndOfFrame).invoke();
+    inFrame_ = false;
 }
 
 void World::runFrames(int n, float dt) {
@@ -343,6 +349,7 @@ bool World::loadSceneNow(const std::string& name) {
         log::error("Scene '" + name + "' couldn't be loaded because it has not been added to the build");
         return false;
     }
+    TF_ASSERT(!inFrame_, "a scene loaded at once inside a frame frees what the frame walks; use loadScene");
     performSceneLoad(*e);
     return true;
 }
@@ -361,6 +368,7 @@ void World::performSceneLoad(const SceneEntry& entry) {
 }
 
 void World::reset() {
+    TF_ASSERT(!inFrame_, "the world reset inside a frame");
     resetting_.invoke();
     processDestroyQueue();
     for (auto& o : objects_)

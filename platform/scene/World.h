@@ -142,6 +142,7 @@ class World {
     Event<> resetting_;
     CoroutineScheduler scheduler_;
     int batchDepth_ = 0;
+    bool inFrame_ = false; // tick() is running
     bool needsCompact_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;

@@ -2,7 +2,9 @@
 #include "platform/scene/Prefab.h"
 #include "tests/support/EngineTest.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -87,6 +89,49 @@ TEST_F(LifecycleTest, WeakReferenceEmptiesOnlyOnceTheObjectIsGone) {
 TEST(LifecycleDeathTest, DereferencingAnEmptyReferenceEndsTheProgramSayingSo) {
     Ref<GameObject> none;
     EXPECT_DEATH((void)*none, "Dereferenced an empty reference to");
+    EXPECT_DEATH((void)none->name(), "Dereferenced an empty reference to") << "-> checks as * does";
+}
+
+// Runs a frame from inside its own update, as a careless component might.
+class NestedFrame : public Component {
+  public:
+    void update() override { World::current().tick(0.f); }
+};
+class LoadsAtOnce : public Component {
+  public:
+    void update() override { World::current().loadSceneNow("Other"); }
+};
+
+class InvariantDeathTest : public tftest::EngineTest {};
+
+// The engine's own invariants, checked in the test build: each misuse ends the program naming it
+// instead of freeing what a loop still walks or waking a component on a freed object.
+TEST_F(InvariantDeathTest, MisusesOfTheWorldEndTheProgramNamingTheInvariant) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out of release builds";
+#endif
+    world().registerScene("Other", 1, [] {});
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] {
+             GameObject::create("N").addComponent<NestedFrame>();
+             frames(2);
+         },
+         "Assertion failed: !inFrame_ \\(a frame started from inside a frame\\)"},
+        {[&] {
+             GameObject::create("L").addComponent<LoadsAtOnce>();
+             frames(2);
+         },
+         "a scene loaded at once inside a frame"},
+        {[&] {
+             GameObject& go = GameObject::create("D");
+             destroyImmediate(&go);
+             go.addComponent<Recorder>();
+         },
+         "a component added to a destroyed object"},
+        {[&] { world().endAwakeBatch(); }, "endAwakeBatch without its beginAwakeBatch"},
+    };
+    for (const auto& [misuse, message] : cases)
+        EXPECT_DEATH(misuse(), message);
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
