@@ -18,6 +18,12 @@ namespace {
 
 class ContentTest : public tftest::EngineTest {
   protected:
+    // The content store is one for the whole program: the shipped content goes back in for the
+    // tests that play the game scene after these (a loaded test level of 64 sleepers broke them).
+    void TearDown() override {
+        EXPECT_TRUE(GameContent::load(GameContent::defaultContentDir()));
+        EngineTest::TearDown();
+    }
     // A content folder holding one level file (plus order and tuning) with the given text. The
     // sections of `tuningText` replace those of the shipped tuning, which has every section.
     void write(const std::string& levelText, const std::string& tuningText = "{}") {
