@@ -17,7 +17,10 @@ function(tf_library name dir)
   target_compile_definitions(${name} PRIVATE TF_CONTENT_DIR="${TF_CONTENT_DIR}")
 endfunction()
 
-# tf_test(NAME DIR DEPS ...): one GoogleTest executable of every *_test.cpp in DIR.
+# tf_test(NAME DIR DEPS ...): one GoogleTest executable of every *_test.cpp in DIR. CTest runs each
+# case in its own process, and the whole program once more in one process in a shuffled order
+# (NAME.whole_shuffled; the seed it used is printed at the top of its output), so that a test
+# that leaves state behind for the next one fails.
 function(tf_test name dir)
   get_filename_component(dir "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -30,6 +33,8 @@ function(tf_test name dir)
                                              TF_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "TF_TEST=1")
+  add_test(NAME ${name}.whole_shuffled COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.whole_shuffled PROPERTIES ENVIRONMENT "TF_TEST=1")
 endfunction()
 
 # tf_bench(NAME SOURCES ... DEPS ...)
