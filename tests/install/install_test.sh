@@ -10,7 +10,7 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/tumblefist-install-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/prefix" "$scratch/elsewhere" "$scratch/empty" "$scratch/profile"
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
-for f in bin/tumblefist share/tumblefist/content/tuning.json share/tumblefist/sounds/S_Click.wav; do
+for f in bin/tumblefist share/tumblefist/content/tuning.json share/tumblefist/sounds/S_Click.ogg; do
     [[ -e "$scratch/prefix/$f" ]] || { echo "not installed: $f"; exit 1; }
 done
 
