@@ -5,7 +5,8 @@
 #   build/test/skins_test.png -> docs/skins.png, build/test/skills_sheet.png -> docs/skills.png
 #   build/test/meta_{tasks,road,boxes}.png -> docs/meta-{tasks,road,boxes}.png
 # Pictures that come from the game itself are taken by hand with the release binary:
-#   docs/fight.png, docs/fullscreen.png   ./play --frames N --screenshot FILE (fullscreen: F11 on a 16:9 display)
+#   docs/fight.png                        ./play --frames N --screenshot FILE
+#   docs/screens/*.png                    scripts/screen_pictures.sh (every shape of screen)
 #   docs/playground-*.png                 ./play --scene playground --autoplay --seed 1 --frames N --screenshot FILE
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

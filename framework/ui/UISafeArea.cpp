@@ -6,6 +6,13 @@
 
 namespace Vornkit {
 
+engine::Transform& UISafeArea::panel(engine::Transform& screen) {
+    engine::GameObject& go = engine::GameObject::create("SafeArea", &screen);
+    go.addComponent<engine::RectTransform>().stretchToParent();
+    go.addComponent<UISafeArea>();
+    return go.transform();
+}
+
 void UISafeArea::awake() {
     Panel = getComponent<engine::RectTransform>();
     if (!Panel) {
@@ -22,9 +29,16 @@ void UISafeArea::update() {
 
 void UISafeArea::Refresh() {
     engine::ScreenRect r = engine::Screen::safeArea();
+    // The anchors are fractions of the screen: a screen of another size needs them again even
+    // when the safe area's rectangle happens to stay the same; so do switched conform flags.
+    const engine::Vec2 screen(engine::Screen::width(), engine::Screen::height());
+    const int conform = (ConformX ? 1 : 0) | (ConformY ? 2 : 0);
     if (r.x != LastSafeArea.x || r.y != LastSafeArea.y || r.width != LastSafeArea.width ||
-        r.height != LastSafeArea.height)
+        r.height != LastSafeArea.height || screen != appliedScreen_ || conform != appliedConform_) {
+        appliedScreen_ = screen;
+        appliedConform_ = conform;
         ApplySafeArea(r);
+    }
 }
 
 void UISafeArea::ApplySafeArea(engine::ScreenRect r) {

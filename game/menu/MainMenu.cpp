@@ -1,9 +1,11 @@
 #include "game/menu/MainMenu.h"
 
 #include "platform/assets/Addressables.h"
+#include "platform/assets/UiLayout.h"
 
 #include "framework/ui/Locale.h"
 #include "framework/ui/LocalisedLabel.h"
+#include "framework/ui/UISafeArea.h"
 #include "game/flow/LevelManager.h"
 #include "game/menu/EnergyUI.h"
 #include "game/menu/FBInitialize.h"
@@ -38,6 +40,9 @@ const Color kBlue{0.2f, 0.55f, 0.95f, 1};
 const Color kRed{0.9f, 0.25f, 0.25f, 1};
 const Color kGrey{0.3f, 0.3f, 0.36f, 0.92f};
 const Color kPanel{0.1f, 0.1f, 0.16f, 0.78f};
+// The debug level selector's columns in portrait and in landscape.
+constexpr int kSelectorColumns = 6;
+constexpr int kSelectorColumnsWide = 9;
 
 using engine::rect;
 
@@ -50,9 +55,9 @@ engine::Image& box(engine::Transform& parent, const std::string& name, Vec2 anch
     return img;
 }
 
-engine::Text& label(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
-                    Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
-    auto& l = rect(parent, name, anchor, pos, size).addComponent<engine::Text>();
+// A text on object `go` that shrinks to fit a longer translation.
+engine::Text& textOn(engine::GameObject& go, const std::string& text, float fontSize, Color color) {
+    auto& l = go.addComponent<engine::Text>();
     l.text = text;
     l.fontSize = fontSize;
     l.style = engine::FontStyle::Bold;
@@ -60,6 +65,28 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const st
     l.color = color;
     l.shrinkToFit(fontSize * 0.5f); // a longer translation shrinks instead of leaving its box
     return l;
+}
+
+engine::Text& label(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
+                    Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
+    return textOn(rect(parent, name, anchor, pos, size), text, fontSize, color);
+}
+
+// A label placed and sized as the menu's layout says.
+engine::Text& label(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                    const t::Sid& sid, Color color = {1, 1, 1, 1}) {
+    engine::Text& l = textOn(layout.create(parent, key), std::string(), layout.fontSize(key), color);
+    t::bind(l, sid);
+    return l;
+}
+
+engine::Image& box(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                   Color color, float radius = 0) {
+    auto& img = layout.create(parent, key).addComponent<engine::Image>();
+    img.color = color;
+    img.cornerRadius = radius;
+    img.raycastTarget = false;
+    return img;
 }
 
 // A label in the player's language.
@@ -97,6 +124,36 @@ engine::Button& button(engine::Transform& parent, const std::string& name, const
     return b;
 }
 
+// A button placed as the menu's layout says, with its caption (when given) across it, clear of
+// its rounded sides, in the layout's font size (else four tenths of its height).
+engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                       const std::string& text, Color color) {
+    engine::GameObject& go = layout.create(parent, key);
+    const Vec2 size = go.getComponent<engine::RectTransform>()->sizeDelta();
+    auto& img = go.addComponent<engine::Image>();
+    img.color = color;
+    img.cornerRadius = std::min(size.x, size.y) * 0.3f;
+    if (!text.empty()) {
+        const float fontSize = layout.fontSize(key) > 0 ? layout.fontSize(key) : size.y * 0.4f;
+        engine::GameObject& caption = engine::GameObject::create("Label", &go.transform());
+        auto& r = caption.addComponent<engine::RectTransform>();
+        r.stretchToParent();
+        r.setSizeDelta({-std::min(24.f, size.x * 0.15f), 0.f});
+        textOn(caption, text, fontSize, {1, 1, 1, 1});
+    }
+    auto& b = go.addComponent<engine::Button>();
+    b.targetGraphic = &img;
+    return b;
+}
+
+engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                       const t::Sid& text, Color color) {
+    engine::Button& b = button(parent, layout, key, std::string(" "), color);
+    if (auto* caption = b.transform().find("Label"))
+        t::bind(*caption->gameObject().getComponent<engine::Text>(), text);
+    return b;
+}
+
 // The "watch an advertisement" badge in a button's corner, with a price label.
 // Shows its overlay while the skin on show in the menu is still locked.
 class SkinPadlock : public engine::Cloneable<SkinPadlock> {
@@ -114,20 +171,40 @@ engine::GameObject& coin(engine::Transform& parent, Vec2 anchor, Vec2 pos, float
 engine::GameObject& adBadge(engine::Transform& parent, engine::Ref<engine::Text>* priceText) {
     // "AD" over the price the advertisement saves (a coin and the amount), both inside the badge.
     const float h = priceText ? 104.f : 64.f;
-    engine::Image& badge = box(parent, "AdsBadge", {1, 1}, {-20, priceText ? -30.f : -10.f}, {130, h},
+    // Wide enough for the Russian "ВИДЕО" at its size.
+    engine::Image& badge = box(parent, "AdsBadge", {1, 1}, {-20, priceText ? -30.f : -10.f}, {156, h},
                                {0.95f, 0.3f, 0.55f, 1}, 24);
-    label(badge.transform(), "AD", t::kAd, {0.5f, 1.f}, {0, -32}, captionBox({130, 60}), 38);
+    label(badge.transform(), "AD", t::kAd, {0.5f, 1.f}, {0, -32}, captionBox({156, 60}), 38);
     if (priceText) {
-        coin(badge.transform(), {0.5f, 0.f}, {-36, 28}, 34);
+        coin(badge.transform(), {0.5f, 0.f}, {-38, 30}, 46); // its "$" as large as a player reads
         *priceText = &label(badge.transform(), "Price", "", {0.5f, 0.f}, {14, 28}, {90, 44}, 34, kGold);
     }
     return badge.gameObject();
 }
 
+// A coin drawn on `go`: a gold disc with a dollar sign.
+engine::GameObject& coinOn(engine::GameObject& go, float size) {
+    auto& c = go.addComponent<engine::Image>();
+    c.color = kGold;
+    c.cornerRadius = size / 2;
+    c.raycastTarget = false;
+    label(go.transform(), "C", "$", {0.5f, 0.5f}, {0, 0}, {size, size}, size * 0.7f, {0.6f, 0.4f, 0.05f, 1});
+    return go;
+}
+
 engine::GameObject& coin(engine::Transform& parent, Vec2 anchor, Vec2 pos, float size) {
-    engine::Image& c = box(parent, "Coin", anchor, pos, {size, size}, kGold, size / 2);
-    label(c.transform(), "C", "$", {0.5f, 0.5f}, {0, 0}, {size, size}, size * 0.7f, {0.6f, 0.4f, 0.05f, 1});
-    return c.gameObject();
+    return coinOn(rect(parent, "Coin", anchor, pos, {size, size}), size);
+}
+
+// An image over the whole of its parent.
+engine::Image& stretched(engine::Transform& parent, const std::string& name, Color color, float radius) {
+    engine::GameObject& go = engine::GameObject::create(name, &parent);
+    go.addComponent<engine::RectTransform>().stretchToParent();
+    auto& img = go.addComponent<engine::Image>();
+    img.color = color;
+    img.cornerRadius = radius;
+    img.raycastTarget = false;
+    return img;
 }
 
 engine::LegacyAnimation& jumpAnimation(engine::GameObject& go) {
@@ -137,12 +214,13 @@ engine::LegacyAnimation& jumpAnimation(engine::GameObject& go) {
 }
 
 // One upgrade button: title, level, price with a coin, and the advertisement badge.
-engine::Button& upgradeButton(engine::Transform& parent, const std::string& name, const t::Sid& title,
-                              Vec2 anchor, Color color, engine::Ref<engine::Text>& levelText,
-                              engine::Ref<engine::Text>& priceText, engine::Ref<engine::GameObject>& adsBut,
-                              engine::Ref<engine::Text>& adsText, engine::Ref<engine::LegacyAnimation>& anim,
+engine::Button& upgradeButton(engine::Transform& parent, const engine::UiLayout& layout,
+                              const std::string& name, const t::Sid& title, Color color,
+                              engine::Ref<engine::Text>& levelText, engine::Ref<engine::Text>& priceText,
+                              engine::Ref<engine::GameObject>& adsBut, engine::Ref<engine::Text>& adsText,
+                              engine::Ref<engine::LegacyAnimation>& anim,
                               engine::Ref<engine::GameObject>& holder) {
-    engine::Button& b = button(parent, name, "", anchor, {0, 0}, {420, 230}, color);
+    engine::Button& b = button(parent, layout, name, std::string(), color);
     engine::Transform& tr = b.transform();
     label(tr, "Title", title, {0.5f, 1}, {0, -40}, {400, 60}, 48);
     levelText =
@@ -155,10 +233,12 @@ engine::Button& upgradeButton(engine::Transform& parent, const std::string& name
     return b;
 }
 
-engine::Button& toggle(engine::Transform& parent, const std::string& name, const t::Sid& icon, Vec2 pos,
-                       engine::Ref<engine::GameObject>& cross) {
-    engine::Button& b = button(parent, name, icon, {0, 1}, pos, {120, 120}, kGrey);
-    cross = &label(b.transform(), "Cross", "X", {0.5f, 0.5f}, {0, 0}, {120, 120}, 110, kRed).gameObject();
+engine::Button& toggle(engine::Transform& parent, const engine::UiLayout& layout, const std::string& name,
+                       const t::Sid& icon, engine::Ref<engine::GameObject>& cross) {
+    engine::Button& b = button(parent, layout, name, icon, kGrey);
+    engine::GameObject& x = engine::GameObject::create("Cross", &b.transform());
+    x.addComponent<engine::RectTransform>().stretchToParent();
+    cross = &textOn(x, "X", 110, kRed).gameObject();
     return b;
 }
 
@@ -227,8 +307,12 @@ QuitDialog& buildQuitDialog(engine::GameObject& menuRoot, engine::Transform& can
 MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Transform& canvas,
                               const MainMenuOptions& options) {
     MainMenuScreens out;
+    const engine::UiLayout layout = engine::UiLayout::load("menu").value_or(engine::UiLayout{});
+    const engine::UiLayout& L = layout;
+    // The menu's controls sit inside the safe area, clear of a notch and rounded corners.
     engine::GameObject& root = engine::GameObject::create("MainMenu", &canvas);
     root.addComponent<engine::RectTransform>().stretchToParent();
+    root.addComponent<Vornkit::UISafeArea>();
     engine::Transform& r = root.transform();
     out.root = &root;
     root.addComponent<MenuKeys>().menu = &menu;
@@ -239,20 +323,20 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     manager.startUI = &root;
 
     if (!menu.TextMoney) {
-        coin(r, {1, 1}, {-330, -90}, 70);
-        menu.TextMoney = &label(r, "Money", "0", {1, 1}, {-170, -90}, {240, 90}, 64, kGold);
+        coinOn(L.create(r, "MoneyCoin"), 70);
+        menu.TextMoney = &textOn(L.create(r, "Money"), "0", L.fontSize("Money"), kGold);
     }
 
     // The settings, top left: the switches, the language and the privacy link.
-    out.sound = &toggle(r, "Sound", t::kSound, {90, -90}, menu.soundCross);
-    out.vibration = &toggle(r, "Vibration", t::kVibration, {230, -90}, menu.vibroCross);
+    out.sound = &toggle(r, L, "Sound", t::kSound, menu.soundCross);
+    out.vibration = &toggle(r, L, "Vibration", t::kVibration, menu.vibroCross);
     onClick(*out.sound, &MenuUI::ToggleSound, menu);
     onClick(*out.vibration, &MenuUI::ToggleVibro, menu);
     // The language setting, under the two switches: it shows the language in use, named in
     // itself; a tap changes to the other.
-    out.language = &button(r, "Language", std::string(), {0, 1}, {160, -225}, {260, 100}, kGrey);
+    out.language = &button(r, L, "Language", std::string(" "), kGrey);
     Vornkit::LocalisedLabel::bind(
-        label(out.language->transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, captionBox({260, 100}), 40), [] {
+        *out.language->transform().find("Label")->gameObject().getComponent<engine::Text>(), [] {
             const Vornkit::Locale* loc = Vornkit::Locale::Get();
             return loc && loc->CurrentLanguage() == Vornkit::Constants::Lang::ru ? std::string("Русский")
                                                                                  : std::string("English");
@@ -264,35 +348,32 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
                                     : Vornkit::Constants::Lang::ru);
     });
     // The privacy link under them, clear of the start button's jump.
-    out.privacy =
-        &button(r, "Privacy", t::kPrivacy, {0, 1}, {160, -320}, {260, 64}, {0.2f, 0.2f, 0.25f, 0.6f});
+    out.privacy = &button(r, L, "Privacy", t::kPrivacy, {0.2f, 0.2f, 0.25f, 0.6f});
     onClick(*out.privacy, &MenuUI::OnPrivacyClick, menu);
 
     // Boss banner.
-    engine::Image& boss = box(r, "BossLevel", {0.5f, 1}, {0, -290}, {640, 110}, kRed, 30);
-    label(boss.transform(), "Text", t::kBoss, {0.5f, 0.5f}, {0, 0}, {640, 110}, 70);
+    engine::Image& boss = box(r, L, "BossLevel", kRed, 30);
+    label(boss.transform(), L, "BossLevel/Text", t::kBoss);
     menu.bossLevel = &boss.gameObject();
     boss.gameObject().setActive(false);
 
     // Skin preview with arrows and the lock.
     // The card is a small evening scene; the figure's picture has a clear background and stands
     // in it. The card is tall enough to cover the player standing behind it in the arena.
-    engine::Image& frame = box(r, "SkinFrame", {0.5f, 0.635f}, {0, -40}, {540, 740}, {1, 1, 1, 1}, 0);
+    engine::Image& frame = box(r, L, "SkinFrame", {1, 1, 1, 1}, 0);
     engine::Addressables::loadSpriteInto(frame, "ui/preview_back.png");
     if (options.preview) createSkinPreview(*frame.gameObject().getComponent<engine::RectTransform>(), frame);
-    out.left = &button(r, "Left", "<", {0.5f, 0.635f}, {-370, 0}, {140, 200}, kBlue);
-    out.right = &button(r, "Right", ">", {0.5f, 0.635f}, {370, 0}, {140, 200}, kBlue);
+    out.left = &button(r, L, "Left", std::string("<"), kBlue);
+    out.right = &button(r, L, "Right", std::string(">"), kBlue);
     onClick(*out.left, &MenuUI::Left, menu);
     onClick(*out.right, &MenuUI::Right, menu);
     menu.leftBut = &out.left->gameObject();
     menu.rightBut = &out.right->gameObject();
-    engine::Image& lock =
-        box(frame.transform(), "Locked", {0.5f, 0.5f}, {0, 0}, {540, 740}, {0.05f, 0.05f, 0.1f, 0.6f}, 40);
+    engine::Image& lock = stretched(frame.transform(), "Locked", {0.05f, 0.05f, 0.1f, 0.6f}, 40);
     label(lock.transform(), "Text", t::kLocked, {0.5f, 0.5f}, {0, -110}, {540, 120}, 80);
     menu.lockedButton = &lock.gameObject();
     // A locked skin's figure is dimmed behind a padlock.
-    engine::Image& shade = box(frame.transform(), "SkinPadlock", {0.5f, 0.5f}, {0, 0}, {540, 740},
-                               {0.05f, 0.05f, 0.1f, 0.45f}, 40);
+    engine::Image& shade = stretched(frame.transform(), "SkinPadlock", {0.05f, 0.05f, 0.1f, 0.45f}, 40);
     engine::Image& padlock =
         box(shade.transform(), "Padlock", {0.5f, 0.5f}, {0, 0}, {240, 240}, {1, 1, 1, 1}, 0);
     padlock.preserveAspect = true;
@@ -301,7 +382,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     lock.gameObject().setActive(false); // the menu only ever hides it
 
     // Skill panel under the preview.
-    engine::Image& skill = box(r, "SkillPanel", {0.5f, 0.4f}, {0, 0}, {900, 150}, kPanel, 30);
+    engine::Image& skill = box(r, L, "SkillPanel", kPanel, 30);
     engine::Transform& s = skill.transform();
     int skins = options.skinCount > 0 ? options.skinCount : NewSkinChanger::SkinCount();
     for (int i = 0; i < skins; ++i) {
@@ -311,9 +392,9 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     }
     // The hint leaves room for the skill offer on its right, also while the offer jumps.
     menu.hintText = &label(s, "Hint", "", {0.5f, 0.5f}, {-85, 0}, {410, 130}, 38);
-    out.unlockSkill = &button(s, "UnlockSkill", t::kUnlockSkill, {1, 0.5f}, {-150, 0}, {260, 110}, kGreen);
+    out.unlockSkill = &button(s, "UnlockSkill", t::kUnlockSkill, {1, 0.5f}, {-150, 0}, {260, 126}, kGreen);
     if (auto* caption = out.unlockSkill->gameObject().getComponentInChildren<engine::Text>())
-        caption->fontSize = 32;
+        caption->fontSize = 34;
     adBadge(out.unlockSkill->transform(), nullptr);
     onClick(*out.unlockSkill, &MenuUI::SkillReward, menu);
     auto& skillPulse = out.unlockSkill->gameObject().addComponent<engine::LegacyAnimation>();
@@ -326,16 +407,16 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.skillObj = &skill.gameObject();
 
     // Upgrades, the punch boost and the start button (shown for an unlocked skin).
-    upgradeButton(r, "PowerUp", t::kPower, {0.27f, 0.2f}, {0.85f, 0.35f, 0.2f, 1}, menu.powerLevelText,
+    upgradeButton(r, L, "PowerUp", t::kPower, {0.85f, 0.35f, 0.2f, 1}, menu.powerLevelText,
                   menu.textMoneyPower, menu.powerAdsBut, menu.powerAdsText, menu.powerAnim, menu.powerUpObj);
-    upgradeButton(r, "DefenceUp", t::kDefence, {0.73f, 0.2f}, {0.25f, 0.45f, 0.85f, 1}, menu.defLvlvText,
+    upgradeButton(r, L, "DefenceUp", t::kDefence, {0.25f, 0.45f, 0.85f, 1}, menu.defLvlvText,
                   menu.textMoneyDefence, menu.defAdsBut, menu.defAdsText, menu.defAnim, menu.defenceUpObj);
     out.powerUpgrade = menu.powerUpObj->getComponent<engine::Button>();
     out.defenceUpgrade = menu.defenceUpObj->getComponent<engine::Button>();
     onClick(*out.powerUpgrade, &MenuUI::Upgrade, menu);
     onClick(*out.defenceUpgrade, &MenuUI::UpgradeDefence, menu);
 
-    out.punchBoost = &button(r, "PunchBoost", "", {0.5f, 0.31f}, {0, 0}, {700, 120}, {0.55f, 0.25f, 0.8f, 1});
+    out.punchBoost = &button(r, L, "PunchBoost", std::string(), {0.55f, 0.25f, 0.8f, 1});
     label(out.punchBoost->transform(), "Title", t::kPunchBoost, {0.5f, 0.5f}, {0, 22}, {600, 60}, 44);
     menu.punchCount =
         &label(out.punchBoost->transform(), "Count", "", {0.5f, 0.5f}, {0, -28}, {600, 50}, 36, kGold);
@@ -344,7 +425,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.punchButton = &out.punchBoost->gameObject();
     onClick(*out.punchBoost, &MenuUI::PunchReward, menu);
 
-    out.play = &button(r, "Play", t::kPlay, {0.5f, 0.08f}, {0, 0}, {560, 190}, kGreen);
+    out.play = &button(r, L, "Play", t::kPlay, kGreen);
     jumpAnimation(out.play->gameObject()).playAutomatically = "jumpButton";
     onClick(*out.play, &MenuUI::Play, menu);
     menu.startButtonObj = &out.play->gameObject();
@@ -354,8 +435,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     }
 
     // Unlock set (shown for a locked skin and for the progress display).
-    engine::Image& bar =
-        box(r, "ProgressBar", {0.5f, 0.29f}, {0, 0}, {700, 70}, {0.15f, 0.15f, 0.2f, 0.9f}, 30);
+    engine::Image& bar = box(r, L, "ProgressBar", {0.15f, 0.15f, 0.2f, 0.9f}, 30);
     engine::Image& fill = box(bar.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {680, 54}, kGold, 24);
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Horizontal;
@@ -363,13 +443,13 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     label(bar.transform(), "Locked", t::kLocked, {0.5f, 0.5f}, {0, 0}, {680, 60}, 40);
     menu.progressBar = &bar.gameObject();
     menu.progressFill = &fill;
-    out.unlock = &button(r, "Unlock", t::kUnlock, {0.5f, 0.18f}, {0, 0}, {520, 160}, kGreen);
+    out.unlock = &button(r, L, "Unlock", t::kUnlock, kGreen);
     adBadge(out.unlock->transform(), nullptr);
     jumpAnimation(out.unlock->gameObject()).playAutomatically = "jumpButton";
     onClick(*out.unlock, &MenuUI::UnlockButtonUI, menu);
     menu.unlockBut = out.unlock;
     menu.upgradeButtonObj = &out.unlock->gameObject();
-    out.skip = &button(r, "Skip", t::kSkip, {0.5f, 0.06f}, {0, 0}, {300, 100}, kGrey);
+    out.skip = &button(r, L, "Skip", t::kSkip, kGrey);
     onClick(*out.skip, &MenuUI::SkipSkin, menu);
     menu.skipBut = &out.skip->gameObject();
     for (auto* go : {&menu.progressBar, &menu.upgradeButtonObj, &menu.skipBut})
@@ -381,8 +461,13 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     focus.cancels = {out.skip};
     if (options.quitDialog) out.quit = &buildQuitDialog(root, canvas, focus);
 
+    // What stays on the canvas while the menu hides (the tap-to-start hint, the punch-energy bar, the
+    // level selector), inside the safe area too.
+    engine::Transform& safeCanvas = Vornkit::UISafeArea::panel(canvas);
+    safeCanvas.gameObject().setName("MenuOverlay");
+
     // Over the level: the tap-to-start hint and the punch tutorial.
-    engine::Text& tap = label(canvas, "TapToStart", t::kTapToStart, {0.5f, 0.3f}, {0, 0}, {900, 140}, 90);
+    engine::Text& tap = label(safeCanvas, L, "TapToStart", t::kTapToStart);
     // A steady pulse in place (the jump animation would tilt and bounce it about).
     auto& pulse = tap.gameObject().addComponent<engine::LegacyAnimation>();
     pulse.clips = {"pulse"};
@@ -398,13 +483,12 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     engine::GameObject& tutor = engine::GameObject::create("PunchTutor", &canvas);
     tutor.addComponent<engine::RectTransform>().stretchToParent();
     tutor.addComponent<engine::Image>().color = {0, 0, 0, 0.55f};
-    label(tutor.transform(), "Text", t::kPunchTutor, {0.5f, 0.55f}, {0, 0}, {950, 300}, 60);
+    label(Vornkit::UISafeArea::panel(tutor.transform()), L, "PunchTutor/Text", t::kPunchTutor);
     menu.tutPunch = &tutor;
     tutor.setActive(false);
 
     // Punch-energy bar of the fight, in the header under the level's progress, labelled.
-    engine::Image& energyBack =
-        box(canvas, "EnergyBar", {0.5f, 1}, {60, -222}, {400, 36}, {0.1f, 0.1f, 0.15f, 0.8f}, 18);
+    engine::Image& energyBack = box(safeCanvas, L, "EnergyBar", {0.1f, 0.1f, 0.15f, 0.8f}, 18);
     label(energyBack.transform(), "Caption", t::kPunchCharge, {0.f, 0.5f}, {-95, 0}, {180, 50}, 34);
     engine::Image& energyFill =
         box(energyBack.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {400, 36}, {0.3f, 0.85f, 1, 1}, 18);
@@ -421,20 +505,30 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
 
     // Debug level selector: a grid of entries between the header and the fight controls, clear
     // of the rage gauge, so that every level's entry is on screen and can be pressed.
-    constexpr int kSelectorColumns = 6;
-    engine::Image& list = box(canvas, "LevelSelector", {0.5f, 0.5f}, {50, 110}, {920, 700}, kPanel, 20);
+    // Six columns in portrait, nine in landscape; each entry keeps both places.
+    engine::Image& list = box(safeCanvas, L, "LevelSelector", kPanel, 20);
     auto& selector = list.gameObject().addComponent<Selector>();
     selector.enabled = options.levelSelector;
     selector.content = &list.transform();
-    selector.sel = [count = 0](engine::Transform& content) mutable -> ButtonSel& {
-        const int column = count % kSelectorColumns, row = count / kSelectorColumns;
-        ++count;
-        engine::Button& b =
-            button(content, "Entry", "", {0.5f, 1},
-                   {-375.f + 150.f * static_cast<float>(column), -60.f - 95.f * static_cast<float>(row)},
-                   {136, 80}, kBlue);
+    const engine::RectPlacement entryPlace =
+        L.find("LevelSelector/Entry") ? L.find("LevelSelector/Entry")->portrait : engine::RectPlacement{};
+    selector.sel = [count = 0, entryPlace](engine::Transform& content) mutable -> ButtonSel& {
+        const int i = count++;
+        auto cell = [&](int columns) {
+            engine::RectPlacement p = entryPlace;
+            const float step = p.size.x + 14.f, rowStep = p.size.y + 10.f;
+            const int column = i % columns, row = i / columns;
+            p.offset = {step * (static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f),
+                        -30.f - p.size.y * 0.5f - rowStep * static_cast<float>(row)};
+            return p;
+        };
+        engine::Button& b = button(content, "Entry", "", {0.5f, 1}, {0, 0}, entryPlace.size, kBlue);
+        auto& oriented = b.gameObject().addComponent<engine::OrientedRect>();
+        oriented.portrait = cell(kSelectorColumns);
+        oriented.landscape = cell(kSelectorColumnsWide);
+        oriented.apply(*b.getComponent<engine::RectTransform>());
         auto& entry = b.gameObject().addComponent<ButtonSel>();
-        entry.label = &label(b.transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, {136, 80}, 40);
+        entry.label = &label(b.transform(), "Label", "", {0.5f, 0.5f}, {0, 0}, entryPlace.size, 40);
         b.onClick.subscribe([ref = engine::Ref<ButtonSel>(entry)] {
             if (ButtonSel* e = ref.get()) e->Key();
         });

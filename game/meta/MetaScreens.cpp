@@ -11,8 +11,10 @@
 #include "framework/ui/LocalisedLabel.h"
 #include "framework/ui/TimerFormat.h"
 #include "framework/ui/UIResVFXBunch.h"
+#include "framework/ui/UISafeArea.h"
 #include "game/meta/MetaProgression.h"
 #include "game/meta/MetaTexts.h"
+#include "platform/assets/UiLayout.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Button.h"
@@ -52,19 +54,27 @@ engine::GameObject& node(engine::Transform& parent, const std::string& name, Vec
     return go;
 }
 
-engine::Image& panel(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                     Color colour, float radius) {
-    auto& img = node(parent, name, anchor, pos, size).addComponent<engine::Image>();
+engine::Image& panelOn(engine::GameObject& go, Color colour, float radius) {
+    auto& img = go.addComponent<engine::Image>();
     img.color = colour;
     img.cornerRadius = radius;
     img.raycastTarget = false;
     return img;
 }
 
-engine::Text& text(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                   float fontSize, Color colour = {1, 1, 1, 1},
-                   engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    auto& l = node(parent, name, anchor, pos, size).addComponent<engine::Text>();
+engine::Image& panel(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                     Color colour, float radius) {
+    return panelOn(node(parent, name, anchor, pos, size), colour, radius);
+}
+
+// A panel placed as the meta screens' layout says.
+engine::Image& panel(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                     Color colour, float radius) {
+    return panelOn(layout.create(parent, key), colour, radius);
+}
+
+engine::Text& textOn(engine::GameObject& go, float fontSize, Color colour, engine::TextAnchor align) {
+    auto& l = go.addComponent<engine::Text>();
     l.fontSize = fontSize;
     l.style = engine::FontStyle::Bold;
     l.outline = true;
@@ -74,19 +84,39 @@ engine::Text& text(engine::Transform& parent, const std::string& name, Vec2 anch
     return l;
 }
 
-engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& caption,
-                       Vec2 anchor, Vec2 pos, Vec2 size, Color colour,
-                       engine::Ref<engine::Text>* label = nullptr) {
-    engine::GameObject& go = node(parent, name, anchor, pos, size);
+engine::Text& text(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                   float fontSize, Color colour = {1, 1, 1, 1},
+                   engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+    return textOn(node(parent, name, anchor, pos, size), fontSize, colour, align);
+}
+
+engine::Text& text(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                   Color colour = {1, 1, 1, 1}, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+    return textOn(layout.create(parent, key), layout.fontSize(key), colour, align);
+}
+
+// A button on `go` with its caption across it, `fontSize` high (0: four tenths of its height).
+engine::Button& buttonOn(engine::GameObject& go, const std::string& caption, Color colour,
+                         engine::Ref<engine::Text>* label, float fontSize = 0) {
+    const Vec2 size = go.getComponent<engine::RectTransform>()->sizeDelta();
     auto& img = go.addComponent<engine::Image>();
     img.color = colour;
-    img.cornerRadius = size.y * 0.3f;
-    engine::Text& l = text(go.transform(), "Label", {0.5f, 0.5f}, {0, 0}, size, size.y * 0.4f);
+    img.cornerRadius = std::min(size.x, size.y) * 0.3f;
+    engine::GameObject& captionGo = engine::GameObject::create("Label", &go.transform());
+    captionGo.addComponent<engine::RectTransform>().stretchToParent();
+    engine::Text& l = textOn(captionGo, fontSize > 0 ? fontSize : size.y * 0.4f, {1, 1, 1, 1},
+                             engine::TextAnchor::MiddleCenter);
     l.text = caption;
     if (label) *label = &l;
     auto& b = go.addComponent<engine::Button>();
     b.targetGraphic = &img;
     return b;
+}
+
+engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& caption,
+                       Vec2 anchor, Vec2 pos, Vec2 size, Color colour,
+                       engine::Ref<engine::Text>* label = nullptr) {
+    return buttonOn(node(parent, name, anchor, pos, size), caption, colour, label);
 }
 
 // A label that keeps showing `sid` in the player's language.
@@ -98,6 +128,15 @@ engine::Button& button(engine::Transform& parent, const std::string& name, const
                        Vec2 pos, Vec2 size, Color colour) {
     engine::Ref<engine::Text> label;
     engine::Button& b = button(parent, name, "", anchor, pos, size, colour, &label);
+    bind(*label, caption);
+    return b;
+}
+
+// A button placed as the meta screens' layout says.
+engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                       const t::Sid& caption, Color colour) {
+    engine::Ref<engine::Text> label;
+    engine::Button& b = buttonOn(layout.create(parent, key), "", colour, &label, layout.fontSize(key));
     bind(*label, caption);
     return b;
 }
@@ -121,9 +160,10 @@ void setButton(const MetaScreens::Row& row, const std::string& caption, bool ena
 }
 
 // A row: title and detail on the left, a bar under them, the action button on the right.
-MetaScreens::Row row(engine::Transform& parent, const std::string& name, float y, bool withBar) {
+MetaScreens::Row row(engine::Transform& parent, const engine::UiLayout& layout, const std::string& name,
+                     bool withBar) {
     MetaScreens::Row r;
-    engine::Image& bg = panel(parent, name, {0.5f, 1}, {0, y}, {900, 200}, kRowColour, 30);
+    engine::Image& bg = panel(parent, layout, name, kRowColour, 30);
     engine::Transform& tr = bg.transform();
     r.root = &bg.gameObject();
     r.title =
@@ -138,7 +178,7 @@ MetaScreens::Row row(engine::Transform& parent, const std::string& name, float y
         fill.fillOrigin = engine::fill_origin::Left;
         r.fill = &fill;
     }
-    r.button = &button(tr, "Action", "", {1, 0.5f}, {-130, 0}, {220, 110}, kGreen, &r.buttonText);
+    r.button = &button(tr, "Action", "", {1, 0.5f}, {-130, 0}, {220, 124}, kGreen, &r.buttonText);
     return r;
 }
 
@@ -177,16 +217,16 @@ const t::Sid& taskTitle(const std::string& uid) {
 }
 
 // Builds one screen: a dimmed backing that takes the pointer, a card, a title and CLOSE.
-engine::Transform& screen(MetaScreens& s, engine::Transform& canvas, int index, const char* name,
-                          const t::Sid& title) {
+engine::Transform& screen(MetaScreens& s, engine::Transform& canvas, const engine::UiLayout& layout,
+                          int index, const char* name, const t::Sid& title) {
     engine::GameObject& root = engine::GameObject::create(name, &canvas);
     root.addComponent<engine::RectTransform>().stretchToParent();
     auto& dim = root.addComponent<engine::Image>();
     dim.color = {0, 0, 0, 0.6f}; // takes the pointer, so the menu under it stays untouched
-    engine::Image& card = panel(root.transform(), "Card", {0.5f, 0.5f}, {0, 0}, {980, 1560}, kCard, 40);
-    bind(text(card.transform(), "Title", {0.5f, 1}, {0, -80}, {900, 100}, 72, kGold), title);
-    engine::Button& close =
-        button(card.transform(), "Close", t::kClose, {0.5f, 0}, {0, 90}, {420, 120}, kGrey);
+    // The card sits inside the safe area; in landscape it is wide, its rows in two columns.
+    engine::Image& card = panel(Vornkit::UISafeArea::panel(root.transform()), layout, "Card", kCard, 40);
+    bind(text(card.transform(), layout, "Card/Title", kGold), title);
+    engine::Button& close = button(card.transform(), layout, "Card/Close", t::kClose, kGrey);
     close.onClick.subscribe([ref = engine::Ref<MetaScreens>(s)] {
         if (MetaScreens* m = ref.get()) m->close();
     });
@@ -211,25 +251,25 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
     go.addComponent<engine::RectTransform>().stretchToParent();
     MetaScreens& s = go.addComponent<MetaScreens>();
     s.host = &host;
+    const engine::UiLayout layout = engine::UiLayout::load("meta").value_or(engine::UiLayout{});
+    const engine::UiLayout& L = layout;
     engine::Transform& layer = go.transform();
 
     // The open buttons: a column at the right edge under the money.
     const t::Sid* names[] = {&t::kTasks, &t::kRoad, &t::kBoxes, &t::kStats};
     const Screen kinds[] = {Screen::Tasks, Screen::Road, Screen::Boxes, Screen::Stats};
     for (int i = 0; i < 4; ++i) {
-        engine::Button& b = button(menuRoot, std::string("Meta") + names[i]->english, *names[i], {1, 1},
-                                   {-110, -230.f - 105.f * static_cast<float>(i)}, {190, 92}, kBlue);
+        engine::Button& b = button(menuRoot, L, std::string("Meta") + names[i]->english, *names[i], kBlue);
         Screen kind = kinds[i];
         onClick(b, s, [kind](MetaScreens& m) { m.open(kind); });
         s.openButtons[static_cast<std::size_t>(i)] = &b;
     }
 
     // Daily tasks, then the task reward road under them.
-    engine::Transform& tasks = screen(s, layer, 0, "TasksScreen", t::kDailyTasks);
-    s.newTasksIn = &text(tasks, "NewTasksIn", {0.5f, 1}, {0, -160}, {900, 50}, 34);
+    engine::Transform& tasks = screen(s, layer, L, 0, "TasksScreen", t::kDailyTasks);
+    s.newTasksIn = &text(tasks, L, "NewTasksIn");
     for (int i = 0; i < kTaskRows; ++i) {
-        s.taskRows[static_cast<std::size_t>(i)] =
-            row(tasks, "Task" + std::to_string(i), -300.f - 220.f * static_cast<float>(i), true);
+        s.taskRows[static_cast<std::size_t>(i)] = row(tasks, L, "Task" + std::to_string(i), true);
         onClick(*s.taskRows[static_cast<std::size_t>(i)].button, s, [i](MetaScreens& m) {
             if (m.host && m.host->tasks && m.host->tasks->SaveData)
                 if (auto task = m.host->tasks->SaveData->Data.size() > static_cast<std::size_t>(i)
@@ -238,7 +278,7 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
                     m.host->claimTask(task->Index);
         });
     }
-    s.taskRoad = row(tasks, "TaskRoad", -1000, true);
+    s.taskRoad = row(tasks, L, "TaskRoad", true);
     onClick(*s.taskRoad.button, s, [](MetaScreens& m) {
         if (!m.host) return;
         std::vector<int> open = m.host->claimableTaskRoadLevels();
@@ -246,17 +286,16 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
     });
 
     // The trophy road, a page of levels at a time.
-    engine::Transform& road = screen(s, layer, 1, "RoadScreen", t::kTrophyRoad);
-    s.roadHeader = &text(road, "Wins", {0.5f, 1}, {0, -160}, {900, 50}, 38);
+    engine::Transform& road = screen(s, layer, L, 1, "RoadScreen", t::kTrophyRoad);
+    s.roadHeader = &text(road, L, "Wins");
     for (int i = 0; i < kRoadRows; ++i) {
-        s.roadRows[static_cast<std::size_t>(i)] =
-            row(road, "RoadLevel" + std::to_string(i), -300.f - 210.f * static_cast<float>(i), true);
+        s.roadRows[static_cast<std::size_t>(i)] = row(road, L, "RoadLevel" + std::to_string(i), true);
         onClick(*s.roadRows[static_cast<std::size_t>(i)].button, s, [i](MetaScreens& m) {
             if (m.host) m.host->claimRoad(m.roadFirst + i);
         });
     }
-    s.roadPrev = &button(road, "Prev", t::kPrev, {0, 0}, {150, 250}, {220, 100}, kBlue);
-    s.roadNext = &button(road, "Next", t::kNext, {1, 0}, {-150, 250}, {220, 100}, kBlue);
+    s.roadPrev = &button(road, L, "Prev", t::kPrev, kBlue);
+    s.roadNext = &button(road, L, "Next", t::kNext, kBlue);
     onClick(*s.roadPrev, s, [](MetaScreens& m) {
         m.roadFirst = std::max(1, m.roadFirst - kRoadRows);
         m.refresh();
@@ -267,15 +306,15 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
     });
 
     // The box slots: each with its action and, while its timer runs, a speed-up for an advert.
-    engine::Transform& boxes = screen(s, layer, 2, "BoxesScreen", t::kLootBoxes);
+    engine::Transform& boxes = screen(s, layer, L, 2, "BoxesScreen", t::kLootBoxes);
     for (int i = 0; i < kBoxSlots; ++i) {
         Row& r = s.boxRows[static_cast<std::size_t>(i)];
-        r = row(boxes, "Slot" + std::to_string(i), -300.f - 220.f * static_cast<float>(i), true);
+        r = row(boxes, L, "Slot" + std::to_string(i), true);
         onClick(*r.button, s, [i](MetaScreens& m) {
             if (m.host) m.host->boxAction(i);
         });
         engine::Button& speed =
-            button(r.root->transform(), "SpeedUp", t::kSpeedUp, {1, 0.5f}, {-130, 0}, {220, 110}, kPink);
+            button(r.root->transform(), "SpeedUp", t::kSpeedUp, {1, 0.5f}, {-130, 0}, {220, 124}, kPink);
         if (auto* caption = speed.gameObject().getComponentInChildren<engine::Text>()) caption->fontSize = 34;
         onClick(speed, s, [i](MetaScreens& m) {
             AdsManager::ShowRewardedWithSubstitution(
@@ -287,14 +326,13 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
         });
         r.speedUp = &speed;
     }
-    s.lastOpened = &text(boxes, "LastOpened", {0.5f, 0}, {0, 260}, {900, 140}, 36, kGold);
+    s.lastOpened = &text(boxes, L, "LastOpened", kGold);
 
     // Stats.
-    engine::Transform& stats = screen(s, layer, 3, "StatsScreen", t::kYourStats);
+    engine::Transform& stats = screen(s, layer, L, 3, "StatsScreen", t::kYourStats);
     for (int i = 0; i < kStatLines; ++i)
         s.statLines[static_cast<std::size_t>(i)] =
-            &text(stats, "Stat" + std::to_string(i), {0.5f, 1}, {0, -260.f - 110.f * static_cast<float>(i)},
-                  {860, 90}, 46, {1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);
+            &text(stats, L, "Stat" + std::to_string(i), {1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);
 
     // Keyboard and gamepad: each screen's focus starts on its first action that can be taken
     // (a claim, a box to start or open), else on CLOSE.

@@ -1,10 +1,12 @@
 #include "framework/ui/GameNotificationsManager.h"
 #include "framework/ui/Locale.h"
 #include "framework/ui/LocalisedLabel.h"
+#include "framework/ui/UISafeArea.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/LoadingGameMode.h"
 #include "game/scenes/FrameworkAudio.h"
 #include "game/scenes/GameScenes.h"
+#include "platform/assets/UiLayout.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -22,15 +24,11 @@ engine::RectTransform& stretchedChild(engine::Transform& parent, const char* nam
     return rect;
 }
 
-engine::Text& addTitle(engine::Transform& parent, const char* text, engine::Vec2 position, float size,
-                       engine::Color color) {
-    engine::GameObject& go = engine::GameObject::create("Title", &parent);
-    auto& rect = go.addComponent<engine::RectTransform>();
-    rect.setSizeDelta({1000.f, size * 1.6f});
-    rect.setAnchoredPosition(position);
-    auto& label = go.addComponent<engine::Text>();
+engine::Text& addTitle(engine::Transform& parent, const engine::UiLayout& layout, const char* key,
+                       const char* text, engine::Color color) {
+    auto& label = layout.create(parent, key).addComponent<engine::Text>();
     label.text = text;
-    label.fontSize = size;
+    label.fontSize = layout.fontSize(key);
     label.style = engine::FontStyle::Bold;
     label.color = color;
     label.outline = true;
@@ -52,15 +50,17 @@ void buildBootScene() {
     auto& background =
         stretchedChild(screen.transform(), "Background").gameObject().addComponent<engine::Image>();
     background.color = engine::Color::rgba8(38, 52, 92);
-    addTitle(screen.transform(), "TUMBLEFIST", {0.f, 200.f}, 130.f, engine::Color::rgba8(255, 196, 64));
+    const engine::UiLayout layout = engine::UiLayout::load("boot").value_or(engine::UiLayout{});
+    engine::Transform& safe = Vornkit::UISafeArea::panel(screen.transform());
+    addTitle(safe, layout, "Title", "TUMBLEFIST", engine::Color::rgba8(255, 196, 64));
     // The player's language table is read before the screen is first drawn, so the loading text
     // is in their language from the start; the game scene reads its own.
     screen.addComponent<Vornkit::Locale>().InitNow();
-    Vornkit::LocalisedLabel::bind(
-        addTitle(screen.transform(), "", {0.f, -480.f}, 48.f, engine::Color{1, 1, 1, 1}), "SID_LOADING",
-        "Loading...");
+    Vornkit::LocalisedLabel::bind(addTitle(safe, layout, "Loading", "", engine::Color{1, 1, 1, 1}),
+                                  "SID_LOADING", "Loading...");
 
-    auto& slider = engine::Slider::create(screen.transform(), {0.f, -600.f}, {800.f, 60.f});
+    auto& slider = engine::Slider::create(safe, {0.f, -600.f}, {800.f, 60.f});
+    layout.place(*slider.getComponent<engine::RectTransform>(), "Slider");
     slider.setRange(0.f, 1.f);
     auto& loading = screen.addComponent<LoadingGameMode>();
     loading.m_progressSlider = &slider;

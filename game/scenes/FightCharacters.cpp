@@ -15,6 +15,7 @@
 #include "game/menu/SkinLibrary.h"
 #include "game/skills/SkillDefs.h"
 #include "platform/animation/AnimationLibrary.h"
+#include "platform/assets/UiLayout.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -165,7 +166,8 @@ void setUpFightLayers() {
 // Every content file is checked before anything is built; a bad one has been logged.
 bool fightContentLoaded() {
     return GameContent::ensureLoaded() && engine::AnimationLibrary::instance().ensureLoaded() &&
-           SkinLibrary::ensureLoaded() && SkillDefs::ensureLoaded() && Vornkit::Locale::CheckTables();
+           SkinLibrary::ensureLoaded() && SkillDefs::ensureLoaded() && Vornkit::Locale::CheckTables() &&
+           engine::UiLayout::checkAll();
 }
 
 int floorMask() {

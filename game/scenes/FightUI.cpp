@@ -6,11 +6,13 @@
 #include "adapters/AdsManager.h"
 #include "framework/ui/LocalisedLabel.h"
 #include "framework/ui/UIResVFXBunch.h"
+#include "framework/ui/UISafeArea.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/ClaimUI.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RouletteUI.h"
+#include "game/menu/EnergyUI.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuTexts.h"
 #include "game/menu/MenuUI.h"
@@ -20,6 +22,7 @@
 #include "game/meta/MetaScreens.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
+#include "platform/assets/UiLayout.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -34,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 namespace scenes {
 
@@ -51,9 +55,7 @@ engine::GameObject& fullScreen(engine::Transform& parent, const std::string& nam
     return go;
 }
 
-engine::Text& label(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
-                    Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
-    engine::GameObject& go = rect(parent, name, anchor, pos, size);
+engine::Text& textOn(engine::GameObject& go, const std::string& text, float fontSize, Color color) {
     auto& t = go.addComponent<engine::Text>();
     t.text = text;
     t.fontSize = fontSize;
@@ -64,29 +66,50 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const st
     return t;
 }
 
-// A label in the player's language.
-engine::Text& label(engine::Transform& parent, const std::string& name, const menu_text::Sid& sid,
-                    Vec2 anchor, Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
-    engine::Text& t = label(parent, name, std::string(), anchor, pos, size, fontSize, color);
+engine::Text& label(engine::Transform& parent, const std::string& name, const std::string& text, Vec2 anchor,
+                    Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
+    return textOn(rect(parent, name, anchor, pos, size), text, fontSize, color);
+}
+
+// A label placed and sized as the fight's layout says.
+engine::Text& label(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                    const std::string& text, Color color = {1, 1, 1, 1}) {
+    return textOn(layout.create(parent, key), text, layout.fontSize(key), color);
+}
+
+engine::Text& label(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                    const menu_text::Sid& sid, Color color = {1, 1, 1, 1}) {
+    engine::Text& t = label(parent, layout, key, std::string(), color);
     menu_text::bind(t, sid);
     return t;
 }
 
+// A button placed as the fight's layout says, its caption across it in the layout's font size
+// (else about four tenths of its height).
 template <class Caption>
-engine::Button& button(engine::Transform& parent, const std::string& name, const Caption& text, Vec2 anchor,
-                       Vec2 pos, Vec2 size, Color color) {
-    engine::GameObject& go = rect(parent, name, anchor, pos, size);
+engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                       const Caption& text, Color color) {
+    engine::GameObject& go = layout.create(parent, key);
+    const Vec2 size = go.getComponent<engine::RectTransform>()->sizeDelta();
     auto& img = go.addComponent<engine::Image>();
     img.color = color;
-    img.cornerRadius = size.y * 0.3f;
+    img.cornerRadius = std::min(size.x, size.y) * 0.3f;
     // The caption keeps clear of the button's rounded sides.
-    label(go.transform(), "Label", text, {0.5f, 0.5f}, {0, 0},
-          {size.x - std::min(24.f, size.x * 0.15f), size.y}, size.y * 0.42f);
+    engine::GameObject& caption = engine::GameObject::create("Label", &go.transform());
+    auto& r = caption.addComponent<engine::RectTransform>();
+    r.stretchToParent();
+    r.setSizeDelta({-std::min(24.f, size.x * 0.15f), 0.f});
+    const float fontSize = layout.fontSize(key) > 0 ? layout.fontSize(key) : size.y * 0.42f;
+    if constexpr (std::is_same_v<Caption, menu_text::Sid>)
+        menu_text::bind(textOn(caption, std::string(), fontSize, {1, 1, 1, 1}), text);
+    else
+        textOn(caption, text, fontSize, {1, 1, 1, 1});
     return go.addComponent<engine::Button>();
 }
 
-void buildWheel(engine::Transform& parent, ClaimUI& claim, const std::vector<int>& sectors) {
-    engine::GameObject& holder = rect(parent, "Roulette", {0.5f, 0.5f}, {0, 140}, {520, 520});
+void buildWheel(engine::Transform& parent, const engine::UiLayout& layout, ClaimUI& claim,
+                const std::vector<int>& sectors) {
+    engine::GameObject& holder = layout.create(parent, "Roulette");
     engine::GameObject& wheel = rect(holder.transform(), "Wheel", {0.5f, 0.5f}, {0, 0}, {500, 500});
     auto& disc = wheel.addComponent<engine::Image>();
     disc.color = {0.25f, 0.12f, 0.05f, 1}; // the rim
@@ -135,47 +158,58 @@ void buildWheel(engine::Transform& parent, ClaimUI& claim, const std::vector<int
 FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
                           const std::vector<int>& sectors) {
     FightScreens out;
+    const engine::UiLayout layout = engine::UiLayout::load("fight").value_or(engine::UiLayout{});
+    const engine::UiLayout& L = layout;
     engine::GameObject& canvasGo = engine::GameObject::create("FightCanvas");
     canvasGo.addComponent<engine::RectTransform>();
     canvasGo.addComponent<engine::Canvas>();
     engine::Transform& root = canvasGo.transform();
 
-    // The header's backing: the level, its progress, the money and the punch charge sit on it,
-    // clear of the fight below.
-    engine::GameObject& header = rect(root, "HeaderBacking", {0.5f, 1}, {0, -125}, {1080, 250});
+    // The fight's HUD, inside the safe area: the header with the level, its progress, the money
+    // and the punch charge on top, the joystick and the punch and run buttons in the bottom corners.
+    // The header's backing runs across the whole width, also behind the corners of a turned phone.
+    engine::Transform& headerRoot = Vornkit::UISafeArea::panel(root);
+    headerRoot.gameObject().getComponent<Vornkit::UISafeArea>()->ConformX = false;
+    engine::GameObject& header = L.create(headerRoot, "HeaderBacking");
+    engine::Transform& hudRoot = Vornkit::UISafeArea::panel(root);
+    hudRoot.gameObject().setName("Hud");
     auto& backing = header.addComponent<engine::Image>();
     backing.color = {0.06f, 0.07f, 0.12f, 0.55f};
     backing.raycastTarget = false;
 
     // Controls.
-    engine::Joystick& stick = engine::Joystick::create(root, {250, 300}, 380);
+    engine::Joystick& stick = engine::Joystick::create(hudRoot, {250, 300}, 380);
+    L.place(*stick.getComponent<engine::RectTransform>(), "Joystick");
     out.joystickHandle = stick.handle();
-    engine::ScreenButton& punchKey = engine::ScreenButton::create(root, "Fire1", "PUNCH", {-230, 290}, 270);
-    engine::ScreenButton& runKey = engine::ScreenButton::create(root, "Fire3", "RUN", {-470, 170}, 170);
-    for (auto [key, sid] : {std::pair{&punchKey, menu_text::kPunch}, std::pair{&runKey, menu_text::kRun}})
+    engine::ScreenButton& punchKey =
+        engine::ScreenButton::create(hudRoot, "Fire1", "PUNCH", {-230, 290}, 270);
+    engine::ScreenButton& runKey = engine::ScreenButton::create(hudRoot, "Fire3", "RUN", {-470, 170}, 170);
+    for (auto [key, sid] : {std::pair{&punchKey, menu_text::kPunch}, std::pair{&runKey, menu_text::kRun}}) {
+        L.place(*key->getComponent<engine::RectTransform>(), key->gameObject().name());
         if (auto* caption = key->gameObject().getComponentInChildren<engine::Text>())
             menu_text::bind(*caption, sid);
+    }
 
     // Money and level. Coins won fly into the coin beside the balance, never onto its digits.
     const Color gold{1, 0.85f, 0.2f, 1};
-    engine::GameObject& moneyCoin = rect(root, "MoneyCoin", {1, 1}, {-250, -70}, {64, 64});
+    engine::GameObject& moneyCoin = L.create(hudRoot, "MoneyCoin");
     auto& coinDisc = moneyCoin.addComponent<engine::Image>();
     coinDisc.color = gold;
     coinDisc.cornerRadius = 32;
     coinDisc.raycastTarget = false;
     label(moneyCoin.transform(), "C", "$", {0.5f, 0.5f}, {0, 0}, {64, 64}, 44, {0.6f, 0.4f, 0.05f, 1});
     out.moneyCoin = &moneyCoin.transform();
-    menu.TextMoney =
-        &label(root, "Money", std::to_string(menu.Money()), {1, 1}, {-110, -70}, {200, 90}, 64, gold);
+    menu.TextMoney = &label(hudRoot, L, "Money", std::to_string(menu.Money()), gold);
     menu.TextMoney->alignment = engine::TextAnchor::MiddleLeft;
     auto& hud = canvasGo.addComponent<FightHud>();
-    hud.level = &label(root, "LevelNumber", "", {0.5f, 1}, {0, -70}, {500, 90}, 60);
-    engine::GameObject& progress = rect(root, "LevelProgress", {0.5f, 1}, {0, -150}, {520, 44});
+    hud.level = &label(hudRoot, L, "LevelNumber", std::string());
+    engine::GameObject& progress = L.create(hudRoot, "LevelProgress");
     auto& track = progress.addComponent<engine::Image>();
     track.color = {0.1f, 0.1f, 0.15f, 0.9f};
     track.cornerRadius = 22;
     track.raycastTarget = false;
-    engine::GameObject& progressGo = rect(progress.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {520, 44});
+    engine::GameObject& progressGo = engine::GameObject::create("Fill", &progress.transform());
+    progressGo.addComponent<engine::RectTransform>().stretchToParent();
     auto& progressFill = progressGo.addComponent<engine::Image>();
     progressFill.color = {0.35f, 0.85f, 0.35f, 1};
     progressFill.cornerRadius = 22;
@@ -205,15 +239,15 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
 
     // Revive offer.
     engine::GameObject& revive = fullScreen(root, "ReviveWindow", {0, 0, 0, 0.55f});
-    label(revive.transform(), "Title", menu_text::kRevive, {0.5f, 0.68f}, {0, 0}, {800, 160}, 100);
-    engine::GameObject& fillGo = rect(revive.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    engine::Transform& reviveSafe = Vornkit::UISafeArea::panel(revive.transform());
+    label(reviveSafe, L, "ReviveWindow/Title", menu_text::kRevive);
+    engine::GameObject& fillGo = L.create(reviveSafe, "ReviveWindow/Fill");
     auto& fill = fillGo.addComponent<engine::Image>();
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.cornerRadius = 150;
     fill.color = {1, 0.6f, 0.15f, 1};
-    out.reviveButton = &button(revive.transform(), "ReviveButton", menu_text::kWatchAd, {0.5f, 0.3f}, {0, 0},
-                               {520, 160}, {0.2f, 0.6f, 0.95f, 1});
+    out.reviveButton = &button(reviveSafe, L, "ReviveButton", menu_text::kWatchAd, {0.2f, 0.6f, 0.95f, 1});
     engine::Ref<MenuUI> menuRef(menu);
     out.reviveButton->onClick.subscribe([menuRef] {
         if (MenuUI* m = menuRef.get()) m->ShowReward(RewardWait::Revive);
@@ -225,23 +259,22 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
 
     // Reward screen.
     engine::GameObject& claimPanel = fullScreen(root, "ClaimScreen", {0.05f, 0.05f, 0.1f, 0.7f});
-    engine::GameObject& win = rect(claimPanel.transform(), "Win", {0.5f, 0.85f}, {0, 0}, {900, 160});
-    label(win.transform(), "Text", menu_text::kLevelComplete, {0.5f, 0.5f}, {0, 0}, {900, 160}, 90,
-          {0.5f, 1, 0.5f, 1});
-    engine::GameObject& lose = rect(claimPanel.transform(), "Lose", {0.5f, 0.85f}, {0, 0}, {900, 160});
-    label(lose.transform(), "Text", menu_text::kLevelFailed, {0.5f, 0.5f}, {0, 0}, {900, 160}, 90,
-          {1, 0.4f, 0.4f, 1});
-    claim.levelMoneyText = &label(claimPanel.transform(), "LevelMoney", "0", {0.5f, 0.785f}, {0, 0},
-                                  {600, 110}, 80, {1, 0.85f, 0.2f, 1});
-    buildWheel(claimPanel.transform(), claim, sectors);
-    out.claimButton = &button(claimPanel.transform(), "ClaimButton", menu_text::kClaim, {0.5f, 0.3f}, {0, 0},
-                              {560, 170}, {0.2f, 0.75f, 0.3f, 1});
+    engine::Transform& claimSafe = Vornkit::UISafeArea::panel(claimPanel.transform());
+    engine::GameObject& win = L.create(claimSafe, "ClaimScreen/Win");
+    engine::GameObject& winText = engine::GameObject::create("Text", &win.transform());
+    winText.addComponent<engine::RectTransform>().stretchToParent();
+    menu_text::bind(textOn(winText, "", 90, {0.5f, 1, 0.5f, 1}), menu_text::kLevelComplete);
+    engine::GameObject& lose = L.create(claimSafe, "ClaimScreen/Lose");
+    engine::GameObject& loseText = engine::GameObject::create("Text", &lose.transform());
+    loseText.addComponent<engine::RectTransform>().stretchToParent();
+    menu_text::bind(textOn(loseText, "", 90, {1, 0.4f, 0.4f, 1}), menu_text::kLevelFailed);
+    claim.levelMoneyText = &label(claimSafe, L, "LevelMoney", std::string("0"), {1, 0.85f, 0.2f, 1});
+    buildWheel(claimSafe, L, claim, sectors);
+    out.claimButton = &button(claimSafe, L, "ClaimButton", menu_text::kClaim, {0.2f, 0.75f, 0.3f, 1});
     claim.claimMoneyText = &label(out.claimButton->transform(), "Bonus", "0", {0.5f, 0.f}, {0, -60},
                                   {400, 80}, 56, {1, 0.85f, 0.2f, 1});
-    engine::GameObject& skip = rect(claimPanel.transform(), "NoThanks", {0.5f, 0.15f}, {0, 0}, {440, 110});
-    skip.addComponent<engine::Image>().color = {0.3f, 0.3f, 0.35f, 0.9f};
-    label(skip.transform(), "Label", menu_text::kNoThanks, {0.5f, 0.5f}, {0, 0}, {440, 110}, 50);
-    out.skipButton = &skip.addComponent<engine::Button>();
+    out.skipButton = &button(claimSafe, L, "NoThanks", menu_text::kNoThanks, {0.3f, 0.3f, 0.35f, 0.9f});
+    engine::GameObject& skip = out.skipButton->gameObject();
     engine::Ref<ClaimUI> claimRef(claim);
     out.claimButton->onClick.subscribe([claimRef] {
         if (ClaimUI* c = claimRef.get()) c->Claim();
@@ -263,11 +296,10 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
 
     // Rate-us window (answered through the menu).
     engine::GameObject& rate = fullScreen(root, "RateUs", {0, 0, 0, 0.6f});
-    label(rate.transform(), "Title", menu_text::kRateTitle, {0.5f, 0.65f}, {0, 0}, {950, 160}, 80);
-    out.rateButton = &button(rate.transform(), "Rate", menu_text::kRate, {0.5f, 0.45f}, {0, 0}, {420, 150},
-                             {0.2f, 0.75f, 0.3f, 1});
-    out.laterButton = &button(rate.transform(), "Later", menu_text::kLater, {0.5f, 0.3f}, {0, 0}, {420, 130},
-                              {0.4f, 0.4f, 0.45f, 1});
+    engine::Transform& rateSafe = Vornkit::UISafeArea::panel(rate.transform());
+    label(rateSafe, L, "RateUs/Title", menu_text::kRateTitle);
+    out.rateButton = &button(rateSafe, L, "Rate", menu_text::kRate, {0.2f, 0.75f, 0.3f, 1});
+    out.laterButton = &button(rateSafe, L, "Later", menu_text::kLater, {0.4f, 0.4f, 0.45f, 1});
     out.rateButton->onClick.subscribe([menuRef] {
         if (MenuUI* m = menuRef.get()) m->RateUs(1);
     });
@@ -286,9 +318,8 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
                                   &hud.level->gameObject(), &progress})
         cover.controls.emplace_back(&c->addComponent<engine::CanvasGroup>());
     // The punch-charge bar the menu puts on the same canvas.
-    for (const char* name : {"EnergyBar"})
-        if (engine::Transform* t = root.find(name))
-            cover.controls.emplace_back(&t->gameObject().addComponent<engine::CanvasGroup>());
+    if (mainMenu.energy)
+        cover.controls.emplace_back(&mainMenu.energy->gameObject().addComponent<engine::CanvasGroup>());
 
     // The advertisement break covers everything.
     engine::GameObject& adsCanvas = engine::GameObject::create("AdsCanvas");
@@ -310,11 +341,11 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     pause.setActive(false);
 
     engine::GameObject& ad = fullScreen(adsCanvas.transform(), "AdBreak", {0.05f, 0.05f, 0.08f, 0.96f});
-    label(ad.transform(), "Title", menu_text::kAdvertisement, {0.5f, 0.6f}, {0, 0}, {900, 150}, 90);
+    engine::Transform& adSafe = Vornkit::UISafeArea::panel(ad.transform());
+    label(adSafe, L, "AdBreak/Title", menu_text::kAdvertisement);
     auto& screen = adsCanvas.addComponent<AdBreakScreen>();
-    screen.countdown = &label(ad.transform(), "Countdown", "", {0.5f, 0.45f}, {0, 0}, {600, 150}, 110);
-    engine::Button& close = button(ad.transform(), "Close", std::string("X"), {1, 1}, {-110, -110},
-                                   {130, 130}, {0.3f, 0.3f, 0.3f, 1});
+    screen.countdown = &label(adSafe, L, "Countdown", std::string());
+    engine::Button& close = button(adSafe, L, "Close", std::string("X"), {0.3f, 0.3f, 0.3f, 1});
     close.onClick.subscribe([] { AdsManager::CloseAd(); });
     auto& adFocus = ad.addComponent<engine::FocusScope>();
     adFocus.defaults = {&close};

@@ -1,9 +1,11 @@
 #include "game/scenes/SkillSetup.h"
 
 #include "platform/assets/Addressables.h"
+#include "platform/assets/UiLayout.h"
 
 #include "framework/ui/Locale.h"
 #include "framework/ui/LocalisedLabel.h"
+#include "framework/ui/UISafeArea.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Hand.h"
 #include "game/combat/Redirector.h"
@@ -65,8 +67,8 @@ engine::Image& disc(engine::Transform& parent, const std::string& name, float si
     return img;
 }
 
-engine::Text& label(engine::Transform& parent, const std::string& text, Vec2 size, float fontSize) {
-    GameObject& go = rect(parent, "Label", {0.5f, 0.5f}, {0, 0}, size);
+// A bold outlined text on `go` that shrinks to fit a longer translation.
+engine::Text& textOn(GameObject& go, float fontSize, const std::string& text = {}) {
     auto& t = go.addComponent<engine::Text>();
     t.text = text;
     t.fontSize = fontSize;
@@ -74,6 +76,10 @@ engine::Text& label(engine::Transform& parent, const std::string& text, Vec2 siz
     t.outline = true;
     t.shrinkToFit(fontSize * 0.5f); // a longer translation shrinks instead of leaving its box
     return t;
+}
+
+engine::Text& label(engine::Transform& parent, const std::string& text, Vec2 size, float fontSize) {
+    return textOn(rect(parent, "Label", {0.5f, 0.5f}, {0, 0}, size), fontSize, text);
 }
 
 engine::Image& radialFill(engine::Transform& parent, const std::string& name, float size, Color color) {
@@ -202,7 +208,8 @@ template <class T> T& addSkill(SkillController& controller, GameObject& holder, 
 } // namespace
 
 SkillUI& buildSkillButton(engine::Transform& canvas) {
-    GameObject& holder = rect(canvas, "SkillUI", {1.f, 0.f}, {-150, 700}, {220, 220});
+    const engine::UiLayout layout = engine::UiLayout::load("skill").value_or(engine::UiLayout{});
+    GameObject& holder = layout.create(Vornkit::UISafeArea::panel(canvas), "SkillUI");
     SkillUI& ui = holder.addComponent<SkillUI>();
     GameObject& root = rect(holder.transform(), "SkillButton", {0.5f, 0.5f}, {0, 0}, {220, 220});
     ui.skillUI = &root;
@@ -258,20 +265,21 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     GameObject& win = GameObject::create("SkillUnlocked", &canvas);
     win.addComponent<engine::RectTransform>().stretchToParent();
     win.addComponent<engine::Image>().color = {0, 0, 0, 0.75f};
-    Vornkit::LocalisedLabel::bind(label(win.transform(), "", {900, 200}, 90), "SID_SKILL_UNLOCKED",
-                                  "SKILL UNLOCKED!")
-        .gameObject()
-        .getComponent<engine::RectTransform>()
-        ->setAnchoredPosition({0, 330});
-    GameObject& popupIcon = rect(win.transform(), "Icon", {0.5f, 0.5f}, {0, 20}, {300, 300});
+    engine::Transform& winSafe = Vornkit::UISafeArea::panel(win.transform());
+    GameObject& title = layout.create(winSafe, "SkillUnlocked/Title");
+    Vornkit::LocalisedLabel::bind(textOn(title, layout.fontSize("SkillUnlocked/Title")), "SID_SKILL_UNLOCKED",
+                                  "SKILL UNLOCKED!");
+    GameObject& popupIcon = layout.create(winSafe, "SkillUnlocked/Icon");
     ui.popupIcon = &popupIcon.addComponent<engine::Image>();
     ui.popupIcon->preserveAspect = true;
     ui.popupIcon->raycastTarget = false;
-    GameObject& ok = rect(win.transform(), "Close", {0.5f, 0.35f}, {0, 0}, {420, 150});
+    GameObject& ok = layout.create(winSafe, "SkillUnlocked/Close");
     auto& okImg = ok.addComponent<engine::Image>();
     okImg.color = {0.2f, 0.75f, 0.3f, 1};
     okImg.cornerRadius = 45;
-    Vornkit::LocalisedLabel::bind(label(ok.transform(), "", {400, 140}, 60), "SID_SKILL_USE_IT", "USE IT");
+    Vornkit::LocalisedLabel::bind(
+        label(ok.transform(), "", {400, 140}, layout.fontSize("SkillUnlocked/Close")), "SID_SKILL_USE_IT",
+        "USE IT");
     engine::Button& use = ok.addComponent<engine::Button>();
     use.onClick.subscribe([&ui] { ui.CloseNeedReaward(); });
     auto& popupFocus = win.addComponent<engine::FocusScope>();
@@ -284,7 +292,8 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
 }
 
 RageUI& buildRageGauge(engine::Transform& canvas) {
-    GameObject& bar = rect(canvas, "Rage", {0.f, 0.5f}, {70, 0}, {40, 460});
+    const engine::UiLayout layout = engine::UiLayout::load("skill").value_or(engine::UiLayout{});
+    GameObject& bar = layout.create(Vornkit::UISafeArea::panel(canvas), "Rage");
     auto& back = bar.addComponent<engine::Image>();
     back.color = {0.1f, 0.1f, 0.15f, 0.6f};
     back.cornerRadius = 20;
@@ -298,14 +307,11 @@ RageUI& buildRageGauge(engine::Transform& canvas) {
     rage.range = marker.getComponent<engine::RectTransform>();
     rage.minMaxPos = {-205, 205};
     // Its name above it, so that it is not taken for a second punch gauge.
-    GameObject& caption = rect(bar.transform(), "Caption", {0.5f, 1.f}, {10, 40}, {200, 50});
-    auto& text = caption.addComponent<engine::Text>();
+    GameObject& caption = layout.create(bar.transform(), "Rage/Caption");
+    auto& text = textOn(caption, layout.fontSize("Rage/Caption"));
+    text.alignment = engine::TextAnchor::MiddleLeft;
     // Bound, not set: the language table loads after the scene is built.
     Vornkit::LocalisedLabel::bind(text, "SID_FIGHT_RAGE", "RAGE");
-    text.fontSize = 34;
-    text.style = engine::FontStyle::Bold;
-    text.outline = true;
-    text.shrinkToFit(17);
     return rage;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/app/Window.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer.h"
@@ -367,10 +368,14 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     }
     if (o.deliverReminders) return deliverReminders(); // no window, no game
 
+    // The screen's size: the window's, or the one asked for headless.
+    const auto [screenWidth, screenHeight] =
+        o.screen.value_or(std::pair{Screen::kDefaultWidth, Screen::kDefaultHeight});
+    if (o.headless) Screen::setSize(screenWidth, screenHeight);
     std::unique_ptr<Window> window;
     if (!o.headless) {
         std::string error;
-        window = Window::open(config.title, 540, 960, error);
+        window = Window::open(config.title, screenWidth, screenHeight, error);
         if (!window) {
             std::fprintf(
                 stderr,
@@ -379,6 +384,10 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
             return 1;
         }
     }
+
+    // What the command line says of the display wins over what the window found.
+    if (o.scale) Screen::setScale(*o.scale);
+    if (o.safeArea) Screen::setSafeAreaInsets(*o.safeArea);
 
     // Sound: the real device in a window, OpenAL's null output headless (the game runs either way).
     audio::open(window ? audio::Output::Device : audio::Output::Null);

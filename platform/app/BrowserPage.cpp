@@ -89,7 +89,7 @@ EMSCRIPTEN_KEEPALIVE const char* tf_ui_texts() {
     return json.c_str();
 }
 
-// What the UI shows, as the game's --ui-dump writes it (a JSON array of the visible elements).
+// What the UI shows, as the game's --ui-dump writes it (the screen, its safe area and the visible elements).
 EMSCRIPTEN_KEEPALIVE const char* tf_ui_dump() {
     static std::string json;
     json = engine::dumpVisibleUi();

@@ -1,6 +1,9 @@
 #include "platform/app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <locale>
+#include <sstream>
 
 namespace engine {
 
@@ -15,6 +18,42 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// A decimal number, all of `text` (read the same whatever the C locale; not every standard library
+// has a from_chars for floats).
+bool parseDecimal(const std::string& text, float& out) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> out;
+    return !text.empty() && !in.fail() && in.peek() == std::char_traits<char>::eof();
+}
+
+// "WxH" with both sides whole numbers of pixels from 1 to 16384.
+bool parseScreenSize(const std::string& text, std::pair<int, int>& out) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    out = {w, h};
+    return true;
+}
+
+// "T,R,B,L": four distances in pixels from 0 to 16384.
+bool parseInsets(const std::string& text, ScreenInsets& out) {
+    float v[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) return false;
+        if (!parseDecimal(text.substr(start, comma - start), v[i]) || !std::isfinite(v[i]) || v[i] < 0 ||
+            v[i] > 16384)
+            return false;
+        start = comma + 1;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
 }
 
 } // namespace
@@ -75,6 +114,30 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const std::ve
             if (!value(o.record)) break;
         } else if (a == "--replay") {
             if (!value(o.replay)) break;
+        } else if (a == "--screen") {
+            std::pair<int, int> size;
+            if (!value(v)) break;
+            if (!parseScreenSize(v, size)) {
+                r.error = "--screen needs WIDTHxHEIGHT in pixels (1 to 16384 each), got '" + v + "'";
+                break;
+            }
+            o.screen = size;
+        } else if (a == "--scale") {
+            float s = 0;
+            if (!value(v)) break;
+            if (!parseDecimal(v, s) || !std::isfinite(s) || s < 0.25f || s > 8.f) {
+                r.error = "--scale needs the pixels per point, from 0.25 to 8, got '" + v + "'";
+                break;
+            }
+            o.scale = s;
+        } else if (a == "--safe-area") {
+            ScreenInsets insets;
+            if (!value(v)) break;
+            if (!parseInsets(v, insets)) {
+                r.error = "--safe-area needs TOP,RIGHT,BOTTOM,LEFT in pixels, got '" + v + "'";
+                break;
+            }
+            o.safeArea = insets;
         } else if (a == "--until-level") {
             int n = 0;
             if (!value(v)) break;
@@ -122,7 +185,10 @@ std::string usageText(const std::vector<FlagSpec>& gameFlags) {
         "  --replay FILE       play FILE back (its own seed, options and saves; yours stay untouched)\n"
         "  --until-level N     stop the replay when level N ends (with --screenshot: its picture)\n"
         "  --deliver-reminders show the return reminders that are due and exit (the session\n"
-        "                      scheduler runs this while the game is closed)\n";
+        "                      scheduler runs this while the game is closed)\n"
+        "  --screen WxH        window size in pixels (headless: the screen's size); default 540x960\n"
+        "  --scale S           pixels per point (text and touch sizes); default: the display's, 1 headless\n"
+        "  --safe-area T,R,B,L safe-area insets in pixels (to try a phone's notch on a desktop)\n";
     for (const FlagSpec& f : gameFlags) {
         std::string name = f.takesValue ? f.name + " N" : f.name;
         name.resize(std::max<std::size_t>(name.size(), 18), ' ');

@@ -1,5 +1,7 @@
 #pragma once
 // The command line of the game executable.
+#include "platform/core/Screen.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,6 +33,9 @@ struct AppOptions {
     std::optional<int> untilLevel;             // stop a replay when this level ends
     bool frameStats = false;                   // log frame-time percentiles at exit
     bool deliverReminders = false;             // show the reminders due, hand over the next, exit
+    std::optional<std::pair<int, int>> screen; // window (or headless screen) size in pixels
+    std::optional<float> scale;                // pixels per point
+    std::optional<ScreenInsets> safeArea;      // safe-area insets in pixels
     std::set<std::string> flags;               // game switches that were given
     std::map<std::string, std::string> values; // the values of game options that take one
     bool help = false;

@@ -39,8 +39,7 @@ struct Window::Impl {
     }
     // The fingers on the screen by slot (0: free); a slot is the finger's id in DeviceEvent::touch.
     std::array<SDL_FingerID, 16> fingers{};
-    // The screen's shape (the size the window opened with) and where it sits in the drawable.
-    int aspectWidth = 9, aspectHeight = 16;
+    // Where the game's screen sits in the drawable: all of it.
     ScreenRect viewport{};
     // Presses that began on a bar are not the game's.
     BarPresses buttonsOnBars, fingersOnBars;
@@ -52,17 +51,16 @@ namespace {
 ScreenRect g_drawableSafeArea{};
 ScreenRect g_viewport{};
 
-// The safe area in the screen's pixels: the part of the viewport it covers.
+// The safe area as insets from the drawable's edges, which the screen keeps as the window resizes.
 void applySafeArea() {
     const ScreenRect& a = g_drawableSafeArea;
     const ScreenRect& v = g_viewport;
     if (a.width <= 0 || a.height <= 0 || v.width <= 0 || v.height <= 0) {
-        Screen::setSafeArea({});
+        Screen::setSafeAreaInsets({});
         return;
     }
-    const float x0 = std::max(a.x, v.x), y0 = std::max(a.y, v.y);
-    const float x1 = std::min(a.x + a.width, v.x + v.width), y1 = std::min(a.y + a.height, v.y + v.height);
-    Screen::setSafeArea({x0 - v.x, y0 - v.y, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)});
+    Screen::setSafeAreaInsets(
+        {v.y + v.height - (a.y + a.height), v.x + v.width - (a.x + a.width), a.y - v.y, a.x - v.x});
 }
 
 // Keys the game reads, by physical position (so WASD works on every keyboard layout).
@@ -266,8 +264,6 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     std::unique_ptr<Window> w(new Window());
     w->impl_ = std::make_unique<Impl>();
-    w->impl_->aspectWidth = std::max(1, width);
-    w->impl_->aspectHeight = std::max(1, height);
     w->impl_->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -426,7 +422,7 @@ Vec2 Window::toScreen(int windowX, int windowY) const {
 }
 
 void Window::updateViewport() {
-    impl_->viewport = letterbox(pixelWidth(), pixelHeight(), impl_->aspectWidth, impl_->aspectHeight);
+    impl_->viewport = {0, 0, static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight())};
     g_viewport = impl_->viewport;
     applySafeArea();
 }
@@ -440,8 +436,8 @@ void setDrawableSafeArea(ScreenRect area) {
     applySafeArea();
 }
 
-// The screen is the viewport, in the drawable's own pixels: a bigger window gives a bigger screen
-// of the same shape.
+// The screen is the whole drawable, in its own pixels: the game lays itself out again for the new
+// size and shape.
 DeviceEvent Window::resizeEvent() {
     updateViewport();
     return DeviceEvent::resize(static_cast<int>(impl_->viewport.width),
@@ -452,6 +448,13 @@ void Window::updateScreenSize() {
     updateViewport();
     Screen::setSize(static_cast<int>(impl_->viewport.width), static_cast<int>(impl_->viewport.height));
     Screen::setDpi(displayDpi());
+    Screen::setScale(pixelsPerPoint());
+}
+
+float Window::pixelsPerPoint() const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    return ww > 0 && pixelWidth() > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(ww) : 1.f;
 }
 
 float Window::displayDpi() const {

@@ -1,11 +1,10 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL 3.3 core context, portrait 540x960 by default,
-// resizable and high-DPI aware; F11 toggles fullscreen. The game's screen keeps the shape the
-// window opened with: resized to another, the window shows it letterboxed (the largest centred
-// rectangle of that shape, bars beside it). Its events become device events in the screen's own
-// pixels (keys, mouse or touch as the primary pointer, the first gamepad, focus, the screen's
-// size) that the app applies to engine::Input and engine::Screen, or records, or replaces with
-// recorded ones; a press that starts on a bar is not passed on.
+// resizable and high-DPI aware; F11 toggles fullscreen. The game's screen is the whole drawable:
+// resized or turned to another shape, the game lays itself out again for it (no bars). Its
+// events become device events in the screen's own pixels (keys, mouse or touch as the primary
+// pointer, the first gamepad, focus, the screen's size) that the app applies to engine::Input and
+// engine::Screen, or records, or replaces with recorded ones.
 #include "platform/core/Math.h"
 #include "platform/core/Screen.h"
 #include "platform/input/DeviceEvent.h"
@@ -30,7 +29,7 @@ struct WindowEvents {
 };
 
 // The part of the drawable not under a notch or rounded corner (pixels from the bottom left;
-// empty: all of it). The window hands its share of the letterboxed screen to engine::Screen.
+// empty: all of it). The window hands it to engine::Screen as insets from the edges.
 void setDrawableSafeArea(ScreenRect area);
 // Where the game's screen sits in the drawable of the open window, pixels from the bottom left.
 ScreenRect drawableViewport();
@@ -59,8 +58,10 @@ class Window {
     Window() = default;
     void handleKey(int scancode, bool down, bool repeat, WindowEvents& out);
     Vec2 toScreen(int windowX, int windowY) const;
-    // The letterboxed viewport for the drawable's current size.
+    // The viewport for the drawable's current size.
     void updateViewport();
+    // Drawable pixels per window point (above 1 on a high-DPI display).
+    float pixelsPerPoint() const;
     DeviceEvent resizeEvent();
     void updateScreenSize();
     float displayDpi() const;

@@ -8,7 +8,8 @@ namespace {
 int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
 float g_dpi = 96.f;
-ScreenRect g_safe{};
+float g_scale = 1.f;
+ScreenInsets g_insets{};
 } // namespace
 
 int Screen::width() {
@@ -20,10 +21,22 @@ int Screen::height() {
 float Screen::dpi() {
     return g_dpi;
 }
+float Screen::scale() {
+    return g_scale;
+}
 ScreenRect Screen::safeArea() {
-    if (g_safe.width <= 0 || g_safe.height <= 0)
-        return {0, 0, static_cast<float>(g_width), static_cast<float>(g_height)};
-    return g_safe;
+    const float w = static_cast<float>(g_width), h = static_cast<float>(g_height);
+    // Insets that leave nothing (a screen shrunk under them) give the whole screen.
+    const float left = std::clamp(g_insets.left, 0.f, w), bottom = std::clamp(g_insets.bottom, 0.f, h);
+    const float width = w - left - std::clamp(g_insets.right, 0.f, w);
+    const float height = h - bottom - std::clamp(g_insets.top, 0.f, h);
+    if (width <= 0 || height <= 0) return {0, 0, w, h};
+    return {left, bottom, width, height};
+}
+ScreenInsets Screen::safeAreaInsets() {
+    const ScreenRect a = safeArea();
+    return {static_cast<float>(g_height) - a.y - a.height, static_cast<float>(g_width) - a.x - a.width, a.y,
+            a.x};
 }
 void Screen::setSize(int width, int height) {
     if (width > 0) g_width = width;
@@ -32,8 +45,21 @@ void Screen::setSize(int width, int height) {
 void Screen::setDpi(float dpi) {
     if (dpi > 0) g_dpi = dpi;
 }
+void Screen::setScale(float pixelsPerPoint) {
+    if (pixelsPerPoint > 0) g_scale = pixelsPerPoint;
+}
 void Screen::setSafeArea(ScreenRect area) {
-    g_safe = area;
+    if (area.width <= 0 || area.height <= 0) {
+        g_insets = {};
+        return;
+    }
+    g_insets = {std::max(0.f, static_cast<float>(g_height) - area.y - area.height),
+                std::max(0.f, static_cast<float>(g_width) - area.x - area.width), std::max(0.f, area.y),
+                std::max(0.f, area.x)};
+}
+void Screen::setSafeAreaInsets(ScreenInsets insets) {
+    g_insets = {std::max(0.f, insets.top), std::max(0.f, insets.right), std::max(0.f, insets.bottom),
+                std::max(0.f, insets.left)};
 }
 ScreenRect Screen::viewportIn(int drawableWidth, int drawableHeight) {
     return letterbox(drawableWidth, drawableHeight, g_width, g_height);

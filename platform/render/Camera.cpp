@@ -35,6 +35,13 @@ float Camera::aspect() const {
     return float(pixelWidth()) / float(std::max(pixelHeight(), 1));
 }
 
+float Camera::verticalFieldOfView() const {
+    const float fov = glm::clamp(fieldOfView, 1e-3f, 179.f);
+    const float a = aspect();
+    if (a <= 1.f) return fov;
+    return glm::degrees(2.f * std::atan(std::tan(glm::radians(fov) * 0.5f) / a));
+}
+
 Mat4 Camera::viewMatrix() const {
     // The camera's own axes are right, up and forward, so world to camera is the inverse of its
     // rigid pose (scale ignored).
@@ -45,8 +52,7 @@ Mat4 Camera::viewMatrix() const {
 
 Mat4 Camera::projectionMatrix() const {
     // Left-handed: +z in front of the camera maps into the clip volume, x stays to the right.
-    float fov = glm::clamp(fieldOfView, 1e-3f, 179.f);
-    return glm::perspectiveLH_NO(glm::radians(fov), aspect(), nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(verticalFieldOfView()), aspect(), nearClipPlane, farClipPlane);
 }
 
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {
@@ -63,7 +69,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 
 Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {
     // The point at distance z in front of the camera along the ray through the viewport point.
-    float tanHalf = std::tan(glm::radians(glm::clamp(fieldOfView, 1e-3f, 179.f)) * 0.5f);
+    float tanHalf = std::tan(glm::radians(verticalFieldOfView()) * 0.5f);
     Vec3 local{(viewport.x * 2 - 1) * tanHalf * aspect() * viewport.z,
                (viewport.y * 2 - 1) * tanHalf * viewport.z, viewport.z};
     const Transform& t = transform();

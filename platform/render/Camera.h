@@ -18,7 +18,9 @@ struct Ray {
 
 class Camera : public Cloneable<Camera> {
   public:
-    float fieldOfView = 60.f; // vertical, degrees
+    // Degrees across the picture's longer side: vertical in portrait, horizontal in landscape, so
+    // that a phone turned sideways shows the same scene across its width as it did down its height.
+    float fieldOfView = 60.f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
     Color backgroundColor{0.53f, 0.78f, 0.95f, 1.f};
@@ -42,6 +44,8 @@ class Camera : public Cloneable<Camera> {
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
+    // The field of view from the bottom of the picture to its top, in degrees.
+    float verticalFieldOfView() const;
 
     Mat4 viewMatrix() const;       // world to camera space (x right, y up, z forward)
     Mat4 projectionMatrix() const; // camera space to clip space (OpenGL depth range)

@@ -26,6 +26,8 @@ class Component : public Object {
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
+    // Added to an object (a component made on its own, as a test may, has none).
+    bool attached() const { return gameObject_ != nullptr; }
     Transform& transform() const;
 
     bool enabled() const { return enabled_; }

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/ui/OrientedRect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEvents.h"
 
@@ -16,15 +17,24 @@ std::vector<Canvas*>& registry() {
 }
 } // namespace
 
-float Canvas::scaleFactorFor(Vec2 screen, Vec2 reference, float match) {
+float Canvas::scaleFactorFor(Vec2 screen, Vec2 reference) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.f;
-    float logW = std::log2(screen.x / reference.x);
-    float logH = std::log2(screen.y / reference.y);
-    return std::exp2(logW + (logH - logW) * std::clamp(match, 0.f, 1.f));
+    // The reference turned as the screen is: its shorter side along the screen's shorter side.
+    const float refShort = std::min(reference.x, reference.y), refLong = std::max(reference.x, reference.y);
+    const float shortSide = std::min(screen.x, screen.y), longSide = std::max(screen.x, screen.y);
+    return std::min(shortSide / refShort, longSide / refLong);
 }
 
 float Canvas::scaleFactor() const {
-    return scaleFactorFor(Vec2(Screen::width(), Screen::height()), referenceResolution, matchWidthOrHeight);
+    return scaleFactorFor(Vec2(Screen::width(), Screen::height()), referenceResolution);
+}
+
+float Canvas::pointsToUnits(float points) const {
+    return points * Screen::scale() / scaleFactor();
+}
+
+Vec2 Canvas::size() const {
+    return Vec2(Screen::width(), Screen::height()) / scaleFactor();
 }
 
 void Canvas::awake() {
@@ -81,6 +91,7 @@ void Canvas::layoutChildren(Transform& parent, const RectTransform& rect) {
         if (!child->gameObject().activeSelf()) continue; // laid out when it is shown again
         RectTransform* childRect = child->gameObject().getComponent<RectTransform>();
         if (!childRect) continue;
+        if (auto* oriented = child->gameObject().getComponent<OrientedRect>()) oriented->apply(*childRect);
         childRect->applyLayout(rect.size_, rect.pivot_);
         layoutChildren(*child, *childRect);
     }
@@ -103,7 +114,9 @@ void Canvas::layoutThrough(RectTransform& rect) {
     bool hidden = false;
     for (auto r = path.rbegin(); r != path.rend(); parent = *r++) {
         hidden = hidden || !(*r)->gameObject().activeSelf();
-        if (hidden) (*r)->applyLayout(parent->size_, parent->pivot_);
+        if (!hidden) continue;
+        if (auto* oriented = (*r)->gameObject().getComponent<OrientedRect>()) oriented->apply(**r);
+        (*r)->applyLayout(parent->size_, parent->pivot_);
     }
 }
 

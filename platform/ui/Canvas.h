@@ -1,7 +1,9 @@
 #pragma once
-// The root of a UI tree: a screen-space canvas scaled to a reference resolution. The scale
-// blends the width and height ratios logarithmically by `matchWidthOrHeight` (0 = width,
-// 1 = height). UI elements are components on objects under the canvas object; draw order is
+// The root of a UI tree: a screen-space canvas that covers the whole screen, whatever its shape
+// (no bars). Its unit scales with the screen so that the reference resolution, turned to the
+// screen's orientation (portrait 1080x1920 units, landscape 1920x1080), fits inside it: the
+// canvas is that large on one side and larger on the other, where the layout's anchors spread
+// the screen out. UI elements are components on objects under the canvas object; draw order is
 // depth first in sibling order, and later canvases (higher sortingOrder) draw on top. A root
 // canvas object is placed by the layout: its pivot at the screen centre, scaled to pixels.
 #include "platform/core/Math.h"
@@ -16,13 +18,21 @@ class RectTransform;
 
 class Canvas : public Cloneable<Canvas> {
   public:
+    // The layout's size in portrait; in landscape it is read turned (height by width).
     Vec2 referenceResolution{1080.f, 1920.f};
-    float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
+
+    // The smallest text a player can read and the smallest target a finger hits, in points.
+    static constexpr float kMinTextPoints = 11.f;
+    static constexpr float kMinTouchPoints = 44.f;
 
     // Canvas units to screen pixels for the current screen size.
     float scaleFactor() const;
-    static float scaleFactorFor(Vec2 screen, Vec2 reference, float match);
+    static float scaleFactorFor(Vec2 screen, Vec2 reference);
+    // A length in points (Screen::scale pixels each) in this canvas's units.
+    float pointsToUnits(float points) const;
+    // The canvas's size in its own units.
+    Vec2 size() const;
     // Lays out the whole tree for the current screen size. Children of a hidden object wait
     // until it is shown again (or until one of them is asked for its place: layoutThrough).
     void layout();

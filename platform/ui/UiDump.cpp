@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFocus.h"
+#include "platform/ui/UiRenderer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,14 @@
 namespace engine {
 
 namespace {
+
+// The size a text is drawn at, after best fit, in points: at rest, leaving out the moment's
+// scale of a button's press or jump animation.
+float drawnFontPoints(const Text& text, const RectTransform& rect) {
+    const Canvas* canvas = rect.canvas();
+    const float units = UiRenderer::layoutText(text, rect.localMax() - rect.localMin()).fontSize;
+    return canvas ? canvas->scaleFactor() * units / Screen::scale() : units;
+}
 
 void walk(Transform& t, const std::string& parentPath, nlohmann::json& out) {
     GameObject& go = t.gameObject();
@@ -31,11 +40,16 @@ void walk(Transform& t, const std::string& parentPath, nlohmann::json& out) {
     if (rect && graphic && graphic->effectiveColor().a > 0.001f) {
         const ScreenRect r = rect->screenRect();
         const Button* button = go.getComponent<Button>();
-        out.push_back({{"path", path},
-                       {"text", text && text->isActiveAndEnabled() ? text->text : std::string()},
-                       {"rect", {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}},
-                       {"interactable", button && button->isActiveAndEnabled() && button->isInteractable()},
-                       {"focused", button && UiFocus::focused() == button}});
+        const float top = static_cast<float>(Screen::height()) - r.y - r.height;
+        nlohmann::json e = {
+            {"path", path},
+            {"text", text && text->isActiveAndEnabled() ? text->text : std::string()},
+            {"rect", {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}},
+            {"screenRect", {{"x", r.x}, {"y", top}, {"width", r.width}, {"height", r.height}}},
+            {"interactable", button && button->isActiveAndEnabled() && button->isInteractable()},
+            {"focused", button && UiFocus::focused() == button}};
+        if (graphic == text) e["fontSize"] = drawnFontPoints(*text, *rect);
+        out.push_back(std::move(e));
     }
     for (Transform* child : t.children())
         walk(*child, path, out);
@@ -45,9 +59,15 @@ void walk(Transform& t, const std::string& parentPath, nlohmann::json& out) {
 
 std::string dumpVisibleUi() {
     Canvas::layoutAll();
-    nlohmann::json out = nlohmann::json::array();
+    nlohmann::json elements = nlohmann::json::array();
     for (Canvas* canvas : Canvas::activeCanvases())
-        if (!canvas->parentCanvas()) walk(canvas->transform(), "", out);
+        if (!canvas->parentCanvas()) walk(canvas->transform(), "", elements);
+    const ScreenInsets safe = Screen::safeAreaInsets();
+    const nlohmann::json out = {
+        {"screen", {{"width", Screen::width()}, {"height", Screen::height()}, {"scale", Screen::scale()}}},
+        {"safeArea",
+         {{"top", safe.top}, {"right", safe.right}, {"bottom", safe.bottom}, {"left", safe.left}}},
+        {"elements", std::move(elements)}};
     return out.dump(1);
 }
 

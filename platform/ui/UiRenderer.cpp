@@ -525,6 +525,9 @@ TextLayout UiRenderer::layoutText(const Text& label, Vec2 box) {
     if (!font) return out;
     float size = std::max(1.f, label.bestFit && label.maxSize > 0.f ? label.maxSize : label.fontSize);
     float floor = std::max(1.f, std::min(label.minSize, size));
+    // Best fit never shrinks a text below what a player can read on this screen.
+    if (const Canvas* canvas = label.attached() ? label.gameObject().getComponentInParent<Canvas>() : nullptr)
+        floor = std::max(floor, std::min(size, canvas->pointsToUnits(Canvas::kMinTextPoints)));
     for (;;) {
         breakLines(*font, size, label.text, label.wrap ? box.x : 0.f, out);
         float widest = out.widths.empty() ? 0.f : *std::max_element(out.widths.begin(), out.widths.end());

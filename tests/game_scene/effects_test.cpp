@@ -113,7 +113,8 @@ TEST_F(GameSceneTest, AKnockedOffEnemysCoinsFlyIntoTheCoinBesideTheBalanceNotOnt
         frames(1);
         Box digits, coin;
         std::vector<Box> flying;
-        for (const auto& e : nlohmann::json::parse(engine::dumpVisibleUi())) {
+        const nlohmann::json ui = nlohmann::json::parse(engine::dumpVisibleUi());
+        for (const auto& e : ui["elements"]) {
             const std::string path = e["path"].get<std::string>();
             if (path.ends_with("/Money")) digits = boxOf(e);
             if (path.ends_with("/MoneyCoin")) coin = boxOf(e);

@@ -56,7 +56,8 @@ class KeyboardPlayTest : public gametest::GameSceneTest {
     }
     // The focused element of the UI dump (empty path: nothing focused).
     static Focus focus() {
-        for (const auto& e : nlohmann::json::parse(engine::dumpVisibleUi()))
+        const nlohmann::json ui = nlohmann::json::parse(engine::dumpVisibleUi());
+        for (const auto& e : ui["elements"])
             if (e["focused"].get<bool>()) {
                 const auto& r = e["rect"];
                 return {e["path"].get<std::string>(),
@@ -132,7 +133,8 @@ class KeyboardPlayTest : public gametest::GameSceneTest {
             if (endsWith(now.path, target)) return true;
             engine::ScreenRect goal{};
             bool found = false;
-            for (const auto& e : nlohmann::json::parse(engine::dumpVisibleUi()))
+            const nlohmann::json ui = nlohmann::json::parse(engine::dumpVisibleUi());
+            for (const auto& e : ui["elements"])
                 if (endsWith(e["path"].get<std::string>(), target)) {
                     const auto& r = e["rect"];
                     goal = {r["x"].get<float>(), r["y"].get<float>(), r["width"].get<float>(),
@@ -202,7 +204,7 @@ TEST_F(KeyboardPlayTest, KeysAloneGoFromTheMenuThroughAWinAndTheWheelToTheNextLe
     const int bonus = ClaimUI::Instance->addMoney * ClaimUI::Instance->roulette->Multiple();
     ASSERT_GT(bonus, 0);
     ASSERT_TRUE(runUntil(30, [] { return AdsManager::showing() != AdsManager::Kind::None; }));
-    EXPECT_TRUE(endsWith(focus().path, "/AdBreak/Close")) << "the break covers the reward screen";
+    EXPECT_TRUE(endsWith(focus().path, "/AdBreak/SafeArea/Close")) << "the break covers the reward screen";
     ASSERT_TRUE(runUntil(60 * 3, [] {
         return LevelManager::lvlCounter == 1 && MenuUI::Main &&
                LevelManager::Main->startUI->activeInHierarchy();
@@ -248,7 +250,7 @@ TEST_F(KeyboardPlayTest, RateUsRewardAndAdvertisementOpenOnTheirMainActionAndEsc
     startFight(2); // winning the third level asks for a rating
     dropEveryEnemy();
     ASSERT_TRUE(runUntil(240, [] { return LevelManager::Main->rateUs->activeInHierarchy(); }));
-    EXPECT_TRUE(endsWith(focus().path, "/RateUs/Rate")) << focus().path;
+    EXPECT_TRUE(endsWith(focus().path, "/RateUs/SafeArea/Rate")) << focus().path;
     press(Key::Escape); // later
     EXPECT_FALSE(LevelManager::Main->rateUs->activeInHierarchy());
     EXPECT_EQ(engine::Prefs::getInt("RateUs", 0), -1) << "postponed";
@@ -263,7 +265,8 @@ TEST_F(KeyboardPlayTest, RateUsRewardAndAdvertisementOpenOnTheirMainActionAndEsc
     EXPECT_EQ(AdsManager::showing(), AdsManager::Kind::Interstitial) << "a skip past level 3 shows one";
     hold(Key::Escape, false);
     // The skip reloads the scene; the break covers the fresh menu.
-    EXPECT_TRUE(runUntil(10, [] { return endsWith(focus().path, "/AdBreak/Close"); })) << focus().path;
+    EXPECT_TRUE(runUntil(10, [] { return endsWith(focus().path, "/AdBreak/SafeArea/Close"); }))
+        << focus().path;
     press(Key::Escape);
     EXPECT_EQ(AdsManager::showing(), AdsManager::Kind::None) << "closed by its X";
     ASSERT_TRUE(
@@ -284,7 +287,8 @@ TEST_F(KeyboardPlayTest, TheSkillPopUpTheReviveOfferAndTheFailedScreenTakeTheirK
     press(Key::K);
     ASSERT_TRUE(runUntil(60 * 3, [] { return SkillUI::Instance->blockWin->activeInHierarchy(); }));
     // The advertisement's panel goes at its next update, and the focus with it.
-    EXPECT_TRUE(runUntil(2, [] { return endsWith(focus().path, "/SkillUnlocked/Close"); })) << focus().path;
+    EXPECT_TRUE(runUntil(2, [] { return endsWith(focus().path, "/SkillUnlocked/SafeArea/Close"); }))
+        << focus().path;
 
     EXPECT_TRUE(engine::Time::paused()) << "the fight waits under the pop-up";
     press(Key::Enter);

@@ -21,7 +21,8 @@ using gametest::GameSceneTest;
 
 std::vector<std::string> visibleTexts() {
     std::vector<std::string> out;
-    for (const auto& e : nlohmann::json::parse(engine::dumpVisibleUi()))
+    const nlohmann::json ui = nlohmann::json::parse(engine::dumpVisibleUi());
+    for (const auto& e : ui["elements"])
         if (!e["text"].get<std::string>().empty()) out.push_back(e["text"].get<std::string>());
     return out;
 }

@@ -17,6 +17,7 @@
 
 #include "tests/support/render/WindowedRenderTest.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace engine;
@@ -66,7 +67,8 @@ TEST_F(SkinsRenderTest, EverySkinSideBySideAndThePreviewInTheMenu) {
     GameObject& camGo = GameObject::create("Main Camera");
     camGo.setTag("MainCamera");
     auto& cam = camGo.addComponent<Camera>();
-    cam.fieldOfView = 30.f;
+    // 30 degrees from bottom to top; a landscape window's field of view runs across its width.
+    cam.fieldOfView = glm::degrees(2.f * std::atan(std::tan(glm::radians(15.f)) * kWidth / kHeight));
     // A little to the right of the rows' middle: the preview has the top right corner.
     camGo.transform().setPosition({middle + 0.4f, 2.5f, -10.f});
     camGo.transform().lookAt({middle + 0.4f, 1.5f, 0});

@@ -302,9 +302,10 @@ TEST_F(GamePicturesTest, TheMenuAfterAWinShowsTheProgressTowardsTheNextSkin) {
     savePng(keep("menu_progress.png"));
 }
 
-// The window resized to 16:9, as a player might (or F11 on a wide display): the game keeps its
-// 9:16 screen, centred between dark bars, and a tap where PLAY is drawn presses it.
-TEST_F(GamePicturesTest, AWideWindowShowsTheGameBetweenBarsAndATapWherePlayIsDrawnPressesIt) {
+// The window resized to 16:9, as a player might (or F11 on a wide display): the game fills the
+// whole window in its landscape layout (PLAY on the right, no bars), and a tap where PLAY is drawn
+// presses it.
+TEST_F(GamePicturesTest, AWideWindowShowsTheGameAcrossItAndATapWherePlayIsDrawnPressesIt) {
     // Sizes the window, then lets the screen follow it as the app does (through the window's
     // events); showing a frame makes the GL driver take the new size.
     auto resize = [&](int width, int height) {
@@ -330,22 +331,21 @@ TEST_F(GamePicturesTest, AWideWindowShowsTheGameBetweenBarsAndATapWherePlayIsDra
     const ScreenRect v = window->viewport();
     EXPECT_EQ(Screen::width(), static_cast<int>(v.width));
     EXPECT_EQ(Screen::height(), static_cast<int>(v.height));
-    EXPECT_NEAR(v.width / v.height, 9.f / 16.f, 0.01f) << "the screen keeps its shape";
-    EXPECT_NEAR(v.x + v.width * 0.5f, 480.f, 1.f) << "centred";
+    EXPECT_EQ(v.x, 0.f);
+    EXPECT_EQ(v.width, 960.f) << "the screen is the whole window";
 
     Prefs::setInt("LevelId", 0);
     world().loadSceneNow(scenes::kGameScene);
     renderFrames(40); // the menu fades in
-    savePng(keep("letterbox.png"));
+    savePng(keep("wide_window.png"));
 
-    // Dark bars on both sides, top to bottom, with nothing of the menu or the scene on them.
+    // No dark bars: the scene reaches both sides, top to bottom.
     const Pixel bar{int(Renderer::kBarColor.r * 255 + 0.5f), int(Renderer::kBarColor.g * 255 + 0.5f),
                     int(Renderer::kBarColor.b * 255 + 0.5f)};
     for (float fy : {0.02f, 0.5f, 0.98f}) {
-        EXPECT_LE(atFraction(v.x / float(w) * 0.5f, fy).distance(bar), 3) << "left bar at " << fy;
-        EXPECT_LE(atFraction(1.f - v.x / float(w) * 0.5f, fy).distance(bar), 3) << "right bar at " << fy;
+        EXPECT_GT(atFraction(0.01f, fy).distance(bar), 30) << "left edge at " << fy;
+        EXPECT_GT(atFraction(0.99f, fy).distance(bar), 30) << "right edge at " << fy;
     }
-    EXPECT_GT(atFraction(0.5f, 0.5f).distance(bar), 30) << "the game between the bars";
 
     // Where PLAY is drawn: the middle of the pixels of its colour.
     GameObject* play = GameObject::find("Play");
@@ -365,7 +365,7 @@ TEST_F(GamePicturesTest, AWideWindowShowsTheGameBetweenBarsAndATapWherePlayIsDra
         }
     ASSERT_GT(count, 2000) << "PLAY is drawn";
     const Vec2 drawnAt = sum / float(count); // window points: x right, y down (no high DPI under Xvfb)
-    EXPECT_GT(drawnAt.x, v.x);
+    EXPECT_GT(drawnAt.x, v.width * 0.5f) << "PLAY stands on the right in landscape";
     EXPECT_LT(drawnAt.x, v.x + v.width);
 
     // A tap there, mapped as the window maps the mouse, presses PLAY: the level begins.

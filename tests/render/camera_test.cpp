@@ -1,7 +1,8 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
-
 #include "tests/support/EngineTest.h"
+
+#include <cmath>
 
 using engine::Camera;
 using engine::Vec3;
@@ -60,8 +61,23 @@ TEST_F(CameraTest, RenderTextureSizeDrivesTheProjection) {
     cam.targetTexture = std::make_shared<engine::RenderTexture>(200, 100);
     EXPECT_EQ(cam.pixelWidth(), 200);
     EXPECT_FLOAT_EQ(cam.aspect(), 2.f);
-    // x = (1 / (10 * 2) * 0.5 + 0.5) * 200 = 105
-    expectNear(cam.worldToScreenPoint({1, 0, 0}), {105.f, 50.f, 10.f}, 1e-3f);
+    // Landscape: the 90 degrees run across the width, x = (1 / 10 * 0.5 + 0.5) * 200 = 110.
+    expectNear(cam.worldToScreenPoint({1, 0, 0}), {110.f, 50.f, 10.f}, 1e-3f);
+}
+
+// The field of view spans the picture's longer side: a portrait picture keeps it from bottom to
+// top, the same picture turned keeps it from left to right, so a point at the edge of one view
+// sits at the edge of the other.
+TEST_F(CameraTest, TheFieldOfViewSpansTheLongerSideInPortraitAndLandscape) {
+    Camera& cam = makeCamera({0, 0, -10}, {0, 0, 0}, 60.f);
+    const float edge = 10.f * std::tan(glm::radians(30.f));
+    cam.targetTexture = std::make_shared<engine::RenderTexture>(90, 160);
+    EXPECT_NEAR(cam.verticalFieldOfView(), 60.f, 1e-4f);
+    EXPECT_NEAR(cam.worldToViewportPoint({0, edge, 0}).y, 1.f, 1e-4f);
+    cam.targetTexture = std::make_shared<engine::RenderTexture>(160, 90);
+    EXPECT_NEAR(cam.worldToViewportPoint({edge, 0, 0}).x, 1.f, 1e-4f);
+    EXPECT_NEAR(cam.worldToViewportPoint({0, edge * 90.f / 160.f, 0}).y, 1.f, 1e-4f);
+    expectNear(cam.viewportToWorldPoint({1.f, 0.5f, 10.f}), {edge, 0, 0}, 1e-3f);
 }
 
 TEST_F(CameraTest, MainCameraPrefersTheTaggedOne) {

@@ -114,4 +114,17 @@ TEST_F(BrokenContentStart, ALevelFileThatIsNoFileOrNoLevelIsRefused) {
     ASSERT_TRUE(GameContent::load(copy.path()));
 }
 
+// A screen layout in content/ui is content like the rest.
+TEST_F(BrokenContentStart, ABrokenScreenLayoutStopsTheGameScene) {
+    std::ofstream(copy.path() / "ui" / "menu.json", std::ios::trunc)
+        << R"({"elements": [{"name": "Play", "kind": "button", "size": [560, 190], "colour": "#0f0"}]})";
+    engine::Resources::setContentRoot(copy.path());
+    scenes::registerGameScenes();
+    world().loadSceneNow(scenes::kGameScene);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                             "Content error: ui/menu.json: elements[0].colour: is not a known field"));
+    EXPECT_TRUE(world().quitRequested());
+    EXPECT_EQ(world().exitCode(), 1);
+}
+
 } // namespace

@@ -19,6 +19,24 @@ using savetest::runGame;
 
 namespace {
 
+TEST(CommandLine, ScreenScaleAndSafeAreaAreReadAndBadOnesRefused) {
+    const auto good = engine::parseCommandLine(
+        {"--screen", "2532x1170", "--scale", "2.5", "--safe-area", "0,141,63.5,141"}, {});
+    ASSERT_TRUE(good.error.empty()) << good.error;
+    EXPECT_EQ(good.options.screen, std::pair(2532, 1170));
+    EXPECT_EQ(good.options.scale, 2.5f);
+    EXPECT_EQ(good.options.safeArea, (engine::ScreenInsets{0, 141, 63.5f, 141}));
+    const std::pair<const char*, const char*> bad[] = {
+        {"--screen", "2532"},       {"--screen", "0x100"},       {"--screen", "100x-5"},
+        {"--screen", "ax b"},       {"--screen", "99999x100"},   {"--scale", "0"},
+        {"--scale", "nan"},         {"--scale", "20"},           {"--safe-area", "1,2,3"},
+        {"--safe-area", "1,2,3,x"}, {"--safe-area", "-1,0,0,0"}, {"--safe-area", "1,2,3,4,5"}};
+    for (auto [option, value] : bad) {
+        const auto parsed = engine::parseCommandLine({option, value}, {});
+        EXPECT_TRUE(parsed.error.starts_with(std::string(option) + " needs")) << option << " " << value;
+    }
+}
+
 TEST(CommandLine, EmptyValuesAreRefused) {
     for (const char* option : {"--profile", "--scene", "--screenshot"}) {
         const auto parsed = engine::parseCommandLine({"--headless", option, ""}, {});
@@ -144,22 +162,33 @@ TEST(Screenshot, IntoAReadOnlyFolderIsAFailure) {
     std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
 }
 
-// The visible UI of the last frame as JSON: the menu of a headless start, with its play button.
-TEST(UiDump, ListsTheLastFramesVisibleElementsAndAFileThatCannotBeWrittenFailsTheRun) {
+// The visible UI of the last frame as JSON: the menu of a headless start on a notched landscape
+// phone, with its play button.
+TEST(UiDump, ListsTheScreenAndTheLastFramesVisibleElementsAndAFileThatCannotBeWrittenFailsTheRun) {
     tftest::TempFolder profile;
     const std::string target = (profile.path() / "ui.json").string();
     const auto run =
-        runGame({"--headless", "--profile", profile.path().string(), "--frames", "300", "--ui-dump", target});
+        runGame({"--headless", "--profile", profile.path().string(), "--frames", "300", "--screen",
+                 "2532x1170", "--scale", "3", "--safe-area", "0,141,63,141", "--ui-dump", target});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.contains("UI dump written to " + target));
     std::ifstream in(target);
     const nlohmann::json ui = nlohmann::json::parse(in);
-    ASSERT_TRUE(ui.is_array());
+    EXPECT_EQ(ui["screen"], nlohmann::json({{"width", 2532}, {"height", 1170}, {"scale", 3.0}}));
+    EXPECT_EQ(ui["safeArea"],
+              nlohmann::json({{"top", 0.0}, {"right", 141.0}, {"bottom", 63.0}, {"left", 141.0}}));
+    ASSERT_TRUE(ui["elements"].is_array());
     bool play = false;
-    for (const auto& e : ui) {
+    for (const auto& e : ui["elements"]) {
         ASSERT_TRUE(e.contains("path") && e.contains("text") && e.contains("rect") &&
-                    e.contains("interactable") && e.contains("focused"));
+                    e.contains("screenRect") && e.contains("interactable") && e.contains("focused"));
         EXPECT_GE(e["rect"]["width"].get<float>(), 0.f);
+        // The same rectangle, measured from the top instead of the bottom.
+        EXPECT_NEAR(e["screenRect"]["y"].get<float>(),
+                    1170.f - e["rect"]["y"].get<float>() - e["rect"]["height"].get<float>(), 0.01f);
+        if (!e["text"].get<std::string>().empty()) {
+            EXPECT_GE(e["fontSize"].get<float>(), 11.f) << e["path"];
+        }
         if (e["text"] == "PLAY") play = e["path"].get<std::string>().ends_with("Play/Label");
         if (e["path"].get<std::string>().ends_with("/Play")) {
             EXPECT_TRUE(e["interactable"].get<bool>());

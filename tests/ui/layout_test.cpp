@@ -8,22 +8,30 @@ namespace {
 
 struct ScaleCase {
     Vec2 screen;
-    float match;
     float expected;
 };
 
-TEST(CanvasScale, BlendsWidthAndHeightRatiosLogarithmically) {
+// The reference (1080x1920, turned to the screen's orientation) fits the screen: the canvas is
+// as large as it on one side and larger on the other.
+TEST(CanvasScale, FitsTheReferenceTurnedToTheScreensOrientation) {
     const ScaleCase cases[] = {
-        {{1080, 1920}, 0.5f, 1.f},
-        {{540, 960}, 0.5f, 0.5f},
-        {{2160, 1920}, 0.5f, std::sqrt(2.f)}, // twice as wide, same height
-        {{2160, 1920}, 0.f, 2.f},             // width only
-        {{2160, 1920}, 1.f, 1.f},             // height only
-        {{1080, 1080}, 0.5f, std::sqrt(1080.f / 1920.f)},
+        {{1080, 1920}, 1.f},
+        {{540, 960}, 0.5f},
+        {{1170, 2532}, 1170.f / 1080.f}, // a tall phone: the width decides, the canvas is taller
+        {{2532, 1170}, 1170.f / 1080.f}, // the same phone turned: the height decides
+        {{1536, 2048}, 2048.f / 1920.f}, // a 3:4 tablet: the height decides, the canvas is wider
+        {{2048, 1536}, 2048.f / 1920.f},
+        {{1920, 1080}, 1.f},
+        {{1280, 800}, 1280.f / 1920.f},
+        {{1000, 1000}, 1000.f / 1920.f},
     };
-    for (const auto& c : cases)
-        EXPECT_NEAR(Canvas::scaleFactorFor(c.screen, {1080, 1920}, c.match), c.expected, 1e-5f)
-            << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    for (const auto& c : cases) {
+        const float s = Canvas::scaleFactorFor(c.screen, {1080, 1920});
+        EXPECT_NEAR(s, c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        const Vec2 units = c.screen / s;
+        EXPECT_GE(std::min(units.x, units.y), 1080.f - 1e-2f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_GE(std::max(units.x, units.y), 1920.f - 1e-2f) << c.screen.x << "x" << c.screen.y;
+    }
 }
 
 class LayoutTest : public tftest::UiTest {};

@@ -241,6 +241,12 @@ class Page:
         time.sleep(0.15)
         self.touch("touchEnd", [])
 
+    def resize(self, width, height):
+        """The page as a phone turned or a window resized to `width` x `height` CSS pixels."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
+                  mobile=True)
+        self.width, self.height = width, height
+
     def screenshot(self):
         """The page as PNG bytes."""
         import base64

@@ -6,8 +6,8 @@
   autoplay    ?autoplay=1&seed=3 wins level 1 (and logs the fight's frame times)
   reload      an upgrade is still there after the page is reloaded (saves in IndexedDB)
   multitouch  one finger on the joystick and another on PUNCH act at once
-  tall        on a phone taller than 9:16 the game sits between bars; a tap on a bar does nothing,
-              one on PLAY starts level 1
+  tall        on a tall phone the game fills the page; turned, it lays itself out again in landscape,
+              and a tap on PLAY starts level 1
   size        everything the page downloads up to the menu is at most 3 MB, gzip'd on the wire
   tabs        one game per browser: a second tab offers to play here, taking over stops the first
               tab, and every value either tab stored is kept
@@ -98,7 +98,7 @@ def case_boot(b, server, args):
     print("screenshot colours (sampled): %d" % colours)
     assert colours >= 8, "the page shows (almost) one flat colour"
     # The UI as --ui-dump writes it, from the page; the menu's PLAY button can be pressed.
-    dump = json.loads(b.evaluate("UTF8ToString(Module._tf_ui_dump())"))
+    dump = json.loads(b.evaluate("UTF8ToString(Module._tf_ui_dump())"))["elements"]
     print("UI of the menu: " + json.dumps(dump, ensure_ascii=False))
     labels = [e for e in dump if e["text"] == "PLAY"]
     assert labels, "no PLAY in the UI dump"
@@ -140,32 +140,33 @@ def case_play(b, server, args):
 
 
 def case_tall(b, server, args):
-    # A phone taller than the game's 9:16 (390 x 844 CSS pixels): the game keeps its shape between
-    # bars above and below it; a tap on a bar does nothing, a tap on PLAY starts level 1.
+    # A tall phone (390 x 844 CSS pixels): the game fills the whole canvas, no bars; a tap on PLAY
+    # starts level 1. Turned (844 x 390), the game lays itself out again across the width.
     open_menu(b, server)
     find_label(b, "PLAY")
     view = json.loads(b.evaluate("UTF8ToString(Module._tf_viewport())"))
     size = b.evaluate("[Module.canvas.width, Module.canvas.height]")
     print("canvas %s, the game's screen in it: %s" % (size, view))
-    assert view["y"] > 0 and view["height"] < size[1], "no bars above and below the screen"
-    assert abs(view["width"] / view["height"] - 9 / 16) < 0.01, "the screen lost its shape"
+    assert view["x"] == 0 and view["y"] == 0, "the screen does not start at the canvas's corner"
+    assert view["width"] == size[0] and view["height"] == size[1], "bars beside the screen"
     if args.get("screenshot"):
         time.sleep(1.0)  # let the menu's fade-in finish
         with open(args["screenshot"], "wb") as f:
             f.write(b.screenshot())
+    b.resize(844, 390)
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        size = b.evaluate("[Module.canvas.width, Module.canvas.height]")
+        view = json.loads(b.evaluate("UTF8ToString(Module._tf_viewport())"))
+        if size[0] > size[1] and view["width"] == size[0]:
+            break
+        time.sleep(0.1)
+    print("turned: canvas %s, the game's screen in it: %s" % (size, view))
+    assert size[0] > size[1] and view["width"] == size[0] and view["height"] == size[1], "not laid out again"
+    play = find_label(b, "PLAY")
+    assert play["rect"]["x"] > size[0] / 2, "PLAY is not on the right in landscape: %s" % play
     line = tap_play(b)
     assert re.search(r'"level_number"\s*:\s*1\b', line), line
-    # TAP TO START takes any tap on the screen, but none on a bar.
-    find_label(b, "TAP TO START")
-    bottom_bar = b.height - view["y"] / 2 * b.height / size[1]
-    b.tap(b.width / 2, bottom_bar)
-    time.sleep(1.0)
-    assert any(l["text"] == "TAP TO START" for l in ui_texts(b)), "a tap on the bar started the fight"
-    b.tap(b.width / 2, b.height / 2)
-    deadline = time.time() + 10
-    while time.time() < deadline and any(l["text"] == "TAP TO START" for l in ui_texts(b)):
-        time.sleep(0.1)
-    assert not any(l["text"] == "TAP TO START" for l in ui_texts(b)), "a tap on the screen did not start the fight"
 
 
 def case_autoplay(b, server, args):
