@@ -430,7 +430,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     onClick(*out.play, &MenuUI::Play, menu);
     menu.startButtonObj = &out.play->gameObject();
     if (options.openVersus) {
-        out.versus = &button(r, "Versus", t::kVersus, {0.f, 1.f}, {160, -400}, {260, 100}, kBlue);
+        out.versus = &button(r, L, "Versus", t::kVersus, kBlue);
         out.versus->onClick.subscribe(options.openVersus);
     }
 

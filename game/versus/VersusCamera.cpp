@@ -41,7 +41,7 @@ std::vector<engine::Vec3> VersusCamera::framedPoints() const {
 float VersusCamera::distanceToFrame(engine::Vec3 c, const std::vector<engine::Vec3>& points) const {
     engine::Camera* cam = camera.get();
     if (!cam) return minDistance;
-    const float tanY = std::tan(cam->fieldOfView * 0.5f * engine::math::kDeg2Rad) * (1.f - margin);
+    const float tanY = std::tan(cam->verticalFieldOfView() * 0.5f * engine::math::kDeg2Rad) * (1.f - margin);
     const float tanX = tanY * std::max(cam->aspect(), 0.1f);
     const engine::Quat inverse = glm::inverse(rotation());
     float d = minDistance;
