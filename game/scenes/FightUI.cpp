@@ -328,7 +328,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     // Under the break, over the rest: the pause screen while the game waits in the background.
     // The whole screen is its button, so a tap, Space or Enter goes on.
     engine::GameObject& pause = fullScreen(adsCanvas.transform(), "PauseScreen", {0, 0, 0, 0.6f});
-    label(pause.transform(), "Text", menu_text::kPaused, {0.5f, 0.5f}, {0, 0}, {950, 200}, 80);
+    label(Vornkit::UISafeArea::panel(pause.transform()), L, "PauseScreen/Text", menu_text::kPaused);
     engine::Button& goOn = pause.addComponent<engine::Button>();
     auto& pauseScreen = adsCanvas.addComponent<PauseScreen>();
     pauseScreen.panel = &pause;

@@ -156,7 +156,8 @@ TEST_F(PlayerScreens, LosingFocusPausesUnderThePauseScreenAndTheNextPressGoesOn)
         frames(2);
         engine::Button* screen = button("PauseScreen");
         ASSERT_TRUE(screen) << "the pause screen shows";
-        auto* text = screen->gameObject().transform().find("Text")->gameObject().getComponent<engine::Text>();
+        auto* text =
+            screen->gameObject().transform().find("SafeArea/Text")->gameObject().getComponent<engine::Text>();
         EXPECT_EQ(text->text, c.text);
         const double scaled = engine::Time::time();
         frames(30);
