@@ -217,6 +217,9 @@ TEST(QuitSignal, EndsTheRunCleanlyWithItsWritesStored) {
         ASSERT_TRUE(game.waitForOutput("level_start", std::chrono::seconds(30))) << game.outputSoFar();
         const auto sent = std::chrono::steady_clock::now();
         ::kill(game.pid(), signal);
+        // As `timeout` and shells do: the same signal again at once, to the process group. It is
+        // the same request, not a second one that would end the run at once.
+        ::kill(game.pid(), signal);
         const auto run = game.wait(std::chrono::seconds(5));
         EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
         EXPECT_EQ(run.exitCode, 0) << run.output;
