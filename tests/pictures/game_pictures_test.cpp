@@ -307,19 +307,27 @@ TEST_F(GamePicturesTest, TheMenuAfterAWinShowsTheProgressTowardsTheNextSkin) {
 // presses it.
 TEST_F(GamePicturesTest, AWideWindowShowsTheGameAcrossItAndATapWherePlayIsDrawnPressesIt) {
     // Sizes the window, then lets the screen follow it as the app does (through the window's
-    // events); showing a frame makes the GL driver take the new size.
+    // events); showing a frame makes the GL driver take the new size. Focus changes are left out:
+    // other test programs' windows on the same virtual X server take the focus now and then, which
+    // is no player leaving (it would pause the game under the pause screen).
+    auto applyAllButFocus = [&](engine::WindowEvents& events) {
+        std::erase_if(events.device, [](const engine::DeviceEvent& e) {
+            return e.kind == engine::DeviceEvent::Kind::Focus;
+        });
+        applyDeviceEvents(events.device);
+    };
     auto resize = [&](int width, int height) {
         window->resize(width, height);
         window->present();
         for (int i = 0; i < 50 && (window->pixelWidth() != width || window->pixelHeight() != height); ++i) {
             engine::WindowEvents events;
             window->pollEvents(events);
-            applyDeviceEvents(events.device);
+            applyAllButFocus(events);
             window->present();
         }
         engine::WindowEvents events;
         window->pollEvents(events);
-        applyDeviceEvents(events.device);
+        applyAllButFocus(events);
     };
     struct Restore {
         decltype(resize)& to;

@@ -54,12 +54,20 @@ class GamepadsWindowTest : public ::testing::Test {
         pump();
         return index;
     }
-    // The window's events of this moment, applied as a frame of the game would apply them.
+    // The window's events of this moment, applied as a frame of the game would apply them, less
+    // focus changes: other test programs' windows on the same virtual X server take the focus
+    // now and then, and a focus loss lets go of everything held.
+    static void applyAllButFocus(engine::WindowEvents& events) {
+        std::erase_if(events.device, [](const engine::DeviceEvent& e) {
+            return e.kind == engine::DeviceEvent::Kind::Focus;
+        });
+        engine::applyDeviceEvents(events.device);
+    }
     void pump() {
         for (int i = 0; i < 3; ++i) {
             engine::WindowEvents events;
             window->pollEvents(events);
-            engine::applyDeviceEvents(events.device);
+            applyAllButFocus(events);
             engine::Input::beginFrame();
             SDL_Delay(5);
         }
@@ -90,7 +98,7 @@ TEST_F(GamepadsWindowTest, EachGamepadDrivesItsOwnSeat) {
     engine::WindowEvents events;
     SDL_Delay(5);
     window->pollEvents(events);
-    engine::applyDeviceEvents(events.device);
+    applyAllButFocus(events);
     engine::Input::beginFrame();
     std::vector<JoinDevice> presses = PlayerInput::punchPresses();
     ASSERT_EQ(presses.size(), 1u);
