@@ -27,6 +27,10 @@ using engine::SeatDevice;
 class GamepadsWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // SDL drops gamepad events while its window has no focus, and other test programs' windows
+        // on the same virtual X server (this very test's whole-program run among them) take it now
+        // and then: the pads report whatever the window's focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         // Kept open to the end of the process, like the windows of the other window tests: closing
         // it unloads the D-Bus library SDL opened, and the leak check could no longer name it.
         static std::string error;
