@@ -211,7 +211,10 @@ class LockHolder {
         pid_ = ::fork();
         if (pid_ == 0) {
             sqlite3* db = nullptr;
+            // The game's writer may be in the middle of a transaction at this moment: wait for it
+            // (without this the lock was sometimes refused at once on a busy machine).
             const bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                            sqlite3_busy_timeout(db, 10000) == SQLITE_OK &&
                             sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
             const char c = ok ? 'y' : 'n';
             if (::write(ready[1], &c, 1) != 1) ::_exit(1);
