@@ -6,11 +6,11 @@ namespace Vornkit {
 
 void ATaskImplementation::BeginPlay(ATaskMaster* master) {
     MyMaster = master;
-    ToggleSubscriptionToEvents(true);
+    ToggleSubscrptionToEvents(true);
 }
 
 void ATaskImplementation::EndPlay() {
-    ToggleSubscriptionToEvents(false);
+    ToggleSubscrptionToEvents(false);
 }
 
 void ATaskImplementation::UpdateProgress(int delta) {

@@ -26,7 +26,7 @@ engine::Vec3 DragRotateTag::PointerWorldPoint() const {
 }
 
 void DragRotateTag::PointerDown() {
-    if (bUseCanvasRaycaster) {
+    if (bUseCanvasRaycater) {
         bRaycastHit = bPointerDown = true;
     } else {
         auto test = RaycastHero ? RaycastHero : raycastHeroWithPhysics;
@@ -67,12 +67,12 @@ void DragRotateTag::HoldCheck() {
     const float d = glm::dot(d3, d3);
     const float t = static_cast<float>(engine::Time::timeSinceLevelLoad());
     if (t - LastRotationTime > 2.f) {
-        CumulativeDeltaPosX = 0.f;
+        CummulativeDeltaPosX = 0.f;
     } else {
-        CumulativeDeltaPosX += d;
-        if (CumulativeDeltaPosX >= FastRotationThreshold) {
+        CummulativeDeltaPosX += d;
+        if (CummulativeDeltaPosX >= FastRotationThreshold) {
             EventOnFastRotation.invoke();
-            CumulativeDeltaPosX = 0.f;
+            CummulativeDeltaPosX = 0.f;
         }
     }
     bMoved = d > ROTATE_THRESHOLD;

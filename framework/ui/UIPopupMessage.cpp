@@ -8,15 +8,15 @@
 namespace Vornkit {
 
 void UIPopupMessage::StopHideRoutine() {
-    HideDelayCoroutineHandle.stop();
-    HideDelayCoroutineHandle = {};
+    HideDelayCroutineHandle.stop();
+    HideDelayCroutineHandle = {};
 }
 
 void UIPopupMessage::Show(const std::string& sid) {
     StopHideRoutine();
     if (Description) Description->setText(Locale::GetText(sid));
     if (SHE) SHE->Show(true);
-    HideDelayCoroutineHandle = startCoroutine(HideAfter(kShowSeconds));
+    HideDelayCroutineHandle = startCoroutine(HideAfter(kShowSeconds));
 }
 
 engine::Task<> UIPopupMessage::HideAfter(float d) {

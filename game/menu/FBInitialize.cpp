@@ -7,13 +7,13 @@ void FBInitialize::awake() {
     if (engine::SocialSdk::isInitialized())
         engine::SocialSdk::activateApp();
     else
-        engine::SocialSdk::init(&FBInitialize::initCallback, &FBInitialize::onHideGame);
+        engine::SocialSdk::init(&FBInitialize::initCallback, &FBInitialize::onHideUnity);
 }
 
 void FBInitialize::initCallback() {
     if (engine::SocialSdk::isInitialized()) engine::SocialSdk::activateApp();
 }
 
-void FBInitialize::onHideGame(bool isGameShown) {
+void FBInitialize::onHideUnity(bool isGameShown) {
     PauseScreen::setBackground(!isGameShown);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The game scene's music objects: "bgMusic" (the menu and fight loops, one picked at random)
 // and "LevelSound" (the arena ambience restarted every 2 s).
-class BackgroundMusic;
-class PlayLevelMusic;
+class bgMusic;
+class playLevelMusic;
 
-BackgroundMusic& createBackgroundMusic();
-PlayLevelMusic& createLevelSound();
+bgMusic& createBackgroundMusic();
+playLevelMusic& createLevelSound();
 // Everything the game scene plays: the sound manager (SoundManager.h), the music and the level
 // sound.
 void createGameSound();

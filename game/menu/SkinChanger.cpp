@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace Scripts::other {
+namespace Scrips::other {
 
 void SkinChanger::awake() {
     if (!isPlayer) return;
@@ -34,4 +34,4 @@ void SkinChanger::SwitchSkin(int id) {
     if (isPlayer) engine::Prefs::setInt("SkinId", id);
 }
 
-} // namespace Scripts::other
+} // namespace Scrips::other

@@ -28,7 +28,7 @@ bool deedFor(const std::string& implUid, Deed& out) {
     return false;
 }
 
-void DeedTracker::ToggleSubscriptionToEvents(bool on) {
+void DeedTracker::ToggleSubscrptionToEvents(bool on) {
     unsubscribe();
     if (on) subscribe();
 }

@@ -6,7 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
 
-namespace Scripts::Skills::other {
+namespace Scrips::Skills::other {
 
 class Crystal : public engine::Component {
   public:
@@ -30,4 +30,4 @@ class Crystal : public engine::Component {
     engine::Coroutine rising_;
 };
 
-} // namespace Scripts::Skills::other
+} // namespace Scrips::Skills::other

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace Scripts::Skills::other {
+namespace Scrips::Skills::other {
 
 bool ForceRay::isOwnFighter(engine::Collider& other) const {
     Redirector* mine = redirectorAbove(transform());
@@ -36,4 +36,4 @@ void ForceRay::fixedUpdate() {
         if (engine::Rigidbody* rb = b.get()) rb->addForce(kPush * (rb->position() - origin));
 }
 
-} // namespace Scripts::Skills::other
+} // namespace Scrips::Skills::other

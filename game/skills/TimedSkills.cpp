@@ -53,13 +53,13 @@ engine::Task<> WrestlerSkill::run(float d) {
 
 // --- Astronauth ---
 
-void AstronautSkill::StartSkill(Callback callback) {
+void AstronauthSkill::StartSkill(Callback callback) {
     if (callback) callback(true, duration);
     if (SkillController* c = SkillController::live()) c->zeroGPunch = true;
     engine::startFree(run(duration));
 }
 
-engine::Task<> AstronautSkill::run(float d) {
+engine::Task<> AstronauthSkill::run(float d) {
     co_await waitSkillSeconds(d);
     if (SkillController* c = SkillController::live()) c->zeroGPunch = false;
 }

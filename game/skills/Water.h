@@ -3,7 +3,7 @@
 // leaving it falls again, knocked out once more, and may get up later. The player is ignored.
 #include "platform/scene/Component.h"
 
-namespace Scripts::Skills::other {
+namespace Scrips::Skills::other {
 
 class Water : public engine::Component {
   public:
@@ -11,4 +11,4 @@ class Water : public engine::Component {
     void onTriggerExit(engine::Collider& other) override;
 };
 
-} // namespace Scripts::Skills::other
+} // namespace Scrips::Skills::other

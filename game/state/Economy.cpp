@@ -12,7 +12,7 @@ void Economy::load() {
     upgrade = stored::kPowerMultiple.readFloat();
     defenceUpgrade = stored::kDefenceMultiple.readFloat();
     needMoney = priceFor(upgrade);
-    needMoneyDefence = priceFor(defenceUpgrade);
+    needmoneyDefence = priceFor(defenceUpgrade);
     moneys_ = stored::kMoney.readInt();
 }
 
@@ -46,7 +46,7 @@ void Economy::stepPower() {
 }
 
 void Economy::stepDefence() {
-    applyStep(defenceUpgrade, "DefenceMultiple", needMoneyDefence);
+    applyStep(defenceUpgrade, "DefenceMultiple", needmoneyDefence);
 }
 
 int Economy::GetCountPunch() {

@@ -385,9 +385,14 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         }
     }
 
-    // What the command line says of the display wins over what the window found.
-    if (o.scale) Screen::setScale(*o.scale);
-    if (o.safeArea) Screen::setSafeAreaInsets(*o.safeArea);
+    // What the command line says of the display wins over what the window finds, also after a
+    // resize.
+    if (window) {
+        window->keepDisplay(o.scale, o.safeArea);
+    } else {
+        if (o.scale) Screen::setScale(*o.scale);
+        if (o.safeArea) Screen::setSafeAreaInsets(*o.safeArea);
+    }
 
     // Sound: the real device in a window, OpenAL's null output headless (the game runs either way).
     audio::open(window ? audio::Output::Device : audio::Output::Null);

@@ -46,6 +46,10 @@ void applyDeviceEvent(const DeviceEvent& e) {
     case DeviceEvent::Kind::Resize:
         Screen::setSize(static_cast<int>(std::lround(e.x)), static_cast<int>(std::lround(e.y)));
         Screen::setDpi(e.dpi);
+        if (e.scale > 0) {
+            Screen::setScale(e.scale);
+            Screen::setSafeAreaInsets(e.insets);
+        }
         break;
     case DeviceEvent::Kind::Count:
         break;

@@ -130,6 +130,11 @@ bool ReplaySession::begin(const AppOptions& o, bool headless, std::string& why) 
         calendarPinned_ = true;
         Screen::setSize(h.screenWidth, h.screenHeight);
         Screen::setDpi(h.screenDpi);
+        // A version 1 file kept neither: the command line's (or the window's) stay.
+        if (h.screenScale > 0) {
+            Screen::setScale(h.screenScale);
+            Screen::setSafeAreaInsets(h.safeArea);
+        }
         log::info("Replaying " + file_ + ": " + std::to_string(replay_->frames.size()) + " frames, " +
                   std::to_string(static_cast<long long>(total_)) + " s, " +
                   std::to_string(replay_->events.size()) + " device events, seed " + std::to_string(h.seed));
@@ -149,6 +154,8 @@ bool ReplaySession::begin(const AppOptions& o, bool headless, std::string& why) 
     h.screenWidth = Screen::width();
     h.screenHeight = Screen::height();
     h.screenDpi = Screen::dpi();
+    h.screenScale = Screen::scale();
+    h.safeArea = Screen::requestedSafeAreaInsets();
     // The calendar of a recorded run starts now and then follows the frame times, so that the
     // replay sees the same dates.
     const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(CalendarClock::utcNow());

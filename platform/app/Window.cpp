@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -43,6 +44,9 @@ struct Window::Impl {
     ScreenRect viewport{};
     // Presses that began on a bar are not the game's.
     BarPresses buttonsOnBars, fingersOnBars;
+    // What the command line says of the display, kept over every resize.
+    std::optional<float> scale;
+    std::optional<ScreenInsets> insets;
 };
 
 namespace {
@@ -50,17 +54,16 @@ namespace {
 // The drawable's safe area as the page measured it, and the viewport it is shared with.
 ScreenRect g_drawableSafeArea{};
 ScreenRect g_viewport{};
+// The page measured another safe area since the last poll: the screen changes with the next frame.
+bool g_safeAreaChanged = false;
 
-// The safe area as insets from the drawable's edges, which the screen keeps as the window resizes.
-void applySafeArea() {
+// The safe area as insets from the viewport's edges, which the screen keeps as the window resizes.
+ScreenInsets drawableInsets() {
     const ScreenRect& a = g_drawableSafeArea;
     const ScreenRect& v = g_viewport;
-    if (a.width <= 0 || a.height <= 0 || v.width <= 0 || v.height <= 0) {
-        Screen::setSafeAreaInsets({});
-        return;
-    }
-    Screen::setSafeAreaInsets(
-        {v.y + v.height - (a.y + a.height), v.x + v.width - (a.x + a.width), a.y - v.y, a.x - v.x});
+    if (a.width <= 0 || a.height <= 0 || v.width <= 0 || v.height <= 0) return {};
+    return {std::max(0.f, v.y + v.height - (a.y + a.height)), std::max(0.f, v.x + v.width - (a.x + a.width)),
+            std::max(0.f, a.y - v.y), std::max(0.f, a.x - v.x)};
 }
 
 // Keys the game reads, by physical position (so WASD works on every keyboard layout).
@@ -379,6 +382,10 @@ bool Window::pollEvents(WindowEvents& out) {
             break;
         }
     }
+    if (g_safeAreaChanged) {
+        g_safeAreaChanged = false;
+        out.device.push_back(resizeEvent());
+    }
     return !out.closed;
 }
 
@@ -424,7 +431,6 @@ Vec2 Window::toScreen(int windowX, int windowY) const {
 void Window::updateViewport() {
     impl_->viewport = {0, 0, static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight())};
     g_viewport = impl_->viewport;
-    applySafeArea();
 }
 
 ScreenRect drawableViewport() {
@@ -433,22 +439,32 @@ ScreenRect drawableViewport() {
 
 void setDrawableSafeArea(ScreenRect area) {
     g_drawableSafeArea = area;
-    applySafeArea();
+    g_safeAreaChanged = true;
 }
 
 // The screen is the whole drawable, in its own pixels: the game lays itself out again for the new
-// size and shape.
+// size and shape. The event carries all the screen is (size, density, scale, safe area), so that
+// the screen changes only through events, which a recording keeps and a replay gives back.
 DeviceEvent Window::resizeEvent() {
     updateViewport();
-    return DeviceEvent::resize(static_cast<int>(impl_->viewport.width),
-                               static_cast<int>(impl_->viewport.height), displayDpi());
+    const Impl& w = *impl_;
+    return DeviceEvent::resize(static_cast<int>(w.viewport.width), static_cast<int>(w.viewport.height),
+                               displayDpi(), w.scale.value_or(pixelsPerPoint()),
+                               w.insets.value_or(drawableInsets()));
 }
 
 void Window::updateScreenSize() {
-    updateViewport();
-    Screen::setSize(static_cast<int>(impl_->viewport.width), static_cast<int>(impl_->viewport.height));
-    Screen::setDpi(displayDpi());
-    Screen::setScale(pixelsPerPoint());
+    const DeviceEvent e = resizeEvent();
+    Screen::setSize(static_cast<int>(e.x), static_cast<int>(e.y));
+    Screen::setDpi(e.dpi);
+    Screen::setScale(e.scale);
+    Screen::setSafeAreaInsets(e.insets);
+}
+
+void Window::keepDisplay(std::optional<float> scale, std::optional<ScreenInsets> insets) {
+    impl_->scale = scale;
+    impl_->insets = insets;
+    updateScreenSize();
 }
 
 float Window::pixelsPerPoint() const {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ struct WindowEvents {
 };
 
 // The part of the drawable not under a notch or rounded corner (pixels from the bottom left;
-// empty: all of it). The window hands it to engine::Screen as insets from the edges.
+// empty: all of it). The window hands it to engine::Screen as insets from the edges, with the
+// resize event its next poll gives.
 void setDrawableSafeArea(ScreenRect area);
 // Where the game's screen sits in the drawable of the open window, pixels from the bottom left.
 ScreenRect drawableViewport();
@@ -53,6 +55,9 @@ class Window {
     // Sets the window's size in points, as a player dragging its border would; the new screen
     // size arrives as a resize event.
     void resize(int width, int height);
+    // The scale and safe-area insets to give the screen instead of the display's, now and at
+    // every later resize (--scale, --safe-area); nullopt keeps what the display says.
+    void keepDisplay(std::optional<float> scale, std::optional<ScreenInsets> insets);
 
   private:
     Window() = default;

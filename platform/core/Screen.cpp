@@ -38,6 +38,9 @@ ScreenInsets Screen::safeAreaInsets() {
     return {static_cast<float>(g_height) - a.y - a.height, static_cast<float>(g_width) - a.x - a.width, a.y,
             a.x};
 }
+ScreenInsets Screen::requestedSafeAreaInsets() {
+    return g_insets;
+}
 void Screen::setSize(int width, int height) {
     if (width > 0) g_width = width;
     if (height > 0) g_height = height;

@@ -29,6 +29,9 @@ class Screen {
     // The safe area as a rectangle of the current screen (the whole screen without insets).
     static ScreenRect safeArea();
     static ScreenInsets safeAreaInsets();
+    // The insets as they were set, before they are fitted to the screen's current size (what a
+    // recording keeps, so that a replay fits them to every later size the same way).
+    static ScreenInsets requestedSafeAreaInsets();
     static void setSize(int width, int height);
     static void setDpi(float dpi);
     static void setScale(float pixelsPerPoint);

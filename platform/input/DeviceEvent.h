@@ -3,6 +3,7 @@
 // the pointer moving or pressing, a gamepad button or stick, the window gaining or losing focus,
 // the screen changing size. The window turns its events into these; the app applies them before
 // the frame that consumes them, and a recording keeps them so that a replay can apply them again.
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ struct DeviceEvent {
         PadButton,     // code = GamepadButton + 16 x gamepad (1 to Input::kGamepads; 0 for none), down
         PadStick,      // x, y in [-1, 1]
         Focus,         // down = focus gained
-        Resize,        // x, y = the screen's width and height in pixels (the drawable less any bars), dpi
+        Resize,        // x, y = the screen's width and height in pixels, dpi, scale and safe-area insets
         Touch,         // code = finger slot, down = touching, x, y in screen pixels
         PadStickOf,    // code = gamepad (1 to Input::kGamepads), x, y in [-1, 1]
         Count
@@ -27,6 +28,10 @@ struct DeviceEvent {
     bool down = false;
     float x = 0, y = 0;
     float dpi = 0;
+    // Resize only: pixels per point and the safe area's insets in pixels. A scale of 0 (an event
+    // of an older replay, which kept neither) leaves both as they were.
+    float scale = 0;
+    ScreenInsets insets{};
 
     bool operator==(const DeviceEvent&) const = default;
 
@@ -49,8 +54,9 @@ struct DeviceEvent {
         return {Kind::Touch, static_cast<std::uint8_t>(slot), touching, p.x, p.y};
     }
     static DeviceEvent focus(bool gained) { return {Kind::Focus, 0, gained}; }
-    static DeviceEvent resize(int width, int height, float dpi) {
-        return {Kind::Resize, 0, false, static_cast<float>(width), static_cast<float>(height), dpi};
+    static DeviceEvent resize(int width, int height, float dpi, float scale = 0, ScreenInsets insets = {}) {
+        return {Kind::Resize, 0,     false, static_cast<float>(width), static_cast<float>(height),
+                dpi,          scale, insets};
     }
 };
 

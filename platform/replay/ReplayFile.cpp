@@ -146,6 +146,27 @@ std::string shortNumber(double v) {
     return buf;
 }
 
+void putInsets(std::string& out, const ScreenInsets& insets) {
+    for (float v : {insets.top, insets.right, insets.bottom, insets.left})
+        putF32(out, v);
+}
+
+// Insets no screen has: negative, not a number, or beyond any screen's size.
+bool readInsets(ByteReader& in, ScreenInsets& out) {
+    out.top = in.f32();
+    out.right = in.f32();
+    out.bottom = in.f32();
+    out.left = in.f32();
+    for (float v : {out.top, out.right, out.bottom, out.left})
+        if (!finite(v) || v < 0 || v > 1e5f) return false;
+    return true;
+}
+
+// A scale of 0 is "not recorded"; else pixels per point, far beyond any display's.
+bool scaleInBounds(float scale) {
+    return finite(scale) && scale >= 0 && scale <= 1000.f;
+}
+
 void putEvent(std::string& out, const DeviceEvent& e) {
     putU8(out, static_cast<std::uint8_t>(e.kind));
     switch (e.kind) {
@@ -167,6 +188,8 @@ void putEvent(std::string& out, const DeviceEvent& e) {
         putF32(out, e.x);
         putF32(out, e.y);
         putF32(out, e.dpi);
+        putF32(out, e.scale);
+        putInsets(out, e.insets);
         break;
     case DeviceEvent::Kind::Touch:
         putU8(out, e.code);
@@ -184,8 +207,8 @@ void putEvent(std::string& out, const DeviceEvent& e) {
     }
 }
 
-// Reads one event; false when it is not one this format can hold.
-bool readEvent(ByteReader& in, DeviceEvent& e) {
+// Reads one event as format `version` wrote it; false when it is not one this format can hold.
+bool readEvent(ByteReader& in, DeviceEvent& e, std::uint32_t version) {
     const std::uint8_t kind = in.u8();
     if (kind >= static_cast<std::uint8_t>(DeviceEvent::Kind::Count)) return false;
     e = DeviceEvent{};
@@ -221,6 +244,10 @@ bool readEvent(ByteReader& in, DeviceEvent& e) {
         e.x = in.f32();
         e.y = in.f32();
         e.dpi = in.f32();
+        if (version >= 2) {
+            e.scale = in.f32();
+            if (!scaleInBounds(e.scale) || !readInsets(in, e.insets)) return false;
+        }
         return finite(e.x) && finite(e.y) && finite(e.dpi) && e.x >= 0 && e.y >= 0 && e.x < 1e6f &&
                e.y < 1e6f;
     case DeviceEvent::Kind::Touch:
@@ -235,8 +262,9 @@ bool readEvent(ByteReader& in, DeviceEvent& e) {
     return false;
 }
 
-// Reads the header record's body; false when a field is out of its bounds.
-bool readHeader(ByteReader& in, ReplayHeader& h) {
+// Reads the header record's body as format `version` wrote it; false when a field is out of its
+// bounds.
+bool readHeader(ByteReader& in, ReplayHeader& h, std::uint32_t version) {
     if (!in.text(h.gameVersion)) return false;
     h.seed = in.u64();
     h.contentHash = in.u64();
@@ -265,6 +293,10 @@ bool readHeader(ByteReader& in, ReplayHeader& h) {
     if (h.screenWidth < 0 || h.screenHeight < 0 || h.screenWidth > 100000 || h.screenHeight > 100000 ||
         !finite(h.screenDpi))
         return false;
+    if (version >= 2) {
+        h.screenScale = in.f32();
+        if (!scaleInBounds(h.screenScale) || !readInsets(in, h.safeArea)) return false;
+    }
     h.calendarStartMicros = static_cast<std::int64_t>(in.u64());
     h.localOffsetSeconds = static_cast<std::int32_t>(in.u32());
     if (h.localOffsetSeconds < -86400 || h.localOffsetSeconds > 86400) return false;
@@ -314,6 +346,8 @@ void appendHeaderRecord(std::string& out, const ReplayHeader& h) {
     putU32(out, static_cast<std::uint32_t>(h.screenWidth));
     putU32(out, static_cast<std::uint32_t>(h.screenHeight));
     putF32(out, h.screenDpi);
+    putF32(out, h.screenScale);
+    putInsets(out, h.safeArea);
     putU64(out, static_cast<std::uint64_t>(h.calendarStartMicros));
     putU32(out, static_cast<std::uint32_t>(h.localOffsetSeconds));
     putU32(out, static_cast<std::uint32_t>(h.prefs.size()));
@@ -393,9 +427,9 @@ bool parseReplay(std::string_view bytes, Replay& out, std::string& fault) {
         fault = "is truncated (it ends inside the format version)";
         return false;
     }
-    if (version != kReplayFormatVersion) {
-        fault = "has format version " + std::to_string(version) + "; this game reads version " +
-                std::to_string(kReplayFormatVersion);
+    if (version < kOldestReplayFormatVersion || version > kReplayFormatVersion) {
+        fault = "has format version " + std::to_string(version) + "; this game reads versions " +
+                std::to_string(kOldestReplayFormatVersion) + " to " + std::to_string(kReplayFormatVersion);
         return false;
     }
 
@@ -437,17 +471,17 @@ bool parseReplay(std::string_view bytes, Replay& out, std::string& fault) {
         }
     }
 
-    return parseReplayRecords(records, out, fault);
+    return parseReplayRecords(records, out, fault, version);
 }
 
-bool parseReplayRecords(std::string_view records, Replay& out, std::string& fault) {
+bool parseReplayRecords(std::string_view records, Replay& out, std::string& fault, std::uint32_t version) {
     out = Replay{};
     ByteReader in(records);
     if (in.atEnd()) {
         fault = "is truncated (it ends before its header)";
         return false;
     }
-    if (in.u8() != kHeaderTag || !readHeader(in, out.header) || in.short_()) {
+    if (in.u8() != kHeaderTag || !readHeader(in, out.header, version) || in.short_()) {
         fault = "is damaged (its header cannot be read)";
         return false;
     }
@@ -485,7 +519,7 @@ bool parseReplayRecords(std::string_view records, Replay& out, std::string& faul
             f.eventCount = count;
             for (std::uint32_t i = 0; i < count; ++i) {
                 DeviceEvent e;
-                if (!readEvent(in, e) || in.short_()) {
+                if (!readEvent(in, e, version) || in.short_()) {
                     fault =
                         "is damaged (frame " + std::to_string(out.frames.size() + 1) + " has a bad event)";
                     return false;

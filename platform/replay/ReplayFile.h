@@ -10,6 +10,9 @@
 // bytes packed with zlib. The chunks' unpacked bytes, in order, are the records; a record never
 // spans two chunks, and the header is alone in the first one. The end record carries the CRC-32
 // of all the records before it (files written before it was added end without it).
+//
+// Version 2 added the screen's scale and safe-area insets to the header and to every resize
+// event; a version 1 file still reads, its scale read as 0 ("not recorded").
 #include "platform/input/DeviceEvent.h"
 #include "platform/prefs/Prefs.h"
 
@@ -23,7 +26,8 @@
 
 namespace engine {
 
-inline constexpr std::uint32_t kReplayFormatVersion = 1;
+inline constexpr std::uint32_t kReplayFormatVersion = 2;
+inline constexpr std::uint32_t kOldestReplayFormatVersion = 1;
 inline constexpr char kReplayMagic[8] = {'T', 'F', 'R', 'E', 'P', 'L', 'A', 'Y'};
 
 struct ReplayHeader {
@@ -37,6 +41,8 @@ struct ReplayHeader {
     std::vector<std::pair<std::string, std::string>> values; // the game's own options with their values
     int screenWidth = 0, screenHeight = 0;
     float screenDpi = 0;
+    float screenScale = 0;                // pixels per point; 0: not recorded (a version 1 file)
+    ScreenInsets safeArea{};              // the safe area's insets in pixels
     std::int64_t calendarStartMicros = 0; // UTC, since the Unix epoch
     std::int32_t localOffsetSeconds = 0;  // local time minus UTC when the run began
     std::vector<StoredPref> prefs;        // the store as the run began, ordered by key
@@ -80,8 +86,10 @@ std::string packReplayChunk(std::string_view records);
 // Reads a whole replay file's bytes. On a fault returns false and says what is wrong in `fault`
 // ("is truncated ...", "is damaged ...", "has format version ..."), without the file's name.
 bool parseReplay(std::string_view bytes, Replay& out, std::string& fault);
-// Reads the records once unpacked from their chunks (the part of parseReplay after the chunks).
-bool parseReplayRecords(std::string_view records, Replay& out, std::string& fault);
+// Reads the records once unpacked from their chunks (the part of parseReplay after the chunks),
+// as the file's format version wrote them.
+bool parseReplayRecords(std::string_view records, Replay& out, std::string& fault,
+                        std::uint32_t version = kReplayFormatVersion);
 // Reads the file; a fault message names the file: "replay FILE is damaged (...)".
 bool loadReplay(const std::filesystem::path& file, Replay& out, std::string& message);
 

@@ -20,9 +20,9 @@ bool SocialSdk::isInitialized() {
     return state().initialized;
 }
 
-void SocialSdk::init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideGame) {
+void SocialSdk::init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideUnity) {
     State& s = state();
-    s.onHide = std::move(onHideGame);
+    s.onHide = std::move(onHideUnity);
     if (!s.initialized) log::info("Social SDK: initialised");
     s.initialized = true;
     if (onInitComplete) onInitComplete();

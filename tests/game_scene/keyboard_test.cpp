@@ -33,6 +33,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -53,6 +54,10 @@ class KeyboardPlayTest : public gametest::GameSceneTest {
             engine::applyDeviceEvent(DeviceEvent::key(k, false));
         held_.clear();
         GameSceneTest::TearDown();
+        // A test that turned the screen leaves the next one the default.
+        engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+        engine::Screen::setScale(1.f);
+        engine::Screen::setSafeAreaInsets({});
     }
     // The focused element of the UI dump (empty path: nothing focused).
     static Focus focus() {
@@ -126,8 +131,9 @@ class KeyboardPlayTest : public gametest::GameSceneTest {
         hold(Key::Space, dist < 1.5f && frame % 12 < 4);
         frames(1);
     }
-    // Presses the d-pad towards the element whose path ends with `target` until it has the focus.
-    bool padTo(const std::string& target) {
+    // Presses the d-pad (or the arrow keys) towards the element whose path ends with `target`
+    // until it has the focus.
+    bool padTo(const std::string& target, bool keys = false) {
         for (int step = 0; step < 30; ++step) {
             const Focus now = focus();
             if (endsWith(now.path, target)) return true;
@@ -144,7 +150,11 @@ class KeyboardPlayTest : public gametest::GameSceneTest {
             if (!found || now.path.empty()) return false;
             const float dx = (goal.x + goal.width / 2) - (now.rect.x + now.rect.width / 2);
             const float dy = (goal.y + goal.height / 2) - (now.rect.y + now.rect.height / 2);
-            if (std::abs(dy) > std::abs(dx))
+            if (keys && std::abs(dy) > std::abs(dx))
+                press(dy > 0 ? Key::Up : Key::Down);
+            else if (keys)
+                press(dx > 0 ? Key::Right : Key::Left);
+            else if (std::abs(dy) > std::abs(dx))
                 pad(dy > 0 ? GamepadButton::DpadUp : GamepadButton::DpadDown);
             else
                 pad(dx > 0 ? GamepadButton::DpadRight : GamepadButton::DpadLeft);
@@ -152,10 +162,11 @@ class KeyboardPlayTest : public gametest::GameSceneTest {
         return endsWith(focus().path, target);
     }
 
-    // The buttons of the screen on top that the directions never reach from its focus.
-    static std::string unreachable() {
+    // The names of the buttons of the screen on top that the directions reach from its focus.
+    static std::set<std::string> reachable() {
+        std::set<std::string> names;
         engine::FocusScope* top = engine::UiNavigator::topScope();
-        if (!top || !engine::UiFocus::focused()) return std::string("no screen on top");
+        if (!top || !engine::UiFocus::focused()) return names;
         const auto among = engine::UiNavigator::candidates(*top);
         std::vector<const engine::Button*> reached{engine::UiFocus::focused()};
         for (std::size_t i = 0; i < reached.size(); ++i) {
@@ -169,10 +180,18 @@ class KeyboardPlayTest : public gametest::GameSceneTest {
                     if (std::find(reached.begin(), reached.end(), next) == reached.end())
                         reached.push_back(next);
         }
+        for (const engine::Button* b : reached)
+            names.insert(b->gameObject().name());
+        return names;
+    }
+    // The buttons of the screen on top that the directions never reach from its focus.
+    static std::string unreachable() {
+        engine::FocusScope* top = engine::UiNavigator::topScope();
+        if (!top || !engine::UiFocus::focused()) return std::string("no screen on top");
+        const std::set<std::string> reached = reachable();
         std::string missing;
-        for (const auto& c : among)
-            if (std::find(reached.begin(), reached.end(), c.button) == reached.end())
-                missing += " " + c.button->gameObject().name();
+        for (const auto& c : engine::UiNavigator::candidates(*top))
+            if (!reached.count(c.button->gameObject().name())) missing += " " + c.button->gameObject().name();
         return missing;
     }
 
@@ -298,7 +317,7 @@ TEST_F(KeyboardPlayTest, TheSkillPopUpTheReviveOfferAndTheFailedScreenTakeTheirK
 
     // Fallen: the revive offer, its button pressed by the gamepad, pays and brings the player back.
     dropOff(player());
-    ASSERT_TRUE(runUntil(120, [] { return LevelManager::Main->receiveWindow->activeInHierarchy(); }));
+    ASSERT_TRUE(runUntil(120, [] { return LevelManager::Main->reciveWindow->activeInHierarchy(); }));
     EXPECT_TRUE(endsWith(focus().path, "/ReviveButton")) << focus().path;
     pad(GamepadButton::A);
     ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted; })) << "revived";
@@ -329,6 +348,37 @@ TEST_F(KeyboardPlayTest, EveryButtonOfTheMenuAndTheMetaScreensIsReachableByTheDi
         EXPECT_NE(focus().path.find("Screen/"), std::string::npos) << open << " " << focus().path;
         press(Key::Escape);
     }
+}
+
+// The phone turned on its side while the keys steer the menu, and back: the focus stays on its
+// button, where that button now is, the arrows reach the same buttons in each shape, and Enter
+// still starts the level from PLAY.
+TEST_F(KeyboardPlayTest, TheArrowsReachTheSameButtonsAfterTheScreenTurns) {
+    engine::applyDeviceEvent(DeviceEvent::resize(1170, 2532, 460.f, 3.f, {141, 0, 102, 0}));
+    openScene(0);
+    press(Key::Down); // the first key shows the focus on PLAY
+    ASSERT_TRUE(padTo("/Sound", true)) << focus().path;
+    const std::set<std::string> upright = reachable();
+    EXPECT_GE(upright.size(), 12u);
+    EXPECT_EQ(unreachable(), "");
+    for (const auto& [w, h, insets] :
+         {std::tuple{2532, 1170, engine::ScreenInsets{0, 141, 63, 141}}, {1170, 2532, {141, 0, 102, 0}}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const Focus before = focus();
+        engine::applyDeviceEvent(DeviceEvent::resize(w, h, 460.f, 3.f, insets));
+        frames(2);
+        const Focus after = focus();
+        EXPECT_EQ(after.path, before.path) << "the focus stays on its button";
+        EXPECT_NE(after.rect.x, before.rect.x) << "and the frame goes where the button went";
+        EXPECT_EQ(reachable(), upright);
+        EXPECT_EQ(unreachable(), "");
+        ASSERT_TRUE(padTo("/Privacy", true)) << focus().path;
+        ASSERT_TRUE(padTo("/Sound", true)) << focus().path;
+    }
+    ASSERT_TRUE(padTo("/Play", true)) << focus().path;
+    press(Key::Enter);
+    frames(2);
+    EXPECT_NE(LevelManager::gameState, GameState::Menu);
 }
 
 TEST_F(KeyboardPlayTest, AGamepadStartsABoxSpeedsItUpAndOpensIt) {

@@ -2,8 +2,9 @@
 # Records runs of the real game binary and plays them back, as a player or a bug report would:
 #   replay_cli_test.sh bot GAME       a bot fight recorded headless replays to the same hashes
 #   replay_cli_test.sh window GAME    a run played through X input in a window (real frame times),
-#                                     on an X server of its own, part of it full screen, replays
-#                                     headless to the same hashes
+#                                     on an X server of its own with a notch's safe area, part of it
+#                                     full screen, replays headless (without --safe-area) to the same
+#                                     hashes and the same screen and UI at the end
 #   replay_cli_test.sh badfiles GAME  truncated, damaged, foreign and missing files: one line, exit 2
 # Every run keeps its saves in a scratch folder; the player's own store is checked to stay as it was.
 set -euo pipefail
@@ -20,12 +21,14 @@ fail() {
 hashes() { grep -o 'state hash: [0-9a-f]*' "$1" || true; }
 store_sum() { sha256sum "$XDG_DATA_HOME/tumblefist/prefs.sqlite3" 2>/dev/null || echo "no store"; }
 
-# Plays $1 back headless and checks that it prints the hash lines of the recording log $2.
+# Plays $1 back headless (with the options after $2) and checks that it prints the hash lines of
+# the recording log $2.
 check_replay() {
     local replay=$1 recorded=$2
+    shift 2
     local before
     before=$(store_sum)
-    "$game" --headless --replay "$replay" >"$work/replay.log" 2>&1 || fail "replay exited with $? ($(tail -3 "$work/replay.log"))"
+    "$game" --headless --replay "$replay" "$@" >"$work/replay.log" 2>&1 || fail "replay exited with $? ($(tail -3 "$work/replay.log"))"
     [[ "$(store_sum)" == "$before" ]] || fail "the replay touched the player's store"
     local want got
     want=$(hashes "$recorded")
@@ -49,7 +52,8 @@ window)
     # Leak checks stay with the headless runs: in a window, Mesa's driver keeps allocations that the
     # sanitizer cannot even name the library of.
     LSAN_OPTIONS="${LSAN_OPTIONS:-}:detect_leaks=0" \
-        "$game" --frames 3000 --profile "$work/profile" --record "$work/window.replay" >"$work/record.log" 2>&1 &
+        "$game" --frames 3000 --profile "$work/profile" --safe-area 24,0,0,0 --ui-dump "$work/record-ui.json" \
+        --record "$work/window.replay" >"$work/record.log" 2>&1 &
     pid=$!
     game_log="$work/record.log"
     logged "Scene 'SampleScene' loaded" 300 || { kill "$pid"; fail "the game scene never loaded"; }
@@ -80,7 +84,13 @@ window)
     sleep 0.5
     kill -TERM "$pid" # the window system's "quit": a clean exit that closes the replay
     wait "$pid" || fail "the recorded run exited with $?: $(tail -5 "$work/record.log")"
-    check_replay "$work/window.replay" "$work/record.log"
+    check_replay "$work/window.replay" "$work/record.log" --ui-dump "$work/replay-ui.json"
+    # The replay put back the notch and every resize: the same screen, safe area and UI at the end.
+    cmp -s "$work/record-ui.json" "$work/replay-ui.json" ||
+        fail "the UI at the end differs: $(diff "$work/record-ui.json" "$work/replay-ui.json" | head -8)"
+    safe=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["safeArea"])' "$work/replay-ui.json")
+    [[ "$safe" == "{'bottom': 0.0, 'left': 0.0, 'right': 0.0, 'top': 24.0}" ]] ||
+        fail "the replay's safe area is not the recorded one: $safe"
     events=$(grep -o '[0-9]* device events' "$work/replay.log" | awk '{print $1}')
     [[ "$events" -gt 10 ]] || fail "only ${events:-no} device events were recorded"
     echo "$events device events"
@@ -109,7 +119,7 @@ badfiles)
     done <<LIST
 truncated.replay|is truncated (it ends inside chunk
 damaged.replay|is damaged (chunk
-version.replay|has format version 7; this game reads version 1
+version.replay|has format version 7; this game reads versions 1 to 2
 text.replay|is damaged (it is not a replay file)
 missing.replay|cannot be read (No such file or directory)
 LIST

@@ -1,8 +1,10 @@
 // The replay file (writing, reading, every way a file can be bad), the writer thread, the state
 // hash, and a whole record-then-replay session over the real frame loop.
+#include "platform/app/DeviceEvents.h"
 #include "platform/app/ReplayControls.h"
 #include "platform/app/ReplaySession.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Screen.h"
 #include "platform/core/StateHash.h"
 #include "platform/render/Camera.h"
 #include "platform/replay/ReplayFile.h"
@@ -31,6 +33,8 @@ ReplayHeader sampleHeader() {
     h.screenWidth = 540;
     h.screenHeight = 960;
     h.screenDpi = 96;
+    h.screenScale = 3;
+    h.safeArea = {141, 0, 102, 0};
     h.calendarStartMicros = 1'772'366'400'000'000LL;
     h.localOffsetSeconds = -3600;
     h.prefs = {{"LevelId", StoredPref::Kind::Int, 7, 0, ""},
@@ -40,10 +44,13 @@ ReplayHeader sampleHeader() {
 }
 
 std::vector<DeviceEvent> everyKindOfEvent() {
-    return {DeviceEvent::key(Key::J, true),        DeviceEvent::pointerMove({12.5f, 900.f}),
-            DeviceEvent::pointerButton(0, true),   DeviceEvent::padButton(GamepadButton::A, false),
-            DeviceEvent::padStick({-0.5f, 1.f}),   DeviceEvent::focus(false),
-            DeviceEvent::resize(1080, 1920, 160.f)};
+    return {DeviceEvent::key(Key::J, true),
+            DeviceEvent::pointerMove({12.5f, 900.f}),
+            DeviceEvent::pointerButton(0, true),
+            DeviceEvent::padButton(GamepadButton::A, false),
+            DeviceEvent::padStick({-0.5f, 1.f}),
+            DeviceEvent::focus(false),
+            DeviceEvent::resize(2532, 1170, 160.f, 3.f, {0, 141, 63, 141})};
 }
 
 // A file of `frames` frames, every one with the events above on frame 2, cut into chunks of
@@ -106,7 +113,7 @@ TEST(ReplayFile, SaysWhatIsWrongWithABadFile) {
     std::string flipped = good;
     flipped[flipped.size() - 5] ^= 0x40;
     std::string otherVersion = good;
-    otherVersion[8] = 2;
+    otherVersion[8] = 3;
     std::string badEvent = prefix + headerOnly.substr(prefix.size());
     {
         std::string records = "F";
@@ -135,7 +142,7 @@ TEST(ReplayFile, SaysWhatIsWrongWithABadFile) {
         {sampleFile(200, 100, false), "is truncated (it ends after frame 200 without its end record)"},
         {flipped, "is damaged (chunk 5 fails its checksum)"},
         {"PK\x03\x04 something else", "is damaged (it is not a replay file)"},
-        {otherVersion, "has format version 2; this game reads version 1"},
+        {otherVersion, "has format version 3; this game reads versions 1 to 2"},
         {badEvent, "is damaged (frame 1 has a bad event)"},
         {wrongCount, "is damaged (its end record does not match its frames)"},
     };
@@ -186,6 +193,28 @@ TEST(ReplayFile, RefusesValuesNoRunRecordsAndChangedRecords) {
     EXPECT_TRUE(r.recordsChecked);
     ASSERT_TRUE(parseReplay(fileOf(sampleHeader(), {0.016f}, {}, false), r, why)) << why;
     EXPECT_FALSE(r.recordsChecked) << "a file from before the records' checksum still plays";
+}
+
+// A file the game recorded before the screen's scale and safe area were kept (format version 1,
+// a window with --safe-area 30,0,20,0 resized to 700x500 and back): it still reads, and says that
+// it kept neither, so a replay leaves them as they are.
+TEST(ReplayFile, ReadsAVersionOneRecording) {
+    Replay r;
+    std::string message;
+    ASSERT_TRUE(loadReplay(TF_SOURCE_DIR "/tests/replay/data/version1-window.replay", r, message)) << message;
+    EXPECT_TRUE(r.recordsChecked);
+    EXPECT_EQ(r.frames.size(), 908u);
+    EXPECT_EQ(r.header.screenWidth, 540);
+    EXPECT_EQ(r.header.screenScale, 0.f);
+    EXPECT_EQ(r.header.safeArea, ScreenInsets{});
+    int resizes = 0;
+    for (const DeviceEvent& e : r.events)
+        if (e.kind == DeviceEvent::Kind::Resize) {
+            ++resizes;
+            EXPECT_GT(e.x, 0.f);
+            EXPECT_EQ(e.scale, 0.f);
+        }
+    EXPECT_GE(resizes, 2) << "resized and back";
 }
 
 TEST(ReplayFile, LoadNamesTheFile) {
@@ -314,18 +343,30 @@ class ReplaySessionTest : public tftest::EngineTest {
             h.add(Input::moveAxis().x);
             h.add(static_cast<std::int64_t>(Time::frameCount()));
             h.add(Prefs::getInt("Money", -1));
+            const ScreenRect safe = Screen::safeArea();
+            for (float v : {safe.x, safe.y, safe.width, safe.height, Screen::scale()})
+                h.add(v);
         });
         Input::installFrameHook();
     }
     void TearDown() override {
         StateHash::removeSource("a");
+        setScreen(Screen::kDefaultWidth, Screen::kDefaultHeight, 1, {});
         Resources::setContentRoot({});
         Input::clear();
         EngineTest::TearDown();
     }
 
-    // Records 40 frames with a key held from frame 10 to 20 and returns the hashes logged at exit.
-    std::filesystem::path record(const tftest::TempFolder& dir) {
+    static void setScreen(int width, int height, float scale, ScreenInsets insets) {
+        Screen::setSize(width, height);
+        Screen::setScale(scale);
+        Screen::setSafeAreaInsets(insets);
+    }
+
+    // Records 40 frames with a key held from frame 10 to 20 (and `extra` events on the frames
+    // they name) and returns the file.
+    std::filesystem::path record(const tftest::TempFolder& dir,
+                                 const std::vector<std::pair<int, DeviceEvent>>& extra = {}) {
         const auto file = dir.path() / "s.replay";
         Prefs::close();
         AppOptions o;
@@ -341,6 +382,8 @@ class ReplaySessionTest : public tftest::EngineTest {
             std::vector<DeviceEvent> events;
             if (i == 10) events.push_back(DeviceEvent::key(Key::D, true));
             if (i == 20) events.push_back(DeviceEvent::key(Key::D, false));
+            for (const auto& [frame, e] : extra)
+                if (frame == i) events.push_back(e);
             s.runFrame(0.015f + 0.001f * float(i % 3), events);
         }
         EXPECT_EQ(s.finish(0), 0);
@@ -385,6 +428,28 @@ TEST_F(ReplaySessionTest, PlaysBackTheSameFramesFromACopyOfTheStore) {
     EXPECT_TRUE(log.contains(recordedHash));
     Prefs::open(dir.path() / "player");
     EXPECT_EQ(Prefs::getInt("Money"), 13);
+}
+
+// A notched phone, held upright and turned on its side during the run: the replay, begun on
+// another screen, puts back the recorded one and the turn (the hash follows the safe area and
+// the scale on every frame).
+TEST_F(ReplaySessionTest, PutsBackTheScreenAndEveryResize) {
+    tftest::TempFolder dir;
+    setScreen(1170, 2532, 3, {141, 0, 102, 0});
+    const ScreenInsets turned{0, 141, 63, 141};
+    const auto file = record(dir, {{25, DeviceEvent::resize(2532, 1170, 460.f, 3.f, turned)}});
+    setScreen(540, 960, 1, {});
+    log.clear();
+    EXPECT_EQ(play(file), 0);
+    EXPECT_TRUE(log.contains("Replay " + file.string() + " matched its recording in all 40 frames played"));
+    EXPECT_EQ(Screen::width(), 2532);
+    EXPECT_EQ(Screen::scale(), 3.f);
+    EXPECT_EQ(Screen::safeAreaInsets(), turned);
+    // A resize of a version 1 file carries neither: the screen keeps its scale and safe area.
+    applyDeviceEvent(DeviceEvent::resize(2000, 1000, 96.f));
+    EXPECT_EQ(Screen::width(), 2000);
+    EXPECT_EQ(Screen::scale(), 3.f);
+    EXPECT_EQ(Screen::safeAreaInsets(), turned);
 }
 
 TEST_F(ReplaySessionTest, NamesTheFirstFrameThatDiffers) {

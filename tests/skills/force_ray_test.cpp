@@ -8,7 +8,7 @@
 
 namespace {
 
-using Scripts::Skills::other::ForceRay;
+using Scrips::Skills::other::ForceRay;
 
 class ForceRayTest : public tftest::EngineTest {
   protected:

@@ -3,7 +3,7 @@
 // start; CreateMyRagdoll stops its animation and lets it collapse.
 #include "platform/scene/Component.h"
 
-class TrainingDummy : public engine::Component {
+class npc : public engine::Component {
   public:
     bool collapsed = false;
     void start() override;

@@ -1,7 +1,7 @@
-#include "game/combat/LookConstraint.h"
+#include "game/combat/LoockConstraint.h"
 
 #include "platform/scene/Transform.h"
 
-void LookConstraint::update() {
+void LoockConstraint::update() {
     if (engine::Transform* t = lookAt.get()) transform().lookAt(t->position());
 }

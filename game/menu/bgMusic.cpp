@@ -1,10 +1,10 @@
-#include "game/menu/BackgroundMusic.h"
+#include "game/menu/bgMusic.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
 
-void BackgroundMusic::start() {
+void bgMusic::start() {
     auto* source = getComponent<engine::AudioSource>();
     if (!source || sounds.empty()) return;
     source->setClip(

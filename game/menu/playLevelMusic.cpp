@@ -1,10 +1,10 @@
-#include "game/menu/PlayLevelMusic.h"
+#include "game/menu/playLevelMusic.h"
 
-void PlayLevelMusic::start() {
+void playLevelMusic::start() {
     startCoroutine(repeat());
 }
 
-engine::Task<> PlayLevelMusic::repeat() {
+engine::Task<> playLevelMusic::repeat() {
     for (;;) {
         if (engine::AudioSource* s = mysou.get()) s->play();
         co_await engine::waitSeconds(2.0);

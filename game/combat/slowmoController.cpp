@@ -1,22 +1,22 @@
-#include "game/combat/SlowmoController.h"
+#include "game/combat/slowmoController.h"
 
 #include "platform/scene/Time.h"
 
 #include <algorithm>
 
-void SlowmoController::onAdded() {
+void slowmoController::onAdded() {
     main = this;
 }
 
-void SlowmoController::awake() {
+void slowmoController::awake() {
     lastUsing = engine::Time::realtimeSinceStartup();
 }
 
-void SlowmoController::onDestroy() {
+void slowmoController::onDestroy() {
     if (main.get() == this) main.reset();
 }
 
-void SlowmoController::MakeSlowmo() {
+void slowmoController::MakeSlowmo() {
     if (isDisable || !slowmoEnabled) return;
     lastUsing = engine::Time::realtimeSinceStartup();
     ++slowmoCount;
@@ -24,7 +24,7 @@ void SlowmoController::MakeSlowmo() {
     recovering_ = true;
 }
 
-void SlowmoController::update() {
+void slowmoController::update() {
     if (isDisable) return;
     double sinceMs = (engine::Time::realtimeSinceStartup() - lastUsing) * 1000.0;
     if (sinceMs < slowTimeTimer) {

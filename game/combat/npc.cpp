@@ -1,7 +1,7 @@
-#include "game/combat/TrainingDummy.h"
+#include "game/combat/npc.h"
 
 #include "game/combat/FighterController.h"
-#include "game/combat/PlayerController.h"
+#include "game/combat/playerController.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
@@ -15,11 +15,11 @@ void freeBodies(engine::GameObject& root) {
 }
 } // namespace
 
-void TrainingDummy::start() {
+void npc::start() {
     freeBodies(gameObject());
 }
 
-void TrainingDummy::CreateMyRagdoll() {
+void npc::CreateMyRagdoll() {
     collapsed = true;
     if (auto* a = getComponent<engine::Animator>()) a->setEnabled(false);
     freeBodies(gameObject());
@@ -29,12 +29,12 @@ void TrainingDummy::CreateMyRagdoll() {
 void FightColliders::onCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject || collision.gameObject->layer() != 9) return;
     // A punch of the practice controller, or an attack of the fight's player.
-    PlayerController* p = PlayerController::main.get();
+    playerController* p = playerController::main.get();
     FighterController* f = FighterController::Main.get();
     bool punching = (p && p->beating) || (f && f->isAttacking);
     if (!punching) return;
     // The dummy whose part was struck (dummies stand inside their level object).
-    TrainingDummy* dummy = collision.gameObject->getComponentInParent<TrainingDummy>();
+    npc* dummy = collision.gameObject->getComponentInParent<npc>();
     if (!dummy || dummy->collapsed) return;
     dummy->CreateMyRagdoll();
     // It tips over away from the blow, where it stands.

@@ -1,4 +1,4 @@
-#include "game/combat/PlayerController.h"
+#include "game/combat/playerController.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/input/Input.h"
@@ -8,20 +8,20 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 
-void PlayerController::onAdded() {
+void playerController::onAdded() {
     main = this;
 }
 
-void PlayerController::onDestroy() {
+void playerController::onDestroy() {
     if (main.get() == this) main.reset();
 }
 
-void PlayerController::start() {
+void playerController::start() {
     for (engine::Rigidbody* rb : gameObject().getComponentsInChildren<engine::Rigidbody>(true))
         rb->setIsKinematic(false);
 }
 
-void PlayerController::fixedUpdate() {
+void playerController::fixedUpdate() {
     engine::Rigidbody* rb = playerRb.get();
     engine::Animator* a = PlayerAnimator.get();
     if (!rb) return;
@@ -31,7 +31,7 @@ void PlayerController::fixedUpdate() {
     if (engine::Input::getMouseButton(0) && !beating) {
         rb->setVelocity({speed * stick.x / 15.f, v.y, stick.y / 15.f * speed});
         engine::Quat goal = rb->rotation();
-        if (holdingObj && eyesight) {
+        if (hodlingobj && eyesight) {
             engine::Vec3 d = eyesight->transform().position() - rb->position();
             if (glm::length(d) > 1e-5f) {
                 engine::Quat q = engine::math::lookRotation(glm::normalize(d));
@@ -51,13 +51,13 @@ void PlayerController::fixedUpdate() {
         rb->setVelocity({0, v.y, 0});
         if (a) a->setInteger("state", 0);
     }
-    if (holdingObj && eyesight) {
+    if (hodlingobj && eyesight) {
         engine::Vec3 grip = transform().position() + transform().up();
         if (glm::length(eyesight->transform().position() - grip) > 1.f) letGo(true);
     }
 }
 
-void PlayerController::update() {
+void playerController::update() {
     if (!engine::Input::getMouseButtonUp(0)) return;
     if (!beating) {
         if (engine::Animator* a = PlayerAnimator.get()) a->setTrigger("punch");
@@ -68,22 +68,22 @@ void PlayerController::update() {
     invoke("RestoreHold", restoreWaitTime, [this] { RestoreHold(); });
 }
 
-void PlayerController::letGo(bool resetMarker) {
+void playerController::letGo(bool resetMarker) {
     if (resetMarker && eyesight) {
         eyesight->transform().setParent(&transform());
         eyesight->transform().setPosition(transform().position());
     }
-    holdingObj.reset();
+    hodlingobj.reset();
     destroyconnection();
 }
 
-void PlayerController::destroyconnection() {
+void playerController::destroyconnection() {
     if (engine::SpringJoint* j = joint_.get()) engine::destroy(j);
     joint_.reset();
     connected = false;
 }
 
-void PlayerController::CreateSpringJoint(engine::Rigidbody& rig) {
+void playerController::CreateSpringJoint(engine::Rigidbody& rig) {
     engine::SpringJoint& j = gameObject().addComponent<engine::SpringJoint>();
     j.setConnectedBody(&rig);
     j.setSpring(1000);
@@ -92,16 +92,16 @@ void PlayerController::CreateSpringJoint(engine::Rigidbody& rig) {
     connected = true;
 }
 
-void PlayerController::onCollisionEnter(const engine::Collision& collision) {
+void playerController::onCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
     if (!other) return;
-    if (other->layer() == 6 && !holdingObj && !connected && !holdWait && eyesight &&
+    if (other->layer() == 6 && !hodlingobj && !connected && !holdWait && eyesight &&
         !collision.contacts.empty()) {
         holdWait = true;
         engine::Vec3 p = collision.contacts.front().point;
         eyesight->transform().setPosition({p.x, transform().position().y + 1.f, p.z});
         eyesight->transform().setParent(&other->transform());
-        holdingObj = other;
+        hodlingobj = other;
         if (collision.rigidbody) CreateSpringJoint(*collision.rigidbody);
     }
 }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class BackgroundMusic : public engine::Component {
+class bgMusic : public engine::Component {
   public:
     std::vector<engine::AudioClipPtr> sounds;
     void start() override;

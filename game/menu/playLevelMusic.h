@@ -5,7 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
 
-class PlayLevelMusic : public engine::Component {
+class playLevelMusic : public engine::Component {
   public:
     engine::Ref<engine::AudioSource> mysou;
     void start() override;
