@@ -92,10 +92,10 @@ std::vector<int> ExtensionMethods::RndNums(int Min, int Max, int Amount) {
     return all;
 }
 
-bool ExtensionMethods::IsOnScreen(const ScreenCamera* Cam, engine::Vec3 WolrdPos, float WidthOffset,
+bool ExtensionMethods::IsOnScreen(const ScreenCamera* Cam, engine::Vec3 WorldPos, float WidthOffset,
                                   float HeightOffset) {
     if (!Cam) return false;
-    engine::Vec3 p = Cam->WorldToScreenPoint(WolrdPos);
+    engine::Vec3 p = Cam->WorldToScreenPoint(WorldPos);
     return -WidthOffset < p.x && p.x < static_cast<float>(engine::Screen::width()) + WidthOffset &&
            -HeightOffset < p.y && p.y < static_cast<float>(engine::Screen::height()) + HeightOffset;
 }

@@ -79,7 +79,7 @@ class ExtensionMethods {
     static std::vector<int> RndNums(int Min, int Max, int Amount);
 
     // Strictly inside the screen rectangle widened by the offsets (depth is not considered).
-    static bool IsOnScreen(const ScreenCamera* Cam, engine::Vec3 WolrdPos, float WidthOffset,
+    static bool IsOnScreen(const ScreenCamera* Cam, engine::Vec3 WorldPos, float WidthOffset,
                            float HeightOffset);
     // The point in the main camera's viewport, re-centred and scaled to the canvas.
     static engine::Vec2 WorldToCanvasCoords(engine::Vec3 Pos, engine::Vec2 CanvasSize);

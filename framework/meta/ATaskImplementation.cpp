@@ -6,11 +6,11 @@ namespace Vornkit {
 
 void ATaskImplementation::BeginPlay(ATaskMaster* master) {
     MyMaster = master;
-    ToggleSubscrptionToEvents(true);
+    ToggleSubscriptionToEvents(true);
 }
 
 void ATaskImplementation::EndPlay() {
-    ToggleSubscrptionToEvents(false);
+    ToggleSubscriptionToEvents(false);
 }
 
 void ATaskImplementation::UpdateProgress(int delta) {

@@ -25,7 +25,7 @@ class ATaskImplementation {
     // Counts progress while the task is NEW, IDLE or COMPLETE.
     virtual void UpdateProgress(int Delta);
     // Where a tracker (un)subscribes to the game events it counts; nothing here.
-    virtual void ToggleSubscrptionToEvents(bool bSubscribe) {}
+    virtual void ToggleSubscriptionToEvents(bool bSubscribe) {}
 };
 
 class TaskImplementationFactory {

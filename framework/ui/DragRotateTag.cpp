@@ -26,7 +26,7 @@ engine::Vec3 DragRotateTag::PointerWorldPoint() const {
 }
 
 void DragRotateTag::PointerDown() {
-    if (bUseCanvasRaycater) {
+    if (bUseCanvasRaycaster) {
         bRaycastHit = bPointerDown = true;
     } else {
         auto test = RaycastHero ? RaycastHero : raycastHeroWithPhysics;
@@ -67,12 +67,12 @@ void DragRotateTag::HoldCheck() {
     const float d = glm::dot(d3, d3);
     const float t = static_cast<float>(engine::Time::timeSinceLevelLoad());
     if (t - LastRotationTime > 2.f) {
-        CummulativeDeltaPosX = 0.f;
+        CumulativeDeltaPosX = 0.f;
     } else {
-        CummulativeDeltaPosX += d;
-        if (CummulativeDeltaPosX >= FastRotationThreshold) {
+        CumulativeDeltaPosX += d;
+        if (CumulativeDeltaPosX >= FastRotationThreshold) {
             EventOnFastRotation.invoke();
-            CummulativeDeltaPosX = 0.f;
+            CumulativeDeltaPosX = 0.f;
         }
     }
     bMoved = d > ROTATE_THRESHOLD;

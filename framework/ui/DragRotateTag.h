@@ -23,13 +23,13 @@ class DragRotateTag : public engine::Component,
     engine::Ref<engine::Camera> Cam;
     engine::Ref<engine::GameObject> HeroVisual;
     engine::Vec3 RotationAxis{0.f, 1.f, 0.f};
-    bool bUseCanvasRaycater = false;
+    bool bUseCanvasRaycaster = false;
     engine::Vec3 PrevMousePos{0.f}, DeltaPos{0.f}, ClickPos{0.f};
     bool bRaycastHit = false, bMoved = false, bPointerDown = false;
     float ROTATE_THRESHOLD = 1.f;
     float RotationSpeed = 10.f;
     std::function<void()> OnPointerUpEvent;
-    float CummulativeDeltaPosX = 0.f;
+    float CumulativeDeltaPosX = 0.f;
     float LastRotationTime = 0.f;
     float FastRotationThreshold = 3500.f;
 

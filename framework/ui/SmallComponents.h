@@ -66,7 +66,7 @@ class RotateOnStart : public engine::Cloneable<RotateOnStart> {
 };
 
 // Switches off contacts between every pair of its colliders.
-class IgnoreCollisions2D : public engine::Component {
+class IgnoreCollisions : public engine::Component {
   public:
     std::vector<engine::Ref<engine::Collider>> IgnoreUs;
     void awake() override;

@@ -8,15 +8,15 @@
 namespace Vornkit {
 
 void UIPopupMessage::StopHideRoutine() {
-    HideDelayCroutineHandle.stop();
-    HideDelayCroutineHandle = {};
+    HideDelayCoroutineHandle.stop();
+    HideDelayCoroutineHandle = {};
 }
 
 void UIPopupMessage::Show(const std::string& sid) {
     StopHideRoutine();
     if (Description) Description->setText(Locale::GetText(sid));
     if (SHE) SHE->Show(true);
-    HideDelayCroutineHandle = startCoroutine(HideAfter(kShowSeconds));
+    HideDelayCoroutineHandle = startCoroutine(HideAfter(kShowSeconds));
 }
 
 engine::Task<> UIPopupMessage::HideAfter(float d) {

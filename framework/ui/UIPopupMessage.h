@@ -18,7 +18,7 @@ class UIPopupMessage : public Panel {
   public:
     engine::Ref<engine::Text> Description;
     engine::Ref<UIShowHideElement> SHE;
-    engine::Coroutine HideDelayCroutineHandle;
+    engine::Coroutine HideDelayCoroutineHandle;
     // Seconds a message stays.
     static constexpr float kShowSeconds = 1.2f;
 

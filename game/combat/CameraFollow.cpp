@@ -4,7 +4,7 @@
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -95,7 +95,7 @@ void CameraFollow::follow() {
         p.y = nearofset.y;
         transform().setPosition(p);
         if (engine::Camera* c = cam.get()) {
-            bool slowed = engine::Time::timeScale() < 0.9f && !slowmoController::isDisable;
+            bool slowed = engine::Time::timeScale() < 0.9f && !SlowmoController::isDisable;
             float goal = static_cast<float>(slowed ? cameraSecondField : cameraFirstField);
             c->fieldOfView = blend(c->fieldOfView, goal, (slowed ? 10.f : 3.f) * udt);
         }

@@ -1,6 +1,6 @@
 #include "game/combat/FighterController.h"
 
-#include "game/combat/FaceCOntroller.h"
+#include "game/combat/FaceController.h"
 #include "game/combat/FightModifiers.h"
 #include "game/combat/FightReferee.h"
 #include "game/combat/Hand.h"
@@ -43,7 +43,7 @@ void FighterController::start() {
     rb = getComponent<engine::Rigidbody>();
     animator = getComponent<engine::Animator>();
     hitController = getComponent<HitControllerUnit>();
-    faceCont = getComponent<FaceCOntroller>();
+    faceCont = getComponent<FaceController>();
     targets.clear();
     for (engine::GameObject* go : engine::GameObject::findGameObjectsWithTag(targetTag))
         targets.emplace_back(go);
@@ -150,7 +150,7 @@ void FighterController::attack() {
     FootOrLeg(a->getInteger("number"));
     a->setTrigger("attack");
     if (HitControllerUnit* h = hitController.get()) h->Attack();
-    if (FaceCOntroller* f = faceCont.get()) f->ChangeFace(2);
+    if (FaceController* f = faceCont.get()) f->ChangeFace(2);
     GameSound::play(3, engine::Random::range(0.9f, 1.1f));
 }
 

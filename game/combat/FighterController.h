@@ -13,7 +13,7 @@
 class Redirector;
 class Hand;
 class HitControllerUnit;
-class FaceCOntroller;
+class FaceController;
 
 class FighterController : public CharController {
   public:
@@ -41,7 +41,7 @@ class FighterController : public CharController {
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<engine::Animator> animator;
     engine::Ref<HitControllerUnit> hitController;
-    engine::Ref<FaceCOntroller> faceCont;
+    engine::Ref<FaceController> faceCont;
     std::vector<engine::Ref<engine::GameObject>> targets;
     engine::Ref<engine::Transform> target;
     float findTargetTimer = 0;

@@ -2,7 +2,7 @@
 // The one fighter template: the player, the enemies, allies and clones are all built by
 // buildFighter. It makes the hierarchy the combat code relies on and the engine parts (physics
 // body, animator, ragdoll, stick figure); the game's own components (Redirector, the controller,
-// HitControllerUnit, FaceCOntroller, Hand sensors) are added by the caller through
+// HitControllerUnit, FaceController, Hand sensors) are added by the caller through
 // FighterOptions::addComponents, which runs before anything in the tree wakes up.
 //
 //   root "Fighter"                      <- Redirector
@@ -12,7 +12,7 @@
 //   │   ├─ 2 "Chest"    at the chest bone
 //   │   └─ 3 "LookPoint" at the head: what others look at and walk to (Redirector.head)
 //   └─ 1 "Body"    (layer 12)           Rigidbody, CapsuleCollider, Animator, RagdollBlender,
-//       │                               StickFigureRenderer; controller, HitControllerUnit, FaceCOntroller
+//       │                               StickFigureRenderer; controller, HitControllerUnit, FaceController
 //       ├─ 0 "Ragdoll"                  the physical bones, all direct children, each with a
 //       │   │                           Rigidbody, a collider and a joint to its physical parent
 //       │   ├─ 0 "Hips" (root bone), 1 "Spine", 2 "Chest", 3 "Head" (faces "Face0", "Face2", "Face3"),
@@ -75,7 +75,7 @@ struct FighterOptions {
     // Size of the whole fighter (bosses are bigger); bones, colliders and strides scale with it.
     float scale = 1.f;
     // Adds the game's components (Redirector on parts.root; controller, HitControllerUnit,
-    // FaceCOntroller on parts.body; Hand on the limb slots). Runs inside the build, so every
+    // FaceController on parts.body; Hand on the limb slots). Runs inside the build, so every
     // component wakes with the complete tree.
     std::function<void(FighterParts&)> addComponents;
 };

@@ -1,14 +1,14 @@
 #include "game/combat/HitControllerUnit.h"
 
 #include "game/combat/EnemyController.h"
-#include "game/combat/FaceCOntroller.h"
+#include "game/combat/FaceController.h"
 #include "game/combat/FightModifiers.h"
 #include "game/combat/FightReferee.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Haptic.h"
 #include "game/combat/HitEffects.h"
 #include "game/combat/Redirector.h"
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 #include "game/state/Economy.h"
 #include "game/state/GameSound.h"
 #include "platform/animation/Animator.h"
@@ -51,8 +51,8 @@ void HitControllerUnit::fetchParts() {
     animator = getComponent<engine::Animator>();
     mainBone_ = getComponent<engine::Rigidbody>();
     col = getComponent<engine::Collider>();
-    ramecanMixer = getComponent<engine::RagdollBlender>();
-    faceCont = getComponent<FaceCOntroller>();
+    ragdollMixer = getComponent<engine::RagdollBlender>();
+    faceCont = getComponent<FaceController>();
 }
 
 Redirector* HitControllerUnit::MainRed() const {
@@ -60,7 +60,7 @@ Redirector* HitControllerUnit::MainRed() const {
 }
 
 engine::Transform* HitControllerUnit::rootBone() const {
-    if (engine::RagdollBlender* m = ramecanMixer.get()) return m->rootBoneTransform();
+    if (engine::RagdollBlender* m = ragdollMixer.get()) return m->rootBoneTransform();
     engine::Transform* h = head.get();
     engine::Transform* container = h ? h->parent() : nullptr;
     return container ? container->child(0) : nullptr;
@@ -157,13 +157,13 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
 
     if (leg) {
         GameSound::play(1, engine::Random::range(0.65f, 0.95f));
-        if (slowmoController* s = slowmoController::main.get()) s->MakeSlowmo();
+        if (SlowmoController* s = SlowmoController::main.get()) s->MakeSlowmo();
     } else {
         GameSound::play(0, engine::Random::range(0.85f, 1.15f));
     }
     const bool headHit = head.get() && go == &head.get()->gameObject();
     if (headHit)
-        if (slowmoController* s = slowmoController::main.get()) s->MakeSlowmo();
+        if (SlowmoController* s = SlowmoController::main.get()) s->MakeSlowmo();
 
     HitEffects::Hit shown;
     shown.bone = go;
@@ -179,12 +179,12 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
 
 void HitControllerUnit::Die() {
     fetchParts();
-    if (FaceCOntroller* f = faceCont.get()) f->ChangeFace(3);
+    if (FaceController* f = faceCont.get()) f->ChangeFace(3);
     dead = true;
     auto* fighter = dynamic_cast<FighterController*>(charController.get());
     if (fighter) fighter->timerDead = 0.7f;
     deadTimer = isPlayer ? deadTime * 0.5f : deadTime;
-    if (engine::RagdollBlender* m = ramecanMixer.get()) m->beginTransitionToState("dead");
+    if (engine::RagdollBlender* m = ragdollMixer.get()) m->beginTransitionToState("dead");
     if (engine::Animator* a = animator.get()) {
         a->setBool("dead", true);
         a->setApplyRootMotion(false);
@@ -234,8 +234,8 @@ void HitControllerUnit::Revive() {
     if (engine::Collider* c = col.get()) c->setEnabled(true);
     gameObject().setLayer(kStandingLayer);
     if (!revivePhase)
-        if (engine::RagdollBlender* m = ramecanMixer.get()) m->beginTransitionToState("default");
-    if (FaceCOntroller* f = faceCont.get()) f->ChangeFace(0);
+        if (engine::RagdollBlender* m = ragdollMixer.get()) m->beginTransitionToState("default");
+    if (FaceController* f = faceCont.get()) f->ChangeFace(0);
 }
 
 void HitControllerUnit::lateUpdate() {
@@ -280,7 +280,7 @@ void HitControllerUnit::TakeCostyl(bool ignore) {
         if (engine::Collider* large = m->largeBody.get())
             engine::Physics::ignoreCollision(*c, *large, ignore);
     }
-    if (engine::RagdollBlender* mix = ramecanMixer.get())
+    if (engine::RagdollBlender* mix = ragdollMixer.get())
         mix->beginTransitionToState(ignore ? "castyll" : "default");
 }
 

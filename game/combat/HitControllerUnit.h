@@ -15,7 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 class CharController;
-class FaceCOntroller;
+class FaceController;
 class Redirector;
 
 class HitControllerUnit : public engine::Component {
@@ -35,8 +35,8 @@ class HitControllerUnit : public engine::Component {
     engine::Ref<CharController> charController;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Collider> col;
-    engine::Ref<engine::RagdollBlender> ramecanMixer;
-    engine::Ref<FaceCOntroller> faceCont;
+    engine::Ref<engine::RagdollBlender> ragdollMixer;
+    engine::Ref<FaceController> faceCont;
     std::vector<engine::Ref<HitControllerUnit>> hitTargets;
     bool dead = false;
     float deadTimer = 0;

@@ -6,5 +6,5 @@
 void TriggerAttack::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& go = other.gameObject();
     if (go.layer() != 12 || outFit.get() == &go) return;
-    trigered.invoke();
+    triggered.invoke();
 }

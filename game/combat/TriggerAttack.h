@@ -6,7 +6,7 @@
 
 class TriggerAttack : public engine::Component {
   public:
-    engine::Event<> trigered;
+    engine::Event<> triggered;
     engine::Ref<engine::GameObject> outFit;
     void onTriggerEnter(engine::Collider& other) override;
 };

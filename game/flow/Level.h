@@ -41,7 +41,7 @@ class Level : public engine::Component {
     bool hasInit = false;
     std::int32_t moneyPlaced = 0;
 
-    const std::vector<engine::Ref<engine::Transform>>& EnemiesTranforms() const { return enemies; }
+    const std::vector<engine::Ref<engine::Transform>>& EnemiesTransforms() const { return enemies; }
     std::int32_t PlayerCommandId() const { return playerCommandId; }
 
     void PreInitCommands();

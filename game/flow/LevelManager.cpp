@@ -130,10 +130,10 @@ void LevelManager::CreateLevel(int id) {
     level->gameObject().setActive(true);
 }
 
-void LevelManager::Slector(int loovel) {
-    if (loovel < 0 || loovel >= static_cast<int>(levels.size())) return;
-    lvlCounter = loovel;
-    playedLevel = loovel;
+void LevelManager::SelectLevel(int level) {
+    if (level < 0 || level >= static_cast<int>(levels.size())) return;
+    lvlCounter = level;
+    playedLevel = level;
     setShown(selector, false);
     setShown(startUI, true);
     levelSelected.invoke();
@@ -151,15 +151,15 @@ void LevelManager::update() {
         if (timer > 0) {
             timer -= engine::Time::deltaTime();
             setReviveFill(std::clamp(timer / kReviveSeconds, 0.f, 1.f));
-        } else if (isShown(reciveWindow)) {
-            setShown(reciveWindow, false);
+        } else if (isShown(receiveWindow)) {
+            setShown(receiveWindow, false);
             RestartLevel();
         }
     }
 }
 
 void LevelManager::setReviveFill(float fill) {
-    if (engine::Image* img = fillRecive.get()) img->setFillAmount(fill);
+    if (engine::Image* img = fillReceive.get()) img->setFillAmount(fill);
 }
 
 void LevelManager::KillPlayer() {
@@ -177,7 +177,7 @@ void LevelManager::TakeReviveChance() {
     if (_blockState) return;
     _blockState = true;
     skillButtonSwitch.invoke(false);
-    setShown(reciveWindow, true);
+    setShown(receiveWindow, true);
     timer = kReviveSeconds;
     setReviveFill(1.f);
 }
@@ -187,7 +187,7 @@ void LevelManager::RestartWithPowerUp() {
     isRestarted = true;
     powerUpRestart = true;
     if (FighterController* player = FighterController::Main.get()) player->Revive(true);
-    setShown(reciveWindow, false);
+    setShown(receiveWindow, false);
     _blockState = false;
     if (wasCompleted) FinishLevel();
 }

@@ -49,8 +49,8 @@ class LevelManager : public engine::Component, public FightReferee {
     engine::Ref<engine::GameObject> selector; // debug level list; hidden unless enabled
     bool selectorEnabled = false;
     engine::Ref<engine::ParticleSystem> salut;
-    engine::Ref<engine::GameObject> reciveWindow;
-    engine::Ref<engine::Image> fillRecive;
+    engine::Ref<engine::GameObject> receiveWindow;
+    engine::Ref<engine::Image> fillReceive;
 
     // --- run-time state ---
     bool _blockState = false;
@@ -68,7 +68,7 @@ class LevelManager : public engine::Component, public FightReferee {
     void StartButton();
     void CreateLevel();
     void CreateLevel(int id);
-    void Slector(int loovel);
+    void SelectLevel(int level);
     void KillPlayer() override;
     void FinishLevel();
     void RestartWithPowerUp();

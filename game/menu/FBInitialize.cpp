@@ -7,13 +7,13 @@ void FBInitialize::awake() {
     if (engine::SocialSdk::isInitialized())
         engine::SocialSdk::activateApp();
     else
-        engine::SocialSdk::init(&FBInitialize::initCallback, &FBInitialize::onHideUnity);
+        engine::SocialSdk::init(&FBInitialize::initCallback, &FBInitialize::onHideGame);
 }
 
 void FBInitialize::initCallback() {
     if (engine::SocialSdk::isInitialized()) engine::SocialSdk::activateApp();
 }
 
-void FBInitialize::onHideUnity(bool isGameShown) {
+void FBInitialize::onHideGame(bool isGameShown) {
     PauseScreen::setBackground(!isGameShown);
 }

@@ -10,5 +10,5 @@ class FBInitialize : public engine::Component {
 
   private:
     static void initCallback();
-    static void onHideUnity(bool isGameShown);
+    static void onHideGame(bool isGameShown);
 };

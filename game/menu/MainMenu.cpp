@@ -409,7 +409,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     // Upgrades, the punch boost and the start button (shown for an unlocked skin).
     upgradeButton(r, L, "PowerUp", t::kPower, {0.85f, 0.35f, 0.2f, 1}, menu.powerLevelText,
                   menu.textMoneyPower, menu.powerAdsBut, menu.powerAdsText, menu.powerAnim, menu.powerUpObj);
-    upgradeButton(r, L, "DefenceUp", t::kDefence, {0.25f, 0.45f, 0.85f, 1}, menu.defLvlvText,
+    upgradeButton(r, L, "DefenceUp", t::kDefence, {0.25f, 0.45f, 0.85f, 1}, menu.defLvlText,
                   menu.textMoneyDefence, menu.defAdsBut, menu.defAdsText, menu.defAnim, menu.defenceUpObj);
     out.powerUpgrade = menu.powerUpObj->getComponent<engine::Button>();
     out.defenceUpgrade = menu.defenceUpObj->getComponent<engine::Button>();

@@ -89,7 +89,7 @@ void MenuUI::awake() {
     });
     listeningToTexts_ = true;
     setMoney(Money());
-    RenewSoundAndVobro();
+    RenewSoundAndVibro();
 }
 
 void MenuUI::start() {
@@ -121,9 +121,9 @@ void MenuUI::onDestroy() {
 
 void MenuUI::refreshTexts() {
     setText(powerLevelText, std::to_string(levelFor(upgrade)) + menu_text::tr(menu_text::kLvl));
-    setText(defLvlvText, std::to_string(levelFor(defenceUpgrade)) + menu_text::tr(menu_text::kLvl));
+    setText(defLvlText, std::to_string(levelFor(defenceUpgrade)) + menu_text::tr(menu_text::kLvl));
     showPrice(textMoneyPower.get(), powerAdsText.get(), upgrade, needMoney);
-    showPrice(textMoneyDefence.get(), defAdsText.get(), defenceUpgrade, needmoneyDefence);
+    showPrice(textMoneyDefence.get(), defAdsText.get(), defenceUpgrade, needMoneyDefence);
     int remaining = engine::Prefs::getInt("PunchCount", 0);
     setText(punchCount, remaining <= 0 ? menu_text::tr(menu_text::kForRounds, GetCountPunch())
                                        : menu_text::tr(menu_text::kRemaining, remaining));
@@ -153,7 +153,7 @@ void MenuUI::UpdateUpgradeButtons() {
     // A maxed upgrade sells nothing: no advertisement badge and no "buy me" jump.
     const std::int32_t money = Money();
     bool powerShort = money < needMoney && !atCap(upgrade);
-    bool defenceShort = money < needmoneyDefence && !atCap(defenceUpgrade);
+    bool defenceShort = money < needMoneyDefence && !atCap(defenceUpgrade);
     setShown(powerAdsBut, powerShort);
     setShown(defAdsBut, defenceShort);
     auto animate = [](const engine::Ref<engine::LegacyAnimation>& anim, bool jump) {
@@ -165,9 +165,9 @@ void MenuUI::UpdateUpgradeButtons() {
             a->play("jumpButton");
     };
     animate(powerAnim, money >= needMoney && !atCap(upgrade));
-    animate(defAnim, money >= needmoneyDefence && !atCap(defenceUpgrade));
+    animate(defAnim, money >= needMoneyDefence && !atCap(defenceUpgrade));
     showPrice(nullptr, powerAdsText.get(), upgrade, needMoney);
-    showPrice(nullptr, defAdsText.get(), defenceUpgrade, needmoneyDefence);
+    showPrice(nullptr, defAdsText.get(), defenceUpgrade, needMoneyDefence);
 }
 
 void MenuUI::Upgrade() {
@@ -185,11 +185,11 @@ void MenuUI::Upgrade() {
 
 void MenuUI::UpgradeDefence() {
     if (atCap(defenceUpgrade)) return;
-    if (Money() < needmoneyDefence) {
+    if (Money() < needMoneyDefence) {
         ShowReward(RewardWait::DefenceUpgrade);
         return;
     }
-    const std::int32_t price = needmoneyDefence; // stored step first, as above
+    const std::int32_t price = needMoneyDefence; // stored step first, as above
     DefenceUpgrade();
     setMoney(Money() - price);
 }
@@ -210,8 +210,8 @@ void MenuUI::UpgradePower() {
 
 void MenuUI::DefenceUpgrade() {
     Economy::main().stepDefence();
-    showUpgradeStep(defenceUpgrade, needmoneyDefence, textMoneyDefence.get(), defAdsText.get(),
-                    defLvlvText.get());
+    showUpgradeStep(defenceUpgrade, needMoneyDefence, textMoneyDefence.get(), defAdsText.get(),
+                    defLvlText.get());
 }
 
 // ---------------------------------------------------------------- rewarded advertisements
@@ -233,7 +233,7 @@ void MenuUI::OnRewardADResult(bool a_result) {
 void MenuUI::GetReward() {
     switch (waitReward) {
     case RewardWait::Punch:
-        AddPucnhes();
+        AddPunches();
         break;
     case RewardWait::Revive:
         if (LevelManager* m = LevelManager::Main.get()) m->RestartWithPowerUp();
@@ -282,7 +282,7 @@ void MenuUI::InitPunch() {
     }
 }
 
-void MenuUI::AddPucnhes() {
+void MenuUI::AddPunches() {
     if (engine::Button* b = powerBut.get()) b->interactable = false;
     int count = GetCountPunch();
     engine::Prefs::setInt("PunchCount", count);
@@ -314,7 +314,7 @@ void MenuUI::StepProgress() {
 
 // ---------------------------------------------------------------- switches, rate-us, privacy
 
-void MenuUI::RenewSoundAndVobro() {
+void MenuUI::RenewSoundAndVibro() {
     int vibro = stored::kVibro.readInt();
     int muted = stored::kSoundOn.readInt();
     engine::Haptics::setEnabled(vibro == 0);
@@ -325,12 +325,12 @@ void MenuUI::RenewSoundAndVobro() {
 
 void MenuUI::ToggleVibro() {
     engine::Prefs::setInt("vibro", stored::kVibro.readInt() == 0 ? 1 : 0);
-    RenewSoundAndVobro();
+    RenewSoundAndVibro();
 }
 
 void MenuUI::ToggleSound() {
     engine::Prefs::setInt("soundOn", stored::kSoundOn.readInt() == 0 ? 1 : 0);
-    RenewSoundAndVobro();
+    RenewSoundAndVibro();
 }
 
 void MenuUI::RateUs(int type) {

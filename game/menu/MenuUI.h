@@ -46,7 +46,7 @@ class MenuUI : public engine::Component {
     float& upgrade = Economy::main().upgrade;                          // power multiplier 0..1
     float& defenceUpgrade = Economy::main().defenceUpgrade;            // defence multiplier 0..1
     std::int32_t& needMoney = Economy::main().needMoney;               // price of the next power upgrade
-    std::int32_t& needmoneyDefence = Economy::main().needmoneyDefence; // price of the next defence upgrade
+    std::int32_t& needMoneyDefence = Economy::main().needMoneyDefence; // price of the next defence upgrade
     float& newUpgrade = Economy::main().newUpgrade; // multiplier after the step being bought, unclamped
     RewardWait waitReward = RewardWait::Punch;
     bool stopMove = false;
@@ -55,7 +55,7 @@ class MenuUI : public engine::Component {
 
     // --- labels, badges and switches ---
     engine::Ref<engine::Text> TextMoney;
-    engine::Ref<engine::Text> powerLevelText, defLvlvText;
+    engine::Ref<engine::Text> powerLevelText, defLvlText;
     engine::Ref<engine::Text> textMoneyPower, textMoneyDefence;
     engine::Ref<engine::GameObject> powerAdsBut, defAdsBut;
     engine::Ref<engine::Text> powerAdsText, defAdsText;
@@ -113,7 +113,7 @@ class MenuUI : public engine::Component {
 
     // --- punch boost ---
     void InitPunch();
-    void AddPucnhes();
+    void AddPunches();
     static int GetCountPunch() { return Economy::GetCountPunch(); }
 
     // --- skins ---
@@ -125,7 +125,7 @@ class MenuUI : public engine::Component {
     // --- switches, rate-us, privacy ---
     void ToggleVibro();
     void ToggleSound();
-    void RenewSoundAndVobro();
+    void RenewSoundAndVibro();
     // The answer to the rate-us window: 1 rates, anything else postpones by three days.
     void RateUs(int type);
     void OnPrivacyClick();

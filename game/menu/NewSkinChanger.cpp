@@ -21,7 +21,7 @@ void NewSkinChanger::awake() {
                 c->ChangeWidthOut(width);
             });
         outlineHooked_ = true;
-    } else if (!Priview)
+    } else if (!Preview)
         return;
     SwitchSkin(engine::Prefs::getInt("SkinId", 0));
     subscription_ = SkinEvents::OnSwitchSkin.subscribe([self = engine::Ref<NewSkinChanger>(this)](int id) {

@@ -18,7 +18,7 @@ class NewSkinChanger : public engine::Component {
     static inline SkinPtr CurrentSkin;
 
     bool isPlayer = false;      // dresses the player's fighter
-    bool Priview = false;       // dresses a menu preview figure
+    bool Preview = false;       // dresses a menu preview figure
     std::vector<SkinPtr> skins; // every skin, by skin id
     engine::Ref<SkinBodyRenderer> bodyRender;
     // Face slots; at least as many as the longest face list of any skin.

@@ -6,10 +6,10 @@
 
 void RandomSkin::onEnable() {
     if (idSkin != -1) return;
-    if (auto* changer = getComponent<Scrips::other::SkinChanger>())
+    if (auto* changer = getComponent<Scripts::other::SkinChanger>())
         changer->SwitchSkin(engine::Random::range(0, kLooks));
 }
 
 void RandomSkin::Init() {
-    if (auto* changer = getComponent<Scrips::other::SkinChanger>()) changer->SwitchSkin(idSkin);
+    if (auto* changer = getComponent<Scripts::other::SkinChanger>()) changer->SwitchSkin(idSkin);
 }

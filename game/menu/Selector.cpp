@@ -25,7 +25,7 @@ void ButtonSel::Key() {
     if (_useMoney) {
         if (MenuUI* menu = MenuUI::Main.get()) menu->AddMoney(_level);
     } else if (LevelManager* manager = LevelManager::Main.get()) {
-        manager->Slector(_level);
+        manager->SelectLevel(_level);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace Scrips::other {
+namespace Scripts::other {
 
 void SkinChanger::awake() {
     if (!isPlayer) return;
@@ -34,4 +34,4 @@ void SkinChanger::SwitchSkin(int id) {
     if (isPlayer) engine::Prefs::setInt("SkinId", id);
 }
 
-} // namespace Scrips::other
+} // namespace Scripts::other

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-namespace Scrips::other {
+namespace Scripts::other {
 
 // The face meshes of one skin, one per face slot.
 struct Faces {
@@ -34,4 +34,4 @@ class SkinChanger : public engine::Component {
     void onDestroy() override;
 };
 
-} // namespace Scrips::other
+} // namespace Scripts::other

@@ -28,7 +28,7 @@ NewSkinChanger& addSkinChanger(const FighterParts& parts, SkinRole role, const s
     body.figure = parts.figure;
     auto& changer = parts.body->addComponent<NewSkinChanger>();
     changer.isPlayer = role == SkinRole::Player;
-    changer.Priview = role == SkinRole::Preview;
+    changer.Preview = role == SkinRole::Preview;
     changer.skins = skins;
     changer.bodyRender = &body;
     for (engine::GameObject* slot : parts.faces) {

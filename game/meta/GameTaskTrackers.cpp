@@ -28,7 +28,7 @@ bool deedFor(const std::string& implUid, Deed& out) {
     return false;
 }
 
-void DeedTracker::ToggleSubscrptionToEvents(bool on) {
+void DeedTracker::ToggleSubscriptionToEvents(bool on) {
     unsubscribe();
     if (on) subscribe();
 }

@@ -21,7 +21,7 @@ class DeedTracker : public Vornkit::ATaskImplementation {
     explicit DeedTracker(Deed deed) : deed_(deed) {}
     ~DeedTracker() override { unsubscribe(); }
     Deed deed() const { return deed_; }
-    void ToggleSubscrptionToEvents(bool subscribe) override;
+    void ToggleSubscriptionToEvents(bool subscribe) override;
 
   private:
     void subscribe();

@@ -94,9 +94,9 @@ bool AutoplayBot::shop(MenuUI& menu) {
     if (AdsManager::showing() != AdsManager::Kind::None) return true; // the boost's advertisement
     // The cheaper upgrade that is not maxed, while the money lasts (one purchase a frame).
     bool powerOpen = menu.upgrade < 1.f - 1e-4f, defenceOpen = menu.defenceUpgrade < 1.f - 1e-4f;
-    bool powerCheaper = powerOpen && (!defenceOpen || menu.needMoney <= menu.needmoneyDefence);
+    bool powerCheaper = powerOpen && (!defenceOpen || menu.needMoney <= menu.needMoneyDefence);
     const engine::Ref<engine::GameObject>& button = powerCheaper ? menu.powerUpObj : menu.defenceUpObj;
-    int price = powerCheaper ? menu.needMoney : menu.needmoneyDefence;
+    int price = powerCheaper ? menu.needMoney : menu.needMoneyDefence;
     if ((powerOpen || defenceOpen) && menu.Money() >= price && clickable(button)) {
         click(button);
         return true;

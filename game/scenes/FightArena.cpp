@@ -6,10 +6,10 @@
 #include "game/combat/Nice.h"
 #include "game/combat/PunchTutorTrigger.h"
 #include "game/combat/Redirector.h"
+#include "game/combat/TrainingDummy.h"
+#include "game/combat/TransparentTrigger.h"
 #include "game/combat/TriggerAttack.h"
 #include "game/combat/WaterPlayer.h"
-#include "game/combat/npc.h"
-#include "game/combat/transparentTrigger.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -123,7 +123,7 @@ void addProp(engine::GameObject& levelGo, Level* level, const PropDef& p, const 
         box(go, p.size, true);
         auto& t = go.addComponent<TriggerAttack>();
         engine::Ref<Level> ref(*level);
-        t.trigered.subscribe([ref] {
+        t.triggered.subscribe([ref] {
             Level* l = ref.get();
             if (!l) return;
             // The tripwire wakes the whole level.
@@ -151,7 +151,7 @@ void addProp(engine::GameObject& levelGo, Level* level, const PropDef& p, const 
         frame.setLayer(9);
         frame.addComponent<engine::BoxCollider>().setSize({0.4f, 1.5f, 0.4f}); // lies still, unlike a capsule
         go.addComponent<engine::Rigidbody>().setMass(30);
-        go.addComponent<npc>();
+        go.addComponent<TrainingDummy>();
     } else if (p.type == "scenery") {
         // A hedge or rock near the camera's side: it fades while the player stands behind it, so
         // the fighter never disappears, and comes back when the player leaves.
@@ -161,7 +161,7 @@ void addProp(engine::GameObject& levelGo, Level* level, const PropDef& p, const 
         engine::GameObject& zone = engine::GameObject::create("FadeZone", &go.transform());
         zone.transform().setLocalPosition({0, 0, p.size.z * 0.5f + 1.f});
         box(zone, {p.size.x + 1.f, p.size.y + 2.f, p.size.z + 2.f}, true);
-        auto& fade = zone.addComponent<transparentTrigger>();
+        auto& fade = zone.addComponent<TransparentTrigger>();
         fade.targetmesh = &look;
         fade.meshcolor = color;
     }

@@ -2,7 +2,7 @@
 
 #include "framework/ui/Locale.h"
 #include "game/combat/EnemyController.h"
-#include "game/combat/FaceCOntroller.h"
+#include "game/combat/FaceController.h"
 #include "game/combat/FeedBackForce.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/FighterTemplate.h"
@@ -10,7 +10,7 @@
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/ParticlesAutoDestroy.h"
 #include "game/combat/Redirector.h"
-#include "game/combat/npc.h"
+#include "game/combat/TrainingDummy.h"
 #include "game/flow/GameContent.h"
 #include "game/menu/SkinLibrary.h"
 #include "game/skills/SkillDefs.h"
@@ -52,7 +52,7 @@ void wireHitController(HitControllerUnit& hit, const FighterParts& parts, const 
     hit.hitParticle = effects.hit;
 }
 
-void wireFaces(FaceCOntroller& face, const FighterParts& parts) {
+void wireFaces(FaceController& face, const FighterParts& parts) {
     face.figure = parts.figure;
     // The template's face slots hold expressions 0, 2 and 3; the list is indexed by expression.
     face.faces = {parts.faces[0], nullptr, parts.faces[1], parts.faces[2]};
@@ -268,7 +268,7 @@ Redirector& buildPlayerFighter(const std::string& name, engine::Vec3 position, e
         hit.maxHealth = tuning.playerMaxHealth;
         hit.deadTime = tuning.playerDeadTime;
         wireHitController(hit, parts, effects);
-        wireFaces(parts.body->addComponent<FaceCOntroller>(), parts);
+        wireFaces(parts.body->addComponent<FaceController>(), parts);
         f.redirector = &red;
         f.joystickHandle = joystickHandle;
         f.seat = seat;
@@ -346,7 +346,7 @@ Redirector& createLevelCharacter(const EnemyDef& def, const std::string& name, e
         hit.canRevive = def.canRevive;
         hit.deadTime = def.deadTime;
         wireHitController(hit, parts, effects);
-        wireFaces(parts.body->addComponent<FaceCOntroller>(), parts);
+        wireFaces(parts.body->addComponent<FaceController>(), parts);
         addHand(parts.leftHand, false);
         addHand(parts.rightHand, false);
         addHand(parts.leftFoot, true);

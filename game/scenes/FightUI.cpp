@@ -253,8 +253,8 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
         if (MenuUI* m = menuRef.get()) m->ShowReward(RewardWait::Revive);
     });
     revive.addComponent<engine::FocusScope>().defaults = {out.reviveButton};
-    manager.reciveWindow = &revive;
-    manager.fillRecive = &fill;
+    manager.receiveWindow = &revive;
+    manager.fillReceive = &fill;
     revive.setActive(false);
 
     // Reward screen.

@@ -1,7 +1,7 @@
 #include "game/scenes/Playground.h"
 
 #include "framework/ui/SmallComponents.h"
-#include "game/combat/LoockConstraint.h"
+#include "game/combat/LookConstraint.h"
 #include "game/scenes/PlaygroundFighter.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/app/CommandLine.h"
@@ -162,7 +162,7 @@ void buildLamp(Transform& watched) {
           &lamp.transform())
         .transform()
         .setLocalRotation(math::euler(90.f, 0.f, 0.f));
-    lamp.addComponent<LoockConstraint>().lookAt = &watched;
+    lamp.addComponent<LookConstraint>().lookAt = &watched;
 }
 
 void addShadow(PlaygroundFighter& f) {

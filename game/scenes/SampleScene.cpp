@@ -10,7 +10,7 @@
 #include "game/combat/HitEffects.h"
 #include "game/combat/ParticlesAutoDestroy.h"
 #include "game/combat/Redirector.h"
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 #include "game/flow/ClaimUI.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/LevelManager.h"
@@ -108,7 +108,7 @@ void buildSampleScene() {
     skills.audio = &skillSound;
     ClaimUI& claim = engine::GameObject::create("ClaimUI").addComponent<ClaimUI>();
     engine::GameObject& slowGo = engine::GameObject::create("slowmoController");
-    auto& slow = slowGo.addComponent<slowmoController>();
+    auto& slow = slowGo.addComponent<SlowmoController>();
     slow.slowmoEnabled = tuning.slowmo.enabled;
     slow.slowTimeScale = tuning.slowmo.slowTimeScale;
     slow.slowTimeTimer = tuning.slowmo.slowTimeTimer;

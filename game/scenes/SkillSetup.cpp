@@ -17,7 +17,7 @@
 #include "game/skills/ForceRay.h"
 #include "game/skills/FreezeSkill.h"
 #include "game/skills/HulkSkill.h"
-#include "game/skills/JugernautSkill.h"
+#include "game/skills/JuggernautSkill.h"
 #include "game/skills/NarutoSkill.h"
 #include "game/skills/NinjaSkill.h"
 #include "game/skills/RageUI.h"
@@ -30,7 +30,7 @@
 #include "game/skills/Water.h"
 #include "game/skills/WaterMan.h"
 #include "game/skills/WizardSkill.h"
-#include "game/skills/ZesusSkill.h"
+#include "game/skills/ZeusSkill.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -158,7 +158,7 @@ engine::Prefab arrowPrefab() {
              {0.55f, 0.35f, 0.15f, 1});
         part(go.transform(), "Head", {0, -0.45f, 0}, engine::Mesh::box({0.08f, 0.15f, 0.08f}),
              {0.7f, 0.7f, 0.75f, 1});
-        auto& a = go.addComponent<Scrips::Skills::other::ArrowController>();
+        auto& a = go.addComponent<Scripts::Skills::other::ArrowController>();
         a.col = &col;
         a.body = &rb;
         a.line = &line;
@@ -193,7 +193,7 @@ engine::Prefab crystalPrefab() {
         part(go.transform(), "ShardR", {0.45f, 0.8f, -0.1f}, engine::Mesh::box({0.35f, 1.5f, 0.35f}), ice)
             .transform()
             .setLocalRotation(engine::math::euler(0, 0, -18));
-        go.addComponent<Scrips::Skills::other::Crystal>();
+        go.addComponent<Scripts::Skills::other::Crystal>();
     });
 }
 
@@ -222,7 +222,7 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     for (std::size_t i = 0; i < looks.size(); ++i) {
         const SkillLook& look = looks[i];
         Color c{look.r, look.g, look.b, 1};
-        SKillUIP p;
+        SkillUIP p;
         p.text = hintText(look);
         p.sid = look.hintSid;
         p.color = c;
@@ -248,7 +248,7 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     blockImg.color = {0, 0, 0, 0.7f};
     blockImg.cornerRadius = 115;
     Vornkit::LocalisedLabel::bind(label(block.transform(), "AD", {200, 120}, 70), "SID_MENU_AD", "AD");
-    block.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.ShowNeedRewad(); });
+    block.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.ShowNeedReward(); });
     block.setActive(false);
     ui.block = &block;
 
@@ -281,7 +281,7 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
         label(ok.transform(), "", {400, 140}, layout.fontSize("SkillUnlocked/Close")), "SID_SKILL_USE_IT",
         "USE IT");
     engine::Button& use = ok.addComponent<engine::Button>();
-    use.onClick.subscribe([&ui] { ui.CloseNeedReaward(); });
+    use.onClick.subscribe([&ui] { ui.CloseNeedReward(); });
     auto& popupFocus = win.addComponent<engine::FocusScope>();
     popupFocus.defaults = {&use};
     popupFocus.cancels = {&use};
@@ -338,7 +338,7 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     // The axes turn on their own object about the player's middle.
     GameObject& spinner = GameObject::create("AxeSpin", body);
     spinner.transform().setLocalPosition({0, 0, 0});
-    JugernautSkill& jug = spinner.addComponent<JugernautSkill>();
+    JuggernautSkill& jug = spinner.addComponent<JuggernautSkill>();
     jug.coolDown = def(3).coolDown;
     controller.skills.emplace_back(&jug);
     jug.duration = def(3).duration;
@@ -367,12 +367,12 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     line.startColor = {1, 0.1f, 0.1f, 1};
     line.endColor = {1, 0.5f, 0.4f, 0.6f};
     movingTrigger(laser, {0.3f, 0.4f, 5.4f}, {0, 0, 3.3f});
-    laser.addComponent<Scrips::Skills::other::ForceRay>();
+    laser.addComponent<Scripts::Skills::other::ForceRay>();
     laser.setActive(false);
     cyborg.line = &line;
     cyborg.duration = def(5).duration;
 
-    addSkill<AstronauthSkill>(controller, holder, 6).duration = def(6).duration;
+    addSkill<AstronautSkill>(controller, holder, 6).duration = def(6).duration;
 
     FlashSkill& flash = addSkill<FlashSkill>(controller, holder, 7);
     flash.duration = def(7).duration;
@@ -410,7 +410,7 @@ void installSkills(SkillController& controller, Redirector& player, const engine
 
     addSkill<ArrowSkill>(controller, holder, 10).arrowPref = arrowPrefab();
 
-    ZesusSkill& zeus = addSkill<ZesusSkill>(controller, holder, 11);
+    ZeusSkill& zeus = addSkill<ZeusSkill>(controller, holder, 11);
     zeus.system = lightningPrefab();
     zeus.force = def(11).force;
     zeus.radius = def(11).radius;
@@ -446,7 +446,7 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     waterMesh.mesh = engine::Mesh::box({40.f, 3.2f, 40.f});
     waterMesh.setSharedMaterial(engine::Material::toon({0.15f, 0.45f, 0.95f, 0.45f}, 0.f));
     movingTrigger(water, {40.f, 3.2f, 40.f}, {0, -1.6f, 0});
-    water.addComponent<Scrips::Skills::other::Water>();
+    water.addComponent<Scripts::Skills::other::Water>();
     water.setActive(false);
     flood.water = &water.transform();
 

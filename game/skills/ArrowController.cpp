@@ -10,7 +10,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/GameObject.h"
 
-namespace Scrips::Skills::other {
+namespace Scripts::Skills::other {
 
 void ArrowController::Die() {
     engine::destroy(&gameObject());
@@ -54,4 +54,4 @@ void ArrowController::onCollisionEnter(const engine::Collision& collision) {
     engine::destroy(&gameObject(), 5.f);
 }
 
-} // namespace Scrips::Skills::other
+} // namespace Scripts::Skills::other

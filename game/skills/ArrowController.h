@@ -10,7 +10,7 @@ class Rigidbody;
 class TrailRenderer;
 } // namespace engine
 
-namespace Scrips::Skills::other {
+namespace Scripts::Skills::other {
 
 class ArrowController : public engine::Component {
   public:
@@ -31,4 +31,4 @@ class ArrowController : public engine::Component {
     void stopHere();
 };
 
-} // namespace Scrips::Skills::other
+} // namespace Scripts::Skills::other

@@ -13,6 +13,6 @@ void ArrowSkill::StartSkill(Callback callback) {
         engine::GameObject* arrow =
             arrowPref.instantiate(body->position() + engine::Vec3(0, 10, 0), engine::math::euler(90, 0, 0));
         if (!arrow) continue;
-        if (auto* a = arrow->getComponent<Scrips::Skills::other::ArrowController>()) a->target = body;
+        if (auto* a = arrow->getComponent<Scripts::Skills::other::ArrowController>()) a->target = body;
     }
 }

@@ -3,7 +3,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 
-namespace Scrips::Skills::other {
+namespace Scripts::Skills::other {
 
 void Crystal::Init(engine::Event<>& persCancel) {
     _persCancel = &persCancel;
@@ -55,4 +55,4 @@ void Crystal::onDestroy() {
     listening_ = false;
 }
 
-} // namespace Scrips::Skills::other
+} // namespace Scripts::Skills::other

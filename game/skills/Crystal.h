@@ -6,7 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
 
-namespace Scrips::Skills::other {
+namespace Scripts::Skills::other {
 
 class Crystal : public engine::Component {
   public:
@@ -30,4 +30,4 @@ class Crystal : public engine::Component {
     engine::Coroutine rising_;
 };
 
-} // namespace Scrips::Skills::other
+} // namespace Scripts::Skills::other

@@ -1,6 +1,6 @@
 #include "game/skills/FlashSkill.h"
 
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 #include "game/skills/SkillWait.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/TrailRenderer.h"
@@ -8,7 +8,7 @@
 
 void FlashSkill::StartSkill(Callback callback) {
     if (engine::Animator* a = playerAnim.get()) a->setUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
-    slowmoController::isDisable = true;
+    SlowmoController::isDisable = true;
     engine::Time::setTimeScale(timeScale);
     if (callback) callback(true, duration);
     Emitting(true);
@@ -33,5 +33,5 @@ engine::Task<> FlashSkill::run(engine::Ref<FlashSkill> self, engine::Ref<engine:
     if (FlashSkill* s = self.get()) s->Emitting(false);
     engine::Time::setTimeScale(1.f);
     if (engine::Animator* a = anim.get()) a->setUpdateMode(engine::AnimatorUpdateMode::Normal);
-    slowmoController::isDisable = false;
+    SlowmoController::isDisable = false;
 }

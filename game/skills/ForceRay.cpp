@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace Scrips::Skills::other {
+namespace Scripts::Skills::other {
 
 bool ForceRay::isOwnFighter(engine::Collider& other) const {
     Redirector* mine = redirectorAbove(transform());
@@ -36,4 +36,4 @@ void ForceRay::fixedUpdate() {
         if (engine::Rigidbody* rb = b.get()) rb->addForce(kPush * (rb->position() - origin));
 }
 
-} // namespace Scrips::Skills::other
+} // namespace Scripts::Skills::other

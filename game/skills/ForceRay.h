@@ -10,7 +10,7 @@ namespace engine {
 class Rigidbody;
 }
 
-namespace Scrips::Skills::other {
+namespace Scripts::Skills::other {
 
 class ForceRay : public engine::Component {
   public:
@@ -26,4 +26,4 @@ class ForceRay : public engine::Component {
     bool isOwnFighter(engine::Collider& other) const;
 };
 
-} // namespace Scrips::Skills::other
+} // namespace Scripts::Skills::other

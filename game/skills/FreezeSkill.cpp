@@ -20,7 +20,7 @@ void FreezeSkill::StartSkill(Callback callback) {
         h->Freeze(*chain);
         engine::GameObject* c = crystal.instantiate(h->transform().position() - engine::Vec3(0, 2.5f, 0),
                                                     engine::math::identity());
-        if (auto* cr = c ? c->getComponent<Scrips::Skills::other::Crystal>() : nullptr)
+        if (auto* cr = c ? c->getComponent<Scripts::Skills::other::Crystal>() : nullptr)
             cr->Init(h->OnDeFreeze());
     }
     engine::startFree(thaw(chain, duration));

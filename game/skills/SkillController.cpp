@@ -51,8 +51,8 @@ void SkillController::UnlockSkill(int id) {
     if (SkillUI* ui = SkillUI::Instance.get()) {
         ui->Change(inFight);
         // Only the window goes: the skill starts once, when the player closes the "skill unlocked"
-        // pop-up that follows (CloseNeedReaward), not now under the paused pop-up as well.
-        ui->HideNeedReaward();
+        // pop-up that follows (CloseNeedReward), not now under the paused pop-up as well.
+        ui->HideNeedReward();
         if (inFight) ui->CompleteTimer();
     }
     GameSound::play(6, 1.f);

@@ -17,7 +17,7 @@ class AudioSource;
 // (true, d) while it stays active for d seconds, (false, 0) when it acted at once or has ended.
 class Skill : public engine::Component {
   public:
-    using Callback = std::function<void(bool isRewers, float duration)>;
+    using Callback = std::function<void(bool isReverse, float duration)>;
     float coolDown = 0;
     virtual void StartSkill(Callback callback) {
         if (callback) callback(false, 0);

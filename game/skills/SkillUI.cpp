@@ -37,14 +37,14 @@ void SkillUI::onDestroy() {
     if (Instance.get() == this) Instance.reset();
 }
 
-SKillUIP* SkillUI::currentSkill() {
+SkillUIP* SkillUI::currentSkill() {
     int id = Session::skinId;
     if (id < 0 || id >= static_cast<int>(skillsF.size())) return nullptr;
     return &skillsF[static_cast<std::size_t>(id)];
 }
 
 void SkillUI::setFills(float amount) {
-    if (SKillUIP* p = currentSkill()) {
+    if (SkillUIP* p = currentSkill()) {
         if (engine::Image* f = p->fill1.get()) {
             f->setFillAmount(amount);
             // The icon lights up once the skill is ready.
@@ -55,8 +55,8 @@ void SkillUI::setFills(float amount) {
 }
 
 void SkillUI::Change(bool isActiveIn) {
-    SKillUIP* worn = currentSkill();
-    for (SKillUIP& p : skillsF)
+    SkillUIP* worn = currentSkill();
+    for (SkillUIP& p : skillsF)
         show(p.fill1, isActiveIn && &p == worn);
     show(skillUI, isActiveIn);
     show(block, false);
@@ -97,8 +97,8 @@ void SkillUI::StartSkill() {
     waitRestart = true;
     setFills(0.f);
     engine::Ref<SkillUI> self(this);
-    auto report = [self](bool isRewers, float duration) {
-        if (SkillUI* ui = self.get()) ui->RestartSkill(isRewers, duration);
+    auto report = [self](bool isReverse, float duration) {
+        if (SkillUI* ui = self.get()) ui->RestartSkill(isReverse, duration);
     };
     if (SkillController* c = SkillController::Instance.get())
         c->StartSkill(report);
@@ -106,8 +106,8 @@ void SkillUI::StartSkill() {
         report(false, 0);
 }
 
-void SkillUI::RestartSkill(bool isRewers, float duration) {
-    if (SKillUIP* p = currentSkill()) {
+void SkillUI::RestartSkill(bool isReverse, float duration) {
+    if (SkillUIP* p = currentSkill()) {
         if (engine::Text* t = hintText.get()) {
             const Vornkit::Locale* loc = Vornkit::Locale::Get();
             t->text = loc && !p->sid.empty() && loc->Has(p->sid) ? loc->Get(p->sid) : p->text;
@@ -116,7 +116,7 @@ void SkillUI::RestartSkill(bool isRewers, float duration) {
     }
     show(skillHint, true);
     if (SkillAttention* a = anim.get()) a->Stop();
-    if (!isRewers) {
+    if (!isReverse) {
         HintHide();
         waitRestart = false;
         time = maxTime;
@@ -158,23 +158,23 @@ void SkillUI::CompleteTimer() {
     canUseSkill = true;
 }
 
-void SkillUI::ShowNeedRewad() {
+void SkillUI::ShowNeedReward() {
     LevelManager::rewardRequested.invoke(RewardWait::Skill);
 }
 
 void SkillUI::ShowPopUp() {
     engine::Time::pause(kPopUpPause);
     if (engine::Image* icon = popupIcon.get())
-        if (SKillUIP* p = currentSkill(); p && p->fill1) icon->sprite = p->fill1->sprite;
+        if (SkillUIP* p = currentSkill(); p && p->fill1) icon->sprite = p->fill1->sprite;
     show(blockWin, true);
 }
 
-void SkillUI::CloseNeedReaward() {
-    HideNeedReaward();
+void SkillUI::CloseNeedReward() {
+    HideNeedReward();
     StartSkill();
 }
 
-void SkillUI::HideNeedReaward() {
+void SkillUI::HideNeedReward() {
     engine::Time::resume(kPopUpPause);
     show(blockWin, false);
 }

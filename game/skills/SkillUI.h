@@ -17,7 +17,7 @@ class Text;
 class SkillAttention;
 
 // How the button looks for one skin.
-struct SKillUIP {
+struct SkillUIP {
     std::string text;                 // the hint text
     std::string sid;                  // its string id: the text shown is the table's, when it has one
     engine::Color color{1.f};         // the hint background
@@ -33,7 +33,7 @@ class SkillUI : public engine::Component {
 
     // --- set by the scene builder ---
     engine::Ref<engine::GameObject> skillUI;  // the button's root
-    std::vector<SKillUIP> skillsF;            // by skin id
+    std::vector<SkillUIP> skillsF;            // by skin id
     engine::Ref<engine::GameObject> block;    // over a locked skill; its tap asks for an advertisement
     engine::Ref<engine::GameObject> blockWin; // "skill unlocked" window during a fight
     engine::Ref<engine::Image> popupIcon;     // the worn skin's skill icon in that window
@@ -50,18 +50,18 @@ class SkillUI : public engine::Component {
     bool waitRestart = false;
 
     // skillsF[skinId] of the worn skin, or nullptr.
-    SKillUIP* currentSkill();
+    SkillUIP* currentSkill();
     void Change(bool isActiveIn);
     void StartSkill();
     // The callback every skill reports through.
-    void RestartSkill(bool isRewers, float duration);
+    void RestartSkill(bool isReverse, float duration);
     void HintHide();
     void CompleteTimer();
-    void ShowNeedRewad();
+    void ShowNeedReward();
     void ShowPopUp();
-    void CloseNeedReaward();
+    void CloseNeedReward();
     // Hides the "skill unlocked" window and lets time run again, without starting the skill.
-    void HideNeedReaward();
+    void HideNeedReward();
 
     void onAdded() override; // publishes Instance
 

@@ -53,13 +53,13 @@ engine::Task<> WrestlerSkill::run(float d) {
 
 // --- Astronauth ---
 
-void AstronauthSkill::StartSkill(Callback callback) {
+void AstronautSkill::StartSkill(Callback callback) {
     if (callback) callback(true, duration);
     if (SkillController* c = SkillController::live()) c->zeroGPunch = true;
     engine::startFree(run(duration));
 }
 
-engine::Task<> AstronauthSkill::run(float d) {
+engine::Task<> AstronautSkill::run(float d) {
     co_await waitSkillSeconds(d);
     if (SkillController* c = SkillController::live()) c->zeroGPunch = false;
 }

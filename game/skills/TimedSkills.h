@@ -39,7 +39,7 @@ class WrestlerSkill : public Skill {
 };
 
 // Struck enemies float away without gravity.
-class AstronauthSkill : public Skill {
+class AstronautSkill : public Skill {
   public:
     float duration = 6.f;
     void StartSkill(Callback callback) override;

@@ -5,7 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 
-namespace Scrips::Skills::other {
+namespace Scripts::Skills::other {
 
 namespace {
 HitControllerUnit* enemyUnit(engine::Collider& c) {
@@ -31,4 +31,4 @@ void Water::onTriggerExit(engine::Collider& other) {
     h->Die();
 }
 
-} // namespace Scrips::Skills::other
+} // namespace Scripts::Skills::other

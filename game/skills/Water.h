@@ -3,7 +3,7 @@
 // leaving it falls again, knocked out once more, and may get up later. The player is ignored.
 #include "platform/scene/Component.h"
 
-namespace Scrips::Skills::other {
+namespace Scripts::Skills::other {
 
 class Water : public engine::Component {
   public:
@@ -11,4 +11,4 @@ class Water : public engine::Component {
     void onTriggerExit(engine::Collider& other) override;
 };
 
-} // namespace Scrips::Skills::other
+} // namespace Scripts::Skills::other

@@ -12,7 +12,7 @@ void Economy::load() {
     upgrade = stored::kPowerMultiple.readFloat();
     defenceUpgrade = stored::kDefenceMultiple.readFloat();
     needMoney = priceFor(upgrade);
-    needmoneyDefence = priceFor(defenceUpgrade);
+    needMoneyDefence = priceFor(defenceUpgrade);
     moneys_ = stored::kMoney.readInt();
 }
 
@@ -46,7 +46,7 @@ void Economy::stepPower() {
 }
 
 void Economy::stepDefence() {
-    applyStep(defenceUpgrade, "DefenceMultiple", needmoneyDefence);
+    applyStep(defenceUpgrade, "DefenceMultiple", needMoneyDefence);
 }
 
 int Economy::GetCountPunch() {

@@ -26,7 +26,7 @@ class Economy {
     float upgrade = 0;                  // power multiplier 0..1
     float defenceUpgrade = 0;           // defence multiplier 0..1
     std::int32_t needMoney = 10;        // price of the next power upgrade
-    std::int32_t needmoneyDefence = 10; // price of the next defence upgrade
+    std::int32_t needMoneyDefence = 10; // price of the next defence upgrade
     float newUpgrade = 0;               // multiplier after the step being bought, unclamped
     // Price of the step after multiplier m: round((2m + 0.1) * 100), halves to even.
     static std::int32_t priceFor(float m);

@@ -20,9 +20,9 @@ bool SocialSdk::isInitialized() {
     return state().initialized;
 }
 
-void SocialSdk::init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideUnity) {
+void SocialSdk::init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideGame) {
     State& s = state();
-    s.onHide = std::move(onHideUnity);
+    s.onHide = std::move(onHideGame);
     if (!s.initialized) log::info("Social SDK: initialised");
     s.initialized = true;
     if (onInitComplete) onInitComplete();

@@ -9,9 +9,9 @@ namespace engine {
 class SocialSdk {
   public:
     static bool isInitialized();
-    // Initialises the SDK: `onInitComplete` runs when it is ready; `onHideUnity(shown)` runs
+    // Initialises the SDK: `onInitComplete` runs when it is ready; `onHideGame(shown)` runs
     // whenever the SDK hides the game (false) or shows it again (true).
-    static void init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideUnity);
+    static void init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideGame);
     // Reports that the application was activated (opened or brought back).
     static void activateApp();
     // The application reports the window hidden or shown; the hide callback hears it.

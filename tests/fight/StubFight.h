@@ -109,8 +109,8 @@ inline Flow makeFlow(const std::vector<LevelSetup>& setups) {
     f.reviveWindow->setActive(false);
     f.rateUs = &engine::GameObject::create("RateUs");
     f.rateUs->setActive(false);
-    f.manager->reciveWindow = f.reviveWindow;
-    f.manager->fillRecive = f.fill;
+    f.manager->receiveWindow = f.reviveWindow;
+    f.manager->fillReceive = f.fill;
     f.manager->rateUs = f.rateUs;
     f.manager->startUI = &engine::GameObject::create("StartUI");
     f.manager->midPlatform = &engine::GameObject::create("Mid");

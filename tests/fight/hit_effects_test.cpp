@@ -3,7 +3,7 @@
 // random sequence where it was.
 #include "game/combat/FighterController.h"
 #include "game/combat/HitEffects.h"
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/LevelManager.h"
 #include "game/scenes/GameScenes.h"
@@ -62,7 +62,7 @@ TEST_F(HitEffectsTest, StrengthScalesTheEffectsAndOnlyStrongHitsHold) {
 
 TEST_F(HitEffectsTest, TheHoldMultipliesWithSlowMotionAndNeverAddsUp) {
     const Tuning::HitEffects& t = effects->tuning;
-    slowmoController::main->MakeSlowmo(); // a kick starts slow motion as well
+    SlowmoController::main->MakeSlowmo(); // a kick starts slow motion as well
     const float slow = Time::timeScale();
     ASSERT_LT(slow, 1.f);
     HitEffects::show(hit(t.fullForce, true));

@@ -130,11 +130,11 @@ TEST_F(ScenarioTest, ThePlayerFallingOffGetsTheReviveOfferAndAPaidReviveStandsIt
         ++frame;
     }
     ASSERT_TRUE(LevelManager::Main->isLost);
-    EXPECT_TRUE(LevelManager::Main->reciveWindow->activeSelf());
+    EXPECT_TRUE(LevelManager::Main->receiveWindow->activeSelf());
     MenuUI::Main->ShowReward(RewardWait::Revive);
     frames(60 * 3 + 60 + 30); // the three-second advertisement, then the one-second revive phase
     EXPECT_FALSE(LevelManager::Main->isLost);
-    EXPECT_FALSE(LevelManager::Main->reciveWindow->activeSelf());
+    EXPECT_FALSE(LevelManager::Main->receiveWindow->activeSelf());
     EXPECT_TRUE(FighterController::reviveUsed);
     EXPECT_GT(controller().redirector->hip()->position().y, 0.3f) << "standing on the arena again";
     EXPECT_TRUE(controller().leftPowerUp->activeSelf()) << "with the power-up gloves";

@@ -1,5 +1,5 @@
 // Scenery in front of the player fades while the player stands in its trigger, and comes back.
-#include "game/combat/transparentTrigger.h"
+#include "game/combat/TransparentTrigger.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -21,7 +21,7 @@ TEST_F(TransparentTriggerTest, FadesWhileThePlayerIsInsideAndReturnsWithinZeroTo
     mesh.setSharedMaterial(std::make_shared<Material>());
     GameObject& zone = GameObject::create("Zone");
     zone.addComponent<BoxCollider>().setIsTrigger(true);
-    auto& fade = zone.addComponent<transparentTrigger>();
+    auto& fade = zone.addComponent<TransparentTrigger>();
     fade.targetmesh = &mesh;
 
     GameObject& player = GameObject::create("PlayerBody");

@@ -131,7 +131,7 @@ TEST_F(ProgressTest, AStoredStatPastTheFloatRangeIsRefusedNotKeptAsInfinity) {
 class CountingTracker : public ATaskImplementation {
   public:
     int subscribed = 0;
-    void ToggleSubscrptionToEvents(bool on) override { subscribed += on ? 1 : -1; }
+    void ToggleSubscriptionToEvents(bool on) override { subscribed += on ? 1 : -1; }
 };
 class CountingFactory : public TaskImplementationFactory {
   public:

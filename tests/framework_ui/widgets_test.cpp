@@ -291,7 +291,7 @@ class DragTest : public WidgetTest {
         hero = &GameObject::create("Hero");
         tag = &GameObject::create("Preview").addComponent<DragRotateTag>();
         tag->SetHeroVisual(hero);
-        tag->bUseCanvasRaycater = true;
+        tag->bUseCanvasRaycaster = true;
         engine::Input::clear();
     }
     void TearDown() override {
@@ -347,7 +347,7 @@ TEST_F(DragTest, FlickRotatesThenCoastsOut) {
 }
 
 TEST_F(DragTest, PressOffTheModelDoesNotTurnIt) {
-    tag->bUseCanvasRaycater = false;
+    tag->bUseCanvasRaycaster = false;
     DragRotateTag::RaycastHero = [](engine::Vec2, GameObject*) { return false; };
     pointerAt(100.f, 480.f);
     tag->PointerDown();
@@ -438,7 +438,7 @@ TEST_F(WidgetTest, IgnoreCollisionsSwitchesOffEveryPair) {
         colliders.push_back(&GameObject::create("Box").addComponent<engine::BoxCollider>());
     world().beginAwakeBatch();
     GameObject& go = GameObject::create("Exclusions");
-    auto& ignore = go.addComponent<IgnoreCollisions2D>();
+    auto& ignore = go.addComponent<IgnoreCollisions>();
     for (auto* c : colliders)
         ignore.IgnoreUs.push_back(c);
     world().endAwakeBatch();

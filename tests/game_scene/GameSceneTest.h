@@ -3,7 +3,7 @@
 #include "adapters/AdsManager.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Redirector.h"
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"

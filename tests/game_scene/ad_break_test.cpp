@@ -33,7 +33,7 @@ TEST_F(AdBreak, ARevivePaidInTheOffersLastSecondIsGrantedAndTheLevelGoesOn) {
     AdsManager::setBreakSeconds(3.0, 2.0); // the desktop's own lengths: longer than what is left
     startFight(0);
     dropOff(player());
-    ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->reciveWindow->activeSelf(); }));
+    ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));
     ASSERT_TRUE(runUntil(60 * 6, [] { return LevelManager::Main->timer < 0.8f; }));
     engine::Button* revive = button("ReviveButton");
     ASSERT_TRUE(revive);

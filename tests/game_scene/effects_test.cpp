@@ -3,7 +3,7 @@
 // and a knocked-off enemy's coins fly into the coin beside the balance without covering it.
 #include "game/combat/Barrel.h"
 #include "game/combat/FeedBackForce.h"
-#include "game/combat/npc.h"
+#include "game/combat/TrainingDummy.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/UiDump.h"
 #include "tests/game_scene/GameSceneTest.h"
@@ -66,9 +66,9 @@ TEST_F(GameSceneTest, ABarrelBlowsUpWithFireAndFlyingStaves) {
 
 TEST_F(GameSceneTest, ATrainingDummyCollapsesWhenThePlayerStrikesIt) {
     startFight(4); // the level with the training dummy
-    std::vector<npc*> dummies = level().gameObject().getComponentsInChildren<npc>();
+    std::vector<TrainingDummy*> dummies = level().gameObject().getComponentsInChildren<TrainingDummy>();
     ASSERT_FALSE(dummies.empty());
-    npc& dummy = *dummies.front();
+    TrainingDummy& dummy = *dummies.front();
     FighterController& me = *FighterController::Main;
     // Walk up to it and punch, as a player does: hold the button, let go.
     bool down = false;

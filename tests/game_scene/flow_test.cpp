@@ -31,7 +31,7 @@ class FlowTest : public GameSceneTest {
     // The player falls, and the revive offer is paid for with a rewarded advertisement.
     void fallAndRevive() {
         dropOff(player());
-        ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->reciveWindow->activeSelf(); }));
+        ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));
         engine::Button* revive = button("ReviveButton");
         ASSERT_TRUE(revive);
         revive->onClick.invoke();
@@ -84,7 +84,7 @@ TEST_F(FlowTest, ThePlayersGetUpAtTheWinAndAfterAReviveKeepsItsFeetOnTheFloor) {
     clearStatics();
     startFight(0);
     dropOff(player());
-    ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->reciveWindow->activeSelf(); }));
+    ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));
     button("ReviveButton")->onClick.invoke();
     ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted; })) << "the advertisement paid";
     EXPECT_LT(deepest(90), 0.05f) << "the revive's get-up";

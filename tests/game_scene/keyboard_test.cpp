@@ -317,7 +317,7 @@ TEST_F(KeyboardPlayTest, TheSkillPopUpTheReviveOfferAndTheFailedScreenTakeTheirK
 
     // Fallen: the revive offer, its button pressed by the gamepad, pays and brings the player back.
     dropOff(player());
-    ASSERT_TRUE(runUntil(120, [] { return LevelManager::Main->reciveWindow->activeInHierarchy(); }));
+    ASSERT_TRUE(runUntil(120, [] { return LevelManager::Main->receiveWindow->activeInHierarchy(); }));
     EXPECT_TRUE(endsWith(focus().path, "/ReviveButton")) << focus().path;
     pad(GamepadButton::A);
     ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted; })) << "revived";

@@ -2,7 +2,7 @@
 // claim, the skill's banner hides no fighter, and the other screens that must not get in the way.
 #include "adapters/AdsManager.h"
 #include "game/combat/PunchTutorTrigger.h"
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 #include "game/flow/ClaimUI.h"
 #include "game/menu/PauseScreen.h"
 #include "game/skills/SkillController.h"
@@ -122,7 +122,7 @@ TEST_F(PlayerScreens, AnOwnedSkinIsNeverShownLockedAfterAnUnlockOnTheProgressDis
 
 TEST_F(PlayerScreens, ThePunchTutorialHoldsItsPauseAndIsNotClosedByAHammeredPunch) {
     startFight(0);
-    slowmoController::main->MakeSlowmo(); // slow motion easing back while the tutorial shows
+    SlowmoController::main->MakeSlowmo(); // slow motion easing back while the tutorial shows
     PunchTutorTrigger::tutorRequested.invoke();
     frames(1);
     MenuUI& menu = *MenuUI::Main;

@@ -196,7 +196,7 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesIn
         clearStatics();
         startFight(0);
         dropOff(player());
-        ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->reciveWindow->activeSelf(); }));
+        ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));
         expectRulesKept("revive offer");
         ASSERT_TRUE(runUntil(60 * 10, [] { return claimShown(); }));
         expectRulesKept("failed");

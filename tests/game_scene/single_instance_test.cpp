@@ -31,7 +31,7 @@ void expectEverySingleInstance() {
     expectSingle(SkillController::Instance, "SkillController.Instance");
     expectSingle(SkillUI::Instance, "SkillUI.Instance");
     expectSingle(FighterController::Main, "FighterController.Main");
-    expectSingle(slowmoController::main, "slowmoController.main");
+    expectSingle(SlowmoController::main, "SlowmoController.main");
     expectSingle(SoundManager::instance, "SoundManager.instance");
     expectSingle(Vornkit::Locale::I, "Locale.I");
     expectSingle(Vornkit::TheObjectPool::Instance, "TheObjectPool.Instance");

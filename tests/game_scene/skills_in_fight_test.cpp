@@ -7,7 +7,7 @@
 #include "game/skills/Crystal.h"
 #include "game/skills/FlashSkill.h"
 #include "game/skills/HulkSkill.h"
-#include "game/skills/JugernautSkill.h"
+#include "game/skills/JuggernautSkill.h"
 #include "game/skills/NarutoSkill.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillUI.h"
@@ -68,16 +68,15 @@ const std::vector<SkinSkill>& table() {
          [](GameSceneTest&) { return controller().useOneShot; }},
         {2, "HulkSkill", "the player grows",
          [](GameSceneTest&) { return skillOf<HulkSkill>(2).ragDoll->localScale().x > 1.4f; }},
-        {3, "JugernautSkill", "axes spin about the player",
+        {3, "JuggernautSkill", "axes spin about the player",
          [](GameSceneTest&) {
-             return skillOf<JugernautSkill>(3).leftAxe->activeSelf() && controller().alwaysAttack;
+             return skillOf<JuggernautSkill>(3).leftAxe->activeSelf() && controller().alwaysAttack;
          }},
         {4, "WrestlerSkill", "nothing hurts the player",
          [](GameSceneTest&) { return controller().noDamage; }},
         {5, "CyborgSkill", "the laser shines",
          [](GameSceneTest&) { return skillOf<CyborgSkill>(5).line->gameObject().activeInHierarchy(); }},
-        {6, "AstronauthSkill", "punches take gravity",
-         [](GameSceneTest&) { return controller().zeroGPunch; }},
+        {6, "AstronautSkill", "punches take gravity", [](GameSceneTest&) { return controller().zeroGPunch; }},
         {7, "FlashSkill", "the world slows",
          [](GameSceneTest&) { return engine::Time::timeScale() == skillOf<FlashSkill>(7).timeScale; }},
         {8, "NinjaSkill", "the player dashes to the enemies, untouchable",
@@ -92,16 +91,16 @@ const std::vector<SkinSkill>& table() {
          [](GameSceneTest&) { return static_cast<bool>(skillOf<NarutoSkill>(9)._red); }},
         {10, "ArrowSkill", "an arrow knocks an enemy out",
          [](GameSceneTest&) {
-             return !engine::findObjectsOfType<Scrips::Skills::other::ArrowController>().empty() &&
+             return !engine::findObjectsOfType<Scripts::Skills::other::ArrowController>().empty() &&
                     anyEnemy([](HitControllerUnit& h) { return h.IsDead(); });
          }},
-        {11, "ZesusSkill", "lightning knocks the enemies down",
+        {11, "ZeusSkill", "lightning knocks the enemies down",
          [](GameSceneTest&) { return anyEnemy([](HitControllerUnit& h) { return h.IsDead(); }); }},
         {12, "WizardSkill", "the magic stick and its blast",
          [](GameSceneTest&) { return skillOf<WizardSkill>(12).magicStick->activeSelf(); }},
         {13, "FreezeSkill", "crystals hold the enemies",
          [](GameSceneTest&) {
-             return !engine::findObjectsOfType<Scrips::Skills::other::Crystal>().empty() &&
+             return !engine::findObjectsOfType<Scripts::Skills::other::Crystal>().empty() &&
                     anyEnemy([](HitControllerUnit& h) { return h.IsFreezing(); });
          }},
         {14, "WaterMan", "the flood rises",

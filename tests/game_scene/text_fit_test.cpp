@@ -138,7 +138,7 @@ TEST_F(TextFitTest, EveryLabelOfTheMenuTheFightAndTheLevelEndFitsInBothLanguages
         clearStatics();
         startFight(0);
         dropOff(player());
-        ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->reciveWindow->activeSelf(); }));
+        ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));
         expectEveryLabelFits("revive offer");
         ASSERT_TRUE(runUntil(60 * 10, [&] { return claimShown(); }));
         ASSERT_FALSE(ClaimUI::Instance->isWin);

@@ -198,7 +198,7 @@ TEST_F(SkinTest, OldChangerSwapsMeshesAndRandomLooksNeverTouchThePlayersSkin) {
         FighterParts parts = createFighter({0, 0, 0});
         world().beginAwakeBatch();
         auto& body = parts.body->addComponent<SkinBodyRenderer>();
-        auto& changer = parts.body->addComponent<Scrips::other::SkinChanger>();
+        auto& changer = parts.body->addComponent<Scripts::other::SkinChanger>();
         changer.isPlayer = isPlayer;
         changer.bodyRender = &body;
         for (int i = 0; i < 8; ++i) {
@@ -210,11 +210,11 @@ TEST_F(SkinTest, OldChangerSwapsMeshesAndRandomLooksNeverTouchThePlayersSkin) {
         auto& random = parts.body->addComponent<RandomSkin>();
         random.idSkin = idSkin;
         world().endAwakeBatch();
-        return std::pair<Scrips::other::SkinChanger*, RandomSkin*>{&changer, &random};
+        return std::pair<Scripts::other::SkinChanger*, RandomSkin*>{&changer, &random};
     };
     Prefs::setInt("SkinId", 2);
     auto [player, fixed] = build(true, 1);
-    EXPECT_EQ(Scrips::other::SkinChanger::Main.get(), player);
+    EXPECT_EQ(Scripts::other::SkinChanger::Main.get(), player);
     EXPECT_EQ(player->bodyRender->mesh(), skins[2]->body);
     fixed->Init();
     EXPECT_EQ(player->bodyRender->mesh(), skins[1]->body);
@@ -222,11 +222,11 @@ TEST_F(SkinTest, OldChangerSwapsMeshesAndRandomLooksNeverTouchThePlayersSkin) {
 
     std::set<const SkinBody*> looks;
     for (int i = 0; i < 20; ++i) {
-        auto [npc, random] = build(false, -1);
-        looks.insert(npc->bodyRender->mesh().get());
+        auto [built, random] = build(false, -1);
+        looks.insert(built->bodyRender->mesh().get());
         random->gameObject().setActive(false);
         random->gameObject().setActive(true);
-        looks.insert(npc->bodyRender->mesh().get());
+        looks.insert(built->bodyRender->mesh().get());
     }
     EXPECT_EQ(looks.size(), 3u) << "random looks cover every skin";
     EXPECT_EQ(Prefs::getInt("SkinId", -1), 1);
@@ -251,7 +251,7 @@ TEST_F(SkinTest, PreviewCameraDrawsIntoATextureOfTheScreenSizeOnlyWhileItShows) 
     EXPECT_EQ(Camera::main(), &mainCamera) << "the preview never becomes the main camera";
     auto* changer = preview.figure.body->getComponent<NewSkinChanger>();
     ASSERT_NE(changer, nullptr);
-    EXPECT_TRUE(changer->Priview);
+    EXPECT_TRUE(changer->Preview);
 
     frames(1);
     EXPECT_TRUE(preview.camera->_camera->enabled());

@@ -1,7 +1,7 @@
+#include "game/menu/BackgroundMusic.h"
 #include "game/menu/GameMusic.h"
+#include "game/menu/PlayLevelMusic.h"
 #include "game/menu/SoundManager.h"
-#include "game/menu/bgMusic.h"
-#include "game/menu/playLevelMusic.h"
 #include "game/state/GameSound.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -142,14 +142,14 @@ TEST_F(SoundManagerTest, GameSceneSoundUsesTheGeneratedClips) {
         EXPECT_FALSE(m.sounds[i]->clip()->isPlaceholder()) << names[i];
         EXPECT_EQ(m.soundsPool[i].size(), 20u);
     }
-    auto* music = findObjectOfType<bgMusic>();
+    auto* music = findObjectOfType<BackgroundMusic>();
     ASSERT_NE(music, nullptr);
     ASSERT_EQ(music->sounds.size(), 2u);
     for (const auto& c : music->sounds)
         EXPECT_FALSE(c->isPlaceholder()) << c->name();
     auto* source = music->getComponent<AudioSource>();
     EXPECT_TRUE(source->isPlaying() && source->loop());
-    auto* level = findObjectOfType<playLevelMusic>();
+    auto* level = findObjectOfType<PlayLevelMusic>();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->mysou->clip()->name(), "arena_ambience");
     EXPECT_FALSE(level->mysou->clip()->isPlaceholder());
@@ -181,7 +181,7 @@ TEST_F(SoundManagerTest, LevelSoundRestartsEveryTwoSecondsEvenWhenItsClipIsLonge
     GameObject& go = GameObject::create("LevelSound");
     auto& source = go.addComponent<AudioSource>();
     source.setClip(clip("ambience", 5.f));
-    auto& level = go.addComponent<playLevelMusic>();
+    auto& level = go.addComponent<PlayLevelMusic>();
     level.mysou = &source;
     frames(1);
     ASSERT_TRUE(source.isPlaying());
@@ -195,7 +195,7 @@ TEST_F(SoundManagerTest, LevelSoundRestartsEveryTwoSecondsEvenWhenItsClipIsLonge
 TEST_F(SoundManagerTest, BackgroundMusicPlaysOneOfItsLoopsAtRandom) {
     std::set<std::string> heard;
     for (int run = 0; run < 12; ++run) {
-        bgMusic& music = createBackgroundMusic();
+        BackgroundMusic& music = createBackgroundMusic();
         music.sounds = {clip("menu", 4.f), clip("fight", 4.f)};
         frames(1);
         auto* source = music.getComponent<AudioSource>();

@@ -61,7 +61,7 @@ class MenuFixture : public tftest::EngineTest {
         MenuUI& m = go.addComponent<MenuUI>();
         m.TextMoney = &text("TextMoney");
         m.powerLevelText = &text("powerLevelText");
-        m.defLvlvText = &text("defLvlvText");
+        m.defLvlText = &text("defLvlText");
         m.textMoneyPower = &text("textMoneyPower");
         m.textMoneyDefence = &text("textMoneyDefence");
         m.powerAdsText = &text("powerAdsText");

@@ -44,7 +44,7 @@ TEST_F(Builder, EveryPanelIsWiredAndTheFreshMenuReadsRight) {
     Built b = build(false);
     MenuUI& m = *b.menu;
     for (bool wired :
-         {bool(m.TextMoney),        bool(m.powerLevelText), bool(m.defLvlvText),  bool(m.textMoneyPower),
+         {bool(m.TextMoney),        bool(m.powerLevelText), bool(m.defLvlText),   bool(m.textMoneyPower),
           bool(m.textMoneyDefence), bool(m.powerAdsBut),    bool(m.defAdsBut),    bool(m.powerAdsText),
           bool(m.defAdsText),       bool(m.powerAnim),      bool(m.defAnim),      bool(m.punchCount),
           bool(m.punchAddBut),      bool(m.powerBut),       bool(m.vibroCross),   bool(m.soundCross),

@@ -23,9 +23,9 @@ TEST_F(MenuEconomy, FreshInstallShowsLevelZeroPricesTenAndTheSmallestPunchOffer)
     EXPECT_EQ(m.Money(), 0);
     EXPECT_EQ(textOf(m.TextMoney), "0");
     EXPECT_EQ(textOf(m.powerLevelText), "0 LVL");
-    EXPECT_EQ(textOf(m.defLvlvText), "0 LVL");
+    EXPECT_EQ(textOf(m.defLvlText), "0 LVL");
     EXPECT_EQ(m.needMoney, 10);
-    EXPECT_EQ(m.needmoneyDefence, 10);
+    EXPECT_EQ(m.needMoneyDefence, 10);
     EXPECT_EQ(textOf(m.textMoneyPower), "10");
     EXPECT_EQ(textOf(m.textMoneyDefence), "10");
     EXPECT_EQ(textOf(m.powerAdsText), "10");
@@ -60,8 +60,8 @@ TEST_F(MenuEconomy, PricesAndLevelsFollowEveryPurchaseUpToTheCap) {
     EXPECT_EQ(AdsManager::showing(), AdsManager::Kind::None);
     EXPECT_FALSE(shown(m.powerAdsBut));
     // The defence line is independent.
-    EXPECT_EQ(m.needmoneyDefence, 10);
-    EXPECT_EQ(textOf(m.defLvlvText), "0 LVL");
+    EXPECT_EQ(m.needMoneyDefence, 10);
+    EXPECT_EQ(textOf(m.defLvlText), "0 LVL");
 }
 
 TEST_F(MenuEconomy, BuyingWithExactlyThePriceLeavesZeroAndRestartKeepsTheLevels) {
@@ -81,8 +81,8 @@ TEST_F(MenuEconomy, BuyingWithExactlyThePriceLeavesZeroAndRestartKeepsTheLevels)
     EXPECT_EQ(textOf(m->powerLevelText), "7 LVL");
     EXPECT_EQ(m->needMoney, 150);
     EXPECT_EQ(textOf(m->textMoneyPower), "150");
-    EXPECT_EQ(textOf(m->defLvlvText), "1 LVL");
-    EXPECT_EQ(m->needmoneyDefence, 30);
+    EXPECT_EQ(textOf(m->defLvlText), "1 LVL");
+    EXPECT_EQ(m->needMoneyDefence, 30);
     EXPECT_EQ(m->Money(), 30);
     EXPECT_FALSE(shown(m->defAdsBut)); // 30 >= 30
     EXPECT_TRUE(shown(m->powerAdsBut));
@@ -104,7 +104,7 @@ TEST_F(MenuEconomy, ShortMoneyAsksForTheAdvertisementAndItsRewardIsFree) {
     EXPECT_EQ(AdsManager::showingPlacement(), "DefenceUpgrade");
     AdsManager::CloseAd(); // closed early: nothing is granted
     frames(2);
-    EXPECT_EQ(textOf(m.defLvlvText), "0 LVL");
+    EXPECT_EQ(textOf(m.defLvlText), "0 LVL");
     EXPECT_EQ(m.Money(), 5);
 }
 

@@ -83,7 +83,7 @@ TEST_F(Restart, EarnedAndChosenStateIsShownAfterRelaunch) {
     EXPECT_EQ(textOf(after.TextMoney), std::to_string(money));
     EXPECT_EQ(textOf(after.powerLevelText), "2 LVL");
     EXPECT_EQ(textOf(after.textMoneyPower), "50");
-    EXPECT_EQ(textOf(after.defLvlvText), "1 LVL");
+    EXPECT_EQ(textOf(after.defLvlText), "1 LVL");
     EXPECT_EQ(textOf(after.textMoneyDefence), "30");
     EXPECT_EQ(after.skinId, 1);
     EXPECT_TRUE(after.progressBar->activeSelf()) << "skin 1 is still locked";

@@ -7,7 +7,7 @@
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/HitEffects.h"
 #include "game/combat/Redirector.h"
-#include "game/combat/npc.h"
+#include "game/combat/TrainingDummy.h"
 #include "game/flow/ArenaLook.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
@@ -471,10 +471,10 @@ TEST_F(GamePicturesTest, ABarrelBlowsUpAndItsStavesFly) {
 // The training dummy: standing before the blows, tipping over, down.
 TEST_F(GamePicturesTest, ATrainingDummyCollapsesWhenStruck) {
     play(4); // the level with the training dummy
-    std::vector<npc*> dummies =
-        LevelManager::Main->CurrentLevel()->gameObject().getComponentsInChildren<npc>();
+    std::vector<TrainingDummy*> dummies =
+        LevelManager::Main->CurrentLevel()->gameObject().getComponentsInChildren<TrainingDummy>();
     ASSERT_FALSE(dummies.empty());
-    npc& dummy = *dummies.front();
+    TrainingDummy& dummy = *dummies.front();
     FighterController& me = *FighterController::Main;
     std::vector<Shot> shots;
     Vec3 centre;

@@ -81,7 +81,7 @@ TEST_F(PlaygroundFightTest, KnockedOffTheEdgeComesBackInTheMiddle) {
 namespace {
 
 // The practice arena's small pieces: its posts stand each turned its own way (RotateOnStart), and
-// the lamp on the first keeps turned towards the player as it walks about (LoockConstraint).
+// the lamp on the first keeps turned towards the player as it walks about (LookConstraint).
 TEST_F(PlaygroundFightTest, PostsStandTurnedAndTheLampWatchesThePlayer) {
     AppOptions::current().autoplay = true; // the player walks up to the rival
     scenes::registerPlaygroundScene();

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Scrips::Skills::other::ForceRay;
+using Scripts::Skills::other::ForceRay;
 
 class ForceRayTest : public tftest::EngineTest {
   protected:

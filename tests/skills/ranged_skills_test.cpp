@@ -18,8 +18,8 @@
 
 namespace {
 
-using Scrips::Skills::other::ArrowController;
-using Scrips::Skills::other::Crystal;
+using Scripts::Skills::other::ArrowController;
+using Scripts::Skills::other::Crystal;
 
 enum Skin {
     Cyborg = 5,
@@ -104,16 +104,16 @@ TEST_F(RangedSkillTest, LightningStrikesEveryEnemyEvenOnesAlreadyDownAndSlowsTim
     enemy(0).hitController->Die();
     frames(30);
     engine::Vec3 before = enemy(0).hitController->hitBodyParts.front()->transform().position();
-    const int slowmos = slowmoController::main->slowmoCount;
+    const int slowmos = SlowmoController::main->slowmoCount;
     tapWhenReady();
     EXPECT_TRUE(allDown());
     for (int i = 0; i < enemies(); ++i)
         EXPECT_TRUE(enemy(i).enemyController->initialized());
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), slowmoController::main->slowTimeScale);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), SlowmoController::main->slowTimeScale);
     frames(20);
     engine::Vec3 after = enemy(0).hitController->hitBodyParts.front()->transform().position();
     EXPECT_GT(glm::distance(before, after), 0.2f) << "the fallen enemy is thrown too";
-    EXPECT_EQ(slowmoController::main->slowmoCount - slowmos, 1) << "one slow motion for all the strikes";
+    EXPECT_EQ(SlowmoController::main->slowmoCount - slowmos, 1) << "one slow motion for all the strikes";
 }
 
 TEST_F(RangedSkillTest, TheWizardBlastsOnlyWhatIsNearAfterHalfASecond) {

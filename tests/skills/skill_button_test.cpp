@@ -112,7 +112,7 @@ TEST_F(SkillButtonTest, ALockedSkillIsReadyUnderItsOverlayUntilItsKeyIsStored) {
     EXPECT_EQ(p.starts, 0) << "nothing starts under the paused pop-up";
     EXPECT_TRUE(shown(ui().blockWin));
     EXPECT_TRUE(engine::Time::paused()) << "the pop-up pauses the game";
-    ui().CloseNeedReaward();
+    ui().CloseNeedReward();
     EXPECT_EQ(p.starts, 1) << "closing the pop-up starts the ready skill";
     EXPECT_FALSE(engine::Time::paused());
     EXPECT_FALSE(shown(ui().blockWin));

@@ -9,7 +9,7 @@
 #include "game/menu/SkinBodyRenderer.h"
 #include "game/skills/FlashSkill.h"
 #include "game/skills/HulkSkill.h"
-#include "game/skills/JugernautSkill.h"
+#include "game/skills/JuggernautSkill.h"
 #include "game/skills/NarutoSkill.h"
 #include "game/skills/TimedSkills.h"
 #include "platform/animation/Animator.h"
@@ -126,9 +126,9 @@ TEST_F(TimedSkillTest, HulkGrowsOverAQuarterSecondAndShrinksBackAtItsEnd) {
         << "grown, the same punch pushes harder by the skill's extra damage, and no longer after it";
 }
 
-TEST_F(TimedSkillTest, JugernautSpinsWithItsAxesUntouchableAndAlwaysAttacking) {
+TEST_F(TimedSkillTest, JuggernautSpinsWithItsAxesUntouchableAndAlwaysAttacking) {
     start(3, Jugernaut);
-    JugernautSkill& jug = skill<JugernautSkill>(Jugernaut);
+    JuggernautSkill& jug = skill<JuggernautSkill>(Jugernaut);
     EXPECT_TRUE(jug.leftAxe->activeSelf() && jug.rightAxe->activeSelf());
     EXPECT_TRUE(skills().alwaysAttack && skills().noDamage && skills().powerUp);
     float yaw = jug.transform().eulerAngles().y;
@@ -189,19 +189,19 @@ TEST_F(TimedSkillTest, FlashSlowsTheWorldNotThePlayerAndEndsAtTimeScaleOne) {
     start(3, Flash);
     FlashSkill& flash = skill<FlashSkill>(Flash);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), flash.timeScale);
-    EXPECT_TRUE(slowmoController::isDisable);
+    EXPECT_TRUE(SlowmoController::isDisable);
     EXPECT_EQ(flash.playerAnim->updateMode(), engine::AnimatorUpdateMode::UnscaledTime);
     ASSERT_FALSE(flash.renderers.empty());
     for (auto& r : flash.renderers)
         EXPECT_TRUE(r->emitting);
     EXPECT_TRUE(skills().noDamage);
-    slowmoController::main->MakeSlowmo(); // blocked: the skill owns the time scale
+    SlowmoController::main->MakeSlowmo(); // blocked: the skill owns the time scale
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), flash.timeScale);
     ASSERT_TRUE(punchEnemy(0));
     const float fastPush = enemy(0).hitController->lastPush.root;
     realSeconds(4.1f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
-    EXPECT_FALSE(slowmoController::isDisable);
+    EXPECT_FALSE(SlowmoController::isDisable);
     EXPECT_EQ(flash.playerAnim->updateMode(), engine::AnimatorUpdateMode::Normal);
     for (auto& r : flash.renderers)
         EXPECT_FALSE(r->emitting);
@@ -224,7 +224,7 @@ TEST_F(TimedSkillTest, AReloadMidSkillLeavesTheSharedStateRestored) {
         realSeconds(8.2f);
         EXPECT_TRUE(noFlags());
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
-        EXPECT_FALSE(slowmoController::isDisable);
+        EXPECT_FALSE(SlowmoController::isDisable);
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F(TimedSkillTest, AReloadMidSkillLeavesTheSharedStateRestored) {
 
 namespace {
 
-TEST_F(TimedSkillTest, AstronauthPunchesTakeTheStruckEnemysGravity) {
+TEST_F(TimedSkillTest, AstronautPunchesTakeTheStruckEnemysGravity) {
     start(3, Astronauth);
     EXPECT_TRUE(skills().zeroGPunch);
     // The player's right fist meets enemy 0's first bone while attacking.

@@ -2,7 +2,7 @@
 
 #include "adapters/AdsManager.h"
 #include "game/combat/FighterController.h"
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/LevelManager.h"
@@ -28,7 +28,7 @@ void clearGameStatics() {
     FighterController::haveTarget = FighterController::reviveUsed = false;
     FighterController::force = 0;
     MenuUI::showSkinProg = 0;
-    slowmoController::isDisable = false;
+    SlowmoController::isDisable = false;
     VersusSession::clear();
     engine::StateHash::removeSource("versus");
     engine::PlayerInput::reset();

@@ -1,4 +1,4 @@
-#include "game/combat/transparentTrigger.h"
+#include "game/combat/TransparentTrigger.h"
 
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
@@ -7,15 +7,15 @@
 
 #include <algorithm>
 
-void transparentTrigger::onTriggerEnter(engine::Collider& other) {
+void TransparentTrigger::onTriggerEnter(engine::Collider& other) {
     if (other.gameObject().compareTag("Player")) goTrans = true;
 }
 
-void transparentTrigger::onTriggerExit(engine::Collider& other) {
+void TransparentTrigger::onTriggerExit(engine::Collider& other) {
     if (other.gameObject().compareTag("Player")) goTrans = false;
 }
 
-void transparentTrigger::fixedUpdate() {
+void TransparentTrigger::fixedUpdate() {
     // Kept within 0..1: an alpha that ran on below zero while the player stood inside would keep
     // the scenery invisible for as long again after they left.
     meshcolor.a = std::clamp(meshcolor.a + (goTrans ? -kStep : kStep), 0.f, 1.f);

@@ -1,13 +1,13 @@
-#include "game/skills/ZesusSkill.h"
+#include "game/skills/ZeusSkill.h"
 
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 #include "game/skills/SkillTargets.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 
-void ZesusSkill::StartSkill(Callback callback) {
+void ZeusSkill::StartSkill(Callback callback) {
     if (callback) callback(false, 0);
     for (const engine::Ref<engine::Transform>& root : levelEnemies()) {
         engine::Transform* r = root.get();
@@ -22,5 +22,5 @@ void ZesusSkill::StartSkill(Callback callback) {
         if (auto* rb = h->hitBodyParts.front()->getComponent<engine::Rigidbody>())
             rb->addExplosionForce(force, b, radius);
     }
-    if (slowmoController* s = slowmoController::main.get()) s->MakeSlowmo();
+    if (SlowmoController* s = SlowmoController::main.get()) s->MakeSlowmo();
 }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class bgMusic : public engine::Component {
+class BackgroundMusic : public engine::Component {
   public:
     std::vector<engine::AudioClipPtr> sounds;
     void start() override;

@@ -1,10 +1,10 @@
-#include "game/menu/playLevelMusic.h"
+#include "game/menu/PlayLevelMusic.h"
 
-void playLevelMusic::start() {
+void PlayLevelMusic::start() {
     startCoroutine(repeat());
 }
 
-engine::Task<> playLevelMusic::repeat() {
+engine::Task<> PlayLevelMusic::repeat() {
     for (;;) {
         if (engine::AudioSource* s = mysou.get()) s->play();
         co_await engine::waitSeconds(2.0);

@@ -6,7 +6,7 @@
 
 #include "platform/render/StickFigureRenderer.h"
 
-class FaceCOntroller : public engine::Component {
+class FaceController : public engine::Component {
   public:
     // The figure whose face shows the expression.
     engine::Ref<engine::StickFigureRenderer> figure;

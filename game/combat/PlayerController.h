@@ -7,9 +7,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpringJoint.h"
 
-class playerController : public engine::Component {
+class PlayerController : public engine::Component {
   public:
-    static inline engine::Ref<playerController> main;
+    static inline engine::Ref<PlayerController> main;
 
     engine::Ref<engine::Rigidbody> playerRb;
     engine::Ref<engine::Animator> PlayerAnimator; // "state" (int), "animspeed" (float), "punch"
@@ -18,7 +18,7 @@ class playerController : public engine::Component {
     engine::Ref<engine::Transform> joystickHandle;
     engine::Ref<engine::GameObject> eyesight; // marker moved to the grip point while holding
     float restoreWaitTime = 0.5f;
-    engine::Ref<engine::GameObject> hodlingobj;
+    engine::Ref<engine::GameObject> holdingObj;
     bool holdWait = false, beating = false, connected = false;
 
     void RestoreMove() { beating = false; }

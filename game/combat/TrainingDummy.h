@@ -3,7 +3,7 @@
 // start; CreateMyRagdoll stops its animation and lets it collapse.
 #include "platform/scene/Component.h"
 
-class npc : public engine::Component {
+class TrainingDummy : public engine::Component {
   public:
     bool collapsed = false;
     void start() override;

@@ -1,9 +1,9 @@
-#include "game/combat/FaceCOntroller.h"
+#include "game/combat/FaceController.h"
 
 #include "platform/render/StickFigureRenderer.h"
 #include "platform/scene/GameObject.h"
 
-void FaceCOntroller::ChangeFace(int type) {
+void FaceController::ChangeFace(int type) {
     current = type;
     for (const auto& f : faces)
         if (engine::GameObject* g = f.get()) g->setActive(false);

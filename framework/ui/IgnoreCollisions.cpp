@@ -6,7 +6,7 @@
 namespace Vornkit {
 
 // The engine's physics is 3D only; the exclusions apply to the colliders given, whatever shape.
-void IgnoreCollisions2D::awake() {
+void IgnoreCollisions::awake() {
     for (std::size_t i = 0; i < IgnoreUs.size(); ++i)
         for (std::size_t j = i + 1; j < IgnoreUs.size(); ++j) {
             engine::Collider* a = IgnoreUs[i].get();

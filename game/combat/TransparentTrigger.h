@@ -8,7 +8,7 @@ namespace engine {
 class MeshRenderer;
 }
 
-class transparentTrigger : public engine::Component {
+class TransparentTrigger : public engine::Component {
   public:
     engine::Ref<engine::MeshRenderer> targetmesh;
     engine::Color meshcolor{1, 1, 1, 1};

@@ -1,4 +1,4 @@
-#include "game/skills/JugernautSkill.h"
+#include "game/skills/JuggernautSkill.h"
 
 #include "game/skills/SkillWait.h"
 #include "platform/core/Math.h"
@@ -11,7 +11,7 @@ void show(const engine::Ref<engine::GameObject>& go, bool shown) {
 }
 } // namespace
 
-void JugernautSkill::StartSkill(Callback callback) {
+void JuggernautSkill::StartSkill(Callback callback) {
     if (callback) callback(true, duration);
     show(leftAxe, true);
     show(rightAxe, true);
@@ -20,17 +20,17 @@ void JugernautSkill::StartSkill(Callback callback) {
     engine::startFree(run(this, duration));
 }
 
-engine::Task<> JugernautSkill::run(engine::Ref<JugernautSkill> self, float d) {
+engine::Task<> JuggernautSkill::run(engine::Ref<JuggernautSkill> self, float d) {
     co_await waitSkillSeconds(d);
     if (SkillController* c = SkillController::live()) c->alwaysAttack = c->noDamage = c->powerUp = false;
-    if (JugernautSkill* s = self.get()) {
+    if (JuggernautSkill* s = self.get()) {
         s->spin = false;
         show(s->leftAxe, false);
         show(s->rightAxe, false);
     }
 }
 
-void JugernautSkill::update() {
+void JuggernautSkill::update() {
     if (!spin) return;
     float yaw = transform().eulerAngles().y + speed * engine::Time::deltaTime();
     transform().setRotation(engine::math::euler(0, yaw, 0));

@@ -2,7 +2,7 @@
 // Keeps its object turned towards another every frame.
 #include "platform/scene/Component.h"
 
-class LoockConstraint : public engine::Component {
+class LookConstraint : public engine::Component {
   public:
     engine::Ref<engine::Transform> lookAt;
     void update() override;

@@ -5,7 +5,7 @@
 #include "game/skills/SkillController.h"
 #include "platform/scene/Coroutine.h"
 
-class JugernautSkill : public Skill {
+class JuggernautSkill : public Skill {
   public:
     float duration = 4.f;
     engine::Ref<engine::GameObject> leftAxe, rightAxe;
@@ -16,5 +16,5 @@ class JugernautSkill : public Skill {
     void update() override;
 
   private:
-    static engine::Task<> run(engine::Ref<JugernautSkill> self, float d);
+    static engine::Task<> run(engine::Ref<JuggernautSkill> self, float d);
 };

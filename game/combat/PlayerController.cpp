@@ -1,4 +1,4 @@
-#include "game/combat/playerController.h"
+#include "game/combat/PlayerController.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/input/Input.h"
@@ -8,20 +8,20 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 
-void playerController::onAdded() {
+void PlayerController::onAdded() {
     main = this;
 }
 
-void playerController::onDestroy() {
+void PlayerController::onDestroy() {
     if (main.get() == this) main.reset();
 }
 
-void playerController::start() {
+void PlayerController::start() {
     for (engine::Rigidbody* rb : gameObject().getComponentsInChildren<engine::Rigidbody>(true))
         rb->setIsKinematic(false);
 }
 
-void playerController::fixedUpdate() {
+void PlayerController::fixedUpdate() {
     engine::Rigidbody* rb = playerRb.get();
     engine::Animator* a = PlayerAnimator.get();
     if (!rb) return;
@@ -31,7 +31,7 @@ void playerController::fixedUpdate() {
     if (engine::Input::getMouseButton(0) && !beating) {
         rb->setVelocity({speed * stick.x / 15.f, v.y, stick.y / 15.f * speed});
         engine::Quat goal = rb->rotation();
-        if (hodlingobj && eyesight) {
+        if (holdingObj && eyesight) {
             engine::Vec3 d = eyesight->transform().position() - rb->position();
             if (glm::length(d) > 1e-5f) {
                 engine::Quat q = engine::math::lookRotation(glm::normalize(d));
@@ -51,13 +51,13 @@ void playerController::fixedUpdate() {
         rb->setVelocity({0, v.y, 0});
         if (a) a->setInteger("state", 0);
     }
-    if (hodlingobj && eyesight) {
+    if (holdingObj && eyesight) {
         engine::Vec3 grip = transform().position() + transform().up();
         if (glm::length(eyesight->transform().position() - grip) > 1.f) letGo(true);
     }
 }
 
-void playerController::update() {
+void PlayerController::update() {
     if (!engine::Input::getMouseButtonUp(0)) return;
     if (!beating) {
         if (engine::Animator* a = PlayerAnimator.get()) a->setTrigger("punch");
@@ -68,22 +68,22 @@ void playerController::update() {
     invoke("RestoreHold", restoreWaitTime, [this] { RestoreHold(); });
 }
 
-void playerController::letGo(bool resetMarker) {
+void PlayerController::letGo(bool resetMarker) {
     if (resetMarker && eyesight) {
         eyesight->transform().setParent(&transform());
         eyesight->transform().setPosition(transform().position());
     }
-    hodlingobj.reset();
+    holdingObj.reset();
     destroyconnection();
 }
 
-void playerController::destroyconnection() {
+void PlayerController::destroyconnection() {
     if (engine::SpringJoint* j = joint_.get()) engine::destroy(j);
     joint_.reset();
     connected = false;
 }
 
-void playerController::CreateSpringJoint(engine::Rigidbody& rig) {
+void PlayerController::CreateSpringJoint(engine::Rigidbody& rig) {
     engine::SpringJoint& j = gameObject().addComponent<engine::SpringJoint>();
     j.setConnectedBody(&rig);
     j.setSpring(1000);
@@ -92,16 +92,16 @@ void playerController::CreateSpringJoint(engine::Rigidbody& rig) {
     connected = true;
 }
 
-void playerController::onCollisionEnter(const engine::Collision& collision) {
+void PlayerController::onCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
     if (!other) return;
-    if (other->layer() == 6 && !hodlingobj && !connected && !holdWait && eyesight &&
+    if (other->layer() == 6 && !holdingObj && !connected && !holdWait && eyesight &&
         !collision.contacts.empty()) {
         holdWait = true;
         engine::Vec3 p = collision.contacts.front().point;
         eyesight->transform().setPosition({p.x, transform().position().y + 1.f, p.z});
         eyesight->transform().setParent(&other->transform());
-        hodlingobj = other;
+        holdingObj = other;
         if (collision.rigidbody) CreateSpringJoint(*collision.rigidbody);
     }
 }

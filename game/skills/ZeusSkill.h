@@ -4,7 +4,7 @@
 #include "game/skills/SkillController.h"
 #include "platform/scene/Prefab.h"
 
-class ZesusSkill : public Skill {
+class ZeusSkill : public Skill {
   public:
     engine::Prefab system; // the lightning effect
     float force = 400.f;

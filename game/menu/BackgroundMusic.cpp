@@ -1,10 +1,10 @@
-#include "game/menu/bgMusic.h"
+#include "game/menu/BackgroundMusic.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
 
-void bgMusic::start() {
+void BackgroundMusic::start() {
     auto* source = getComponent<engine::AudioSource>();
     if (!source || sounds.empty()) return;
     source->setClip(

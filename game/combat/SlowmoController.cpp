@@ -1,22 +1,22 @@
-#include "game/combat/slowmoController.h"
+#include "game/combat/SlowmoController.h"
 
 #include "platform/scene/Time.h"
 
 #include <algorithm>
 
-void slowmoController::onAdded() {
+void SlowmoController::onAdded() {
     main = this;
 }
 
-void slowmoController::awake() {
+void SlowmoController::awake() {
     lastUsing = engine::Time::realtimeSinceStartup();
 }
 
-void slowmoController::onDestroy() {
+void SlowmoController::onDestroy() {
     if (main.get() == this) main.reset();
 }
 
-void slowmoController::MakeSlowmo() {
+void SlowmoController::MakeSlowmo() {
     if (isDisable || !slowmoEnabled) return;
     lastUsing = engine::Time::realtimeSinceStartup();
     ++slowmoCount;
@@ -24,7 +24,7 @@ void slowmoController::MakeSlowmo() {
     recovering_ = true;
 }
 
-void slowmoController::update() {
+void SlowmoController::update() {
     if (isDisable) return;
     double sinceMs = (engine::Time::realtimeSinceStartup() - lastUsing) * 1000.0;
     if (sinceMs < slowTimeTimer) {

@@ -5,7 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
 
-class playLevelMusic : public engine::Component {
+class PlayLevelMusic : public engine::Component {
   public:
     engine::Ref<engine::AudioSource> mysou;
     void start() override;

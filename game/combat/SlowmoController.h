@@ -3,9 +3,9 @@
 // milliseconds of real time after the latest one the scale recovers by a fraction per frame.
 #include "platform/scene/Component.h"
 
-class slowmoController : public engine::Component {
+class SlowmoController : public engine::Component {
   public:
-    static inline engine::Ref<slowmoController> main;
+    static inline engine::Ref<SlowmoController> main;
     // Suspended while a skill drives the time scale itself.
     static inline bool isDisable = false;
 

@@ -1,7 +1,7 @@
-#include "game/combat/npc.h"
+#include "game/combat/TrainingDummy.h"
 
 #include "game/combat/FighterController.h"
-#include "game/combat/playerController.h"
+#include "game/combat/PlayerController.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
@@ -15,11 +15,11 @@ void freeBodies(engine::GameObject& root) {
 }
 } // namespace
 
-void npc::start() {
+void TrainingDummy::start() {
     freeBodies(gameObject());
 }
 
-void npc::CreateMyRagdoll() {
+void TrainingDummy::CreateMyRagdoll() {
     collapsed = true;
     if (auto* a = getComponent<engine::Animator>()) a->setEnabled(false);
     freeBodies(gameObject());
@@ -29,12 +29,12 @@ void npc::CreateMyRagdoll() {
 void FightColliders::onCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject || collision.gameObject->layer() != 9) return;
     // A punch of the practice controller, or an attack of the fight's player.
-    playerController* p = playerController::main.get();
+    PlayerController* p = PlayerController::main.get();
     FighterController* f = FighterController::Main.get();
     bool punching = (p && p->beating) || (f && f->isAttacking);
     if (!punching) return;
     // The dummy whose part was struck (dummies stand inside their level object).
-    npc* dummy = collision.gameObject->getComponentInParent<npc>();
+    TrainingDummy* dummy = collision.gameObject->getComponentInParent<TrainingDummy>();
     if (!dummy || dummy->collapsed) return;
     dummy->CreateMyRagdoll();
     // It tips over away from the blow, where it stands.

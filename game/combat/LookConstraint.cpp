@@ -1,7 +1,7 @@
-#include "game/combat/LoockConstraint.h"
+#include "game/combat/LookConstraint.h"
 
 #include "platform/scene/Transform.h"
 
-void LoockConstraint::update() {
+void LookConstraint::update() {
     if (engine::Transform* t = lookAt.get()) transform().lookAt(t->position());
 }
