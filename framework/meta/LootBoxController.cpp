@@ -20,7 +20,12 @@ void LootBoxController::BeginPlay() {
         for (std::size_t i = 0; i < layout.Slots.size(); ++i)
             ReconcileSlot(i, layout.Slots[i]);
     } else {
-        engine::log::warning("Init new Loot boxes store for player!");
+        // A new player's first start is no fault (an info line); replacing a stored store loses
+        // the player's boxes (a warning). One that could not be read was reported as an error.
+        if (loaded)
+            engine::log::warning("Init new Loot boxes store for player!");
+        else
+            engine::log::info("Init new Loot boxes store for player!");
         PlayerBoxes = std::make_shared<FLootBoxStore>();
         for (const FLootBoxPtr& setting : layout.Slots) {
             if (setting && setting->IsSupply()) {

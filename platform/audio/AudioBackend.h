@@ -8,7 +8,10 @@ class AudioClip;
 namespace engine::audio::backend {
 
 bool active();
-unsigned startVoice(const AudioClip& clip, float gain, float pitch, bool loop);
+// Changes whenever a device opens or closes: a voice tried under another one may sound now.
+unsigned epoch();
+// Starts `clip` `offset` seconds in.
+unsigned startVoice(const AudioClip& clip, float gain, float pitch, bool loop, double offset = 0);
 void updateVoice(unsigned voice, float gain, float pitch, bool loop);
 void stopVoice(unsigned voice);
 void setVoicePaused(unsigned voice, bool paused);

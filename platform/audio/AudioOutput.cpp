@@ -6,7 +6,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <AL/alext.h> // OpenAL Soft's limiter and memory output; the browser's OpenAL has neither
 #endif
 
@@ -33,7 +35,8 @@ struct Device {
     std::vector<bool> busy;
     std::vector<bool> heldBySource; // paused by its own source, not by the listener
     std::unordered_map<const AudioClip*, ALuint> buffers;
-    unsigned epoch = 1; // changes with every open, so handles of a closed device go stale
+    unsigned epoch = 1;             // changes with every open, so handles of a closed device go stale
+    bool waitingForGesture = false; // the browser's device opens at the first tap, click or key
 };
 // Never destroyed: sources and clips that outlive main() still find it when they go.
 Device& dev() {
@@ -124,12 +127,9 @@ void resume(ALuint source) {
     if (state == AL_PAUSED) alSourcePlay(source); // a source that ran out stays stopped
 }
 
-} // namespace
-
-Output open(Output wanted) {
+// Opens `wanted` now (a device, or the null or memory output); None when it cannot be opened.
+Output openNow(Output wanted) {
     Device& d = dev();
-    if (d.output != Output::None) close();
-    if (wanted == Output::None) return Output::None;
     if (wanted == Output::Null) setenv("ALSOFT_DRIVERS", "null", 0);
     if (!tryOpen(wanted)) {
         log::warning(wanted == Output::Device
@@ -148,8 +148,35 @@ Output open(Output wanted) {
     return wanted;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page has had a tap, click or key already (sticky user activation), so a sound device made
+// now may start. A browser that cannot tell waits for the next gesture.
+bool pageWasActivated() {
+    return EM_ASM_INT(
+               { return navigator.userActivation && navigator.userActivation.hasBeenActive ? 1 : 0; }) != 0;
+}
+#endif
+
+} // namespace
+
+Output open(Output wanted) {
+    Device& d = dev();
+    if (d.output != Output::None) close();
+    d.waitingForGesture = false;
+    if (wanted == Output::None) return Output::None;
+#ifdef __EMSCRIPTEN__
+    if (wanted == Output::Device && !pageWasActivated()) {
+        d.waitingForGesture = true;
+        log::info("Sound output: starts at the first tap, click or key");
+        return wanted;
+    }
+#endif
+    return openNow(wanted);
+}
+
 void close() {
     Device& d = dev();
+    d.waitingForGesture = false;
     if (d.output == Output::None) return;
     for (ALuint s : d.sources)
         alSourceStop(s);
@@ -191,7 +218,11 @@ bool active() {
     return dev().output != Output::None;
 }
 
-unsigned startVoice(const AudioClip& clip, float gain, float pitch, bool loop) {
+unsigned epoch() {
+    return dev().epoch;
+}
+
+unsigned startVoice(const AudioClip& clip, float gain, float pitch, bool loop, double offset) {
     if (!active()) return 0;
     const ALuint buffer = bufferFor(clip);
     const long index = buffer ? freeSource() : -1;
@@ -205,6 +236,7 @@ unsigned startVoice(const AudioClip& clip, float gain, float pitch, bool loop) {
     alSourcef(source, AL_PITCH, pitch);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(source);
+    if (offset > 0) alSourcef(source, AL_SEC_OFFSET, static_cast<float>(offset));
     if (listenerPaused()) alSourcePause(source);
     return ((d.epoch & 0xFFFF) << kIndexBits) | static_cast<unsigned>(index + 1);
 }
@@ -266,3 +298,16 @@ void setAllPaused(bool paused) {
 
 } // namespace backend
 } // namespace engine::audio
+
+#ifdef __EMSCRIPTEN__
+extern "C" {
+// The page calls this at every tap's release, click and key (pre.js): the first opens the sound
+// device that waited for it, inside the gesture, so the browser lets it start.
+EMSCRIPTEN_KEEPALIVE void tf_sound_gesture() {
+    engine::audio::Device& d = engine::audio::dev();
+    if (!d.waitingForGesture) return;
+    d.waitingForGesture = false;
+    engine::audio::openNow(engine::audio::Output::Device);
+}
+}
+#endif

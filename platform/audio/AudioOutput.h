@@ -1,7 +1,11 @@
 #pragma once
 // The sound device. The application opens it once at start-up: a real device in a window, the
 // null output (or nothing) in headless runs. Until it is opened, and when no device can be
-// opened, sources keep their state and timing and simply make no sound.
+// opened, sources keep their state and timing and simply make no sound; loops that are playing
+// when a device opens start sounding from where they are.
+//
+// In the browser the device opens at the player's first tap, click or key instead: browsers let
+// a page start sound only inside such a gesture, and warn about a sound device made before it.
 #include <vector>
 
 namespace engine::audio {
@@ -13,7 +17,8 @@ enum class Output {
     Memory, // the mix rendered into memory on request (renderMix): what a player would hear
 };
 
-// Opens the output; returns the one actually opened.
+// Opens the output; returns the one actually opened (in the browser, Device before the first
+// gesture: the one it will open then).
 Output open(Output wanted);
 void close();
 Output current();

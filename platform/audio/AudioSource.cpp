@@ -133,6 +133,7 @@ void AudioSource::onDisable() {
 
 void AudioSource::update() {
     advance();
+    startLoopsOnNewDevice();
 }
 
 void AudioSource::onDestroy() {
@@ -169,9 +170,22 @@ void AudioSource::advance() const {
 }
 
 void AudioSource::startVoice(Voice& voice) {
+    voice.epoch = audio::backend::epoch();
     if (!audio::backend::active() || voice.clip->data().empty()) return;
     voice.handle = audio::backend::startVoice(*voice.clip, mute_ ? 0.f : volume_ * voice.volumeScale, pitch_,
-                                              voice.looping);
+                                              voice.looping, voice.position);
+}
+
+// A loop (the music) that began while no device was open, as in the browser before the first tap,
+// sounds from where it is once one opens. One-shots that began then stay silent: they are over
+// or nearly so.
+void AudioSource::startLoopsOnNewDevice() {
+    if (!audio::backend::active()) return;
+    for (Voice& v : voices_) {
+        if (v.handle != 0 || !v.looping || v.epoch == audio::backend::epoch()) continue;
+        startVoice(v);
+        if (paused_) audio::backend::setVoicePaused(v.handle, true);
+    }
 }
 
 void AudioSource::endVoice(Voice& voice) const {

@@ -62,9 +62,11 @@ class AudioSource : public Cloneable<AudioSource> {
         float volumeScale = 1;
         bool looping = false;
         unsigned handle = 0; // device voice, 0 without a device
+        unsigned epoch = 0;  // the device it was started on (backend::epoch())
     };
     void advance() const;
     void startVoice(Voice& voice);
+    void startLoopsOnNewDevice();
     void endVoice(Voice& voice) const;
     void applySettings(const Voice& voice) const;
     void stopAll();

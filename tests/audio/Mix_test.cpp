@@ -1,6 +1,7 @@
-// The summed sound never clips: six full-scale clips at once, as in a brawl, are held at full
-// scale on the master bus (headroom, then the output limiter) instead of going over it and being
-// cut flat, rendered as a player hears them.
+// The mix as a player hears it, rendered into memory: the summed sound never clips (six
+// full-scale clips at once, as in a brawl, are held at full scale on the master bus: headroom,
+// then the output limiter, instead of being cut flat), and music asked for before the device
+// opened is heard once it does.
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
@@ -22,6 +23,13 @@ engine::AudioClipPtr loudClip(const std::string& name, float hertz) {
         samples[i] =
             static_cast<std::int16_t>(32767.f * std::sin(6.2831853f * hertz * float(i) / audio::kMixRate));
     return engine::AudioClip::fromSamples(name, std::move(samples), 1, audio::kMixRate);
+}
+
+float rms(const std::vector<float>& mix) {
+    float sum = 0;
+    for (float s : mix)
+        sum += s * s;
+    return mix.empty() ? 0.f : std::sqrt(sum / float(mix.size()));
 }
 
 class MixTest : public tftest::EngineTest {
@@ -46,16 +54,38 @@ TEST_F(MixTest, SixFullScaleSoundsAtOnceNeverReachFullScale) {
     }
     frames(1);
     const std::vector<float> mix = audio::renderMix(audio::kMixRate / 4);
-    float peak = 0, loud = 0;
+    float peak = 0;
     int atFullScale = 0;
     for (float s : mix) {
         peak = std::max(peak, std::abs(s));
-        loud += s * s;
         atFullScale += std::abs(s) >= 0.999f;
     }
     EXPECT_LE(peak, 1.f) << "nothing goes over full scale";
     EXPECT_LT(atFullScale, int(mix.size()) / 100) << "and the peaks are not cut flat";
-    EXPECT_GT(std::sqrt(loud / float(mix.size())), 0.15f) << "while the mix stays loud";
+    EXPECT_GT(rms(mix), 0.15f) << "while the mix stays loud";
+}
+
+// In the browser the device opens at the first tap, after the menu's music was asked to play:
+// the loop sounds from then on, from where it has got to; a one-shot of before stays silent.
+TEST_F(MixTest, ALoopPlayedBeforeTheDeviceOpensSoundsOnceItOpens) {
+    engine::AudioListener::setVolume(1.f);
+    engine::AudioListener::setPause(false);
+    audio::close();
+    engine::AudioClipPtr music = loudClip("S_Music", 330.f);
+    auto& source = engine::GameObject::create("music").addComponent<engine::AudioSource>();
+    source.setClip(music);
+    source.setLoop(true);
+    source.play();
+    auto& shot = engine::GameObject::create("shot").addComponent<engine::AudioSource>();
+    shot.playOneShot(loudClip("S_Shot", 440.f));
+    frames(3);
+    if (audio::open(audio::Output::Memory) != audio::Output::Memory) GTEST_SKIP() << "no memory output";
+    frames(1);
+    EXPECT_GT(rms(audio::renderMix(audio::kMixRate / 10)), 0.2f) << "the music sounds";
+    source.stop();
+    frames(1);
+    audio::renderMix(audio::kMixRate / 10); // the stopped music's fade-out
+    EXPECT_EQ(rms(audio::renderMix(audio::kMixRate / 10)), 0.f) << "and the one-shot of before did not";
 }
 
 } // namespace

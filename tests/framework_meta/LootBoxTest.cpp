@@ -51,7 +51,8 @@ TEST_F(LootBoxTest, NewPlayerGetsReadySupplyBoxesAndEmptySlots) {
     int inits = 0;
     c.EventOnInitDone.subscribe([&](const FLootBoxStorePtr&) { ++inits; });
     c.BeginPlay();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Init new Loot boxes store for player!"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "Init new Loot boxes store for player!"))
+        << "a new player is no fault";
     EXPECT_EQ(inits, 1);
     ASSERT_EQ(c.PlayerBoxes->Slots.size(), 4u);
     EXPECT_EQ(c.GetMyBox(0)->State, EState::READY_TO_OPEN);
@@ -155,7 +156,8 @@ TEST_F(LootBoxTest, StoredRowIsReconciledWithTheLayoutOrRebuilt) {
     LootBoxController& rebuilt = make();
     log.clear();
     rebuilt.BeginPlay();
-    EXPECT_TRUE(log.contains("Init new Loot boxes store for player!"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Init new Loot boxes store for player!"))
+        << "the stored boxes are lost";
     EXPECT_EQ(rebuilt.PlayerBoxes->Slots.size(), 5u);
     EXPECT_EQ(rebuilt.GetMyBox(1), nullptr);
 

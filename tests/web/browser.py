@@ -117,6 +117,7 @@ class Page:
         self.ws = websocket.create_connection(ws_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.console = []  # every console line of the page, in order
+        self.faults = []  # the console's warnings and errors, the browser's own and uncaught exceptions
         self.network = []  # responses and finished loads, once the network is watched
         self.lock = threading.Lock()
         self.replies = {}
@@ -147,19 +148,24 @@ class Page:
                 text = " ".join(str(a.get("value", a.get("description", ""))) for a in args)
                 with self.lock:
                     self.console.append(text)
+                    if msg["params"].get("type") in ("warning", "error", "assert"):
+                        self.faults.append("console.%s: %s" % (msg["params"]["type"], text))
             elif msg.get("method") in ("Network.responseReceived", "Network.loadingFinished"):
                 with self.lock:
                     self.network.append(msg)
             elif msg.get("method") == "Log.entryAdded":  # the browser's own words (warnings, faults)
                 entry = msg["params"]["entry"]
                 if entry.get("level") in ("warning", "error"):
+                    line = "browser %s: %s %s" % (entry["level"], entry.get("text", ""), entry.get("url", ""))
                     with self.lock:
-                        self.console.append("browser %s: %s %s" % (entry["level"], entry.get("text", ""), entry.get("url", "")))
+                        self.console.append(line)
+                        self.faults.append(line)
             elif msg.get("method") == "Runtime.exceptionThrown":
                 d = msg["params"]["exceptionDetails"]
                 text = d.get("exception", {}).get("description") or d.get("text", "")
                 with self.lock:
                     self.console.append("Uncaught: " + text)
+                    self.faults.append("Uncaught: " + text)
 
     def call(self, method, timeout=60, **params):
         with self.lock:
@@ -180,6 +186,7 @@ class Page:
     def open(self, url):
         with self.lock:
             self.console.clear()
+            self.faults.clear()
         self.call("Page.navigate", url=url)
 
     def evaluate(self, expression):
@@ -208,6 +215,13 @@ class Page:
     def clear_console(self):
         with self.lock:
             self.console.clear()
+            self.faults.clear()
+
+    def complaints(self):
+        """Every warning and error since the page opened: the console's, the browser's own, and
+        uncaught exceptions."""
+        with self.lock:
+            return list(self.faults)
 
     def lines(self):
         with self.lock:

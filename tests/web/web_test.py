@@ -85,13 +85,11 @@ def money(b):
 
 
 def case_boot(b, server, args):
-    # As a phone's browser starts it: sound may start only after a tap.
+    # As a phone's browser starts it: sound may start only after a tap. A normal start (the menu,
+    # then the first tap, on PLAY) gives no warning or error, neither the game's nor the browser's.
     open_menu(b, server)
     find_label(b, "PLAY")
-    # (Not yet: the sound device opens at the start, so Chromium warns that its AudioContext may
-    # start only after a gesture; it does start at the first tap.)
-    complaints = [l for l in b.lines() if l.startswith(("browser ", "Uncaught")) and "AudioContext" not in l]
-    assert not complaints, "the browser complained on a normal start: %s" % complaints
+    assert not b.complaints(), "the start to the menu was not clean: %s" % b.complaints()
     time.sleep(1.0)  # let the menu's fade-in finish
     png = b.screenshot()
     colours = png_colours(png)
@@ -107,6 +105,23 @@ def case_boot(b, server, args):
     if args.get("screenshot"):
         with open(args["screenshot"], "wb") as f:
             f.write(png)
+    tap_play(b)
+    wait_for_sound(b)
+    time.sleep(1.0)  # what the tap starts (full screen, the level) has its say
+    assert not b.complaints(), "the first tap was not clean: %s" % b.complaints()
+
+
+SOUND = "Module.tfAudioStates ? Module.tfAudioStates() : []"
+
+
+def wait_for_sound(b, timeout=10):
+    """The states of the page's audio contexts once they all run (or after `timeout` s)."""
+    deadline = time.time() + timeout
+    while True:
+        states = b.evaluate(SOUND)
+        if (states and all(s == "running" for s in states)) or time.time() > deadline:
+            return states
+        time.sleep(0.1)
 
 
 def tap_play(b):
@@ -118,24 +133,22 @@ def tap_play(b):
 
 def case_play(b, server, args):
     open_menu(b, server)
-    sound = "Module.tfAudioStates ? Module.tfAudioStates() : []"
-    before = b.evaluate(sound)
+    before = b.evaluate(SOUND)
     line = tap_play(b)
     assert re.search(r'"level_number"\s*:\s*1\b', line), line
     print(line)
-    # The first tap's release is a user activation: full screen and sound start at it, and no
-    # notification prompt comes with it.
-    query = "({full: !!document.fullscreenElement, sound: %s, asked: Notification.permission})" % sound
-    deadline = time.time() + 10  # the sound device takes a moment to start
-    while True:
-        state = b.evaluate(query)
-        if all(s == "running" for s in state["sound"]) or time.time() > deadline:
-            break
-        time.sleep(0.1)
-    print("before the tap, sound %s; after it: %s" % (before, state))
-    assert before and all(s == "suspended" for s in before), before
+    # The first tap's release is a user activation: full screen and sound start at it (the sound
+    # device is made only then, so the browser has nothing to refuse), and no notification prompt
+    # comes with it. The menu's music, asked for before the tap, plays.
+    sound = wait_for_sound(b)
+    state = b.evaluate("({full: !!document.fullscreenElement, asked: Notification.permission,"
+                       " playing: Object.values(AL.currentCtx ? AL.currentCtx.sources : {})"
+                       ".filter(s => s.state === 0x1012 && s.looping).length})")
+    print("before the tap, sound %s; after it: %s, %s" % (before, sound, state))
+    assert before == [], "a sound device was made before the first tap: %s" % before
+    assert sound and all(s == "running" for s in sound), sound
+    assert state["playing"] >= 1, "no music plays after the first tap"
     assert state["full"], "the first tap did not take the page full screen"
-    assert state["sound"] and all(s == "running" for s in state["sound"]), state
     assert state["asked"] == "default", "the notification permission was asked at the first tap"
 
 

@@ -34,6 +34,7 @@ Module.arguments = (function () {
 // The page's bar (loader.js) until the game draws its own loading bar; then the service worker,
 // which fetches the build once more for offline play, after the download it would slow down.
 Module.onRuntimeInitialized = function () {
+  Module.tfRunning = true; // the game's functions can be called from here on
   var f = document.getElementById("fetching");
   if (f) f.remove();
   Module.tfPageReady();
@@ -101,10 +102,11 @@ Module.preRun.push(function () {
 
 // Browsers start sound, full screen and permission prompts only inside a user activation: the
 // release of a touch (touchend, a touch's pointerup), a mouse press or a key, not a touch's start.
-// Every audio context the game makes waits suspended (so the browser has nothing to warn about)
-// and is resumed at the first one; a touch there also takes the page full screen (and portrait,
-// where the browser allows it). The notification prompt waits until the game asks for it (after
-// the first win) and then comes at the next such tap.
+// The game's sound device opens at the first one (platform/audio, tf_sound_gesture), so its
+// audio context is made inside the gesture and the browser has nothing to warn about; a touch
+// there also takes the page full screen, in whichever way the device is held (the game lays
+// itself out for portrait and landscape alike). The notification prompt waits until the game asks for it (after the first win) and then comes at
+// the next such tap.
 (function () {
   var Base = window.AudioContext || window.webkitAudioContext;
   var contexts = [];
@@ -113,9 +115,8 @@ Module.preRun.push(function () {
     var Tracked = function (options) {
       var ctx = new Base(options);
       contexts.push(ctx);
-      if (!activated && ctx.state === "running") ctx.suspend();
-      // Resuming before an activation only makes the browser warn again (emscripten's OpenAL
-      // tries at every touchstart): it waits for the gesture below.
+      // After another tab took the game over, its sound stays off: emscripten's OpenAL would
+      // resume it at the next touch.
       var resume = ctx.resume;
       ctx.resume = function () { return activated ? resume.call(ctx) : Promise.resolve(); };
       return ctx;
@@ -126,6 +127,7 @@ Module.preRun.push(function () {
   }
   Module.tfAudioStates = function () { return contexts.map(function (c) { return c.state; }); };
   Module.tfSilence = function () { contexts.forEach(function (c) { c.suspend(); }); activated = false; };
+  var fullscreenAsked = false;
   var notificationsWanted = false, askedForNotifications = false;
   var askForNotifications = function () {
     if (askedForNotifications || typeof Notification === "undefined" || Notification.permission !== "default") return;
@@ -141,12 +143,14 @@ Module.preRun.push(function () {
     if (e.type === "keydown" && e.key === "Escape") return; // no activation in browsers
     if (Module.tfStopped) return; // the game went on in another tab
     activated = true;
+    if (Module.tfRunning) Module._tf_sound_gesture();
     contexts.forEach(function (c) { if (c.state !== "running") c.resume(); });
+    // A tap's release comes as pointerup and touchend: one request (it uses up the activation).
     var touch = e.type === "touchend" || (e.pointerType && e.pointerType !== "mouse");
-    if (touch && !document.fullscreenElement && document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen({ navigationUI: "hide" }).then(function () {
-        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock("portrait");
-      }).catch(function () {});
+    if (touch && !fullscreenAsked && !document.fullscreenElement && document.documentElement.requestFullscreen) {
+      fullscreenAsked = true;
+      document.documentElement.requestFullscreen({ navigationUI: "hide" })
+        .catch(function () {}).then(function () { fullscreenAsked = false; });
     }
     if (notificationsWanted) askForNotifications();
   };
