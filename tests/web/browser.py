@@ -47,8 +47,12 @@ class Browser:
     """One headless Chromium with one page (more with new_tab()). Keeps its profile (so IndexedDB
     outlives reloads) until close(). The page's methods are the browser's: b.open(), b.tap(), …"""
 
-    def __init__(self, width=540, height=960, flags=(), autoplay=True):
+    def __init__(self, width=540, height=960, flags=(), autoplay=True, prefs=None):
         self.profile = tempfile.mkdtemp(prefix="tf-chromium-")
+        if prefs:  # the profile's settings, as the player would have set them (Default/Preferences)
+            os.makedirs(os.path.join(self.profile, "Default"))
+            with open(os.path.join(self.profile, "Default", "Preferences"), "w") as f:
+                json.dump(prefs, f)
         binary = shutil.which("chromium") or shutil.which("chromium-browser")
         if not binary:
             raise RuntimeError("chromium is not installed")

@@ -14,6 +14,8 @@
   compat      a browser without WebAssembly's legacy exception opcodes gets the other build, which
               reaches the menu and starts level 1
   nocompile   a module the browser cannot compile gives a message saying what to do
+  stoppers    no WebGL 2, storage refused, out of memory at the start and while playing: each gives
+              its message in the player's language (English, Russian) saying what to do
   slow        (a measurement, not a test) the time to the menu over an emulated phone network
   install     the page can be installed (manifest, icons, service worker: Chromium finds no fault)
               and, loaded once, starts offline to the menu
@@ -439,6 +441,58 @@ def case_nocompile(b, server, args):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# What stops the game, each as a real browser meets it: (name, Chromium flags, profile settings,
+# the browser's language, what the page does once the game runs, the message's reason, words the
+# message says, and the button that goes on from it with a label of the menu it leads to).
+FULL_HEAP = """(() => { let n = 0; for (let size = 1 << 20; size >= 64; size >>= 1)
+    while (Module._malloc(size)) n += size; return n; })()"""
+STOPPERS = [
+    ("no WebGL 2", ["--disable-webgl2"], None, "en-US", None,
+     "webgl", ["Tumblefist cannot start", "WebGL 2", "hardware acceleration", "Reload"], None),
+    ("site data blocked", [], {"profile": {"default_content_setting_values": {"cookies": 2}}}, "ru-RU", None,
+     "storage", ["Tumblefist не может запуститься", "хранить данные", "Перезагрузить"], ("Играть без сохранения", "ИГРАТЬ")),
+    ("no memory for the game", ["--js-flags=--wasm-max-mem-pages=512"], None, "ru-RU", None,
+     "memory", ["Tumblefist не может запуститься", "не хватает свободной памяти", "Перезагрузить"], None),
+    # The heap can grow no more (the engine's limit is the first 64 MB) and is full: the next
+    # level's allocations fail.
+    ("memory runs out while playing", ["--js-flags=--wasm-max-mem-pages=1024"], None, "en-US", FULL_HEAP,
+     "memory", ["Tumblefist stopped", "not have enough free memory", "Close other tabs", "Reload"], None),
+]
+
+
+def case_stoppers(_, server, args):
+    for name, flags, prefs, language, then, reason, words, go_on in STOPPERS:
+        b = Browser(flags=flags, prefs=prefs)
+        try:
+            b.call("Emulation.setUserAgentOverride", userAgent=b.evaluate("navigator.userAgent"),
+                   acceptLanguage=language)
+            if then:
+                open_menu(b, server)
+                x, y = to_css(b, find_label(b, "PLAY")["rect"])
+                print("%s: %s" % (name, b.evaluate(then)))
+                b.tap(x, y)
+            else:
+                b.open(server.url("index.html"))
+            got = message(b, reason, MENU_TIMEOUT)
+            text = b.evaluate("(document.getElementById('tf-message') || {}).innerText || ''")
+            print("%s: the page says (%s) %s" % (name, got, text.replace("\n", " | ")))
+            assert got == reason, "%s: the page's message is %r, not %r" % (name, got, reason)
+            missing = [w for w in words if w not in text]
+            assert not missing, "%s: the message does not say %s" % (name, missing)
+            assert b.evaluate("(() => { const f = document.getElementById('fetching');"
+                              " return !f || getComputedStyle(f).display === 'none'; })()"), \
+                "%s: the loading bar still shows" % name
+            if go_on:
+                press_message_button(b, go_on[0])
+                b.wait_for(r"First frame of scene 'SampleScene' drawn", MENU_TIMEOUT)
+                find_label(b, go_on[1])
+        except Exception:
+            print("--- %s: the page's console ---\n%s" % (name, "\n".join(b.lines()[-30:])))
+            raise
+        finally:
+            b.close()
+
+
 def case_slow(b, server, args):
     # Not a test (./test does not run it): the time to the menu of a first visit over a phone's
     # network as Chromium emulates it, 9 Mbit/s down, 60 ms round trip (or --kbit N --rtt MS).
@@ -454,7 +508,8 @@ def case_slow(b, server, args):
 CASES = {"boot": case_boot, "play": case_play, "autoplay": case_autoplay, "reload": case_reload,
          "multitouch": case_multitouch, "tall": case_tall, "size": case_size,
          "install": case_install, "tabs": case_tabs, "compat": case_compat, "nocompile": case_nocompile,
-         "slow": case_slow}
+         "stoppers": case_stoppers, "slow": case_slow}
+OWN_BROWSERS = {"stoppers"}  # cases that start a browser of their own for every row
 
 
 def main():
@@ -471,7 +526,9 @@ def main():
             args[option] = sys.argv[sys.argv.index("--" + option) + 1]
     server = Server(folder)
     # The long fight draws into a quarter of the pixels: the software renderer is the slow part.
-    if case == "autoplay":
+    if case in OWN_BROWSERS:
+        b = None
+    elif case == "autoplay":
         b = Browser(270, 480)
     elif case in ("compat", "nocompile"):
         b = Browser(flags=[NO_LEGACY_EH])
@@ -482,10 +539,12 @@ def main():
     try:
         CASES[case](b, server, args)
     except Exception:
-        print("--- the page's console ---\n" + "\n".join(b.lines()[-60:]))
+        if b:
+            print("--- the page's console ---\n" + "\n".join(b.lines()[-60:]))
         raise
     finally:
-        b.close()
+        if b:
+            b.close()
         server.close()
     print("web test %s: passed" % case)
     return 0

@@ -14,6 +14,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var ru = /^ru\b/i.test(navigator.language || "");
   var TEXT = {
     title: ["Tumblefist cannot start", "Tumblefist не может запуститься"],
+    halted: ["Tumblefist stopped", "Tumblefist остановилась"],
     compile: ["This browser cannot run the game's code (its WebAssembly is too old or switched off). Update the browser, or open the game in a current Chrome, Firefox or Safari.",
               "Этот браузер не может выполнить код игры (его WebAssembly устарел или отключён). Обновите браузер или откройте игру в свежем Chrome, Firefox или Safari."],
     webgl: ["The game draws with WebGL 2, which this browser or device does not offer or has switched off. Turn on hardware acceleration in the browser's settings, update the browser, or try another one.",
@@ -59,7 +60,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var h = document.createElement("h1");
     h.style.cssText = "font-size:20px;margin:0 0 12px";
     var quiet = key === "stopped" || key === "otherTab" || key === "movedAway";
-    h.textContent = quiet ? "Tumblefist" : say("title");
+    h.textContent = quiet ? "Tumblefist" : say(Module.tfRunning ? "halted" : "title");
     var p = document.createElement("p");
     p.textContent = say(key);
     box.appendChild(h);
@@ -81,10 +82,29 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
     document.body.appendChild(box);
   };
-  var outOfMemory = function (what) { return /out of memory|could not allocate|Cannot enlarge memory|OOM/i.test(String(what)); };
-  // The game's own stop (an abort in its code or an exception it did not catch).
-  Module.onAbort = function (what) {
+  // The browser refused the game more memory (its heap could not grow): whatever stops the game
+  // after that is for want of memory, though it may say otherwise (a failed allocation, then an
+  // abort or a fault).
+  if (typeof WebAssembly === "object" && WebAssembly.Memory) {
+    var grow = WebAssembly.Memory.prototype.grow;
+    WebAssembly.Memory.prototype.grow = function (pages) {
+      try { return grow.call(this, pages); } catch (e) { Module.tfMemoryRefused = true; throw e; }
+    };
+  }
+  var outOfMemory = function (what) {
+    return Module.tfMemoryRefused || /out of memory|could not allocate|Cannot enlarge memory|OOM|bad_alloc/i.test(String(what));
+  };
+  // The game's own stop: an abort in its code, an exception it did not catch, or a fault in a
+  // frame or an event (emscripten hands those to Module.quit); a normal exit says nothing.
+  var halt = function (what) {
+    Module.tfHalted = true;
+    if (typeof WebAssembly.Exception === "function" && what instanceof WebAssembly.Exception) what = "an exception the game did not catch";
     Module.tfShowMessage(outOfMemory(what) ? "memory" : "stopped", what);
+  };
+  Module.onAbort = halt;
+  Module.quit = function (status, toThrow) {
+    if (!toThrow || toThrow.name !== "ExitStatus") halt(toThrow);
+    throw toThrow;
   };
 
   // --- Which build: the fast one needs WebAssembly's tail calls and its exception opcodes --------

@@ -141,7 +141,7 @@ Module.preRun.push(function () {
   var gesture = function (e) {
     if (e.type === "pointerup" && e.pointerType === "mouse") return; // its press counted already
     if (e.type === "keydown" && e.key === "Escape") return; // no activation in browsers
-    if (Module.tfStopped) return; // the game went on in another tab
+    if (Module.tfStopped || Module.tfHalted) return; // the game went on in another tab, or stopped
     activated = true;
     if (Module.tfRunning) Module._tf_sound_gesture();
     contexts.forEach(function (c) { if (c.state !== "running") c.resume(); });
