@@ -5,7 +5,7 @@
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
 #include "game/combat/SlowmoController.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/DownwardRays.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -54,9 +54,11 @@ float CameraFollow::nearEdgeLimit(engine::Vec3 at) const {
     FightReferee* referee = FightReferee::current();
     if (!referee || referee->floorMask == 0) return kNoLimit;
     float edge = -1;
+    const float top = at.y + 1.f;
+    const engine::DownwardRays floor({at.x, top, at.z - kWatch}, {at.x, top, at.z - kStep}, 3.f,
+                                     referee->floorMask);
     for (float d = kStep; d <= kWatch; d += kStep) {
-        engine::Vec3 probe(at.x, at.y + 1.f, at.z - d);
-        if (!engine::Physics::raycast(probe, -engine::math::kUp, 3.f, referee->floorMask)) {
+        if (!floor.hits({at.x, top, at.z - d})) {
             edge = d;
             break;
         }

@@ -17,7 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/DownwardRays.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -58,6 +58,13 @@ std::vector<Redirector*> opponents(Level& level) {
 bool isAwake(Redirector& r) {
     EnemyController* e = r.enemyController.get();
     return e && (e->initialized() || e->target);
+}
+
+// The floor's rays for probes at most `radius` from p (sideways).
+engine::DownwardRays floorRaysAround(Vec3 p, float radius) {
+    constexpr float kProbeTop = 1.f, kProbeLength = 2.5f;
+    return engine::DownwardRays(Vec3(p.x - radius, kProbeTop, p.z - radius),
+                                Vec3(p.x + radius, kProbeTop, p.z + radius), kProbeLength, floorMask());
 }
 
 bool clickable(const engine::Ref<engine::GameObject>& go) {
@@ -129,10 +136,10 @@ void AutoplayBot::collectHazards() {
         hazards_.push_back({b->transform().position(), Vec3(0.7f, 5, 0.7f)});
 }
 
-bool AutoplayBot::safeFloorAt(Vec3 p) const {
+bool AutoplayBot::safeFloorAt(Vec3 p, const engine::DownwardRays& floor) const {
     for (const auto& [centre, half] : hazards_)
         if (std::abs(p.x - centre.x) < half.x && std::abs(p.z - centre.z) < half.z) return false;
-    return engine::Physics::raycast(Vec3(p.x, 1.f, p.z), -engine::math::kUp, 2.5f, floorMask());
+    return floor.hits(Vec3(p.x, 1.f, p.z));
 }
 
 // The nearest unsafe point on 16 rays out from p, sampled every 0.2 m up to 8 m (the earlier ray
@@ -154,9 +161,10 @@ AutoplayBot::Edge AutoplayBot::nearestEdge(Vec3 p) const {
             out.push_back(r);
         return out;
     }();
+    const engine::DownwardRays floor = floorRaysAround(p, 8.f);
     for (float r : rings)
         for (const Vec3& dir : directions)
-            if (!safeFloorAt(p + dir * r)) return {r, dir};
+            if (!safeFloorAt(p + dir * r, floor)) return {r, dir};
     return {};
 }
 
@@ -167,10 +175,14 @@ Redirector* AutoplayBot::chooseTarget() {
     Vec3 me = player->transform().position();
     std::vector<Redirector*> all = opponents(*level);
     // Not worth following: flying off the arena already.
-    std::erase_if(all, [](Redirector* r) {
-        return !engine::Physics::raycast(r->bodyTransform()->position() + Vec3(0, 1, 0), -engine::math::kUp,
-                                         2.5f, floorMask());
-    });
+    Vec3 low(1e30f), high(-1e30f);
+    for (Redirector* r : all) {
+        low = glm::min(low, r->bodyTransform()->position() + Vec3(0, 1, 0));
+        high = glm::max(high, r->bodyTransform()->position() + Vec3(0, 1, 0));
+    }
+    const engine::DownwardRays floor(low, high, 2.5f, floorMask());
+    std::erase_if(all,
+                  [&](Redirector* r) { return !floor.hits(r->bodyTransform()->position() + Vec3(0, 1, 0)); });
     bool anyAwake = std::any_of(all.begin(), all.end(), [](Redirector* r) { return isAwake(*r); });
     std::erase_if(all, [&](Redirector* r) { return isAwake(*r) != anyAwake; });
     std::sort(all.begin(), all.end(), [&](Redirector* a, Redirector* b) {
@@ -240,12 +252,12 @@ void AutoplayBot::fight() {
     }
     // A spot in a hazard (a barrel, water, a death zone) or off the floor: the nearest safe one
     // around the target instead.
-    if (!safeFloorAt(spot)) {
+    if (const engine::DownwardRays nearThem = floorRaysAround(them, 1.f); !safeFloorAt(spot, nearThem)) {
         Vec3 offset = spot - them;
         for (float turn : {0.6f, -0.6f, 1.2f, -1.2f, 1.9f, -1.9f, 3.1416f}) {
             Vec3 o(offset.x * std::cos(turn) - offset.z * std::sin(turn), 0,
                    offset.x * std::sin(turn) + offset.z * std::cos(turn));
-            if (safeFloorAt(them + o)) {
+            if (safeFloorAt(them + o, nearThem)) {
                 spot = them + o;
                 out = -engine::math::normalizedOrZero(o);
                 break;
@@ -281,13 +293,14 @@ void AutoplayBot::fight() {
         dir = engine::math::normalizedOrZero(dir);
     }
     float speed = tooClose || glm::length(toSpot) > 0.3f ? 1.f : 0.25f;
-    if (!safeFloorAt(me + dir * 0.6f)) {
+    if (const engine::DownwardRays nearMe = floorRaysAround(me, 0.7f);
+        !safeFloorAt(me + dir * 0.6f, nearMe)) {
         // Try the nearest safe heading instead of standing still.
         speed = 0;
         for (float turn : {0.6f, -0.6f, 1.2f, -1.2f, 2.f, -2.f}) {
             Vec3 d(dir.x * std::cos(turn) - dir.z * std::sin(turn), 0,
                    dir.x * std::sin(turn) + dir.z * std::cos(turn));
-            if (safeFloorAt(me + d * 0.6f)) {
+            if (safeFloorAt(me + d * 0.6f, nearMe)) {
                 dir = d;
                 speed = 0.6f;
                 break;

@@ -17,6 +17,10 @@
 class Redirector;
 class MenuUI;
 
+namespace engine {
+class DownwardRays;
+}
+
 namespace scenes {
 
 class AutoplayBot : public engine::Component {
@@ -50,7 +54,8 @@ class AutoplayBot : public engine::Component {
     void endStall();
     void release();
     void collectHazards();
-    bool safeFloorAt(engine::Vec3 p) const;
+    // No hazard at p and floor under it (the floor's rays gathered around p).
+    bool safeFloorAt(engine::Vec3 p, const engine::DownwardRays& floor) const;
     Edge nearestEdge(engine::Vec3 p) const;
 
     int punchPhase_ = 0;

@@ -100,6 +100,13 @@ inline Proxy* proxyFor(const btCollisionObject* o) {
     return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
 }
 
+// Whether a query with this layer mask and trigger choice counts a hit on the collider.
+bool acceptCollider(const Collider* c, int mask, bool triggers);
+// Whether a query may hit anything of this Bullet object: checked before Bullet tests its shape,
+// so that a ray meant for the floor skips the narrow test against every bone it passes (a hit on
+// a collider outside the mask would be dropped anyway).
+bool proxyQueryable(const btBroadphaseProxy* proxy, int mask, bool triggers);
+
 inline bool finite(const btVector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }

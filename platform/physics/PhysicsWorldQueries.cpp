@@ -13,8 +13,6 @@
 
 namespace engine::physics_detail {
 
-namespace {
-
 bool acceptCollider(const Collider* c, int mask, bool triggers) {
     if (!c) return false;
     if (c->isTrigger() && !triggers) return false;
@@ -22,16 +20,15 @@ bool acceptCollider(const Collider* c, int mask, bool triggers) {
     return ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
 }
 
-// Whether a query may hit anything of this Bullet object: checked before Bullet tests its shape,
-// so that a ray meant for the floor skips the narrow test against every bone it passes (a hit on
-// a collider outside the mask would be dropped anyway).
-bool proxyQueryable(btBroadphaseProxy* proxy, int mask, bool triggers) {
-    Proxy* p = proxyFor(static_cast<btCollisionObject*>(proxy->m_clientObject));
+bool proxyQueryable(const btBroadphaseProxy* proxy, int mask, bool triggers) {
+    Proxy* p = proxyFor(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!p || !p->hasShape) return false;
     if (!triggers && p->kind == ProxyKind::Trigger) return false;
     return std::any_of(p->colliders.begin(), p->colliders.end(),
                        [&](const Collider* c) { return acceptCollider(c, mask, triggers); });
 }
+
+namespace {
 
 Collider* hitCollider(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
     Proxy* p = proxyFor(o);
