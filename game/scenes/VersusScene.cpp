@@ -20,6 +20,7 @@
 #include "game/versus/VersusHud.h"
 #include "game/versus/VersusMarker.h"
 #include "game/versus/VersusMatch.h"
+#include "game/versus/VersusReplay.h"
 #include "game/versus/VersusTouchCluster.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Log.h"
@@ -183,6 +184,11 @@ engine::Transform& buildHud() {
     resultButton("Lobby", "LOBBY", 180, [] { engine::World::current().loadScene(kVersusLobbyScene); });
     hud.resultButtons = &result;
     result.setActive(false);
+    engine::Button& replay =
+        versusButton(root, "Replay", "REPLAY", {0.5f, 0.5f}, {0, -230}, {300, 130}, {0.25f, 0.45f, 0.85f, 1});
+    replay.onClick.subscribe([] { VersusReplay::play(kVersusScene); });
+    hud.replayButton = &replay.gameObject();
+    replay.gameObject().setActive(false);
     return labelsGo.transform();
 }
 
@@ -232,6 +238,7 @@ void buildVersusScene() {
         engine::World::current().requestQuit(1);
         return;
     }
+    VersusReplay::beginRound(); // before anything of the round is drawn or built
     const Tuning& tuning = GameContent::tuning();
     const LevelDef* arena = VersusArenas::forRound(VersusSession::score.round, VersusSession::seed);
     if (!arena) {

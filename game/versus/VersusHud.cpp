@@ -1,6 +1,7 @@
 #include "game/versus/VersusHud.h"
 
 #include "game/versus/VersusMatch.h"
+#include "game/versus/VersusReplay.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 
@@ -20,6 +21,7 @@ std::string VersusHud::bannerText() {
     VersusMatch* match = VersusMatch::Main.get();
     if (!match) return "";
     const VersusScore& score = VersusSession::score;
+    if (VersusReplay::playing()) return "REPLAY: ROUND " + std::to_string(VersusReplay::round());
     switch (match->phase()) {
     case VersusMatch::Phase::Ready:
         return "ROUND " + std::to_string(score.round + 1);
@@ -38,6 +40,10 @@ void VersusHud::update() {
     if (engine::Text* t = score.get()) t->text = scoreText();
     if (engine::Text* t = banner.get()) t->text = bannerText();
     VersusMatch* match = VersusMatch::Main.get();
+    const bool decided =
+        match && !VersusReplay::playing() &&
+        (match->phase() == VersusMatch::Phase::RoundOver || match->phase() == VersusMatch::Phase::MatchOver);
     if (engine::GameObject* g = resultButtons.get())
-        g->setActive(match && match->phase() == VersusMatch::Phase::MatchOver);
+        g->setActive(decided && match->phase() == VersusMatch::Phase::MatchOver);
+    if (engine::GameObject* g = replayButton.get()) g->setActive(decided && VersusReplay::available());
 }

@@ -16,6 +16,7 @@ class VersusHud : public engine::Component {
     // --- set by the scene builder ---
     engine::Ref<engine::Text> score, banner;
     engine::Ref<engine::GameObject> resultButtons; // REMATCH and LOBBY, shown once the match is won
+    engine::Ref<engine::GameObject> replayButton;  // REPLAY, on the score and the result
 
     // The lines shown now (also for tests).
     static std::string scoreText();

@@ -4,6 +4,7 @@
 #include "game/combat/Redirector.h"
 #include "game/meta/MetaProgression.h"
 #include "game/state/Session.h"
+#include "game/versus/VersusReplay.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateHash.h"
 #include "platform/scene/GameObject.h"
@@ -43,6 +44,7 @@ Redirector* VersusMatch::fighterIn(int seat) const {
 void VersusMatch::update() {
     const float dt = engine::Time::deltaTime();
     phaseTime_ += dt;
+    VersusReplay::watch(*this);
     switch (phase_) {
     case Phase::Ready:
         if (phaseTime_ >= kReadySeconds) {
@@ -72,7 +74,8 @@ void VersusMatch::watchFalls() {
                           r->hasNonFiniteState();
         if (!fell) continue;
         out_[static_cast<std::size_t>(seat)] = true;
-        engine::log::info("versus: seat " + std::to_string(seat + 1) + " is out");
+        if (!VersusReplay::playing())
+            engine::log::info("versus: seat " + std::to_string(seat + 1) + " is out");
     }
     int last = -1;
     const int sides = sidesStanding(last);
@@ -103,24 +106,37 @@ void VersusMatch::endRound(int winner) {
     score.round += 1;
     score.lastWinner = winner;
     Session::gameState = GameState::Menu;
-    if (winner < 0) {
-        engine::log::info("versus: round " + std::to_string(score.round) + " drawn");
-    } else {
+    if (winner >= 0)
         for (int seat = 0; seat < VersusSetup::kSeats; ++seat)
             if (setup.seats[static_cast<std::size_t>(seat)].taken && setup.side(seat) == setup.side(winner))
                 score.wins[static_cast<std::size_t>(seat)] += 1;
-        engine::log::info("versus: round " + std::to_string(score.round) + " won by seat " +
-                          std::to_string(winner + 1));
-    }
-    engine::StateHash::report();
     phase_ = Phase::RoundOver;
     phaseTime_ = 0;
+    const bool matchWon = winner >= 0 && score.wins[static_cast<std::size_t>(winner)] >= setup.roundsToWin;
+    if (matchWon) score.matchWinner = winner;
+    if (VersusReplay::playing()) { // the round shown again: its end was told and counted
+        if (matchWon) phase_ = Phase::MatchOver;
+        return;
+    }
+    if (winner < 0)
+        engine::log::info("versus: round " + std::to_string(score.round) + " drawn");
+    else
+        engine::log::info("versus: round " + std::to_string(score.round) + " won by seat " +
+                          std::to_string(winner + 1));
+    engine::StateHash::report();
+    VersusReplay::roundEnded();
     roundEnded.invoke(winner);
-    if (winner >= 0 && score.wins[static_cast<std::size_t>(winner)] >= setup.roundsToWin) endMatch(winner);
+    if (matchWon) endMatch(winner);
+}
+
+void VersusMatch::showRoundEnd(const VersusScore& score) {
+    VersusSession::score = score;
+    Session::gameState = GameState::Menu;
+    phase_ = score.over() ? Phase::MatchOver : Phase::RoundOver;
+    phaseTime_ = 0;
 }
 
 void VersusMatch::endMatch(int winner) {
-    VersusSession::score.matchWinner = winner;
     phase_ = Phase::MatchOver;
     engine::log::info("versus: match won by seat " + std::to_string(winner + 1) + " (" +
                       VersusSession::scoreLine() + ")");

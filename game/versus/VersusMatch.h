@@ -60,6 +60,9 @@ class VersusMatch : public engine::Component, public FightReferee {
 
     // Builds the scene again for the next round (nothing once the match is won).
     void nextRound();
+    // Puts the end of a round on screen with the score it left (after its replay): the score
+    // between rounds, or the result when the match is won.
+    void showRoundEnd(const VersusScore& score);
 
   private:
     void watchFalls();

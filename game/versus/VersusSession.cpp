@@ -1,6 +1,7 @@
 #include "game/versus/VersusSession.h"
 
 #include "game/flow/GameContent.h"
+#include "game/versus/VersusReplay.h"
 
 bool parseBotLevel(std::string_view text, BotLevel& out) {
     if (text == "easy")
@@ -51,9 +52,11 @@ int VersusSetup::side(int seat) const {
 void VersusSession::begin(const VersusSetup& s) {
     setup = s;
     score = VersusScore{};
+    VersusReplay::clear();
 }
 
 void VersusSession::clear() {
+    VersusReplay::clear();
     setup = VersusSetup{};
     score = VersusScore{};
     seed = 0;

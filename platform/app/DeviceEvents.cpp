@@ -1,6 +1,7 @@
 #include "platform/app/DeviceEvents.h"
 
 #include "platform/core/Screen.h"
+#include "platform/replay/FrameTape.h"
 #include "platform/scene/World.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/SocialSdk.h"
@@ -10,30 +11,13 @@
 namespace engine {
 
 void applyDeviceEvent(const DeviceEvent& e) {
+    // While a round plays again from its recording, the players' own input waits.
+    if (!FrameTape::admit(e)) return;
+    if (feedInput(e)) return;
     switch (e.kind) {
-    case DeviceEvent::Kind::Key:
-        Input::feedKey(static_cast<Key>(e.code), e.down);
-        break;
-    case DeviceEvent::Kind::PointerMove:
-        Input::feedPointerPosition({e.x, e.y});
-        break;
-    case DeviceEvent::Kind::PointerButton:
-        Input::feedPointerButton(e.code, e.down);
-        break;
-    case DeviceEvent::Kind::Touch:
-        Input::feedTouch(e.code, {e.x, e.y}, e.down);
-        break;
-    case DeviceEvent::Kind::PadButton:
-        Input::feedGamepadButton(e.padButtonCode(), e.down, e.padNumber());
-        break;
-    case DeviceEvent::Kind::PadStick:
-        Input::feedGamepadStick({e.x, e.y});
-        break;
-    case DeviceEvent::Kind::PadStickOf:
-        Input::feedGamepadStick({e.x, e.y}, e.padNumber());
-        break;
     case DeviceEvent::Kind::Focus:
-        if (!e.down) Input::clear(); // keys let go while away must not stay held
+        // Keys let go while away must not stay held (a replay playing keeps its own).
+        if (!e.down && !FrameTape::playing()) Input::clear();
         World::current().notifyFocus(e.down);
         World::current().notifyPause(!e.down);
         // Away, the session scheduler brings the reminders; back, the game shows its own.
@@ -51,7 +35,7 @@ void applyDeviceEvent(const DeviceEvent& e) {
             Screen::setSafeAreaInsets(e.insets);
         }
         break;
-    case DeviceEvent::Kind::Count:
+    default:
         break;
     }
 }

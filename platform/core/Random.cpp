@@ -34,6 +34,12 @@ void Random::seed(std::uint64_t seed) {
     effectsState().seed(seed ^ 0x6566'6665'6374ULL);
     g_draws = 0;
 }
+void Random::restore(std::uint64_t seed, std::uint64_t draws) {
+    Random::seed(seed);
+    gameState().discard(draws);
+    g_draws = draws;
+}
+
 std::uint64_t Random::currentSeed() {
     return g_seed;
 }

@@ -11,6 +11,9 @@ class Random {
     static std::uint64_t currentSeed();
     // Raw numbers drawn since the last seed: with the seed, the source's whole state.
     static std::uint64_t draws();
+    // Puts the source back where it stood after `draws` numbers from `seed` (the effects' source
+    // starts again from the seed).
+    static void restore(std::uint64_t seed, std::uint64_t draws);
     // Uniform integer in [min, max); returns min when max <= min.
     static int range(int min, int max);
     // Uniform float in [min, max].

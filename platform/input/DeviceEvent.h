@@ -58,6 +58,17 @@ struct DeviceEvent {
         return {Kind::Resize, 0,     false, static_cast<float>(width), static_cast<float>(height),
                 dpi,          scale, insets};
     }
+    // A key, the pointer, a touch or a gamepad: what the players do, as against the window's own
+    // news (focus, size).
+    bool fromPlayer() const { return kind != Kind::Focus && kind != Kind::Resize && kind != Kind::Count; }
+    // A key, a button or a finger went down.
+    bool isPress() const {
+        return down && (kind == Kind::Key || kind == Kind::PointerButton || kind == Kind::PadButton ||
+                        kind == Kind::Touch);
+    }
 };
+
+// Hands a player's event (fromPlayer) to Input; false, and nothing done, for any other.
+bool feedInput(const DeviceEvent& e);
 
 } // namespace engine

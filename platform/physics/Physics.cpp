@@ -24,6 +24,10 @@ bool triggersHit(QueryTriggerInteraction q) {
 }
 } // namespace
 
+bool Physics::startAfresh() {
+    return PhysicsWorld::startAfresh();
+}
+
 Vec3 Physics::gravity() {
     return PhysicsWorld::instance().gravity();
 }

@@ -94,6 +94,11 @@ class Physics {
 
     // Moves every body whose transform code has changed, so queries see it before the next step.
     static void syncTransforms();
+    // Starts a new physics world when nothing is left in the old one (after a scene load), so
+    // that the simulation from here on does not depend on what came before: Bullet's broadphase
+    // keeps the shape of its tree and the order of its pairs from everything it held. Gravity and
+    // the layer matrix stay. False (and nothing changes) while a collider, body or joint lives.
+    static bool startAfresh();
     // Number of simulation steps taken since the physics world was created.
     static long long stepCount();
     // Adds the pose and velocities of every rigid body to a state hash (nothing without a world).

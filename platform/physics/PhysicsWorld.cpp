@@ -96,6 +96,21 @@ bool PhysicsWorld::resetPending() {
     return g_stale;
 }
 
+bool PhysicsWorld::startAfresh() {
+    if (!g_world || g_stale) return true; // the next use makes a new one anyway
+    PhysicsWorld& old = *g_world;
+    if (!old.proxies_.empty() || !old.colliders_.empty() || !old.bodies_.empty() || !old.joints_.empty())
+        return false;
+    const Vec3 gravity = old.gravity_;
+    unsigned layerMask[Physics::kLayerCount];
+    std::copy(std::begin(old.layerMask_), std::end(old.layerMask_), layerMask);
+    delete g_world;
+    g_world = new PhysicsWorld();
+    g_world->setGravity(gravity);
+    std::copy(std::begin(layerMask), std::end(layerMask), g_world->layerMask_);
+    return true;
+}
+
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());

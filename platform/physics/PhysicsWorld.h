@@ -271,6 +271,9 @@ class PhysicsWorld {
 
     // True between World::reset() and the next use (nothing may be delivered then).
     static bool resetPending();
+    // Replaces an empty world (no collider, body or joint left) by a new one with the same
+    // gravity and layer matrix; false when something still lives in it.
+    static bool startAfresh();
     // Used by the Bullet callbacks.
     bool pairAllowed(const Proxy& a, const Proxy& b) const;
     static bool broadphaseAllowed(const Proxy& a, const Proxy& b);

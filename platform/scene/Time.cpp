@@ -10,6 +10,25 @@ Time::State& Time::state() {
     return s;
 }
 
+Time::Clock Time::clock() {
+    const State& s = state();
+    return {s.timeScale, s.holdScale,     s.fixedDeltaTime,   s.time,  s.unscaledTime,
+            s.realtime,  s.levelLoadTime, s.fixedAccumulator, s.pauses};
+}
+
+void Time::setClock(const Clock& c) {
+    State& s = state();
+    s.timeScale = c.timeScale;
+    s.holdScale = c.holdScale;
+    s.fixedDeltaTime = c.fixedDeltaTime;
+    s.time = c.time;
+    s.unscaledTime = c.unscaledTime;
+    s.realtime = c.realtime;
+    s.levelLoadTime = c.levelLoadTime;
+    s.fixedAccumulator = c.fixedAccumulator;
+    s.pauses = c.pauses;
+}
+
 float Time::deltaTime() {
     return state().inFixedStep ? state().fixedDeltaTime : state().deltaTime;
 }

@@ -44,6 +44,17 @@ class Time {
     // Longest frame the simulation accepts (longer ones are cut, as after a stall).
     static constexpr float kMaximumDeltaTime = 1.f / 3.f;
 
+    // The clocks as they stand (every time, scale, pause and the physics step's leftover), to
+    // start a stretch of play again from the very same moment: a replay of a part of the run.
+    // The frame count and the frame-rate target are not part of it.
+    struct Clock {
+        float timeScale = 1, holdScale = 1, fixedDeltaTime = 0.02f;
+        double time = 0, unscaledTime = 0, realtime = 0, levelLoadTime = 0, fixedAccumulator = 0;
+        std::vector<std::string> pauses;
+    };
+    static Clock clock();
+    static void setClock(const Clock& clock);
+
   private:
     friend class World;
     struct State {

@@ -229,6 +229,7 @@ void World::tick(float unscaledDelta) {
     // A frame run from inside a frame would walk and free the lists the outer one is walking.
     TF_ASSERT(!inFrame_, "a frame started from inside a frame");
     inFrame_ = true;
+    if (frameTimeSource_) unscaledDelta = frameTimeSource_(unscaledDelta);
     advanceTime(unscaledDelta);
     hook(FramePhase::Input).invoke();
     runStarts();
@@ -382,6 +383,7 @@ void World::reset() {
     pendingLoad_ = nullptr;
     active_ = {};
     sceneLoaded_.clear();
+    frameTimeSource_ = nullptr;
     batchDepth_ = 0;
     quitRequested_ = false;
     exitCode_ = 0;

@@ -58,6 +58,10 @@ class World {
     // Runs n frames of dt real seconds each.
     void runFrames(int n, float dt = 1.f / 60.f);
     Event<>& hook(FramePhase phase) { return hooks_[static_cast<int>(phase)]; }
+    // What plays recorded frames inside the run (a replay of a round) gives each frame its
+    // recorded time: called first in every frame with the loop's time, it returns the one to run.
+    // One at a time; an empty function gives the loop's time back.
+    void setFrameTimeSource(std::function<float(float)> source) { frameTimeSource_ = std::move(source); }
     void notifyPause(bool paused);
     void notifyFocus(bool focused);
     // Ends the run after this frame; a non-zero exit code reports a fatal error (already logged).
@@ -143,6 +147,7 @@ class World {
     CoroutineScheduler scheduler_;
     int batchDepth_ = 0;
     bool inFrame_ = false; // tick() is running
+    std::function<float(float)> frameTimeSource_;
     bool needsCompact_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
