@@ -14,6 +14,9 @@
   compat      a browser without WebAssembly's legacy exception opcodes gets the other build, which
               reaches the menu and starts level 1
   nocompile   a module the browser cannot compile gives a message saying what to do
+  versus      on a landscape tablet two players take seats by touch and one with a gamepad (the
+              browser's Gamepad API); each touch player gets controls in their corner, every
+              player moves their own fighter, and the round plays to its end
   stoppers    no WebGL 2, storage refused, out of memory at the start and while playing: each gives
               its message in the player's language (English, Russian) saying what to do
   slow        (a measurement, not a test) the time to the menu over an emulated phone network
@@ -126,10 +129,13 @@ def wait_for_sound(b, timeout=10):
         time.sleep(0.1)
 
 
-def tap_play(b):
-    play = find_label(b, "PLAY")
-    x, y = to_css(b, play["rect"])
+def tap_label(b, text):
+    x, y = to_css(b, find_label(b, text)["rect"])
     b.tap(x, y)
+
+
+def tap_play(b):
+    tap_label(b, "PLAY")
     return b.wait_for(r"analytics: .*level_start.*", 60)
 
 
@@ -441,6 +447,91 @@ def case_nocompile(b, server, args):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# A gamepad as the browser's Gamepad API shows one (Chromium has none to offer headless): a
+# standard-mapping pad the page's navigator.getGamepads() returns, announced by gamepadconnected.
+# tfPad({button: held}, {axis: value}) changes it as a player's hands would.
+FAKE_PAD = """(() => {
+  const button = () => ({pressed: false, touched: false, value: 0});
+  const pad = {id: "Test pad (STANDARD GAMEPAD)", index: 0, connected: true, mapping: "standard",
+               timestamp: 1, axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, button)};
+  navigator.getGamepads = () => [pad, null, null, null];
+  const e = new Event("gamepadconnected");
+  Object.defineProperty(e, "gamepad", {value: pad});
+  window.dispatchEvent(e);
+  window.tfPad = (buttons, axes) => {
+    for (const [i, on] of Object.entries(buttons || {})) pad.buttons[i] = {pressed: on, touched: on, value: on ? 1 : 0};
+    for (const [i, v] of Object.entries(axes || {})) pad.axes[i] = v;
+    pad.timestamp += 1;
+  };
+})()"""
+PAD_A, PAD_START = 0, 9
+
+
+def press_pad(b, button):
+    b.evaluate("tfPad({%d: true})" % button)
+    time.sleep(0.3)
+    b.evaluate("tfPad({%d: false})" % button)
+
+
+def seat_markers(b):
+    """The screen position of each fighter's seat marker (P1 to P4 over its head)."""
+    return {l["text"]: l["rect"] for l in ui_texts(b) if l["name"] == "Seat"}
+
+
+def case_versus(b, server, args):
+    open_menu(b, server)
+    tap_label(b, "VERSUS")
+    b.wait_for(r"First frame of scene 'versusLobby' drawn", 60)
+    # Seats 1 and 2 by a tap on their JOIN, seat 3 by the gamepad's A.
+    for seat in ("P1", "P2"):
+        x, y = to_css(b, nearest_label(b, "JOIN", seat)["rect"])
+        b.tap(x, y)
+        time.sleep(0.3)
+    b.evaluate(FAKE_PAD)
+    time.sleep(0.3)
+    press_pad(b, PAD_A)
+    time.sleep(0.5)
+    status = [l["text"] for l in ui_texts(b) if l["name"] == "Status"]
+    print("lobby: %s" % status)
+    assert status[:3] == ["TOUCH", "TOUCH", "GAMEPAD 1"], status
+    if args.get("screenshot"):
+        with open(args["screenshot"].replace(".png", "-lobby.png"), "wb") as f:
+            f.write(b.screenshot())
+    press_pad(b, PAD_START)
+    b.wait_for(r"versus: round 1 on", 30)
+    time.sleep(1.5)  # the fighters come in
+    # The two touch players' controls, each in its own bottom corner, neither on the other.
+    sticks = [j["rect"] for j in input_state(b)["joysticks"]]
+    width, height = b.evaluate("[Module.canvas.width, Module.canvas.height]")
+    print("screen %dx%d, sticks %s" % (width, height, sticks))
+    assert len(sticks) == 2, "not one stick per touch player: %s" % sticks
+    left, right = sorted(sticks, key=lambda r: r["x"])
+    assert left["x"] + left["width"] < width / 3 and right["x"] > width * 2 / 3, "the sticks are not in two corners"
+    assert all(r["y"] + r["height"] < height / 2 for r in sticks), "the sticks are not at the bottom"
+    # Seat 1's thumb pushes its stick up (away from the camera) and the gamepad its stick left
+    # (seat 3 comes in on the left): each moves its own fighter, away from the others, and seat 2
+    # stands. (A real stick never rests at exactly 0: it trembles first.)
+    before = seat_markers(b)
+    sx, sy = to_css(b, left)
+    b.touch("touchStart", [(1, sx, sy)])
+    b.touch("touchMove", [(1, sx, sy - 60)])
+    b.evaluate("tfPad({}, {0: 0.01, 1: 0.01})")
+    time.sleep(0.1)
+    b.evaluate("tfPad({}, {0: -1})")
+    time.sleep(3.0)
+    after = seat_markers(b)
+    print("markers before %s\nafter %s" % (before, after))
+    if args.get("screenshot"):
+        with open(args["screenshot"], "wb") as f:
+            f.write(b.screenshot())
+    assert after["P1"]["y"] > before["P1"]["y"] + 25, "the touch player's fighter did not go up the screen"
+    assert after["P3"]["x"] < before["P3"]["x"] - 40, "the gamepad's fighter did not go left"
+    # They walk on off the arena: seat 2 is the last one standing.
+    print(b.wait_for(r"versus: round 1 (won|drawn)", 90))
+    b.touch("touchEnd", [])
+    assert any(re.search(r"versus: round 1 won by seat 2\b", l) for l in b.lines()), "seat 2 did not win the round"
+
+
 # What stops the game, each as a real browser meets it: (name, Chromium flags, profile settings,
 # the browser's language, what the page does once the game runs, the message's reason, words the
 # message says, and the button that goes on from it with a label of the menu it leads to).
@@ -508,7 +599,7 @@ def case_slow(b, server, args):
 CASES = {"boot": case_boot, "play": case_play, "autoplay": case_autoplay, "reload": case_reload,
          "multitouch": case_multitouch, "tall": case_tall, "size": case_size,
          "install": case_install, "tabs": case_tabs, "compat": case_compat, "nocompile": case_nocompile,
-         "stoppers": case_stoppers, "slow": case_slow}
+         "versus": case_versus, "stoppers": case_stoppers, "slow": case_slow}
 OWN_BROWSERS = {"stoppers"}  # cases that start a browser of their own for every row
 
 
@@ -534,6 +625,8 @@ def main():
         b = Browser(flags=[NO_LEGACY_EH])
     elif case == "tall":
         b = Browser(390, 844)
+    elif case == "versus":
+        b = Browser(1180, 820)  # a tablet held landscape
     else:
         b = Browser(autoplay=case != "boot")
     try:
