@@ -1,5 +1,7 @@
 #include "game/scenes/VersusLobbyScene.h"
 
+#include "framework/ui/Locale.h"
+#include "framework/ui/UISafeArea.h"
 #include "game/menu/MenuUI.h"
 #include "game/menu/SkinLibrary.h"
 #include "game/scenes/FightCharacters.h"
@@ -8,8 +10,9 @@
 #include "game/scenes/VersusWidgets.h"
 #include "game/versus/VersusLobby.h"
 #include "game/versus/VersusMarker.h"
+#include "game/versus/VersusTexts.h"
+#include "platform/assets/UiLayout.h"
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -17,7 +20,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/SafeAreaFit.h"
 #include "platform/ui/Text.h"
 
 namespace scenes {
@@ -25,23 +27,14 @@ namespace scenes {
 namespace {
 
 using engine::Color;
-using engine::Vec2;
 
 const Color kGreen{0.2f, 0.7f, 0.3f, 1}, kGrey{0.35f, 0.35f, 0.42f, 1}, kBlue{0.25f, 0.45f, 0.85f, 1};
 
-// One seat's panel between the title and the buttons: the four side by side on a wide screen,
-// two above two on a portrait or a squarer one (a tablet).
-VersusLobby::SeatView seatPanel(engine::Transform& root, int seat, bool wide) {
-    Vec2 min, max;
-    if (wide) {
-        min = {0.25f * static_cast<float>(seat), 0.14f};
-        max = {min.x + 0.25f, 0.86f};
-    } else {
-        min = {seat % 2 == 0 ? 0.f : 0.5f, seat < 2 ? 0.5f : 0.13f};
-        max = {min.x + 0.5f, seat < 2 ? 0.88f : 0.5f};
-    }
-    engine::GameObject& holder = versusArea(root, "Seat" + std::to_string(seat + 1), min, max);
-    engine::GameObject& panelGo = versusArea(holder.transform(), "Panel", {0, 0}, {1, 1}, {0, 0}, {-24, -24});
+// One seat's panel between the title and the buttons, placed by the lobby's layout: the four side
+// by side on a landscape screen, two above two on a portrait one; their insides alike.
+VersusLobby::SeatView seatPanel(engine::Transform& root, const engine::UiLayout& L, int seat) {
+    engine::GameObject& holder = versusArea(root, L, "Seat" + std::to_string(seat + 1));
+    engine::GameObject& panelGo = versusArea(holder.transform(), L, "Seat/Panel");
     VersusLobby::SeatView v;
     auto& panel = panelGo.addComponent<engine::Image>();
     Color c = VersusMarker::seatColor(seat);
@@ -50,15 +43,15 @@ VersusLobby::SeatView seatPanel(engine::Transform& root, int seat, bool wide) {
     panel.raycastTarget = false;
     v.panel = &panel;
     engine::Transform& p = panelGo.transform();
-    versusText(p, "Title", "P" + std::to_string(seat + 1), {0.5f, 1.f}, {0, -55}, {300, 90}, 68).color = c;
-    v.status = &versusText(p, "Status", "", {0.5f, 1.f}, {0, -125}, {420, 50}, 36);
+    versusText(p, L, "Seat/Title", "P" + std::to_string(seat + 1)).color = c;
+    v.status = &versusText(p, L, "Seat/Status", std::string());
     // The skin between its arrows; JOIN or TEAM and BOT along the bottom.
-    v.skin = &versusText(p, "Skin", "", {0.5f, 0.5f}, {0, 0}, {150, 60}, 34);
-    v.skinLeft = &versusButton(p, "SkinLeft", "<", {0.5f, 0.5f}, {-145, 0}, {130, 130}, kGrey);
-    v.skinRight = &versusButton(p, "SkinRight", ">", {0.5f, 0.5f}, {145, 0}, {130, 130}, kGrey);
-    v.join = &versusButton(p, "Join", "JOIN", {0.5f, 0.f}, {-105, 78}, {190, 130}, kGreen);
-    v.team = &versusButton(p, "Team", "TEAM", {0.5f, 0.f}, {-105, 78}, {190, 130}, kBlue);
-    v.bot = &versusButton(p, "Bot", "BOT", {0.5f, 0.f}, {105, 78}, {190, 130}, kGrey);
+    v.skin = &versusText(p, L, "Seat/Skin", std::string());
+    v.skinLeft = &versusButton(p, L, "Seat/SkinLeft", "<", kGrey);
+    v.skinRight = &versusButton(p, L, "Seat/SkinRight", ">", kGrey);
+    v.join = &versusButton(p, L, "Seat/Join", versus_text::kJoin, kGreen);
+    v.team = &versusButton(p, L, "Seat/Team", versus_text::kTeam, kBlue);
+    v.bot = &versusButton(p, L, "Seat/Bot", versus_text::kBot, kGrey);
     return v;
 }
 
@@ -75,22 +68,23 @@ void buildVersusLobbyScene() {
     camGo.setTag("MainCamera");
     camGo.addComponent<engine::Camera>().backgroundColor = {0.16f, 0.18f, 0.3f, 1};
 
+    const engine::UiLayout L = engine::UiLayout::load("versusLobby").value_or(engine::UiLayout{});
     engine::GameObject& canvasGo = engine::GameObject::create("VersusLobbyCanvas");
+    canvasGo.addComponent<engine::RectTransform>();
     canvasGo.addComponent<engine::Canvas>();
-    engine::GameObject& rootGo = versusArea(canvasGo.transform(), "Lobby", {0, 0}, {1, 1});
-    rootGo.addComponent<engine::SafeAreaFit>();
-    engine::Transform& root = rootGo.transform();
-    versusText(root, "Title", "VERSUS", {0.5f, 1.f}, {0, -90}, {700, 120}, 96);
-    auto& lobby = rootGo.addComponent<VersusLobby>();
+    canvasGo.addComponent<Vornkit::Locale>().InitNow(); // the player's language from the first frame
+    engine::Transform& root = Vornkit::UISafeArea::panel(canvasGo.transform());
+    root.gameObject().setName("Lobby");
+    versusText(root, L, "Title", menu_text::kVersus);
+    auto& lobby = root.gameObject().addComponent<VersusLobby>();
     lobby.matchScene = kVersusScene;
     lobby.backScene = kGameScene;
     for (int seat = 0; seat < VersusSetup::kSeats; ++seat)
-        lobby.views[static_cast<std::size_t>(seat)] = seatPanel(
-            root, seat, engine::Screen::width() >= 1.6f * static_cast<float>(engine::Screen::height()));
-    lobby.back = &versusButton(root, "Back", "BACK", {0.f, 0.f}, {150, 90}, {240, 130}, kGrey);
-    lobby.teams = &versusButton(root, "Teams", "", {0.5f, 0.f}, {0, 90}, {340, 130}, kBlue);
+        lobby.views[static_cast<std::size_t>(seat)] = seatPanel(root, L, seat);
+    lobby.back = &versusButton(root, L, "Back", versus_text::kBack, kGrey);
+    lobby.teams = &versusButton(root, L, "Teams", std::string(), kBlue);
     lobby.teamsLabel = lobby.teams->gameObject().getComponentInChildren<engine::Text>();
-    lobby.fight = &versusButton(root, "Fight", "FIGHT!", {1.f, 0.f}, {-170, 90}, {280, 130}, kGreen);
+    lobby.fight = &versusButton(root, L, "Fight", versus_text::kFight, kGreen);
     const auto& skins = SkinLibrary::skins();
     for (std::size_t i = 0; i < skins.size(); ++i) {
         lobby.skinNames.push_back(skins[i] ? skins[i]->name : std::string());

@@ -3,6 +3,8 @@
 #include "game/scenes/VersusLobbyScene.h"
 #include "game/scenes/VersusWidgets.h"
 
+#include "framework/ui/Locale.h"
+#include "framework/ui/UISafeArea.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
@@ -21,8 +23,10 @@
 #include "game/versus/VersusMarker.h"
 #include "game/versus/VersusMatch.h"
 #include "game/versus/VersusReplay.h"
+#include "game/versus/VersusTexts.h"
 #include "game/versus/VersusTouchCluster.h"
 #include "platform/app/CommandLine.h"
+#include "platform/assets/UiLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/PlayerInput.h"
@@ -37,7 +41,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/SafeAreaFit.h"
 #include "platform/ui/ScreenButton.h"
 #include "platform/ui/Text.h"
 
@@ -84,42 +87,46 @@ engine::GameObject& floorRing(int seat) {
     return go;
 }
 
-// A touch player's stick and buttons in the seat's corner: seats 1 and 2 at the bottom, 3 and 4
-// at the top, odd seats on the left.
-void buildTouchCluster(engine::Transform& canvas, int seat) {
-    const engine::Vec2 corner{seat % 2 == 0 ? 0.f : 1.f, seat < 2 ? 0.f : 1.f};
-    const engine::Vec2 inwards{corner.x == 0 ? 1.f : -1.f, corner.y == 0 ? 1.f : -1.f};
-    engine::GameObject& holder = versusArea(canvas, "Touch" + std::to_string(seat + 1), {0, 0}, {1, 1});
+// A touch player's stick and buttons in the seat's corner, as the round's layout places them:
+// seats 1 and 2 at the bottom, 3 and 4 at the top, odd seats on the left.
+void buildTouchCluster(engine::Transform& canvas, const engine::UiLayout& L, int seat) {
+    const std::string name = "Touch" + std::to_string(seat + 1);
+    engine::GameObject& holder = versusArea(canvas, L, name);
     auto& cluster = holder.addComponent<VersusTouchCluster>();
     cluster.seat = seat;
-    auto place = [&](engine::Component& c, engine::Vec2 at) {
-        auto* rect = c.getComponent<engine::RectTransform>();
-        rect->setAnchors(corner, corner);
-        rect->setAnchoredPosition(at * inwards);
+    auto sizeOf = [&](const std::string& key) {
+        const engine::UiElementDef* e = L.find(key);
+        return e ? e->portrait.size.x : 130.f;
     };
-    engine::Joystick& stick = engine::Joystick::create(holder.transform(), {0, 0}, 260.f);
+    engine::Joystick& stick = engine::Joystick::create(holder.transform(), {0, 0}, sizeOf(name + "/Stick"));
     stick.followsKeys = false;
-    place(stick, {160, 160});
+    stick.gameObject().setName("Stick");
+    L.place(*stick.getComponent<engine::RectTransform>(), name + "/Stick");
     cluster.stick = &stick;
     struct Key {
-        const char* label;
-        engine::Vec2 at;
-        float size;
+        const char* part;
+        menu_text::Sid caption;
         engine::Ref<engine::ScreenButton>* slot;
     };
     for (const Key& k :
-         {Key{"PUNCH", {395, 110}, 160, &cluster.punch}, Key{"RUN", {375, 295}, 130, &cluster.run},
-          Key{"SKILL", {160, 375}, 130, &cluster.skill}}) {
+         {Key{"Punch", menu_text::kPunch, &cluster.punch}, Key{"Run", menu_text::kRun, &cluster.run},
+          Key{"Skill", versus_text::kSkill, &cluster.skill}}) {
+        const std::string key = name + "/" + k.part;
         engine::ScreenButton& b =
-            engine::ScreenButton::create(holder.transform(), "", k.label, {0, 0}, k.size);
-        place(b, k.at);
+            engine::ScreenButton::create(holder.transform(), "", "", {0, 0}, sizeOf(key));
+        b.gameObject().setName(k.part);
+        L.place(*b.getComponent<engine::RectTransform>(), key);
+        if (auto* caption = b.gameObject().getComponentInChildren<engine::Text>()) {
+            if (L.fontSize(key) > 0) caption->fontSize = L.fontSize(key);
+            menu_text::bind(*caption, k.caption);
+        }
         *k.slot = &b;
     }
 }
 
 // The seats' fighters, dressed in their skins and outlined in their colours, with their marks.
 void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning, const FightEffects& effects,
-                   engine::Transform& labels, engine::Camera& camera) {
+                   engine::Transform& labels, const engine::UiLayout& L, engine::Camera& camera) {
     const VersusSetup& setup = VersusSession::setup;
     for (int seat = 0; seat < VersusSetup::kSeats; ++seat) {
         const SeatSetup& s = setup.seats[static_cast<std::size_t>(seat)];
@@ -140,14 +147,14 @@ void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning
         marker.ring = &floorRing(seat);
         marker.floorHeight = centre.y + 0.02f;
         marker.camera = &camera;
-        engine::Text& number = versusText(labels, "Seat", "", {0.5f, 0.5f}, {0, 0}, {120, 80}, 56);
-        number.text = "P" + std::to_string(seat + 1);
+        engine::Text& number = versusText(labels, L, "SeatNumber", "P" + std::to_string(seat + 1));
+        number.gameObject().setName("Seat");
         number.color = VersusMarker::seatColor(seat);
         marker.label = number.gameObject().getComponent<engine::RectTransform>();
 
         if (!s.bot) {
             engine::PlayerInput::assign(seat, s.device);
-            if (s.device.device == engine::SeatDevice::Touch) buildTouchCluster(labels, seat);
+            if (s.device.device == engine::SeatDevice::Touch) buildTouchCluster(labels, L, seat);
             continue;
         }
         auto& bot = engine::GameObject::create("Bot " + std::to_string(seat + 1)).addComponent<VersusBot>();
@@ -160,32 +167,36 @@ void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning
     }
 }
 
-engine::Transform& buildHud() {
+// The round's words and buttons, inside the safe area; returns the layer the seat marks and the
+// touch players' clusters go on.
+engine::Transform& buildHud(const engine::UiLayout& L) {
     engine::GameObject& canvasGo = engine::GameObject::create("VersusCanvas");
+    canvasGo.addComponent<engine::RectTransform>();
     canvasGo.addComponent<engine::Canvas>();
-    engine::GameObject& safe = versusArea(canvasGo.transform(), "SafeArea", {0, 0}, {1, 1});
-    safe.addComponent<engine::SafeAreaFit>();
-    engine::Transform& root = safe.transform();
-    engine::GameObject& labelsGo = versusArea(root, "SeatLabels", {0, 0}, {1, 1});
+    canvasGo.addComponent<Vornkit::Locale>().InitNow(); // the player's language from the first frame
+    engine::Transform& root = Vornkit::UISafeArea::panel(canvasGo.transform());
+    engine::GameObject& labelsGo = engine::GameObject::create("SeatLabels", &root);
+    labelsGo.addComponent<engine::RectTransform>().stretchToParent();
     auto& hud = canvasGo.addComponent<VersusHud>();
-    hud.score = &versusText(root, "Score", "", {0.5f, 1.f}, {0, -70}, {600, 80}, 52);
-    hud.banner = &versusText(root, "Banner", "", {0.5f, 0.5f}, {0, 200}, {1000, 140}, 80);
-    engine::GameObject& result = versusArea(root, "Result", {0, 0}, {1, 1});
-    auto resultButton = [&](const char* name, const char* caption, float x, auto action) {
-        versusButton(result.transform(), name, caption, {0.5f, 0.5f}, {x, -60}, {300, 130},
-                     {0.2f, 0.7f, 0.3f, 1})
-            .onClick.subscribe(action);
-    };
-    resultButton("Rematch", "REMATCH", -180, [] {
+    hud.score = &versusText(root, L, "Score", std::string());
+    hud.banner = &versusText(root, L, "Banner", std::string());
+    engine::Text& hint = versusText(root, L, "SkipHint", versus_text::kSkipHint);
+    hud.skipHint = &hint.gameObject();
+    hint.gameObject().setActive(false);
+    engine::GameObject& result = engine::GameObject::create("Result", &root);
+    result.addComponent<engine::RectTransform>().stretchToParent();
+    const engine::Color green{0.2f, 0.7f, 0.3f, 1};
+    versusButton(result.transform(), L, "Rematch", versus_text::kRematch, green).onClick.subscribe([] {
         VersusSession::begin(VersusSession::setup);
         VersusSession::seed = engine::Random::bits();
         engine::World::current().loadScene(kVersusScene);
     });
-    resultButton("Lobby", "LOBBY", 180, [] { engine::World::current().loadScene(kVersusLobbyScene); });
+    versusButton(result.transform(), L, "Lobby", versus_text::kLobby, green).onClick.subscribe([] {
+        engine::World::current().loadScene(kVersusLobbyScene);
+    });
     hud.resultButtons = &result;
     result.setActive(false);
-    engine::Button& replay =
-        versusButton(root, "Replay", "REPLAY", {0.5f, 0.5f}, {0, -230}, {300, 130}, {0.25f, 0.45f, 0.85f, 1});
+    engine::Button& replay = versusButton(root, L, "Replay", versus_text::kReplay, {0.25f, 0.45f, 0.85f, 1});
     replay.onClick.subscribe([] { VersusReplay::play(kVersusScene); });
     hud.replayButton = &replay.gameObject();
     replay.gameObject().setActive(false);
@@ -266,8 +277,9 @@ void buildVersusScene() {
     VersusMatch& match = matchGo.addComponent<VersusMatch>();
     match.sceneName = kVersusScene;
     match.floorMask = floorMask();
-    engine::Transform& labels = buildHud();
-    buildFighters(match, {centre.x, floorTop, centre.z}, tuning, effects, labels, camera);
+    const engine::UiLayout layout = engine::UiLayout::load("versus").value_or(engine::UiLayout{});
+    engine::Transform& labels = buildHud(layout);
+    buildFighters(match, {centre.x, floorTop, centre.z}, tuning, effects, labels, layout, camera);
 
     auto& follow = camGo.addComponent<VersusCamera>();
     follow.camera = &camera;

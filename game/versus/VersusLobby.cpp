@@ -1,5 +1,6 @@
 #include "game/versus/VersusLobby.h"
 
+#include "game/versus/VersusTexts.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
@@ -13,20 +14,33 @@
 namespace {
 
 std::string deviceName(const engine::JoinDevice& d) {
+    using namespace versus_text;
     switch (d.device) {
     case engine::SeatDevice::KeyboardLeft:
-        return "KEYS W A S D";
+        return menu_text::tr(kKeysLeft);
     case engine::SeatDevice::KeyboardRight:
-        return "KEYS ARROWS";
+        return menu_text::tr(kKeysRight);
     case engine::SeatDevice::Gamepad:
-        return "GAMEPAD " + std::to_string(d.gamepad);
+        return menu_text::format(menu_text::tr(kGamepad), d.gamepad);
     case engine::SeatDevice::Touch:
-        return "TOUCH";
+        return menu_text::tr(kTouch);
     case engine::SeatDevice::Bot:
     case engine::SeatDevice::None:
         break;
     }
     return "";
+}
+
+const menu_text::Sid& botName(BotLevel level) {
+    switch (level) {
+    case BotLevel::Easy:
+        return versus_text::kBotEasy;
+    case BotLevel::Hard:
+        return versus_text::kBotHard;
+    case BotLevel::Normal:
+        break;
+    }
+    return versus_text::kBotNormal;
 }
 
 std::string upper(std::string s) {
@@ -161,8 +175,8 @@ bool VersusLobby::startMatch() {
 
 std::string VersusLobby::statusText(int seat) const {
     const SeatSetup& s = setup_.seats[static_cast<std::size_t>(seat)];
-    if (!s.taken) return "PRESS PUNCH TO JOIN";
-    if (s.bot) return "BOT " + upper(botLevelName(s.level));
+    if (!s.taken) return menu_text::tr(versus_text::kPressToJoin);
+    if (s.bot) return menu_text::tr(botName(s.level));
     return deviceName(s.device);
 }
 
@@ -199,9 +213,8 @@ void VersusLobby::refresh() {
             std::string name = s.skin >= 0 && s.skin < static_cast<int>(skinNames.size())
                                    ? skinNames[static_cast<std::size_t>(s.skin)]
                                    : "SKIN " + std::to_string(s.skin + 1);
-            t->text = !s.taken       ? ""
-                      : setup_.teams ? upper(name) + (s.team == 0 ? "  (RED)" : "  (BLUE)")
-                                     : upper(name);
+            const menu_text::Sid& team = s.team == 0 ? versus_text::kRedTeam : versus_text::kBlueTeam;
+            t->text = !s.taken ? "" : setup_.teams ? upper(name) + "  " + menu_text::tr(team) : upper(name);
         }
         if (engine::Button* b = v.join.get()) b->gameObject().setActive(!s.taken);
         if (engine::Button* b = v.bot.get()) b->gameObject().setActive(!s.taken || s.bot);
@@ -211,5 +224,6 @@ void VersusLobby::refresh() {
         if (engine::Image* p = v.panel.get()) p->color.a = s.taken ? 0.85f : 0.45f;
     }
     if (engine::Button* b = fight.get()) b->interactable = setup_.playable();
-    if (engine::Text* t = teamsLabel.get()) t->text = setup_.teams ? "TEAMS: 2 V 2" : "TEAMS: OFF";
+    if (engine::Text* t = teamsLabel.get())
+        t->text = menu_text::tr(setup_.teams ? versus_text::kTeamsOn : versus_text::kTeamsOff);
 }

@@ -8,8 +8,14 @@
 #include "game/flow/ClaimUI.h"
 #include "game/meta/MetaScreens.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/VersusLobbyScene.h"
+#include "game/scenes/VersusScene.h"
 #include "game/skills/SkillUI.h"
+#include "game/versus/VersusLobby.h"
+#include "game/versus/VersusMatch.h"
+#include "game/versus/VersusReplay.h"
 #include "platform/core/Screen.h"
+#include "platform/input/PlayerInput.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiDump.h"
@@ -200,6 +206,63 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesIn
         expectRulesKept("revive offer");
         ASSERT_TRUE(runUntil(60 * 10, [] { return claimShown(); }));
         expectRulesKept("failed");
+    }
+}
+
+// The versus screens on every shape, in both languages: the lobby with every kind of seat, a
+// round of four touch players (their corner clusters apart from one another and from the
+// buttons), the score between rounds with its REPLAY, the replay itself, and the result.
+TEST_P(ScreenShapesTest, TheVersusScreensKeepToTheScreenTheSafeAreaAndTheSizeRulesInBothLanguages) {
+    auto decided = [] {
+        return VersusMatch::Main && VersusMatch::Main->phase() != VersusMatch::Phase::Ready &&
+               VersusMatch::Main->phase() != VersusMatch::Phase::Fight;
+    };
+    for (int lang : {0, 1}) {
+        SCOPED_TRACE(lang ? "Russian" : "English");
+        clearStatics();
+        engine::Prefs::deleteAll();
+        engine::Prefs::setInt("Lang", lang);
+        world().loadSceneNow(scenes::kVersusLobbyScene);
+        frames(1);
+        VersusLobby::Main->join({engine::SeatDevice::KeyboardLeft, 0});
+        VersusLobby::Main->join({engine::SeatDevice::Gamepad, 2});
+        VersusLobby::Main->cycleBot(2);
+        VersusLobby::Main->joinByTouch(3);
+        frames(2);
+        expectRulesKept("versus lobby");
+        VersusLobby::Main->leave(1);
+        VersusLobby::Main->toggleTeams();
+        frames(2);
+        expectRulesKept("versus lobby, teams and an empty seat");
+
+        VersusSetup setup;
+        for (int seat = 0; seat < VersusSetup::kSeats; ++seat) {
+            SeatSetup& s = setup.seats[static_cast<std::size_t>(seat)];
+            s.taken = true;
+            s.device = {engine::SeatDevice::Touch, 0};
+        }
+        setup.roundsToWin = 2;
+        VersusSession::begin(setup);
+        world().loadSceneNow(scenes::kVersusScene);
+        frames(2);
+        expectRulesKept("versus round start");
+        ASSERT_TRUE(runUntil(200, [] { return VersusMatch::Main->phase() == VersusMatch::Phase::Fight; }));
+        expectRulesKept("versus round of four touch players");
+        for (int round = 0; round < 2; ++round) {
+            for (int seat = 1; seat < VersusSetup::kSeats; ++seat)
+                dropOff(*VersusMatch::Main->fighterIn(seat));
+            ASSERT_TRUE(runUntil(120, decided));
+            frames(2);
+            expectRulesKept(round == 0 ? "versus score" : "versus result");
+            if (round == 1) break;
+            ASSERT_TRUE(button("Replay"));
+            button("Replay")->onClick.invoke();
+            frames(3);
+            ASSERT_TRUE(VersusReplay::playing());
+            expectRulesKept("versus replay");
+            ASSERT_TRUE(
+                runUntil(60 * 8, [] { return VersusMatch::Main->phase() == VersusMatch::Phase::Fight; }));
+        }
     }
 }
 
