@@ -5,7 +5,8 @@
 //   BM_BareBullet/N  the same bodies, compound shapes, joints, ignored pairs and layers on a bare
 //                    Bullet world (its pair filter set before any body enters, as the game's is),
 //                    each step given the poses and velocities the game's bodies started that step
-//                    with (the ragdoll drive's motor targets among them), no engine around it;
+//                    with (the ragdoll drive's motor targets among them), and their switches
+//                    between kinematic and dynamic and between layers, no engine around it;
 //                    the contact manifolds touching after each step are counted in both worlds,
 //                    and the bench fails when they differ;
 //   BM_LevelStart/N  loading the game scene at that level and starting the fight.
@@ -226,6 +227,21 @@ struct BareFilter : btOverlapFilterCallback {
     }
 };
 
+// What a body's mode was as a step began: kinematic or dynamic, its mass and layer.
+struct BodyMode {
+    bool present = true; // in the game's world (false once the game removed it)
+    int flags = 0;       // Bullet's collision flags, without the material callback
+    btScalar invMass = 0;
+    int layer = 0;
+    bool dynamic = false;
+    bool operator==(const BodyMode&) const = default;
+};
+BodyMode modeOf(const btRigidBody& b) {
+    const Proxy* p = static_cast<const Proxy*>(b.getUserPointer());
+    return {true, b.getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK, b.getInvMass(),
+            p->cachedLayer, p->cachedDynamic};
+}
+
 struct BareWorld {
     BareFilter filter; // outlives the world, which consults it while tearing down
     btDefaultCollisionConfiguration config;
@@ -236,9 +252,30 @@ struct BareWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
-    std::vector<btRigidBody*> driven; // bodies the drive sets, in record order
-    // Per recorded step: the velocities the game's code left on each driven body before the step.
-    std::vector<std::vector<std::pair<btVector3, btVector3>>> targets;
+    std::vector<btRigidBody*> driven;              // bodies the drive sets, in record order
+    std::vector<BodyMode> modes;                   // each driven body's mode as the bare world has it now
+    std::vector<std::pair<int, int>> filterGroups; // each driven body's broadphase group and mask
+    // Puts driven body i in the mode the game's body had, as a Bullet program switching a body
+    // between kinematic and dynamic, onto another layer or out of the world does: out of the world
+    // and back in, so the filter judges its pairs again.
+    void applyMode(std::size_t i, const BodyMode& mode) {
+        btRigidBody* b = driven[i];
+        if (modes[i].present) world.removeRigidBody(b);
+        if (modes[i].present != mode.present) // the game's joints go with their body
+            for (auto& c : constraints)
+                if (&c->getRigidBodyA() == b || &c->getRigidBodyB() == b) c->setEnabled(mode.present);
+        modes[i] = mode;
+        if (!mode.present) return;
+        btVector3 inertia(0, 0, 0);
+        if (mode.invMass > 0) b->getCollisionShape()->calculateLocalInertia(1 / mode.invMass, inertia);
+        b->setMassProps(mode.invMass > 0 ? 1 / mode.invMass : 0, inertia);
+        b->setCollisionFlags(mode.flags);
+        b->updateInertiaTensor();
+        BareFilter::Object& o = filter.objects[std::size_t(filter.index.at(b))];
+        o.layer = mode.layer;
+        o.dynamic = mode.dynamic;
+        world.addRigidBody(b, filterGroups[i].first, filterGroups[i].second);
+    }
     ~BareWorld() {
         for (auto& c : constraints)
             world.removeConstraint(c.get());
@@ -394,21 +431,35 @@ void copyWorld(PhysicsWorld& engineWorld, BareWorld& bare,
 struct BodyState {
     btTransform pose;
     btVector3 linear, angular;
+    BodyMode mode;
 };
 
-// Records, just before each of the game's physics steps, the pose and velocities of every moving
-// body (what its code left there: the ragdoll drive's motor targets among them), and after each
+// Records, just before each of the game's physics steps, the pose, velocities and mode of every
+// moving body (what its code left there: the ragdoll drive's motor targets among them), and after each
 // step how many of its contact manifolds touch.
 struct Recorder {
     std::vector<btRigidBody*> bodies;
+    std::vector<unsigned long long> serials; // each body's proxy serial (its address may be reused)
     std::vector<std::vector<BodyState>> steps;
     std::vector<int> touching;
+    std::unordered_map<const btCollisionObject*, unsigned long long> live; // this step's, by serial
     static void preTick(btDynamicsWorld* w, btScalar) {
         auto* self = static_cast<Recorder*>(w->getWorldUserInfo());
-        std::vector<BodyState> v;
-        v.reserve(self->bodies.size());
-        for (btRigidBody* b : self->bodies)
-            v.push_back({b->getWorldTransform(), b->getLinearVelocity(), b->getAngularVelocity()});
+        self->live.clear();
+        for (int i = 0; i < w->getNumCollisionObjects(); ++i) {
+            const btCollisionObject* o = w->getCollisionObjectArray()[i];
+            if (const Proxy* p = static_cast<const Proxy*>(o->getUserPointer())) self->live[o] = p->serial;
+        }
+        std::vector<BodyState> v(self->bodies.size());
+        for (std::size_t i = 0; i < self->bodies.size(); ++i) {
+            const btRigidBody* b = self->bodies[i];
+            auto it = self->live.find(b);
+            if (it == self->live.end() || it->second != self->serials[i]) {
+                v[i].mode.present = false;
+                continue;
+            }
+            v[i] = {b->getWorldTransform(), b->getLinearVelocity(), b->getAngularVelocity(), modeOf(*b)};
+        }
         self->steps.push_back(std::move(v));
     }
     static void postTick(btDynamicsWorld* w, btScalar) {
@@ -430,8 +481,14 @@ void BM_BareBullet(benchmark::State& state) {
         return static_cast<Proxy*>(x->getUserPointer())->serial <
                static_cast<Proxy*>(y->getUserPointer())->serial;
     });
-    for (btRigidBody* b : rec.bodies)
-        bare->driven.push_back(map.at(b));
+    for (btRigidBody* b : rec.bodies) {
+        rec.serials.push_back(static_cast<Proxy*>(b->getUserPointer())->serial);
+        btRigidBody* copy = map.at(b);
+        bare->driven.push_back(copy);
+        bare->modes.push_back(modeOf(*b));
+        const btBroadphaseProxy* h = copy->getBroadphaseHandle();
+        bare->filterGroups.emplace_back(h->m_collisionFilterGroup, h->m_collisionFilterMask);
+    }
     btDiscreteDynamicsWorld& source = engineWorld.dynamics();
     source.setInternalTickCallback(Recorder::preTick, &rec, true);
     source.setInternalTickCallback(Recorder::postTick, &rec, false);
@@ -447,6 +504,8 @@ void BM_BareBullet(benchmark::State& state) {
         const auto& targets = rec.steps[k];
         for (std::size_t i = 0; i < bare->driven.size(); ++i) {
             btRigidBody* b = bare->driven[i];
+            if (!(targets[i].mode == bare->modes[i])) bare->applyMode(i, targets[i].mode); // rare
+            if (!targets[i].mode.present) continue;
             b->setWorldTransform(targets[i].pose);
             b->setInterpolationWorldTransform(targets[i].pose);
             b->setLinearVelocity(targets[i].linear);
