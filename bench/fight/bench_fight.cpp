@@ -118,7 +118,7 @@ void selectFightLevel(int fighters) {
 // and the physics world's own step (the PhysicsStep hook) alone.
 struct PhysicsTimer {
     engine::EventHandle frameHook = 0, startHook = 0, endHook = 0;
-    Clock::time_point frameStart, stepStart;
+    Clock::time_point frameStart, stepStart, stepEnd;
     double stepSeconds = 0;
     long long steps = 0;
     void reset() { stepSeconds = 0, steps = 0; }
@@ -139,6 +139,7 @@ void hookTimer() {
 void hookTimerEnd() {
     g_timer.endHook = engine::World::current().hook(engine::FramePhase::PhysicsStep).subscribe([] {
         const auto now = Clock::now();
+        g_timer.stepEnd = now;
         g_timer.stepSeconds += std::chrono::duration<double>(now - g_timer.stepStart).count();
         ++g_timer.steps;
     });
@@ -182,7 +183,7 @@ void BM_FightFrame(benchmark::State& state) {
         const long long before = g_timer.steps;
         world.tick(1.f / 60.f);
         if (g_timer.steps > before) // the fixed part ended with the last step's hook
-            fixed += std::chrono::duration<double>(Clock::now() - g_timer.frameStart).count();
+            fixed += std::chrono::duration<double>(g_timer.stepEnd - g_timer.frameStart).count();
     }
     const double steps = static_cast<double>(std::max(1LL, g_timer.steps));
     state.counters["fighters"] = fighterCount();
