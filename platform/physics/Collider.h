@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include <cstdint>
+#include <vector>
 
 class btCollisionShape;
 
@@ -63,8 +64,11 @@ class Collider : public Component {
         bool registered = false;
         unsigned long long order = 0; // when it was registered: the world's collider list order
         // Bits of the serials of the colliders this one was ever set to ignore (two per partner):
-        // a pair whose bits are not all here was never ignored, with no look-up in the world.
+        // a pair whose bits are not all here was never ignored, with no look-up at all.
         std::uint64_t ignoreBits = 0;
+        // Serials of the colliders this one ignores now (kept by the world, a few per collider:
+        // a fighter's bones ignore each other), read by the pair filter every step.
+        std::vector<unsigned long long> ignoring;
         Link() = default;
         Link(const Link&) {}
         Link& operator=(const Link&) { return *this; }

@@ -142,6 +142,10 @@ PhysicsWorld::~PhysicsWorld() {
     joints_.clear();
     for (Collider* c : colliders_)
         c->link_ = {};
+    for (auto& [serial, c] : ignoringColliders_) { // their pairs were this world's
+        c->link_.ignoring = {};
+        c->link_.ignoreBits = 0;
+    }
     for (Rigidbody* rb : bodies_)
         rb->link_ = {};
     for (Proxy* p : proxies_) {
@@ -375,17 +379,20 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
 
 void PhysicsWorld::setIgnore(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
-    const IgnoreKey key(a.serial(), b.serial());
     if (ignore) {
-        if (!ignoredPairs_.insert(key).second) return;
+        if (ignored(a, b)) return;
         a.link_.ignoreBits |= ignoreBitsOf(b.serial());
         b.link_.ignoreBits |= ignoreBitsOf(a.serial());
-        ignorePartners_[a.serial()].push_back(b.serial());
-        ignorePartners_[b.serial()].push_back(a.serial());
+        a.link_.ignoring.push_back(b.serial());
+        b.link_.ignoring.push_back(a.serial());
+        ignoringColliders_[a.serial()] = &a;
+        ignoringColliders_[b.serial()] = &b;
+        ++ignoredPairs_;
     } else {
-        if (ignoredPairs_.erase(key) == 0) return;
-        dropPartner(a.serial(), b.serial());
-        dropPartner(b.serial(), a.serial());
+        if (!ignored(a, b)) return;
+        dropPartner(a, b.serial());
+        dropPartner(b, a.serial());
+        --ignoredPairs_;
     }
     Proxy* pa = a.link_.proxy;
     Proxy* pb = b.link_.proxy;
@@ -407,13 +414,14 @@ void PhysicsWorld::setIgnore(Collider& a, Collider& b, bool ignore) {
 }
 
 bool PhysicsWorld::ignored(const Collider& a, const Collider& b) const {
-    return ignoredPairs_.count(IgnoreKey(a.serial(), b.serial())) > 0;
+    const std::vector<unsigned long long>& list = a.link_.ignoring;
+    return std::find(list.begin(), list.end(), b.serial()) != list.end();
 }
 
 bool PhysicsWorld::proxiesIgnored(const Proxy& a, const Proxy& b) const {
-    if (ignoredPairs_.empty()) return false;
+    if (ignoredPairs_ == 0) return false;
     // The broadphase asks this of every pair whose boxes meet, every step: most pairs are told
-    // apart by the bits alone (bones of two fighters), the rest are looked up.
+    // apart by the bits alone (bones of two fighters), the rest by the few partners listed.
     for (const Collider* ca : a.colliders) {
         const std::uint64_t bits = ca->link_.ignoreBits;
         if (bits == 0) continue;
@@ -425,21 +433,23 @@ bool PhysicsWorld::proxiesIgnored(const Proxy& a, const Proxy& b) const {
     return false;
 }
 
-void PhysicsWorld::forgetIgnores(const Collider& c) {
-    auto it = ignorePartners_.find(c.serial());
-    if (it == ignorePartners_.end()) return;
-    for (unsigned long long other : it->second) {
-        ignoredPairs_.erase(IgnoreKey(c.serial(), other));
-        dropPartner(other, c.serial());
+void PhysicsWorld::forgetIgnores(Collider& c) {
+    if (c.link_.ignoring.empty()) return;
+    for (unsigned long long other : c.link_.ignoring) {
+        auto it = ignoringColliders_.find(other);
+        if (it != ignoringColliders_.end()) dropPartner(*it->second, c.serial());
+        --ignoredPairs_;
     }
-    ignorePartners_.erase(it);
+    c.link_.ignoring = {}; // its memory too
+    ignoringColliders_.erase(c.serial());
 }
 
-void PhysicsWorld::dropPartner(unsigned long long serial, unsigned long long partner) {
-    auto it = ignorePartners_.find(serial);
-    if (it == ignorePartners_.end()) return;
-    std::erase(it->second, partner);
-    if (it->second.empty()) ignorePartners_.erase(it); // no entry left behind for a serial
+void PhysicsWorld::dropPartner(Collider& c, unsigned long long partner) {
+    std::erase(c.link_.ignoring, partner);
+    if (c.link_.ignoring.empty()) {
+        c.link_.ignoring = {};
+        ignoringColliders_.erase(c.serial()); // no entry left behind for a collider
+    }
 }
 
 void PhysicsWorld::setGravity(Vec3 g) {

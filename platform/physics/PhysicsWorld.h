@@ -167,18 +167,6 @@ struct PairContact {
     bool aIsBody0 = true;
 };
 
-// An ignored collider pair, by serials (smaller first).
-struct IgnoreKey {
-    unsigned long long lo, hi;
-    IgnoreKey(unsigned long long a, unsigned long long b) : lo(a < b ? a : b), hi(a < b ? b : a) {}
-    bool operator==(const IgnoreKey& o) const { return lo == o.lo && hi == o.hi; }
-};
-struct IgnoreKeyHash {
-    std::size_t operator()(const IgnoreKey& k) const {
-        return std::hash<unsigned long long>()(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
-    }
-};
-
 // A contact event waiting to be delivered after the step.
 struct PendingEvent {
     EventKind kind;
@@ -246,10 +234,10 @@ class PhysicsWorld {
     void setIgnore(Collider& a, Collider& b, bool ignore);
     bool ignored(const Collider& a, const Collider& b) const;
     // Drops every ignored pair of a collider that is going away (enabled or not).
-    void forgetIgnores(const Collider& c);
+    void forgetIgnores(Collider& c);
     // Ignored pairs held, and colliders holding some (each pair counts at both ends).
-    std::size_t ignoredPairCount() const { return ignoredPairs_.size(); }
-    std::size_t ignoringColliderCount() const { return ignorePartners_.size(); }
+    std::size_t ignoredPairCount() const { return ignoredPairs_; }
+    std::size_t ignoringColliderCount() const { return ignoringColliders_.size(); }
     // Two bits picked by a collider's serial, for Collider::Link::ignoreBits.
     static std::uint64_t ignoreBitsOf(unsigned long long serial) {
         const unsigned long long h = serial * 0x9E3779B97F4A7C15ull;
@@ -307,7 +295,7 @@ class PhysicsWorld {
     void endPairsOf(const Collider& c);
     void suspendTriggerPairsOf(const Collider& c);
     void resumeTriggerPairsOf(const Collider& c);
-    void dropPartner(unsigned long long serial, unsigned long long partner);
+    void dropPartner(Collider& c, unsigned long long partner);
     void deliver(Collider& a, Collider& b, EventKind kind, const PairContact* contact);
     void deliverToObject(GameObject& receiver, Collider& other, EventKind kind, const Collision* col);
     Vec3 pointVelocity(Collider& c, Vec3 p) const;
@@ -338,8 +326,10 @@ class PhysicsWorld {
 
     Vec3 gravity_{0, -9.81f, 0};
     unsigned layerMask_[Physics::kLayerCount];
-    std::unordered_set<IgnoreKey, IgnoreKeyHash> ignoredPairs_;
-    std::unordered_map<unsigned long long, std::vector<unsigned long long>> ignorePartners_; // by serial
+    // Ignored pairs: each collider lists its partners' serials (Collider::Link::ignoring); the
+    // colliders that list some, by serial, so a partner going away is struck from their lists.
+    std::size_t ignoredPairs_ = 0;
+    std::unordered_map<unsigned long long, Collider*> ignoringColliders_;
 
     std::vector<TrackedPair> previous_; // pairs in contact after the last step, sorted
     std::vector<TrackedPair> current_;
