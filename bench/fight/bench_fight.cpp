@@ -48,7 +48,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -203,28 +202,32 @@ struct BareFilter : btOverlapFilterCallback {
         const void* body = nullptr; // the game's Rigidbody it moves with
         int layer = 0;
         bool moves = false, trigger = false, dynamic = false;
+        std::vector<int> ignored; // indices of the objects it never pairs with (a ragdoll's bones)
     };
-    std::unordered_set<unsigned long long> ignored; // object index pairs
-    std::unordered_map<const btCollisionObject*, int> index;
-    std::vector<Object> objects;
+    std::vector<Object> objects; // by the Bullet object's user index
+    std::size_t ignoredPairs = 0;
     const PhysicsWorld* layers = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         // Bullet's own group test first (static and kinematic bodies never pair with each other).
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        const int a = index.at(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const int b = index.at(static_cast<btCollisionObject*>(p1->m_clientObject));
+        const int a = indexOf(p0), b = indexOf(p1);
         const Object &oa = objects[std::size_t(a)], &ob = objects[std::size_t(b)];
         if (!oa.moves && !ob.moves) return false;
         if (oa.body && oa.body == ob.body) return false;
         if (!oa.trigger && !ob.trigger && !oa.dynamic && !ob.dynamic) return false;
         if (!layers->layersCollide(oa.layer, ob.layer)) return false;
-        return !ignored.count(key(a, b));
+        return std::find(oa.ignored.begin(), oa.ignored.end(), b) == oa.ignored.end();
     }
-    static unsigned long long key(int a, int b) {
-        if (a > b) std::swap(a, b);
-        return (static_cast<unsigned long long>(a) << 32) | static_cast<unsigned>(b);
+    static int indexOf(const btBroadphaseProxy* p) {
+        return static_cast<const btCollisionObject*>(p->m_clientObject)->getUserIndex();
+    }
+    static int indexOf(const btCollisionObject* o) { return o->getUserIndex(); }
+    void ignore(int a, int b) {
+        objects[std::size_t(a)].ignored.push_back(b);
+        objects[std::size_t(b)].ignored.push_back(a);
+        ++ignoredPairs;
     }
 };
 
@@ -272,7 +275,7 @@ struct BareWorld {
         b->setMassProps(mode.invMass > 0 ? 1 / mode.invMass : 0, inertia);
         b->setCollisionFlags(mode.flags);
         b->updateInertiaTensor();
-        BareFilter::Object& o = filter.objects[std::size_t(filter.index.at(b))];
+        BareFilter::Object& o = filter.objects[std::size_t(BareFilter::indexOf(b))];
         o.layer = mode.layer;
         o.dynamic = mode.dynamic;
         world.addRigidBody(b, filterGroups[i].first, filterGroups[i].second);
@@ -372,7 +375,7 @@ void copyWorld(PhysicsWorld& engineWorld, BareWorld& bare,
             copy->setWorldTransform(o->getWorldTransform());
             copy->forceActivationState(o->getActivationState());
         }
-        bare.filter.index[copy.get()] = static_cast<int>(bare.objects.size());
+        copy->setUserIndex(static_cast<int>(bare.objects.size()));
         BareFilter::Object filtered;
         if (proxy) {
             using engine::physics_detail::ProxyKind;
@@ -389,7 +392,7 @@ void copyWorld(PhysicsWorld& engineWorld, BareWorld& bare,
     for (std::size_t a = 0; a < proxies.size(); ++a)
         for (std::size_t b = a + 1; b < proxies.size(); ++b)
             if (proxies[a] && proxies[b] && engineWorld.proxiesIgnored(*proxies[a], *proxies[b]))
-                bare.filter.ignored.insert(BareFilter::key(int(a), int(b)));
+                bare.filter.ignore(int(a), int(b));
     // The filter is in place before any body enters, as the game's is: pairs that already overlap
     // are judged by it too (the broadphase pairs a new body with what it overlaps at once).
     bare.world.getPairCache()->setOverlapFilterCallback(&bare.filter);
@@ -522,7 +525,7 @@ void BM_BareBullet(benchmark::State& state) {
     }
     state.counters["bodies"] = static_cast<double>(bare->objects.size());
     state.counters["joints"] = static_cast<double>(bare->constraints.size());
-    state.counters["ignored_pairs"] = static_cast<double>(bare->filter.ignored.size());
+    state.counters["ignored_pairs"] = static_cast<double>(bare->filter.ignoredPairs);
     countWork(state, bare->world);
     state.counters["touching_per_step"] = static_cast<double>(bareTouching) / static_cast<double>(steps);
     state.counters["engine_touching_per_step"] =
