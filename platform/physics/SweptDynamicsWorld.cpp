@@ -35,10 +35,39 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// A sweep only reports surfaces it comes within a millimetre of, inside their boxes: a fixed
+// object whose box stays this far from the swept path cannot be hit.
+constexpr btScalar kNear = 0.1f;
+
+btVector3 splat(btScalar v) {
+    return btVector3(v, v, v);
+}
+
 } // namespace
+
+void SweptDynamicsWorld::collectFixed() {
+    fixed_.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject* o = m_collisionObjects[i];
+        if (o->isStaticOrKinematicObject() && o->hasContactResponse() && o->getBroadphaseHandle())
+            fixed_.push_back(o);
+    }
+}
+
+bool SweptDynamicsWorld::fixedNear(const btRigidBody& body, const btVector3& lo, const btVector3& hi) const {
+    const Proxy& mine = *proxyFor(&body);
+    for (const btCollisionObject* o : fixed_) {
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        if (!TestAabbAgainstAabb2(lo, hi, h->m_aabbMin, h->m_aabbMax)) continue;
+        SweepCallback probe(owner_, body, mine, lo, hi);
+        if (probe.needsCollision(const_cast<btBroadphaseProxy*>(h))) return true;
+    }
+    return false;
+}
 
 void SweptDynamicsWorld::integrateTransforms(btScalar timeStep) {
     shortened_.clear();
+    collectFixed();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         const Proxy* p = proxyFor(body);
@@ -48,8 +77,14 @@ void SweptDynamicsWorld::integrateTransforms(btScalar timeStep) {
         // point: a body that slow sweeps nothing (with a margin for rounding), and most are.
         const btScalar reach =
             (body->getLinearVelocity().length() + body->getAngularVelocity().length() * p->sweepReach) *
-            timeStep;
-        if (reach * 1.001f + 1e-4f < threshold) continue;
+                timeStep * 1.001f +
+            1e-4f;
+        if (reach < threshold) continue;
+        // Every sweep point lies inside the body's box and moves less than `reach`: with nothing
+        // fixed near that, the body sweeps nothing.
+        const btBroadphaseProxy* own = body->getBroadphaseHandle();
+        const btVector3 slack = splat(reach + p->sweepRadius + kNear);
+        if (!own || !fixedNear(*body, own->m_aabbMin - slack, own->m_aabbMax + slack)) continue;
         btTransform predicted;
         body->predictIntegratedTransform(timeStep, predicted);
         const btTransform& now = body->getWorldTransform();
@@ -58,6 +93,11 @@ void SweptDynamicsWorld::integrateTransforms(btScalar timeStep) {
         for (const btVector3& point : p->sweepPoints) {
             const btVector3 from = now * point, to = predicted * point;
             if ((to - from).length2() <= threshold * threshold) continue;
+            btVector3 lo = from, hi = from;
+            lo.setMin(to);
+            hi.setMax(to);
+            if (!fixedNear(*body, lo - splat(p->sweepRadius + kNear), hi + splat(p->sweepRadius + kNear)))
+                continue;
             SweepCallback hit(owner_, *body, *p, from, to);
             btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
             convexSweepTest(&sphere, a, b, hit, getDispatchInfo().m_allowedCcdPenetration);

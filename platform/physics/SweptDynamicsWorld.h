@@ -29,8 +29,13 @@ class SweptDynamicsWorld : public btDiscreteDynamicsWorld {
         btRigidBody* body;
         btVector3 linear, angular;
     };
+    // The static and kinematic objects with a contact response this step: all a sweep can hit.
+    void collectFixed();
+    // True when some fixed object the body may hit has its box within [lo, hi].
+    bool fixedNear(const btRigidBody& body, const btVector3& lo, const btVector3& hi) const;
     const PhysicsWorld& owner_;
     std::vector<Shortened> shortened_;
+    std::vector<const btCollisionObject*> fixed_;
 };
 
 } // namespace engine::physics_detail
