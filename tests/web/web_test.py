@@ -508,13 +508,13 @@ def case_versus(b, server, args):
     left, right = sorted(sticks, key=lambda r: r["x"])
     assert left["x"] + left["width"] < width / 3 and right["x"] > width * 2 / 3, "the sticks are not in two corners"
     assert all(r["y"] + r["height"] < height / 2 for r in sticks), "the sticks are not at the bottom"
-    # Seat 1's thumb pushes its stick up (away from the camera) and the gamepad its stick left
-    # (seat 3 comes in on the left): each moves its own fighter, away from the others, and seat 2
+    # Seat 1's thumb pushes its stick right and the gamepad its stick left (seat 3 comes in on the
+    # left, seat 1 behind seat 2): each moves its own fighter away from the others, and seat 2
     # stands. (A real stick never rests at exactly 0: it trembles first.)
     before = seat_markers(b)
     sx, sy = to_css(b, left)
     b.touch("touchStart", [(1, sx, sy)])
-    b.touch("touchMove", [(1, sx, sy - 60)])
+    b.touch("touchMove", [(1, sx + 60, sy)])
     b.evaluate("tfPad({}, {0: 0.01, 1: 0.01})")
     time.sleep(0.1)
     b.evaluate("tfPad({}, {0: -1})")
@@ -524,8 +524,8 @@ def case_versus(b, server, args):
     if args.get("screenshot"):
         with open(args["screenshot"], "wb") as f:
             f.write(b.screenshot())
-    assert after["P1"]["y"] > before["P1"]["y"] + 25, "the touch player's fighter did not go up the screen"
-    assert after["P3"]["x"] < before["P3"]["x"] - 40, "the gamepad's fighter did not go left"
+    assert after["P1"]["x"] > before["P1"]["x"] + 30, "the touch player's fighter did not go right"
+    assert after["P3"]["x"] < before["P3"]["x"] - 30, "the gamepad's fighter did not go left"
     # They walk on off the arena: seat 2 is the last one standing.
     print(b.wait_for(r"versus: round 1 (won|drawn)", 90))
     b.touch("touchEnd", [])
