@@ -19,6 +19,7 @@
 #include "platform/scene/Time.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 void setShown(const engine::Ref<engine::GameObject>& go, bool shown) {
@@ -66,6 +67,7 @@ void FighterController::update() {
         a->setFloat("velocity", 0);
         return;
     }
+    if (seat >= 0 && heldBySkill(*a)) return;
     const Controls controls = readControls();
     const engine::Vec2 stick = controls.stick;
     engine::Vec3 raw(stick.x, 5.f, stick.y);
@@ -86,7 +88,7 @@ void FighterController::update() {
     HitControllerUnit* hit = hitController.get();
     if (hit && hit->IsDead()) {
         timerDead -= engine::Time::deltaTime();
-        if (timerDead <= 0) {
+        if (timerDead <= 0 && hit->canRevive) {
             engine::Vec3 from = transform().position() + engine::Vec3(0, 0.2f, 0);
             if (engine::Physics::raycast(from, -engine::math::kUp, 0.4f, floorMask)) hit->Revive();
         }
@@ -119,6 +121,29 @@ void FighterController::update() {
     }
 }
 
+// A versus fighter that another's skill makes dance, or has frozen, stands where it is and takes no
+// commands; one knocked out meanwhile still lies and gets up as usual.
+bool FighterController::heldBySkill(engine::Animator& a) {
+    HitControllerUnit* hit = hitController.get();
+    if (hit && hit->IsDead()) return false;
+    const bool dance = dancing > 0;
+    if (dance && danceState_ == 0) {
+        danceState_ = 1 + seat % 2;
+        a.play("Dance" + std::to_string(danceState_));
+    } else if (!dance && danceState_ != 0) {
+        danceState_ = 0;
+        a.play("Default");
+    }
+    if (!dance && !(hit && hit->IsFreezing())) return false;
+    a.setFloat("velocity", 0);
+    a.setBool("run", false);
+    isRun = false;
+    inputVelocity = 0;
+    isAttacking = false;
+    target.reset();
+    return true;
+}
+
 FighterController::Controls FighterController::readControls() const {
     Controls c;
     if (seat >= 0) {
@@ -139,6 +164,7 @@ FighterController::Controls FighterController::readControls() const {
 
 void FighterController::addCharge(float amount) {
     (seat >= 0 ? charge : force) += amount;
+    ++hitsLanded;
 }
 
 void FighterController::attack() {
@@ -254,7 +280,7 @@ void FighterController::AddPunches() {
 // The gloves stay while anything else that gives them still holds: the boxer's skill, a heavy
 // punch not yet spent, the punch boost of this attempt.
 void FighterController::RemovePunches() {
-    const FightModifiers& m = FightModifiers::current();
+    const FightModifiers& m = redirector ? redirector->skillFlags() : FightModifiers::current();
     setGloves(m.boxerSkill || m.useOneShot || Economy::main().powerUpRestart);
 }
 

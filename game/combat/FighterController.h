@@ -53,6 +53,10 @@ class FighterController : public CharController {
     float timerDead = 0;
     // A versus player's own punch charge (the campaign's player charges `force`).
     float charge = 0;
+    // Hits this fighter has landed (a versus fighter's skill charges from them).
+    int hitsLanded = 0;
+    // Skills of others making this versus fighter dance now; it stands and dances while any does.
+    int dancing = 0;
 
     // The punch charge this fighter attacks with.
     float punchCharge() const { return seat >= 0 ? charge : force; }
@@ -89,10 +93,12 @@ class FighterController : public CharController {
         bool punchReleased = false, runPressed = false, runReleased = false;
     };
     Controls readControls() const;
+    bool heldBySkill(engine::Animator& a);
     engine::Task<> reviveRoutine(bool useRevive);
     void attack();
     void setGloves(bool shown);
     void steerHead();
     void moveWholeBodyTo(engine::Vec3 point);
     engine::EventHandle lookHook_ = 0;
+    int danceState_ = 0; // the dance playing (1 or 2), 0 for none
 };

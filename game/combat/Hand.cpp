@@ -83,5 +83,7 @@ void Hand::tryHit(const engine::Collision& collision, HitControllerUnit& target)
     }
     own->GiveHit(&target);
     if (own->isPlayer) FightReport::hitLanded.invoke(leg);
-    if (own->isPlayer && FightModifiers::current().zeroGPunch) target.TakeZeroGravity();
+    Redirector* me = redirector.get();
+    if (own->isPlayer && (me ? me->skillFlags() : FightModifiers::current()).zeroGPunch)
+        target.TakeZeroGravity();
 }

@@ -37,6 +37,18 @@ float defenceLevel() {
 engine::Vec3 horizontal(engine::Vec3 v) {
     return engine::math::normalizedOrZero(engine::Vec3(v.x, 0, v.z));
 }
+
+// The skill flags a character fights with (the fight's record for one outside any character).
+FightModifiers& flagsOf(Redirector* r) {
+    return r ? r->skillFlags() : FightModifiers::current();
+}
+
+// An ally and the fighter who called it in (versus) never hurt each other; the campaign's ally
+// takes no hits from the player.
+bool spared(const Redirector* me, const Redirector* caller, bool callerIsPlayer) {
+    if (me && me->IsNarutoSkill && (me->allyOf ? caller == me->allyOf.get() : callerIsPlayer)) return true;
+    return caller && me && caller->allyOf.get() == me;
+}
 } // namespace
 
 void HitControllerUnit::start() {
@@ -76,7 +88,7 @@ bool HitControllerUnit::isPlayerRoot(const Redirector* r) const {
 }
 
 bool HitControllerUnit::CanHitThisTarget(HitControllerUnit* t) const {
-    if (isPlayer && FightModifiers::current().alwaysAttack) return true;
+    if (isPlayer && flagsOf(MainRed()).alwaysAttack) return true;
     CharController* c = charController.get();
     if (!c || !c->isAttacking || dead) return false;
     return std::none_of(hitTargets.begin(), hitTargets.end(), [t](const auto& h) { return h.get() == t; });
@@ -88,8 +100,11 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
     FightModifiers& skills = FightModifiers::current();
     Redirector* me = MainRed();
     if (dead) return false;
-    if (isPlayer && skills.noDamage) return false;
-    if (isPlayerRoot(caller) && me && me->IsNarutoSkill) return false;
+    if (isPlayer && flagsOf(me).noDamage) return false;
+    if (spared(me, caller, isPlayerRoot(caller))) return false;
+    // A versus fighter strikes with its own skill's flags, on anyone; the campaign's flags count on
+    // the hits that land on the enemies.
+    FightModifiers* striker = caller && caller->ownFlags ? &*caller->ownFlags : nullptr;
     if (auto* enemy = dynamic_cast<EnemyController*>(charController.get())) enemy->Init();
     bool isPart =
         std::any_of(hitBodyParts.begin(), hitBodyParts.end(), [go](const auto& p) { return p.get() == go; });
@@ -113,7 +128,8 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
     float up = upgradeLevel();
     Push push;
     push.bone = isPlayer ? (1.f - defenceLevel()) * 100.f : c + health * 25.f;
-    push.root = isPlayer ? (1.f - defenceLevel()) * 100.f : skills.additionalAttack + c + up * 300.f;
+    push.root = isPlayer ? (1.f - defenceLevel()) * 100.f + (striker ? striker->additionalAttack : 0.f)
+                         : (striker ? striker : &skills)->additionalAttack + c + up * 300.f;
     push.main = isPlayer ? 10.f : up * 500.f + 50.f;
 
     const float k = isPlayer ? 1.f : pushScale;
@@ -131,25 +147,25 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
     if (engine::Rigidbody* main = mainBone_.get())
         main->addForce(h * push.main * k, engine::ForceMode::Impulse);
 
-    if (isPlayer) {
-        Haptic::heavy();
-    } else {
+    if (isPlayer) Haptic::heavy();
+    if (FightModifiers* bonus = striker ? striker : (isPlayer ? nullptr : &skills)) {
         float special = 0;
-        if (skills.useOneShot)
+        if (bonus->useOneShot)
             special = 600;
-        else if (skills.powerUp)
+        else if (bonus->powerUp)
             special = 100;
-        else if (skills.boxerSkill)
+        else if (bonus->boxerSkill)
             special = 400;
         if (special > 0) {
             // The heavy punch is spent by this hit and takes its gloves with it; the boxer's
             // gloves go when the skill ends.
-            const bool spent = skills.useOneShot;
-            skills.useOneShot = false;
+            const bool spent = bonus->useOneShot;
+            bonus->useOneShot = false;
             engine::Vec3 dir = h + (engine::math::kUp - h) * 0.5f;
             if (root) root->addForce(dir * special * k, engine::ForceMode::Impulse);
-            if (spent)
-                if (FighterController* player = FighterController::Main.get()) player->RemovePunches();
+            FighterController* owner =
+                striker ? caller->fighterController.get() : FighterController::Main.get();
+            if (spent && owner) owner->RemovePunches();
             push.special = special;
         }
     }

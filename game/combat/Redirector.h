@@ -2,10 +2,12 @@
 // The root of every character, the player included. Levels, teams, targets and skills reach a
 // character through it. Below it: child 0 holds the look-at point (its child 3), child 1 is the
 // body (animator, controller, hit controller), whose child 0 holds the ragdoll and the hip.
+#include "game/combat/FightModifiers.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/physics/Rigidbody.h"
@@ -23,6 +25,14 @@ class Redirector : public engine::Component {
     engine::Ref<EnemyController> enemyController;     // every other character
     engine::Ref<HitControllerUnit> hitController;
     bool IsNarutoSkill = false;
+    // An ally called in by a versus fighter's skill: the fighter it fights for. The two never hurt
+    // each other. Empty for the campaign's ally, which stands by the player.
+    engine::Ref<Redirector> allyOf;
+    // A versus fighter's own skill flags, set by its own skill; the campaign's characters have none
+    // and fight with the fight's record.
+    std::optional<FightModifiers> ownFlags;
+    // The skill flags this character fights with.
+    FightModifiers& skillFlags() { return ownFlags ? *ownFlags : FightModifiers::current(); }
     // Outline colour by team number (index 0 is unused: the player's own team has none).
     std::vector<engine::Color> outlineMaterials;
     engine::Ref<engine::StickFigureRenderer> mesh;

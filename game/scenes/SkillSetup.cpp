@@ -198,11 +198,251 @@ engine::Prefab crystalPrefab() {
 }
 
 // Skill `skin`'s component on `holder`, with its cool-down from content/skills.json.
-template <class T> T& addSkill(SkillController& controller, GameObject& holder, std::size_t skin) {
+template <class T> T& addSkill(GameObject& holder, std::size_t skin) {
     T& s = holder.addComponent<T>();
     s.coolDown = SkillDefs::get(skin).coolDown;
-    controller.skills.emplace_back(&s);
     return s;
+}
+
+// Where a skill is put: the fighter it works for and the object that carries most skills.
+struct SkillSite {
+    GameObject& holder;
+    Redirector& fighter;
+    engine::Transform& body;
+    FighterController& controller;
+    const engine::Prefab& ally;
+};
+
+const SkillDef& def(std::size_t skin) {
+    return SkillDefs::get(skin);
+}
+
+Skill* hulkAt(const SkillSite& at, SkillUser* user) {
+    HulkSkill& hulk = addSkill<HulkSkill>(at.holder, 2);
+    if (user) {
+        hulk.figure = at.fighter.mesh;
+    } else {
+        hulk.ragDoll = at.fighter.hip() ? at.fighter.hip()->parent() : nullptr;
+        hulk.skinTr = at.fighter.mesh ? &at.fighter.mesh->transform() : nullptr;
+    }
+    hulk.scaleFactor = def(2).scale;
+    hulk.durationTime = def(2).duration;
+    hulk.damageFactor = def(2).damage;
+    return &hulk;
+}
+
+// The axes turn on their own object about the fighter's middle.
+Skill* jugernautAt(const SkillSite& at) {
+    GameObject& spinner = GameObject::create("AxeSpin", &at.body);
+    spinner.transform().setLocalPosition({0, 0, 0});
+    JuggernautSkill& jug = spinner.addComponent<JuggernautSkill>();
+    jug.coolDown = def(3).coolDown;
+    jug.duration = def(3).duration;
+    jug.speed = def(3).speed;
+    for (float side : {-1.f, 1.f}) {
+        GameObject& axe = GameObject::create(side < 0 ? "LeftAxe" : "RightAxe", &spinner.transform());
+        axe.transform().setLocalPosition({side * 0.7f, 1.0f, 0});
+        part(axe.transform(), "Handle", {0, 0, 0}, engine::Mesh::box({0.6f, 0.06f, 0.06f}),
+             {0.45f, 0.3f, 0.15f, 1});
+        part(axe.transform(), "Blade", {side * 0.3f, 0.1f, 0}, engine::Mesh::box({0.12f, 0.35f, 0.04f}),
+             {0.75f, 0.75f, 0.8f, 1});
+        axe.setActive(false);
+        (side < 0 ? jug.leftAxe : jug.rightAxe) = &axe;
+    }
+    return &jug;
+}
+
+Skill* cyborgAt(const SkillSite& at, SkillUser* user) {
+    CyborgSkill& cyborg = addSkill<CyborgSkill>(at.holder, 5);
+    GameObject& laser = GameObject::create("Laser", &at.body);
+    laser.transform().setLocalPosition({0, 1.2f, 0.2f});
+    auto& line = laser.addComponent<engine::LineRenderer>();
+    line.useWorldSpace = false;
+    line.positions = {{0, 0, 0}, {0, 0, 6}};
+    line.startWidth = 0.12f;
+    line.endWidth = 0.05f;
+    line.startColor = {1, 0.1f, 0.1f, 1};
+    line.endColor = {1, 0.5f, 0.4f, 0.6f};
+    movingTrigger(laser, {0.3f, 0.4f, 5.4f}, {0, 0, 3.3f});
+    auto& ray = laser.addComponent<Scripts::Skills::other::ForceRay>();
+    if (user) ray.owner = SkillActor(*user);
+    laser.setActive(false);
+    cyborg.line = &line;
+    cyborg.duration = def(5).duration;
+    return &cyborg;
+}
+
+Skill* flashAt(const SkillSite& at) {
+    FlashSkill& flash = addSkill<FlashSkill>(at.holder, 7);
+    flash.duration = def(7).duration;
+    flash.timeScale = def(7).timeScale;
+    flash.addDamage = def(7).damage;
+    FighterController& f = at.controller;
+    flash.playerAnim =
+        f.animator ? f.animator
+                   : engine::Ref<engine::Animator>(at.body.gameObject().getComponent<engine::Animator>());
+    for (const engine::Ref<Hand>* h : {&f.lHand, &f.rHand, &f.lFoot, &f.rFoot})
+        if (Hand* hand = h->get())
+            flash.renderers.emplace_back(&trail(hand->gameObject(), {1, 0.9f, 0.2f, 0.9f}));
+    return &flash;
+}
+
+Skill* ninjaAt(const SkillSite& at) {
+    NinjaSkill& ninja = addSkill<NinjaSkill>(at.holder, 8);
+    if (Hand* hand = at.controller.rHand.get()) {
+        engine::TrailRenderer& t = trail(hand->gameObject(), {0.2f, 0.2f, 0.3f, 0.9f});
+        t.time = 0.6f;
+        t.startWidth = 0.3f;
+        t.setEnabled(false);
+        ninja.line = &t;
+    }
+    return &ninja;
+}
+
+// The ally appears beside the fighter; without an ally to call in, skin 9 has no skill.
+Skill* narutoAt(const SkillSite& at) {
+    GameObject& allyPoint = GameObject::create("AllyPoint", &at.body);
+    allyPoint.transform().setLocalPosition({1.3f, 0, 0});
+    if (!at.ally) return nullptr;
+    NarutoSkill& naruto = allyPoint.addComponent<NarutoSkill>();
+    naruto.coolDown = def(9).coolDown;
+    naruto.time = def(9).duration;
+    naruto.friend_ = at.ally;
+    return &naruto;
+}
+
+Skill* wizardAt(const SkillSite& at) {
+    WizardSkill& wizard = addSkill<WizardSkill>(at.holder, 12);
+    GameObject& stick = part(at.body, "MagicStick", {0.3f, 1.2f, 0.3f},
+                             engine::Mesh::cylinder(0.03f, 1.1f, 8), {0.5f, 0.3f, 0.15f, 1});
+    part(stick.transform(), "Star", {0, 0.6f, 0}, engine::Mesh::sphere(0.1f, 12, 8), {1, 0.85f, 0.2f, 1});
+    stick.setActive(false);
+    wizard.magicStick = &stick;
+    wizard.mask = engine::LayerMask::layer(11) | engine::LayerMask::layer(12);
+    wizard.radius = def(12).radius;
+    GameObject& blastGo = GameObject::create("Blast", &at.body);
+    blastGo.transform().setLocalPosition({0, 1.f, 0});
+    engine::ParticleSystem& blast =
+        burstOn(blastGo, {0.8f, 0.4f, 1, 1}, {0.4f, 0.1f, 1, 0}, 120, 8.f, 0.2f, 0.6f);
+    blast.playOnAwake = false;
+    wizard.effect = &blast;
+    return &wizard;
+}
+
+Skill* waterManAt(const SkillSite& at, SkillUser* user) {
+    WaterMan& flood = addSkill<WaterMan>(at.holder, 14);
+    flood.time = def(14).duration;
+    flood.speed = def(14).speed;
+    GameObject& water = GameObject::create("Flood");
+    water.transform().setPosition(WaterMan::kSunk);
+    // Raised, the water's surface stands at 3.2, over the fighters and under the camera.
+    GameObject& surface = GameObject::create("Water", &water.transform());
+    surface.transform().setLocalPosition({0, -1.6f, 0});
+    auto& waterMesh = surface.addComponent<engine::MeshRenderer>();
+    waterMesh.mesh = engine::Mesh::box({40.f, 3.2f, 40.f});
+    waterMesh.setSharedMaterial(engine::Material::toon({0.15f, 0.45f, 0.95f, 0.45f}, 0.f));
+    movingTrigger(water, {40.f, 3.2f, 40.f}, {0, -1.6f, 0});
+    auto& volume = water.addComponent<Scripts::Skills::other::Water>();
+    if (user) volume.owner = SkillActor(*user);
+    water.setActive(false);
+    flood.water = &water.transform();
+    return &flood;
+}
+
+Skill* musicianAt(const SkillSite& at) {
+    MusicianSkill& music = addSkill<MusicianSkill>(at.holder, 15);
+    music.duration = def(15).duration;
+    GameObject& guitar = part(at.body, "Guitar", {0.25f, 1.0f, 0.25f}, engine::Mesh::box({0.3f, 0.12f, 0.7f}),
+                              {0.8f, 0.25f, 0.1f, 1});
+    guitar.transform().setLocalRotation(engine::math::euler(0, 0, 35));
+    part(guitar.transform(), "Neck", {0, 0, 0.6f}, engine::Mesh::box({0.06f, 0.05f, 0.6f}),
+         {0.3f, 0.2f, 0.1f, 1});
+    guitar.setActive(false);
+    music.guitar = &guitar;
+    GameObject& notesGo = GameObject::create("Notes", &at.body);
+    notesGo.transform().setLocalPosition({0, 1.6f, 0});
+    auto& notes = notesGo.addComponent<engine::ParticleSystem>();
+    notes.playOnAwake = false;
+    notes.loop = true;
+    notes.rateOverTime = 8;
+    notes.startSpeed = 1.2f;
+    notes.startSize = 0.12f;
+    notes.endSize = 0.06f;
+    notes.startLifetime = 1.5f;
+    notes.gravityModifier = -0.1f;
+    notes.coneAngle = 40;
+    notes.startColor = {1, 0.3f, 0.8f, 1};
+    notes.endColor = {0.4f, 0.3f, 1, 0};
+    music.notes = &notes;
+    return &music;
+}
+
+// Skin `skin`'s skill at `at`, and what it brings along; nullptr for a skin without one.
+Skill* skillAt(const SkillSite& at, std::size_t skin, SkillUser* user) {
+    switch (skin) {
+    case 0: {
+        BoxerSkill& boxer = addSkill<BoxerSkill>(at.holder, 0);
+        boxer.durationTime = def(0).duration;
+        return &boxer;
+    }
+    case 1:
+        return &addSkill<KillerSkill>(at.holder, 1);
+    case 2:
+        return hulkAt(at, user);
+    case 3:
+        return jugernautAt(at);
+    case 4: {
+        WrestlerSkill& wrestler = addSkill<WrestlerSkill>(at.holder, 4);
+        wrestler.durationTime = def(4).duration;
+        return &wrestler;
+    }
+    case 5:
+        return cyborgAt(at, user);
+    case 6: {
+        AstronautSkill& astronaut = addSkill<AstronautSkill>(at.holder, 6);
+        astronaut.duration = def(6).duration;
+        return &astronaut;
+    }
+    case 7:
+        return flashAt(at);
+    case 8:
+        return ninjaAt(at);
+    case 9:
+        return narutoAt(at);
+    case 10: {
+        ArrowSkill& arrow = addSkill<ArrowSkill>(at.holder, 10);
+        arrow.arrowPref = arrowPrefab();
+        return &arrow;
+    }
+    case 11: {
+        ZeusSkill& zeus = addSkill<ZeusSkill>(at.holder, 11);
+        zeus.system = lightningPrefab();
+        zeus.force = def(11).force;
+        zeus.radius = def(11).radius;
+        return &zeus;
+    }
+    case 12:
+        return wizardAt(at);
+    case 13: {
+        FreezeSkill& freeze = addSkill<FreezeSkill>(at.holder, 13);
+        freeze.crystal = crystalPrefab();
+        freeze.duration = def(13).duration;
+        return &freeze;
+    }
+    case 14:
+        return waterManAt(at, user);
+    case 15:
+        return musicianAt(at);
+    default:
+        return nullptr;
+    }
+}
+
+// The object on the fighter's body that carries its skills.
+GameObject& skillHolder(engine::Transform& body) {
+    GameObject& holder = GameObject::create("Skills", &body);
+    holder.transform().setLocalPosition({0, 0, 0});
+    return holder;
 }
 
 } // namespace
@@ -319,161 +559,23 @@ void installSkills(SkillController& controller, Redirector& player, const engine
     engine::Transform* body = player.bodyTransform();
     FighterController* fighter = player.fighterController.get();
     if (!body || !fighter) return;
-    GameObject& holder = GameObject::create("Skills", body);
-    holder.transform().setLocalPosition({0, 0, 0});
+    GameObject& holder = skillHolder(*body);
     controller.skills.clear();
     SkillDefs::ensureLoaded();
-    auto def = [](std::size_t skin) -> const SkillDef& { return SkillDefs::get(skin); };
+    const SkillSite at{holder, player, *body, *fighter, ally};
+    for (std::size_t skin = 0; skin < SkillDefs::names().size(); ++skin)
+        controller.skills.emplace_back(skillAt(at, skin, nullptr));
+}
 
-    addSkill<BoxerSkill>(controller, holder, 0).durationTime = def(0).duration;
-    addSkill<KillerSkill>(controller, holder, 1);
-
-    HulkSkill& hulk = addSkill<HulkSkill>(controller, holder, 2);
-    hulk.ragDoll = player.hip() ? player.hip()->parent() : nullptr;
-    hulk.skinTr = player.mesh ? &player.mesh->transform() : nullptr;
-    hulk.scaleFactor = def(2).scale;
-    hulk.durationTime = def(2).duration;
-    hulk.damageFactor = def(2).damage;
-
-    // The axes turn on their own object about the player's middle.
-    GameObject& spinner = GameObject::create("AxeSpin", body);
-    spinner.transform().setLocalPosition({0, 0, 0});
-    JuggernautSkill& jug = spinner.addComponent<JuggernautSkill>();
-    jug.coolDown = def(3).coolDown;
-    controller.skills.emplace_back(&jug);
-    jug.duration = def(3).duration;
-    jug.speed = def(3).speed;
-    for (float side : {-1.f, 1.f}) {
-        GameObject& axe = GameObject::create(side < 0 ? "LeftAxe" : "RightAxe", &spinner.transform());
-        axe.transform().setLocalPosition({side * 0.7f, 1.0f, 0});
-        part(axe.transform(), "Handle", {0, 0, 0}, engine::Mesh::box({0.6f, 0.06f, 0.06f}),
-             {0.45f, 0.3f, 0.15f, 1});
-        part(axe.transform(), "Blade", {side * 0.3f, 0.1f, 0}, engine::Mesh::box({0.12f, 0.35f, 0.04f}),
-             {0.75f, 0.75f, 0.8f, 1});
-        axe.setActive(false);
-        (side < 0 ? jug.leftAxe : jug.rightAxe) = &axe;
-    }
-
-    addSkill<WrestlerSkill>(controller, holder, 4).durationTime = def(4).duration;
-
-    CyborgSkill& cyborg = addSkill<CyborgSkill>(controller, holder, 5);
-    GameObject& laser = GameObject::create("Laser", body);
-    laser.transform().setLocalPosition({0, 1.2f, 0.2f});
-    auto& line = laser.addComponent<engine::LineRenderer>();
-    line.useWorldSpace = false;
-    line.positions = {{0, 0, 0}, {0, 0, 6}};
-    line.startWidth = 0.12f;
-    line.endWidth = 0.05f;
-    line.startColor = {1, 0.1f, 0.1f, 1};
-    line.endColor = {1, 0.5f, 0.4f, 0.6f};
-    movingTrigger(laser, {0.3f, 0.4f, 5.4f}, {0, 0, 3.3f});
-    laser.addComponent<Scripts::Skills::other::ForceRay>();
-    laser.setActive(false);
-    cyborg.line = &line;
-    cyborg.duration = def(5).duration;
-
-    addSkill<AstronautSkill>(controller, holder, 6).duration = def(6).duration;
-
-    FlashSkill& flash = addSkill<FlashSkill>(controller, holder, 7);
-    flash.duration = def(7).duration;
-    flash.timeScale = def(7).timeScale;
-    flash.addDamage = def(7).damage;
-    flash.playerAnim =
-        fighter->animator
-            ? fighter->animator
-            : engine::Ref<engine::Animator>(body->gameObject().getComponent<engine::Animator>());
-    for (const engine::Ref<Hand>* h : {&fighter->lHand, &fighter->rHand, &fighter->lFoot, &fighter->rFoot})
-        if (Hand* hand = h->get())
-            flash.renderers.emplace_back(&trail(hand->gameObject(), {1, 0.9f, 0.2f, 0.9f}));
-
-    NinjaSkill& ninja = addSkill<NinjaSkill>(controller, holder, 8);
-    if (Hand* hand = fighter->rHand.get()) {
-        engine::TrailRenderer& t = trail(hand->gameObject(), {0.2f, 0.2f, 0.3f, 0.9f});
-        t.time = 0.6f;
-        t.startWidth = 0.3f;
-        t.setEnabled(false);
-        ninja.line = &t;
-    }
-
-    // The ally appears beside the player.
-    GameObject& allyPoint = GameObject::create("AllyPoint", body);
-    allyPoint.transform().setLocalPosition({1.3f, 0, 0});
-    if (ally) {
-        NarutoSkill& naruto = allyPoint.addComponent<NarutoSkill>();
-        naruto.coolDown = def(9).coolDown;
-        naruto.time = def(9).duration;
-        naruto.friend_ = ally;
-        controller.skills.emplace_back(&naruto);
-    } else {
-        controller.skills.emplace_back(nullptr);
-    }
-
-    addSkill<ArrowSkill>(controller, holder, 10).arrowPref = arrowPrefab();
-
-    ZeusSkill& zeus = addSkill<ZeusSkill>(controller, holder, 11);
-    zeus.system = lightningPrefab();
-    zeus.force = def(11).force;
-    zeus.radius = def(11).radius;
-
-    WizardSkill& wizard = addSkill<WizardSkill>(controller, holder, 12);
-    GameObject& stick = part(*body, "MagicStick", {0.3f, 1.2f, 0.3f}, engine::Mesh::cylinder(0.03f, 1.1f, 8),
-                             {0.5f, 0.3f, 0.15f, 1});
-    part(stick.transform(), "Star", {0, 0.6f, 0}, engine::Mesh::sphere(0.1f, 12, 8), {1, 0.85f, 0.2f, 1});
-    stick.setActive(false);
-    wizard.magicStick = &stick;
-    wizard.mask = engine::LayerMask::layer(11) | engine::LayerMask::layer(12);
-    wizard.radius = def(12).radius;
-    GameObject& blastGo = GameObject::create("Blast", body);
-    blastGo.transform().setLocalPosition({0, 1.f, 0});
-    engine::ParticleSystem& blast =
-        burstOn(blastGo, {0.8f, 0.4f, 1, 1}, {0.4f, 0.1f, 1, 0}, 120, 8.f, 0.2f, 0.6f);
-    blast.playOnAwake = false;
-    wizard.effect = &blast;
-
-    FreezeSkill& freeze = addSkill<FreezeSkill>(controller, holder, 13);
-    freeze.crystal = crystalPrefab();
-    freeze.duration = def(13).duration;
-
-    WaterMan& flood = addSkill<WaterMan>(controller, holder, 14);
-    flood.time = def(14).duration;
-    flood.speed = def(14).speed;
-    GameObject& water = GameObject::create("Flood");
-    water.transform().setPosition(WaterMan::kSunk);
-    // Raised, the water's surface stands at 3.2, over the fighters and under the camera.
-    GameObject& surface = GameObject::create("Water", &water.transform());
-    surface.transform().setLocalPosition({0, -1.6f, 0});
-    auto& waterMesh = surface.addComponent<engine::MeshRenderer>();
-    waterMesh.mesh = engine::Mesh::box({40.f, 3.2f, 40.f});
-    waterMesh.setSharedMaterial(engine::Material::toon({0.15f, 0.45f, 0.95f, 0.45f}, 0.f));
-    movingTrigger(water, {40.f, 3.2f, 40.f}, {0, -1.6f, 0});
-    water.addComponent<Scripts::Skills::other::Water>();
-    water.setActive(false);
-    flood.water = &water.transform();
-
-    MusicianSkill& music = addSkill<MusicianSkill>(controller, holder, 15);
-    music.duration = def(15).duration;
-    GameObject& guitar = part(*body, "Guitar", {0.25f, 1.0f, 0.25f}, engine::Mesh::box({0.3f, 0.12f, 0.7f}),
-                              {0.8f, 0.25f, 0.1f, 1});
-    guitar.transform().setLocalRotation(engine::math::euler(0, 0, 35));
-    part(guitar.transform(), "Neck", {0, 0, 0.6f}, engine::Mesh::box({0.06f, 0.05f, 0.6f}),
-         {0.3f, 0.2f, 0.1f, 1});
-    guitar.setActive(false);
-    music.guitar = &guitar;
-    GameObject& notesGo = GameObject::create("Notes", body);
-    notesGo.transform().setLocalPosition({0, 1.6f, 0});
-    auto& notes = notesGo.addComponent<engine::ParticleSystem>();
-    notes.playOnAwake = false;
-    notes.loop = true;
-    notes.rateOverTime = 8;
-    notes.startSpeed = 1.2f;
-    notes.startSize = 0.12f;
-    notes.endSize = 0.06f;
-    notes.startLifetime = 1.5f;
-    notes.gravityModifier = -0.1f;
-    notes.coneAngle = 40;
-    notes.startColor = {1, 0.3f, 0.8f, 1};
-    notes.endColor = {0.4f, 0.3f, 1, 0};
-    music.notes = &notes;
+Skill* installSkill(Redirector& fighter, int skin, const engine::Prefab& ally, SkillUser& user) {
+    engine::Transform* body = fighter.bodyTransform();
+    FighterController* controller = fighter.fighterController.get();
+    if (!body || !controller || skin < 0) return nullptr;
+    SkillDefs::ensureLoaded();
+    const SkillSite at{skillHolder(*body), fighter, *body, *controller, ally};
+    Skill* skill = skillAt(at, static_cast<std::size_t>(skin), &user);
+    if (skill) skill->setUser(user);
+    return skill;
 }
 
 void setUpSkills(SkillController& controller, engine::Transform& canvas, Redirector& player,

@@ -5,7 +5,9 @@
 #include "platform/scene/Prefab.h"
 
 class Redirector;
+class Skill;
 class SkillController;
+class SkillUser;
 class SkillUI;
 class RageUI;
 namespace engine {
@@ -20,6 +22,8 @@ RageUI& buildRageGauge(engine::Transform& canvas);
 // `ally` is the fighter the ally skill calls in (a level character; without it that skin's
 // skill acts as a plain button press).
 void installSkills(SkillController& controller, Redirector& player, const engine::Prefab& ally);
+// Gives a versus fighter its skin's skill, working for `user`; nullptr for a skin without one.
+Skill* installSkill(Redirector& fighter, int skin, const engine::Prefab& ally, SkillUser& user);
 // All of the above for the scene's controller.
 void setUpSkills(SkillController& controller, engine::Transform& canvas, Redirector& player,
                  const engine::Prefab& ally);

@@ -1,6 +1,7 @@
 #include "game/scenes/VersusScene.h"
 
 #include "game/scenes/VersusLobbyScene.h"
+#include "game/scenes/VersusSkillSetup.h"
 #include "game/scenes/VersusWidgets.h"
 
 #include "framework/ui/Locale.h"
@@ -151,6 +152,7 @@ void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning
         number.gameObject().setName("Seat");
         number.color = VersusMarker::seatColor(seat);
         marker.label = number.gameObject().getComponent<engine::RectTransform>();
+        addVersusSkill(red, look, seat, s.skin, effects, number.transform());
 
         if (!s.bot) {
             engine::PlayerInput::assign(seat, s.device);

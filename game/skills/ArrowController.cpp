@@ -6,6 +6,7 @@
 #include "game/skills/SkillTargets.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -36,9 +37,14 @@ void ArrowController::stopHere() {
 
 void ArrowController::onCollisionEnter(const engine::Collision& collision) {
     if (isUsed) return;
+    engine::Transform* struck = collision.transform;
+    if (owner.versus() && struck && owner.spares(redirectorAbove(*struck))) {
+        if (engine::Collider* c = col.get(); c && collision.collider)
+            engine::Physics::ignoreCollision(*c, *collision.collider);
+        return;
+    }
     isUsed = true;
     if (engine::TrailRenderer* l = line.get()) l->emitting = false;
-    engine::Transform* struck = collision.transform;
     engine::Transform* p = struck ? struck->parent() : nullptr;
     if (!p || p->gameObject().name() != "Ragdoll" || p == transform().parent()) {
         stopHere();

@@ -1,7 +1,9 @@
 #pragma once
 // One arrow of the arrow skill: flies at 20 units per second towards its target; the first thing
 // it touches stops it. An enemy's ragdoll bone is knocked out and carries the arrow for 5 s;
-// anything else keeps the arrow stuck where it is, harmless.
+// anything else keeps the arrow stuck where it is, harmless. A versus arrow passes through its
+// user's side.
+#include "game/skills/SkillUser.h"
 #include "platform/scene/Component.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ class ArrowController : public engine::Component {
     engine::Ref<engine::TrailRenderer> line;
     bool isUsed = false;
     engine::Ref<engine::Transform> target;
+    SkillActor owner; // whose skill shot it
 
     void Init(engine::Transform* targetIN) { target = targetIN; }
     void Die();

@@ -6,13 +6,16 @@
 
 void ArrowSkill::StartSkill(Callback callback) {
     if (callback) callback(false, 0);
-    for (const engine::Ref<engine::Transform>& root : levelEnemies()) {
+    for (const engine::Ref<engine::Transform>& root : actor().targets()) {
         engine::Transform* r = root.get();
         if (!r) continue;
         engine::Transform* body = enemyBody(*r);
         engine::GameObject* arrow =
             arrowPref.instantiate(body->position() + engine::Vec3(0, 10, 0), engine::math::euler(90, 0, 0));
         if (!arrow) continue;
-        if (auto* a = arrow->getComponent<Scripts::Skills::other::ArrowController>()) a->target = body;
+        auto* a = arrow->getComponent<Scripts::Skills::other::ArrowController>();
+        if (!a) continue;
+        a->target = body;
+        a->owner = actor();
     }
 }

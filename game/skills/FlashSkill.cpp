@@ -12,11 +12,11 @@ void FlashSkill::StartSkill(Callback callback) {
     engine::Time::setTimeScale(timeScale);
     if (callback) callback(true, duration);
     Emitting(true);
-    if (SkillController* c = SkillController::live()) {
-        c->noDamage = true;
-        c->additionalAttack = addDamage;
+    if (FightModifiers* m = actor().flags()) {
+        m->noDamage = true;
+        m->additionalAttack = addDamage;
     }
-    engine::startFree(run(this, playerAnim, duration));
+    engine::startFree(run(this, actor(), playerAnim, duration, ++latest_));
 }
 
 void FlashSkill::Emitting(bool active) {
@@ -24,14 +24,17 @@ void FlashSkill::Emitting(bool active) {
         if (engine::TrailRenderer* t = r.get()) t->emitting = active;
 }
 
-engine::Task<> FlashSkill::run(engine::Ref<FlashSkill> self, engine::Ref<engine::Animator> anim, float d) {
+engine::Task<> FlashSkill::run(engine::Ref<FlashSkill> self, SkillActor who,
+                               engine::Ref<engine::Animator> anim, float d, unsigned started) {
     co_await waitSkillSeconds(d);
-    if (SkillController* c = SkillController::live()) {
-        c->noDamage = false;
-        c->additionalAttack = 0;
+    if (FightModifiers* m = who.flags()) {
+        m->noDamage = false;
+        m->additionalAttack = 0;
     }
     if (FlashSkill* s = self.get()) s->Emitting(false);
-    engine::Time::setTimeScale(1.f);
     if (engine::Animator* a = anim.get()) a->setUpdateMode(engine::AnimatorUpdateMode::Normal);
+    // Time runs again when the last Flash started ends (versus: another fighter's may still run).
+    if (started != latest_) co_return;
+    engine::Time::setTimeScale(1.f);
     SlowmoController::isDisable = false;
 }

@@ -24,5 +24,7 @@ class FlashSkill : public Skill {
     void Emitting(bool active);
 
   private:
-    static engine::Task<> run(engine::Ref<FlashSkill> self, engine::Ref<engine::Animator> anim, float d);
+    static engine::Task<> run(engine::Ref<FlashSkill> self, SkillActor who,
+                              engine::Ref<engine::Animator> anim, float d, unsigned started);
+    static inline unsigned latest_ = 0; // the Flashes started so far; the last one's end restores time
 };

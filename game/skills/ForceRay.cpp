@@ -1,6 +1,7 @@
 #include "game/skills/ForceRay.h"
 
 #include "game/combat/FighterController.h"
+#include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
 #include "game/skills/SkillTargets.h"
 #include "platform/physics/Collider.h"
@@ -19,7 +20,12 @@ bool ForceRay::isOwnFighter(engine::Collider& other) const {
 void ForceRay::onTriggerEnter(engine::Collider& other) {
     if (isOwnFighter(other)) return;
     Redirector* red = redirectorAbove(other.transform());
-    if (red && !red->fighterController) knockOut(*red);
+    if (owner.versus()) {
+        if (owner.spares(red)) return;
+        if (red && red->hitController && !red->hitController->IsDead()) knockOut(*red);
+    } else if (red && !red->fighterController) {
+        knockOut(*red);
+    }
     if (engine::Rigidbody* rb = other.attachedRigidbody()) bodies.emplace_back(rb);
 }
 

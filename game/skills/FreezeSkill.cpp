@@ -12,7 +12,7 @@ void FreezeSkill::StartSkill(Callback callback) {
     // The chain of unfreezes; each entry holds its unit weakly, so units gone by the end are skipped.
     auto chain = std::make_shared<engine::Event<>>();
     chain->subscribe([] {});
-    for (const engine::Ref<engine::Transform>& root : levelEnemies()) {
+    for (const engine::Ref<engine::Transform>& root : actor().targets()) {
         engine::Transform* r = root.get();
         Redirector* red = r ? r->gameObject().getComponent<Redirector>() : nullptr;
         HitControllerUnit* h = red ? red->hitController.get() : nullptr;

@@ -16,13 +16,13 @@ void JuggernautSkill::StartSkill(Callback callback) {
     show(leftAxe, true);
     show(rightAxe, true);
     spin = true;
-    if (SkillController* c = SkillController::live()) c->alwaysAttack = c->noDamage = c->powerUp = true;
-    engine::startFree(run(this, duration));
+    if (FightModifiers* m = actor().flags()) m->alwaysAttack = m->noDamage = m->powerUp = true;
+    engine::startFree(run(this, actor(), duration));
 }
 
-engine::Task<> JuggernautSkill::run(engine::Ref<JuggernautSkill> self, float d) {
+engine::Task<> JuggernautSkill::run(engine::Ref<JuggernautSkill> self, SkillActor who, float d) {
     co_await waitSkillSeconds(d);
-    if (SkillController* c = SkillController::live()) c->alwaysAttack = c->noDamage = c->powerUp = false;
+    if (FightModifiers* m = who.flags()) m->alwaysAttack = m->noDamage = m->powerUp = false;
     if (JuggernautSkill* s = self.get()) {
         s->spin = false;
         show(s->leftAxe, false);

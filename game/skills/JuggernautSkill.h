@@ -16,5 +16,5 @@ class JuggernautSkill : public Skill {
     void update() override;
 
   private:
-    static engine::Task<> run(engine::Ref<JuggernautSkill> self, float d);
+    static engine::Task<> run(engine::Ref<JuggernautSkill> self, SkillActor who, float d);
 };

@@ -8,7 +8,10 @@ void NarutoSkill::StartSkill(Callback callback) {
     if (callback) callback(true, time);
     engine::GameObject* ally = friend_.instantiate(transform().position(), engine::math::identity());
     Redirector* red = ally ? ally->getComponentInChildren<Redirector>() : nullptr;
-    if (red) red->IsNarutoSkill = true; // before its first frame: it starts on the player's side
+    if (red) {
+        red->IsNarutoSkill = true; // before its first frame: it starts on the player's side
+        if (actor().versus()) red->allyOf = actor().redirector();
+    }
     _red = red;
     engine::startFree(dismiss(ally, time));
 }

@@ -18,8 +18,8 @@ void setTrail(const engine::Ref<engine::TrailRenderer>& line, bool on) {
         t->emitting = on;
     }
 }
-void setFlags(bool on) {
-    if (SkillController* c = SkillController::live()) c->alwaysAttack = c->noDamage = on;
+void setFlags(const SkillActor& who, bool on) {
+    if (FightModifiers* m = who.flags()) m->alwaysAttack = m->noDamage = on;
 }
 // A uniformly random point inside the unit circle.
 engine::Vec2 insideUnitCircle() {
@@ -42,25 +42,25 @@ void teleportFighter(FighterController& fighter, engine::Vec3 point) {
 }
 
 void NinjaSkill::StartSkill(Callback callback) {
-    setFlags(true);
+    setFlags(actor(), true);
     setTrail(line, true);
-    engine::startFree(run(line, std::move(callback)));
+    engine::startFree(run(actor(), line, std::move(callback)));
 }
 
-engine::Task<> NinjaSkill::run(engine::Ref<engine::TrailRenderer> line, Callback callback) {
-    for (const engine::Ref<engine::Transform>& root : levelEnemies()) {
+engine::Task<> NinjaSkill::run(SkillActor who, engine::Ref<engine::TrailRenderer> line, Callback callback) {
+    for (const engine::Ref<engine::Transform>& root : who.targets()) {
         engine::Transform* r = root.get();
         if (!r || !r->gameObject().activeInHierarchy()) continue;
         Redirector* red = r->gameObject().getComponent<Redirector>();
         if (!red || !red->hitController || red->hitController->dead) continue;
-        FighterController* fighter = FighterController::Main.get();
+        FighterController* fighter = who.fighter();
         if (!fighter) break; // the player is gone with its scene
         engine::Vec3 at = enemyBody(*r)->position();
         engine::Vec2 c = insideUnitCircle();
         teleportFighter(*fighter, {at.x + c.x, at.y, at.z + c.y});
         co_await engine::waitMilliseconds(500);
     }
-    setFlags(false);
+    setFlags(who, false);
     setTrail(line, false);
     if (callback) callback(false, 0);
 }

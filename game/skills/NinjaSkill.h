@@ -15,7 +15,7 @@ class NinjaSkill : public Skill {
     void StartSkill(Callback callback) override;
 
   private:
-    static engine::Task<> run(engine::Ref<engine::TrailRenderer> line, Callback callback);
+    static engine::Task<> run(SkillActor who, engine::Ref<engine::TrailRenderer> line, Callback callback);
 };
 
 // Moves the fighter with its whole ragdoll to `point` (the body's position), keeping its pose.

@@ -3,6 +3,7 @@
 // the combat (views onto the fight's modifiers record). One per game scene (static Instance); the
 // flags start cleared.
 #include "game/combat/FightModifiers.h"
+#include "game/skills/SkillUser.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 
@@ -22,6 +23,12 @@ class Skill : public engine::Component {
     virtual void StartSkill(Callback callback) {
         if (callback) callback(false, 0);
     }
+    // A versus fighter's skill works for that fighter; never set, it works for the campaign's player.
+    void setUser(SkillUser& user) { actor_ = SkillActor(user); }
+    const SkillActor& actor() const { return actor_; }
+
+  private:
+    SkillActor actor_;
 };
 
 class SkillController : public engine::Component {

@@ -57,13 +57,14 @@ SkillDef readSkill(const engine::ContentReader& r, const Json& s, std::size_t in
                "must be \"" + std::string(known.name) + "\": skills follow the order of the skins");
     for (auto it = s.begin(); it != s.end(); ++it) {
         const std::string& key = it.key();
-        bool allowed = key == "name" || key == "coolDown";
+        bool allowed = key == "name" || key == "coolDown" || key == "versusHits";
         for (const char* extra : known.extras)
             allowed = allowed || key == extra;
         if (!allowed)
             r.fail(engine::ContentReader::at(path, key), "is not a value the " + def.name + " skill uses");
     }
     def.coolDown = r.number(s, path, "coolDown", std::nullopt, 0, 600);
+    def.versusHits = r.integer(s, path, "versusHits", 5, 1, 100);
     for (const char* extra : known.extras)
         for (const Range& range : kRanges)
             if (std::string_view(range.key) == extra)

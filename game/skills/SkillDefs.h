@@ -10,6 +10,7 @@
 struct SkillDef {
     std::string name;    // the skill, e.g. "boxer"
     float coolDown = 0;  // seconds the button recharges after the skill
+    int versusHits = 5;  // versus: the hits its user lands to charge it
     float duration = 0;  // seconds the skill lasts
     float scale = 0;     // hulk: body size while grown
     float damage = 0;    // hulk, flash: added to the knock-back of landed hits

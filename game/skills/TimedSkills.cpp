@@ -15,16 +15,17 @@ void show(engine::GameObject* go, bool shown) {
 // --- Boxer ---
 
 void BoxerSkill::StartSkill(Callback callback) {
-    FighterController* f = FighterController::Main.get();
+    const SkillActor& who = actor();
+    FighterController* f = who.fighter();
     if (f) f->AddPunches();
-    if (SkillController* c = SkillController::live()) c->boxerSkill = true;
+    if (FightModifiers* m = who.flags()) m->boxerSkill = true;
     if (callback) callback(true, durationTime);
-    engine::startFree(run(f, durationTime));
+    engine::startFree(run(who, f, durationTime));
 }
 
-engine::Task<> BoxerSkill::run(engine::Ref<FighterController> fighter, float d) {
+engine::Task<> BoxerSkill::run(SkillActor who, engine::Ref<FighterController> fighter, float d) {
     co_await waitSkillSeconds(d);
-    if (SkillController* c = SkillController::live()) c->boxerSkill = false;
+    if (FightModifiers* m = who.flags()) m->boxerSkill = false;
     if (FighterController* f = fighter.get()) f->RemovePunches();
 }
 
@@ -32,36 +33,37 @@ engine::Task<> BoxerSkill::run(engine::Ref<FighterController> fighter, float d) 
 
 void KillerSkill::StartSkill(Callback callback) {
     if (callback) callback(false, 0);
-    if (FighterController* f = FighterController::Main.get()) f->AddPunches();
-    if (SkillController* c = SkillController::live()) c->useOneShot = true;
+    if (FighterController* f = actor().fighter()) f->AddPunches();
+    if (FightModifiers* m = actor().flags()) m->useOneShot = true;
 }
 
 // --- Wrestler ---
 
 void WrestlerSkill::StartSkill(Callback callback) {
-    if (SkillController* c = SkillController::live()) c->noDamage = true;
+    const SkillActor& who = actor();
+    if (FightModifiers* m = who.flags()) m->noDamage = true;
     if (callback) callback(true, durationTime);
-    SkillController::playerOutline.invoke(6, 6.f);
-    engine::startFree(run(durationTime));
+    who.mark(6, 6.f);
+    engine::startFree(run(who, durationTime));
 }
 
-engine::Task<> WrestlerSkill::run(float d) {
+engine::Task<> WrestlerSkill::run(SkillActor who, float d) {
     co_await waitSkillSeconds(d);
-    if (SkillController* c = SkillController::live()) c->noDamage = false;
-    SkillController::playerOutline.invoke(5, 3.f);
+    if (FightModifiers* m = who.flags()) m->noDamage = false;
+    who.mark(5, 3.f);
 }
 
 // --- Astronauth ---
 
 void AstronautSkill::StartSkill(Callback callback) {
     if (callback) callback(true, duration);
-    if (SkillController* c = SkillController::live()) c->zeroGPunch = true;
-    engine::startFree(run(duration));
+    if (FightModifiers* m = actor().flags()) m->zeroGPunch = true;
+    engine::startFree(run(actor(), duration));
 }
 
-engine::Task<> AstronautSkill::run(float d) {
+engine::Task<> AstronautSkill::run(SkillActor who, float d) {
     co_await waitSkillSeconds(d);
-    if (SkillController* c = SkillController::live()) c->zeroGPunch = false;
+    if (FightModifiers* m = who.flags()) m->zeroGPunch = false;
 }
 
 // --- Cyborg ---
@@ -81,16 +83,33 @@ engine::Task<> CyborgSkill::run(engine::Ref<engine::LineRenderer> line, float d)
 
 void MusicianSkill::StartSkill(Callback callback) {
     if (callback) callback(true, duration);
-    if (SkillController* c = SkillController::live()) c->dance = true;
+    const SkillActor& who = actor();
+    std::vector<engine::Ref<FighterController>> dancers;
+    if (!who.versus()) {
+        if (FightModifiers* m = who.flags()) m->dance = true;
+    } else {
+        // In versus the user's opponents dance, each for the length of the song.
+        for (const engine::Ref<engine::Transform>& root : who.targets())
+            if (engine::Transform* r = root.get())
+                for (FighterController* f : r->gameObject().getComponentsInChildren<FighterController>()) {
+                    ++f->dancing;
+                    dancers.emplace_back(f);
+                }
+    }
     show(guitar.get(), true);
     if (engine::ParticleSystem* n = notes.get()) n->play();
-    engine::startFree(run(guitar, notes, duration));
+    engine::startFree(run(who, guitar, notes, std::move(dancers), duration));
 }
 
-engine::Task<> MusicianSkill::run(engine::Ref<engine::GameObject> guitar,
-                                  engine::Ref<engine::ParticleSystem> notes, float d) {
+engine::Task<> MusicianSkill::run(SkillActor who, engine::Ref<engine::GameObject> guitar,
+                                  engine::Ref<engine::ParticleSystem> notes,
+                                  std::vector<engine::Ref<FighterController>> dancers, float d) {
     co_await waitSkillSeconds(d);
     show(guitar.get(), false);
     if (engine::ParticleSystem* n = notes.get()) n->stop();
-    if (SkillController* c = SkillController::live()) c->dance = false;
+    if (!who.versus()) {
+        if (FightModifiers* m = who.flags()) m->dance = false;
+    }
+    for (const engine::Ref<FighterController>& dancer : dancers)
+        if (FighterController* f = dancer.get()) --f->dancing;
 }

@@ -5,6 +5,8 @@
 #include "game/skills/SkillController.h"
 #include "platform/scene/Coroutine.h"
 
+#include <vector>
+
 class FighterController;
 namespace engine {
 class LineRenderer;
@@ -19,7 +21,7 @@ class BoxerSkill : public Skill {
     void StartSkill(Callback callback) override;
 
   private:
-    static engine::Task<> run(engine::Ref<FighterController> fighter, float d);
+    static engine::Task<> run(SkillActor who, engine::Ref<FighterController> fighter, float d);
 };
 
 // One heavy punch: gloves on until the next landed hit, which adds 600.
@@ -35,7 +37,7 @@ class WrestlerSkill : public Skill {
     void StartSkill(Callback callback) override;
 
   private:
-    static engine::Task<> run(float d);
+    static engine::Task<> run(SkillActor who, float d);
 };
 
 // Struck enemies float away without gravity.
@@ -45,7 +47,7 @@ class AstronautSkill : public Skill {
     void StartSkill(Callback callback) override;
 
   private:
-    static engine::Task<> run(float d);
+    static engine::Task<> run(SkillActor who, float d);
 };
 
 // A laser from the player's chest (its object carries the force ray).
@@ -59,7 +61,7 @@ class CyborgSkill : public Skill {
     static engine::Task<> run(engine::Ref<engine::LineRenderer> line, float d);
 };
 
-// Every living enemy dances to the guitar.
+// Every living enemy dances to the guitar (in versus: every opponent of the user).
 class MusicianSkill : public Skill {
   public:
     engine::Ref<engine::GameObject> guitar;
@@ -68,6 +70,7 @@ class MusicianSkill : public Skill {
     void StartSkill(Callback callback) override;
 
   private:
-    static engine::Task<> run(engine::Ref<engine::GameObject> guitar,
-                              engine::Ref<engine::ParticleSystem> notes, float d);
+    static engine::Task<> run(SkillActor who, engine::Ref<engine::GameObject> guitar,
+                              engine::Ref<engine::ParticleSystem> notes,
+                              std::vector<engine::Ref<FighterController>> dancers, float d);
 };

@@ -15,6 +15,7 @@ HitControllerUnit* enemyUnit(engine::Collider& c) {
 } // namespace
 
 void Water::onTriggerEnter(engine::Collider& other) {
+    if (owner.versus()) return;
     HitControllerUnit* h = enemyUnit(other);
     if (!h) return;
     if (auto* e = h->gameObject().getComponent<EnemyController>()) e->Init();
@@ -24,6 +25,7 @@ void Water::onTriggerEnter(engine::Collider& other) {
 }
 
 void Water::onTriggerExit(engine::Collider& other) {
+    if (owner.versus()) return;
     HitControllerUnit* h = enemyUnit(other);
     if (!h) return;
     h->Zero(true);

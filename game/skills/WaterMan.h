@@ -1,8 +1,12 @@
 #pragma once
 // A flood: the water object rises over the arena for `time` seconds, then sinks and hides
-// itself. Its Water volume lifts the enemies in it.
+// itself. Its Water volume lifts the enemies in it; in versus the flood lifts the user's opponents.
 #include "game/skills/SkillController.h"
 #include "platform/scene/Coroutine.h"
+
+#include <vector>
+
+class HitControllerUnit;
 
 class WaterMan : public Skill {
   public:
@@ -18,5 +22,6 @@ class WaterMan : public Skill {
     static inline const engine::Vec3 kSunk{0, -200, 0};
 
   private:
-    static engine::Task<> run(engine::Ref<WaterMan> self, float d);
+    static engine::Task<> run(engine::Ref<WaterMan> self, std::vector<engine::Ref<HitControllerUnit>> afloat,
+                              float d);
 };

@@ -9,7 +9,7 @@
 
 void ZeusSkill::StartSkill(Callback callback) {
     if (callback) callback(false, 0);
-    for (const engine::Ref<engine::Transform>& root : levelEnemies()) {
+    for (const engine::Ref<engine::Transform>& root : actor().targets()) {
         engine::Transform* r = root.get();
         if (!r) continue;
         engine::Vec3 b = enemyBody(*r)->position();

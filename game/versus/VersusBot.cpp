@@ -4,6 +4,7 @@
 #include "game/combat/HitControllerUnit.h"
 #include "game/combat/Redirector.h"
 #include "game/versus/VersusMatch.h"
+#include "game/versus/VersusSkills.h"
 #include "platform/core/Random.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/physics/Physics.h"
@@ -40,7 +41,7 @@ Vec3 whereIs(Redirector& r) {
 VersusBot::Reflexes VersusBot::reflexesOf(BotLevel level) {
     switch (level) {
     case BotLevel::Easy:
-        return {0.6f, 35.f, 30, false};
+        return {0.6f, 35.f, 30, true};
     case BotLevel::Normal:
         return {0.3f, 15.f, 16, true};
     case BotLevel::Hard:
@@ -123,7 +124,9 @@ void VersusBot::decide() {
     move_ = {dir.x, dir.z};
     run_ = dist > 3.5f && floorAt(at + dir * 1.5f);
     wantPunch_ = close;
-    skill_ = reflexes.usesSkill && close;
+    // The skill goes as soon as it is charged, with an opponent within reach of every skill.
+    VersusSkills* skill = VersusSkills::of(me);
+    skill_ = reflexes.usesSkill && skill && skill->ready() && dist < kSkillReach;
 }
 
 void VersusBot::update() {

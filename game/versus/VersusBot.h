@@ -3,8 +3,8 @@
 // goes for the nearest opponent still in the round, stands on the side away from the arena's
 // middle so that its punches drive the opponent towards the edge and keeps off its own edge. The
 // easier bots see later and aim worse: they change their mind less often, their heading wanders
-// off by a few degrees and they punch less often. It holds its skill button when an opponent is
-// in reach, for the fighters that carry a skill.
+// off by a few degrees and they punch less often. It presses its skill button once the skill is
+// charged and an opponent is near (the easy bot only notices at its slower looks).
 #include "game/versus/VersusSession.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -30,6 +30,8 @@ class VersusBot : public engine::Component {
         bool usesSkill = true;
     };
     static Reflexes reflexesOf(BotLevel level);
+    // How near an opponent must be for the bot to use its skill (the wizard's blast reaches 4 m).
+    static constexpr float kSkillReach = 3.5f;
 
     void update() override;
 

@@ -5,6 +5,7 @@
 #include "game/meta/MetaProgression.h"
 #include "game/state/Session.h"
 #include "game/versus/VersusReplay.h"
+#include "game/versus/VersusSkills.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateHash.h"
 #include "platform/scene/GameObject.h"
@@ -153,6 +154,11 @@ void VersusMatch::countMatchInStats(int winner) {
     if (!VersusSession::setup.seats[static_cast<std::size_t>(winner)].bot)
         stats.MyStats->DeltaStat(meta::stat::kVersusWins, 1);
     stats.Save();
+}
+
+Redirector* VersusMatch::GetTarget(Redirector* red) {
+    VersusSkills* owner = red ? VersusSkills::of(red->allyOf.get()) : nullptr;
+    return owner ? owner->nearestOpponent(*red) : nullptr;
 }
 
 void VersusMatch::nextRound() {

@@ -55,7 +55,8 @@ class VersusMatch : public engine::Component, public FightReferee {
     LevelType CurrentLevelType() const override { return LevelType::EverythingToEverything; }
     std::int32_t PlayerCommandId() const override { return 0; }
     void KillEnemy(Redirector*) override {}
-    Redirector* GetTarget(Redirector*) override { return nullptr; }
+    // Whom an ally called in by a fighter's skill attacks: that fighter's nearest opponent.
+    Redirector* GetTarget(Redirector* red) override;
     void InitEnemies() override {}
 
     // Builds the scene again for the next round (nothing once the match is won).
