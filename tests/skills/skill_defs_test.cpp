@@ -32,6 +32,7 @@ TEST_F(SkillDefsTest, TheShippedFileTunesEverySkillInSkinOrder) {
     for (std::size_t i = 0; i < defs.size(); ++i) {
         EXPECT_EQ(defs[i].name, SkillDefs::names()[i]);
         EXPECT_GT(defs[i].coolDown, 0.f) << defs[i].name;
+        EXPECT_GE(defs[i].versusHits, 1) << defs[i].name;
     }
     EXPECT_FLOAT_EQ(SkillDefs::get(11).force, 30000.f) << "the lightning's push";
     EXPECT_FLOAT_EQ(SkillDefs::get(7).timeScale, 0.3f);
@@ -44,7 +45,7 @@ TEST_F(SkillDefsTest, ABadFileIsRefusedWithFileFieldAndReason) {
         const char* to;
         const char* message;
     } cases[] = {
-        {R"({"name": "killer", "coolDown": 6})", R"({"name": "killer", "coolDown": 6, "force": 9})",
+        {R"("coolDown": 6, "versusHits": 3})", R"("coolDown": 6, "versusHits": 3, "force": 9})",
          "Content error: skills.json: skills[1].force: is not a value the killer skill uses"},
         {R"("name": "hulk")", R"("name": "hulky")",
          "Content error: skills.json: skills[2].name: must be \"hulk\": skills follow the order of the "
@@ -55,10 +56,12 @@ TEST_F(SkillDefsTest, ABadFileIsRefusedWithFileFieldAndReason) {
          "Content error: skills.json: skills[7].timeScale: must be between 0.01 and 1"},
         {R"(, "duration": 5, "speed": 2.5)", "",
          "Content error: skills.json: skills[14].duration: is missing"},
-        {R"(    {"name": "musician", "coolDown": 12, "duration": 5})", "",
+        {R"("versusHits": 3)", R"("versusHits": 0)",
+         "Content error: skills.json: skills[1].versusHits: must be between 1 and 100"},
+        {R"(    {"name": "musician", "coolDown": 12, "versusHits": 6, "duration": 5})", "",
          "Content error: skills.json: (file): is not valid JSON"},
         {R"(,
-    {"name": "musician", "coolDown": 12, "duration": 5})",
+    {"name": "musician", "coolDown": 12, "versusHits": 6, "duration": 5})",
          "", "Content error: skills.json: skills: must hold exactly 16 entries"},
     };
     for (const auto& c : cases) {

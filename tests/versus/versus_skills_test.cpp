@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -138,6 +139,11 @@ struct SkillCase {
     // Waits for (or checks) the effect on the victim; false when it never showed.
     std::function<bool(VersusSkillsFixture&)> affected;
 };
+
+// A case reads as its skill's name in the test's report.
+void PrintTo(const SkillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VersusSkillTable : public VersusSkillsFixture, public ::testing::WithParamInterface<SkillCase> {};
 
