@@ -260,6 +260,7 @@ void buildVersusScene() {
         return;
     }
     setUpFightLayers();
+    startRoundSkills();
     HitControllerUnit::pushScale = tuning.fighter.pushScale;
     engine::World& world = engine::World::current();
     world.beginAwakeBatch();

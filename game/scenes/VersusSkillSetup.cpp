@@ -8,6 +8,7 @@
 #include "game/scenes/FightCharacters.h"
 #include "game/scenes/SkillSetup.h"
 #include "game/scenes/VersusWidgets.h"
+#include "game/skills/FlashSkill.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillDefs.h"
 #include "game/versus/VersusMarker.h"
@@ -56,6 +57,10 @@ void addChargeGauge(engine::Transform& label, VersusSkills& skills) {
 }
 
 } // namespace
+
+void startRoundSkills() {
+    FlashSkill::releaseTime();
+}
 
 void addVersusSkill(Redirector& fighter, NewSkinChanger& look, int seat, int skin,
                     const FightEffects& effects, engine::Transform& label) {

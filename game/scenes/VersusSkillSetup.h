@@ -12,6 +12,8 @@ namespace scenes {
 
 struct FightEffects;
 
+// What skills of the last round left running on the whole game goes: a round starts at normal speed.
+void startRoundSkills();
 // `label` is the seat's number over the fighter; the skill's charge shows under it.
 void addVersusSkill(Redirector& fighter, NewSkinChanger& look, int seat, int skin,
                     const FightEffects& effects, engine::Transform& label);

@@ -19,6 +19,12 @@ void FlashSkill::StartSkill(Callback callback) {
     engine::startFree(run(this, actor(), playerAnim, duration, ++latest_));
 }
 
+void FlashSkill::releaseTime() {
+    ++latest_;
+    engine::Time::setTimeScale(1.f);
+    SlowmoController::isDisable = false;
+}
+
 void FlashSkill::Emitting(bool active) {
     for (const auto& r : renderers)
         if (engine::TrailRenderer* t = r.get()) t->emitting = active;

@@ -22,6 +22,9 @@ class FlashSkill : public Skill {
 
     void StartSkill(Callback callback) override;
     void Emitting(bool active);
+    // Time runs at normal speed again, and no Flash still running touches it any more (a new
+    // versus round starts at normal speed, whatever the last one left running).
+    static void releaseTime();
 
   private:
     static engine::Task<> run(engine::Ref<FlashSkill> self, SkillActor who,

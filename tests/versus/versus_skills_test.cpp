@@ -253,4 +253,18 @@ TEST_F(VersusSkillsFixture, ASeatsChargeComesFromItsOwnHitsOnly) {
     EXPECT_EQ(striker.charge(), 1.f);
 }
 
+// A Flash still running when its round gives way to the next one does not slow the new round,
+// neither at its start nor when the old Flash's time runs out.
+TEST_F(VersusSkillsFixture, AFlashFromTheLastRoundLeavesTheNextAtNormalSpeed) {
+    startMatch(7);
+    chargeUsersSkill();
+    useSkill(kUser);
+    ASSERT_EQ(engine::Time::timeScale(), SkillDefs::get(7).timeScale);
+    VersusMatch::Main->nextRound();
+    frames(2);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    realSeconds(SkillDefs::get(7).duration);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
 } // namespace
