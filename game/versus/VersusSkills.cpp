@@ -1,8 +1,10 @@
 #include "game/versus/VersusSkills.h"
 
+#include "game/combat/EnemyController.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Redirector.h"
 #include "game/menu/NewSkinChanger.h"
+#include "game/skills/NarutoSkill.h"
 #include "game/skills/SkillController.h"
 #include "game/skills/SkillWait.h"
 #include "game/versus/VersusMatch.h"
@@ -24,10 +26,23 @@ VersusSkills* VersusSkills::of(const Redirector* fighter) {
 
 void VersusSkills::update() {
     countHits();
+    keepAllyOnTarget();
     VersusMatch* match = VersusMatch::Main.get();
     if (state_ != State::Ready || !match || match->phase() != VersusMatch::Phase::Fight || !match->isIn(seat))
         return;
     if (engine::PlayerInput::controls(seat).skill.down) use();
+}
+
+// An ally the skill called in leaves a fighter that is out of the round for the nearest one still in.
+void VersusSkills::keepAllyOnTarget() {
+    auto* call = dynamic_cast<NarutoSkill*>(skill.get());
+    Redirector* ally = call ? call->_red.get() : nullptr;
+    EnemyController* e = ally ? ally->enemyController.get() : nullptr;
+    VersusMatch* match = VersusMatch::Main.get();
+    if (!e || !match) return;
+    const int s = seatOf(e->target.get());
+    if (e->target && s >= 0 && match->isIn(s)) return;
+    e->target = nearestOpponent(*ally);
 }
 
 // Only the hits landed while charging count: those of the skill itself do not.

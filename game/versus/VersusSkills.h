@@ -52,6 +52,7 @@ class VersusSkills : public SkillUser {
 
   private:
     void countHits();
+    void keepAllyOnTarget();
     void use();
     void reported(bool running, float duration);
     void recharge();
