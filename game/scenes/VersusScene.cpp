@@ -152,7 +152,7 @@ void buildFighters(VersusMatch& match, engine::Vec3 centre, const Tuning& tuning
         number.gameObject().setName("Seat");
         number.color = VersusMarker::seatColor(seat);
         marker.label = number.gameObject().getComponent<engine::RectTransform>();
-        addVersusSkill(red, look, seat, s.skin, effects, number.transform());
+        addVersusSkill(red, look, seat, s.skin, effects, number.transform(), L);
 
         if (!s.bot) {
             engine::PlayerInput::assign(seat, s.device);

@@ -36,13 +36,13 @@ engine::Prefab allyPrefab(const FightEffects& effects, int skin) {
 }
 
 // A bar under the seat's number: the skill's charge.
-void addChargeGauge(engine::Transform& label, VersusSkills& skills) {
-    engine::GameObject& back = versusArea(label, "SkillGauge", {0.5f, 0.f}, {0.5f, 0.f}, {0, -6}, {96, 16});
+void addChargeGauge(engine::Transform& label, const engine::UiLayout& layout, VersusSkills& skills) {
+    engine::GameObject& back = versusArea(label, layout, "SeatNumber/SkillGauge");
     auto& backImage = back.addComponent<engine::Image>();
     backImage.color = {0.05f, 0.05f, 0.08f, 0.75f};
     backImage.cornerRadius = 8;
     backImage.raycastTarget = false;
-    engine::GameObject& bar = versusArea(back.transform(), "Charge", {0, 0}, {1, 1}, {0, 0}, {-6, -6});
+    engine::GameObject& bar = versusArea(back.transform(), layout, "SeatNumber/SkillGauge/Charge");
     auto& fill = bar.addComponent<engine::Image>();
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Horizontal;
@@ -63,7 +63,7 @@ void startRoundSkills() {
 }
 
 void addVersusSkill(Redirector& fighter, NewSkinChanger& look, int seat, int skin,
-                    const FightEffects& effects, engine::Transform& label) {
+                    const FightEffects& effects, engine::Transform& label, const engine::UiLayout& layout) {
     fighter.ownFlags.emplace();
     auto& skills = fighter.gameObject().addComponent<VersusSkills>();
     skills.seat = seat;
@@ -77,7 +77,7 @@ void addVersusSkill(Redirector& fighter, NewSkinChanger& look, int seat, int ski
     sound.setClip(engine::AudioClip::named("sfx_swing"));
     skills.sound = &sound;
     skills.skill = installSkill(fighter, skin, allyPrefab(effects, skin), skills);
-    addChargeGauge(label, skills);
+    addChargeGauge(label, layout, skills);
 }
 
 } // namespace scenes

@@ -6,7 +6,8 @@ class NewSkinChanger;
 class Redirector;
 namespace engine {
 class Transform;
-}
+class UiLayout;
+} // namespace engine
 
 namespace scenes {
 
@@ -14,8 +15,9 @@ struct FightEffects;
 
 // What skills of the last round left running on the whole game goes: a round starts at normal speed.
 void startRoundSkills();
-// `label` is the seat's number over the fighter; the skill's charge shows under it.
+// `label` is the seat's number over the fighter; the skill's charge shows under it, as the round's
+// layout (content/ui/versus.json) places it.
 void addVersusSkill(Redirector& fighter, NewSkinChanger& look, int seat, int skin,
-                    const FightEffects& effects, engine::Transform& label);
+                    const FightEffects& effects, engine::Transform& label, const engine::UiLayout& layout);
 
 } // namespace scenes
