@@ -1,6 +1,6 @@
 #pragma once
 // A versus seat's skill charge on screen: a small bar under the seat's number over its fighter,
-// filling in the seat's colour with the hits the fighter lands and turning gold once the skill
+// filling in the seat's colour with the hits the fighter lands and turning white once the skill
 // is ready (dim while it runs).
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -18,7 +18,7 @@ class VersusSkillGauge : public engine::Component {
     engine::Ref<engine::Image> fill;
     engine::Color charging{1, 1, 1, 1};
 
-    static constexpr engine::Color kReady{1.f, 0.82f, 0.2f, 1.f};
+    static constexpr engine::Color kReady{1.f, 1.f, 1.f, 1.f};
     static constexpr engine::Color kRunning{0.6f, 0.6f, 0.6f, 1.f};
 
     void lateUpdate() override;
