@@ -41,11 +41,12 @@ struct OverlapFilter : btOverlapFilterCallback {
     }
 };
 
-// Checks the live layer matrix and kinematic switches for every pair, every step.
+// Checks the live layer matrix and kinematic switches for every pair, every step, from the
+// filter words on the Bullet objects (no look into the proxies: this runs for every pair).
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    Proxy* a = proxyFor(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-    Proxy* b = proxyFor(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-    if (a && b && g_world && !g_world->pairAllowed(*a, *b)) {
+    const int a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserIndex2();
+    const int b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserIndex2();
+    if (a >= 0 && b >= 0 && g_world && !g_world->filterWordsAllowed(a, b)) {
         if (pair.m_algorithm) {
             pair.m_algorithm->~btCollisionAlgorithm();
             dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
@@ -225,6 +226,7 @@ void PhysicsWorld::refreshFilterCache() {
     for (Proxy* p : proxies_) {
         p->cachedLayer = p->layer();
         p->cachedDynamic = isDynamic(*p);
+        if (p->object) p->object->setUserIndex2(filterWord(*p));
     }
 }
 
@@ -360,9 +362,7 @@ bool PhysicsWorld::broadphaseAllowed(const Proxy& a, const Proxy& b) {
 }
 
 bool PhysicsWorld::pairAllowed(const Proxy& a, const Proxy& b) const {
-    const bool aTrigger = a.kind == ProxyKind::Trigger, bTrigger = b.kind == ProxyKind::Trigger;
-    if (!aTrigger && !bTrigger && !a.cachedDynamic && !b.cachedDynamic) return false;
-    return layersCollide(a.cachedLayer, b.cachedLayer);
+    return filterWordsAllowed(filterWord(a), filterWord(b));
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {

@@ -264,9 +264,20 @@ class PhysicsWorld {
     static bool startAfresh();
     // Used by the Bullet callbacks.
     bool pairAllowed(const Proxy& a, const Proxy& b) const;
+    // A proxy's layer and whether it pushes or senses (dynamic or a trigger), packed into one
+    // word, as refreshed before each step; kept on its Bullet object for the near callback.
+    static int filterWord(const Proxy& p) {
+        const bool acts = p.kind == ProxyKind::Trigger || p.cachedDynamic;
+        return p.cachedLayer | (acts ? kFilterActs : 0);
+    }
+    // Two filter words may touch: one of them pushes or senses, and their layers collide.
+    bool filterWordsAllowed(int a, int b) const {
+        return ((a | b) & kFilterActs) && layersCollide(a & kFilterLayer, b & kFilterLayer);
+    }
     static bool broadphaseAllowed(const Proxy& a, const Proxy& b);
 
   private:
+    static constexpr int kFilterLayer = 31, kFilterActs = 32;
     void bind(Collider& c);
     void unbind(Collider& c);
     Rigidbody* owningBody(const Collider& c) const;
