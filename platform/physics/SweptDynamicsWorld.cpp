@@ -45,6 +45,52 @@ btVector3 splat(btScalar v) {
 
 } // namespace
 
+void SweptDynamicsWorld::notePlaceOf(btRigidBody* body) {
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    body->setUserIndex3(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
+}
+
+void SweptDynamicsWorld::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    notePlaceOf(body);
+}
+
+void SweptDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    notePlaceOf(body);
+}
+
+void SweptDynamicsWorld::removeRigidBody(btRigidBody* body) {
+    const int at = body->getUserIndex3();
+    if (at < 0 || at >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[at] != body) {
+        btDiscreteDynamicsWorld::removeRigidBody(body); // not placed by us: Bullet's own search
+        return;
+    }
+    m_nonStaticRigidBodies.removeAtIndex(at);
+    if (at < m_nonStaticRigidBodies.size()) m_nonStaticRigidBodies[at]->setUserIndex3(at);
+    body->setUserIndex3(-1);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
+void SweptDynamicsWorld::addConstraint(btTypedConstraint* constraint,
+                                       bool disableCollisionsBetweenLinkedBodies) {
+    btDiscreteDynamicsWorld::addConstraint(constraint, disableCollisionsBetweenLinkedBodies);
+    constraint->setUserConstraintId(m_constraints.size() - 1);
+}
+
+void SweptDynamicsWorld::removeConstraint(btTypedConstraint* constraint) {
+    const int at = constraint->getUserConstraintId();
+    if (at < 0 || at >= m_constraints.size() || m_constraints[at] != constraint) {
+        btDiscreteDynamicsWorld::removeConstraint(constraint);
+        return;
+    }
+    m_constraints.removeAtIndex(at);
+    if (at < m_constraints.size()) m_constraints[at]->setUserConstraintId(at);
+    constraint->setUserConstraintId(-1);
+    constraint->getRigidBodyA().removeConstraintRef(constraint);
+    constraint->getRigidBodyB().removeConstraintRef(constraint);
+}
+
 void SweptDynamicsWorld::collectFixed() {
     fixed_.clear();
     for (int i = 0; i < m_collisionObjects.size(); ++i) {

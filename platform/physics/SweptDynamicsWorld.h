@@ -21,6 +21,17 @@ class SweptDynamicsWorld : public btDiscreteDynamicsWorld {
                        btConstraintSolver* solver, btCollisionConfiguration* config)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
 
+    // Bullet finds a body to remove by walking its list of moving bodies, and the constraint by
+    // walking its list of constraints: a level's thousands of bones and joints went away in
+    // quadratic time. Each keeps its place in the list (user index 3, user constraint id), and
+    // is taken out exactly as Bullet does it (swapped with the last), so the lists keep the
+    // same order.
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;
+    void removeConstraint(btTypedConstraint* constraint) override;
+
   protected:
     void integrateTransforms(btScalar timeStep) override;
 
@@ -29,6 +40,7 @@ class SweptDynamicsWorld : public btDiscreteDynamicsWorld {
         btRigidBody* body;
         btVector3 linear, angular;
     };
+    void notePlaceOf(btRigidBody* body);
     // The static and kinematic objects with a contact response this step: all a sweep can hit.
     void collectFixed();
     // True when some fixed object the body may hit has its box within [lo, hi].
