@@ -6,15 +6,44 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
 class Component;
+
+namespace scene_detail {
+// dynamic_cast<T*>(c), which walks the component type's bases comparing type names on every call,
+// answered from what it gave for the last components of the same type: each thread keeps, per
+// T, the answer for a few types (a type decides it). A component that is a T derived from
+// Component is then reached with a static cast.
+template <class T, class C> T* componentAs(C* c) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    thread_local Known known[16];
+    const std::type_info* type = &typeid(*c);
+    Known& k = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 16];
+    if (k.type != type) {
+        T* cast = dynamic_cast<T*>(c);
+        k = {type, cast != nullptr};
+        return cast;
+    }
+    if (!k.is) return nullptr;
+    if constexpr (std::is_base_of_v<C, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
+} // namespace scene_detail
 
 class GameObject : public Object {
   public:
@@ -47,13 +76,13 @@ class GameObject : public Object {
     }
     template <class T> T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) return t;
+            if (auto* t = scene_detail::componentAs<T>(c.get()); t && !isGone(*c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) out.push_back(t);
+            if (auto* t = scene_detail::componentAs<T>(c.get()); t && !isGone(*c)) out.push_back(t);
         return out;
     }
     // This object first, then its children depth first; inactive objects only on request.
