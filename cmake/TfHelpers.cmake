@@ -1,3 +1,16 @@
+# tf_precompiled_headers(): with TF_PCH, the target tf_pch compiles cmake/TfPrecompiled.h once,
+# and every tf_library reuses it.
+function(tf_precompiled_headers)
+  if(NOT TF_PCH)
+    return()
+  endif()
+  file(WRITE "${CMAKE_BINARY_DIR}/tf_pch.cpp" "// compiles the precompiled header only\n")
+  add_library(tf_pch OBJECT "${CMAKE_BINARY_DIR}/tf_pch.cpp")
+  target_link_libraries(tf_pch PRIVATE glm::glm)
+  target_compile_definitions(tf_pch PRIVATE TF_CONTENT_DIR="${TF_CONTENT_DIR}")
+  target_precompile_headers(tf_pch PRIVATE "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TfPrecompiled.h")
+endfunction()
+
 # tf_library(NAME DIR [DEPS ...] [PUBLIC_DEPS ...])
 # A static library made of every .cpp in DIR. Sources are globbed so that adding a file to a
 # folder needs no edit here.
@@ -15,6 +28,9 @@ function(tf_library name dir)
   target_include_directories(${name} PUBLIC "${TF_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE TF_CONTENT_DIR="${TF_CONTENT_DIR}")
+  if(TF_PCH)
+    target_precompile_headers(${name} REUSE_FROM tf_pch)
+  endif()
 endfunction()
 
 # tf_test(NAME DIR DEPS ...): one GoogleTest executable of every *_test.cpp in DIR. CTest runs each

@@ -38,6 +38,8 @@ tf_build() {
     [[ $# -gt 0 ]] && { shift; targets=(--target "$@"); }
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    # The release build's precompiled header (TF_PCH): ccache caches what uses it only with these.
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
     if [[ ! -f "$tf_root/$dir/build.ninja" ]]; then
         cmake -S "$tf_root" -B "$tf_root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" "${configure[@]}"
     fi
