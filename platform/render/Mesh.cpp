@@ -98,14 +98,25 @@ std::shared_ptr<Mesh> roundedBoxGrid(Vec3 size, float radius, int cornerSegments
 } // namespace
 
 float Mesh::boundingRadius() const {
-    if (boundVersion_ != version_) {
-        float farthest = 0;
-        for (const MeshVertex& v : vertices)
-            farthest = std::max(farthest, glm::dot(v.position, v.position));
-        bound_ = std::sqrt(farthest);
-        boundVersion_ = version_;
-    }
+    refreshBounds();
     return bound_;
+}
+
+Vec3 Mesh::boundingHalfSize() const {
+    refreshBounds();
+    return boundBox_;
+}
+
+void Mesh::refreshBounds() const {
+    if (boundVersion_ == version_) return;
+    float farthest = 0;
+    boundBox_ = Vec3(0.f);
+    for (const MeshVertex& v : vertices) {
+        farthest = std::max(farthest, glm::dot(v.position, v.position));
+        boundBox_ = glm::max(boundBox_, glm::abs(v.position));
+    }
+    bound_ = std::sqrt(farthest);
+    boundVersion_ = version_;
 }
 
 const Mesh& Mesh::outlineWith(unsigned faces) const {

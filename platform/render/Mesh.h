@@ -53,6 +53,8 @@ class Mesh {
     // The distance of the farthest vertex from the origin (the renderer skips draws whose sphere
     // of this radius lies outside the view).
     float boundingRadius() const;
+    // The half size of the box round the origin that holds every vertex.
+    Vec3 boundingHalfSize() const;
     // Slot the renderer keeps its GPU buffers in (opaque to everyone else).
     std::shared_ptr<void>& gpuHandle() const { return gpu_; }
 
@@ -80,6 +82,8 @@ class Mesh {
     std::uint64_t version_ = 1;
     mutable std::uint64_t boundVersion_ = 0;
     mutable float bound_ = 0;
+    mutable Vec3 boundBox_{0.f};
+    void refreshBounds() const;
     mutable std::shared_ptr<void> gpu_;
     mutable std::shared_ptr<Mesh> outlineWith_[64];
 };

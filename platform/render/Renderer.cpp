@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -278,6 +279,11 @@ struct HidingFace {
     float halfU, halfV;  // its half extents along them
 };
 
+// Pixel rows of the viewport (from its bottom, lo included, hi not) that a draw is sent to.
+struct RowRange {
+    int lo = 0, hi = 0;
+};
+
 struct State {
     MeshProgram mesh[kVariantCount];
     int current = -1; // the variant in use while a camera draws
@@ -290,6 +296,8 @@ struct State {
     DrawList list;
     std::vector<MeshDraw> swapped; // this camera's draws that use a coarser mesh
     std::vector<HidingFace> hidingFaces;
+    std::vector<RowRange> coveredRows; // per hiding face, worked out when first needed ({-1, -1} before)
+    bool hiddenRowCuts = true;
     Renderer::Stats stats;
 };
 
@@ -683,6 +691,123 @@ bool hidden(const std::vector<HidingFace>& faces, Vec3 eye, const MeshDraw& d) {
     return false;
 }
 
+// How far a draw must lie behind a hiding face's plane to count as behind it in the depth buffer.
+constexpr float kBehindMargin = 0.05f;
+
+// The rows in which the face's flat part covers the whole width of the viewport, a pixel to spare
+// on every side (an empty range when it covers none, or reaches behind the eye). Whatever lies
+// wholly behind the face's plane is hidden there by the face's own pixels.
+RowRange coveredRows(const HidingFace& f, const Mat4& viewProjection, int width, int height) {
+    Vec2 corner[4];
+    const float su[4] = {-1.f, 1.f, 1.f, -1.f}, sv[4] = {-1.f, -1.f, 1.f, 1.f}; // round the face
+    for (int i = 0; i < 4; ++i) {
+        const Vec4 clip =
+            viewProjection * Vec4(f.centre + f.u * (su[i] * f.halfU) + f.v * (sv[i] * f.halfV), 1.f);
+        // Wholly between the near and far planes, so that no part of the face is clipped away.
+        if (clip.w <= 1e-3f || clip.z < -clip.w || clip.z > clip.w) return {};
+        corner[i] = Vec2((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width),
+                         (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height));
+    }
+    // The heights at which a vertical line meets the (convex) quad: where it is inside.
+    auto span = [&](float x, float& lo, float& hi) {
+        lo = 1e30f;
+        hi = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 a = corner[i], b = corner[(i + 1) % 4];
+            if (a.x == b.x || x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+            const float y = a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        return lo < hi;
+    };
+    // A pixel to spare on every side: the lines one pixel beyond the viewport's left and right
+    // edges, and a row counts when it lies a pixel inside both lines' spans.
+    float leftLo, leftHi, rightLo, rightHi;
+    if (!span(-1.f, leftLo, leftHi) || !span(static_cast<float>(width) + 1.f, rightLo, rightHi)) return {};
+    const float lo = std::max(leftLo, rightLo), hi = std::min(leftHi, rightHi);
+    const RowRange out{std::max(0, static_cast<int>(std::floor(lo)) + 2),
+                       std::min(height, static_cast<int>(std::ceil(hi)) - 2)};
+    return out.lo < out.hi ? out : RowRange{};
+}
+
+// The corners of the box round an instance's mesh (its vertices' bounding box, grown by the
+// outline's width: the outline pass pushes each vertex that far out).
+// A ball's quad turns to the eye: its box is the cube round the ball.
+std::array<Vec3, 8> instanceCorners(const Batch& b, const Instance& in) {
+    const bool ball = b.first->mesh == &ballQuad();
+    const Vec3 half = ball ? Vec3(glm::length(Vec3(in.model[0]))) : b.first->mesh->boundingHalfSize();
+    std::array<Vec3, 8> out;
+    for (int c = 0; c < 8; ++c) {
+        const Vec3 local(c & 1 ? half.x : -half.x, c & 2 ? half.y : -half.y, c & 4 ? half.z : -half.z);
+        out[std::size_t(c)] = ball ? Vec3(in.model[3]) + local : Vec3(in.model * Vec4(local, 1.f));
+    }
+    return out;
+}
+
+// Whether every instance of the batch, outline included, lies wholly behind the face's plane.
+bool batchBehind(const Batch& b, const HidingFace& f) {
+    for (std::size_t n = 0; n < b.count; ++n) {
+        const Instance& in = g_state->instances[b.offset + n];
+        for (const Vec3& q : instanceCorners(b, in))
+            if (glm::dot(q - f.centre, f.normal) >= -in.outline - kBehindMargin) return false;
+    }
+    return true;
+}
+
+// The rows the batch's instances (their boxes, outline included) can reach on screen.
+RowRange rowsReached(const Batch& b, const Mat4& viewProjection, int height) {
+    float lo = 1e30f, hi = -1e30f;
+    for (std::size_t n = 0; n < b.count; ++n) {
+        const Instance& in = g_state->instances[b.offset + n];
+        for (const Vec3& corner : instanceCorners(b, in)) {
+            for (int grow = 0; grow < 8; ++grow) {
+                const Vec3 q = corner + in.outline * Vec3(grow & 1 ? 1.f : -1.f, grow & 2 ? 1.f : -1.f,
+                                                          grow & 4 ? 1.f : -1.f);
+                const Vec4 clip = viewProjection * Vec4(q, 1.f);
+                if (clip.w <= 1e-3f) return {0, height};
+                const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+        }
+    }
+    return {std::clamp(static_cast<int>(std::floor(lo)) - 1, 0, height),
+            std::clamp(static_cast<int>(std::ceil(hi)) + 1, 0, height)};
+}
+
+// The rows a batch must still be drawn in: those it reaches but where no hiding face that every
+// instance lies wholly behind covers the viewport from side to side (a software rasteriser spends
+// its time on pixels, even on those the depth test then throws away). Empty when nothing worth
+// the extra draw calls is left out. Bodies that write a stencil reference are drawn whole: drawn
+// before the face, their hidden pixels still leave the reference that keeps outlines off.
+std::vector<RowRange> rowsToDraw(const Batch& b, bool outlinePass, const std::vector<HidingFace>& faces,
+                                 std::vector<RowRange>& covered, const Mat4& viewProjection, int width,
+                                 int height) {
+    if (!g_state->hiddenRowCuts || (!outlinePass && b.first->stencil > 0)) return {};
+    std::vector<RowRange> cut;
+    RowRange reached{-1, -1};
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (!batchBehind(b, faces[i])) continue;
+        if (covered[i].lo < 0) covered[i] = coveredRows(faces[i], viewProjection, width, height);
+        if (reached.lo < 0) reached = rowsReached(b, viewProjection, height);
+        const RowRange c{std::max(covered[i].lo, reached.lo), std::min(covered[i].hi, reached.hi)};
+        // Only a cut through a good part of what the batch covers pays for the draw calls it adds.
+        if (c.hi - c.lo >= std::max(8, (reached.hi - reached.lo) / 4)) cut.push_back(c);
+    }
+    if (cut.empty()) return {};
+    std::sort(cut.begin(), cut.end(), [](RowRange x, RowRange y) { return x.lo < y.lo; });
+    std::vector<RowRange> rows;
+    int from = reached.lo;
+    for (RowRange c : cut) {
+        if (c.lo > from) rows.push_back({from, c.lo});
+        from = std::max(from, c.hi);
+    }
+    if (from < reached.hi) rows.push_back({from, reached.hi});
+    if (rows.empty()) rows.push_back({0, 0}); // nothing of it can show
+    return rows;
+}
+
 // A rounded box's outline as the outline pass sends it: the rounded edges and corners, and of the
 // flat faces only those turned away from the eye that the lines of sight cross at a slant (the
 // hull then reaches past the box's own rounding, as the sides of a slab seen from above it do);
@@ -730,7 +855,38 @@ void addOutlines(const MeshDraw& d, Vec3 eye, std::vector<MeshDraw>& swapped,
     out.push_back(&swapped.back());
 }
 
-void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, int pixelHeight) {
+// The viewport a camera draws into, in the target's pixels.
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Draws the batch in the rows it can show in (see rowsToDraw), each range under a scissor inside
+// the one already set; the scissor is put back afterwards.
+void drawBatchInRows(const Batch& b, bool outlinePass, const Mat4& viewProjection, const Viewport& view) {
+    State& s = *g_state;
+    const std::vector<RowRange> rows =
+        rowsToDraw(b, outlinePass, s.hidingFaces, s.coveredRows, viewProjection, view.width, view.height);
+    if (rows.empty()) {
+        drawBatch(b, outlinePass);
+        return;
+    }
+    ++s.stats.partlyDrawn;
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4] = {view.x, view.y, view.width, view.height};
+    if (scissored) glGetIntegerv(GL_SCISSOR_BOX, box);
+    glEnable(GL_SCISSOR_TEST);
+    for (RowRange r : rows) {
+        const int lo = std::max(view.y + r.lo, box[1]), hi = std::min(view.y + r.hi, box[1] + box[3]);
+        if (lo >= hi) continue;
+        glScissor(box[0], lo, box[2], hi - lo);
+        drawBatch(b, outlinePass);
+    }
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
+}
+
+void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, const Viewport& viewport) {
+    const int pixelHeight = viewport.height;
     State& s = *g_state;
     const Mat4 view = camera.viewMatrix(), projection = camera.projectionMatrix();
     const Mat4 viewProjection = projection * view;
@@ -765,6 +921,7 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
     s.swapped.clear();
     s.swapped.reserve(list.meshes.size() * 2); // pointers into it stay valid
     collectHidingFaces(list, frustum, eye, s.hidingFaces);
+    s.coveredRows.assign(s.hidingFaces.size(), RowRange{-1, -1});
     for (const MeshDraw& original : list.meshes) {
         if (!original.mesh || !inView(frustum, original)) continue;
         if (hidden(s.hidingFaces, eye, original)) continue;
@@ -798,7 +955,7 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
     beginPass();
     for (const Batch& b : s.bodyBatches) {
         setStencilForBody(b.first->stencil);
-        drawBatch(b, false);
+        drawBatchInRows(b, false, viewProjection, viewport);
     }
     endPass(Renderer::kBodyPass);
     // Outlines: the back faces of each body pushed out along the normals (an inverted hull).
@@ -806,7 +963,7 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, in
     beginPass();
     for (const Batch& b : s.outlineBatches) {
         setStencilForOutline(b.first->stencil);
-        drawBatch(b, true);
+        drawBatchInRows(b, true, viewProjection, viewport);
     }
     endPass(Renderer::kOutlinePass);
     glCullFace(GL_BACK);
@@ -865,7 +1022,7 @@ void renderCamera(const Camera& camera, GLuint framebuffer, int x, int y, int wi
     Renderer::collect(camera, s.list);
     s.stats.meshes += static_cast<int>(s.list.meshes.size());
     s.stats.effectTriangles += static_cast<int>(s.list.effects.size() / 3);
-    drawList(camera, s.list, clearColor && camera.skyTopColor.a > 0.f, height);
+    drawList(camera, s.list, clearColor && camera.skyTopColor.a > 0.f, {x, y, width, height});
 }
 
 } // namespace
@@ -1003,6 +1160,10 @@ void Renderer::renderFrame(int pixelWidth, int pixelHeight) {
 
 void Renderer::setPassTiming(bool on) {
     g_passTiming = on;
+}
+
+void Renderer::setHiddenRowCuts(bool on) {
+    if (g_state) g_state->hiddenRowCuts = on;
 }
 
 void Renderer::finish() {

@@ -48,12 +48,16 @@ class Renderer {
         int meshes = 0;
         int effectTriangles = 0;
         long long meshTriangles = 0; // of the meshes drawn, outline hulls included
+        int partlyDrawn = 0;         // batches left out of the rows a big box's face fills
         // With pass timing on: milliseconds each pass took until its pixels were done.
         double passMilliseconds[kPassCount] = {};
     };
     static const Stats& lastFrameStats();
     // Waits for the GPU after every pass and times it (benchmarks only: it stalls the pipeline).
     static void setPassTiming(bool on);
+    // Whether a draw lying wholly behind a big box's face leaves out the rows where that face
+    // fills the view from side to side (on by default; off only to compare the pictures).
+    static void setHiddenRowCuts(bool on);
 };
 
 } // namespace engine

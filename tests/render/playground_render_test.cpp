@@ -221,6 +221,52 @@ TEST_F(PlaygroundRenderTest, LeavesOutWhatABigBoxHides) {
     }
 }
 
+// A draw wholly behind a big box's face is left out of the rows where the face fills the view
+// from side to side: the picture stays exactly the one drawn in full, for a rock and a ball under
+// a slab that peek out past its near edge (bodies and outlines), a stencilled rock, and a rock
+// that comes up through the slab (whose top then hides the slab).
+TEST_F(PlaygroundRenderTest, RowsABigBoxFillsAreLeftOutOfWhatLiesBehindIt) {
+    auto& camera = GameObject::create("Camera").addComponent<Camera>();
+    camera.transform().setPosition({0, 5, -9});
+    camera.transform().lookAt({0, 0, 6});
+    auto toon = [](const char* name, std::shared_ptr<Mesh> mesh, Color color) {
+        auto& r = GameObject::create(name).addComponent<MeshRenderer>();
+        r.setSharedMaterial(Material::toon(color, 3.f));
+        r.mesh = std::move(mesh);
+        return &r;
+    };
+    toon("Slab", Mesh::roundedBox({40, 1, 40}, 0.15f), Color{0.5f, 0.75f, 0.5f, 1})
+        ->transform()
+        .setPosition({0, -0.5f, 18});
+    MeshRenderer* rock = toon("Rock", Mesh::roundedBox({30, 0.9f, 30}, 0.2f), Color{0.45f, 0.3f, 0.25f, 1});
+    MeshRenderer* ball = toon("Ball", Mesh::unitSphere(), Color{0.9f, 0.2f, 0.2f, 1});
+    ball->transform().setLocalScale(Vec3(0.6f));
+    struct Case {
+        const char* what;
+        Vec3 rockAt, ballAt;
+        int stencil;
+    };
+    const Case cases[] = {
+        {"under the slab, peeking out past its near edge", {0, -1.6f, 5}, {1, -2.5f, -2.5f}, 0},
+        {"the same, stencilled", {0, -1.6f, 5}, {1, -2.5f, -2.5f}, 5},
+        {"coming up through it", {0, -0.1f, 19}, {1, 0.5f, 8}, 0},
+    };
+    for (const Case& c : cases) {
+        rock->transform().setPosition(c.rockAt);
+        ball->transform().setPosition(c.ballAt);
+        rock->sharedMaterial()->setInt("_Stencil", c.stencil);
+        Renderer::setHiddenRowCuts(true);
+        renderFrames(1);
+        const auto cutPicture = pixels;
+        EXPECT_GT(Renderer::lastFrameStats().partlyDrawn, 0) << c.what << ": nothing was cut";
+        Renderer::setHiddenRowCuts(false);
+        renderFrames(1);
+        EXPECT_EQ(Renderer::lastFrameStats().partlyDrawn, 0);
+        EXPECT_EQ(differingPixels(cutPicture, pixels), 0) << c.what;
+    }
+    Renderer::setHiddenRowCuts(true);
+}
+
 // A rounded box's outline without its hull's flat faces, and its coarser copy where the box is
 // small on screen, look as the full meshes do: at most a few pixels of the picture differ.
 TEST_F(PlaygroundRenderTest, RoundedBoxOutlinesAndCoarserCopiesLookTheSame) {
