@@ -2,7 +2,8 @@
 """Serves the browser build (build/web) the way a static host should: a file's gzip -9 copy
 (NAME.gz, written by the build) with "Content-Encoding: gzip" to a browser that accepts it, the
 types browsers insist on (application/wasm, application/manifest+json), and "Cache-Control:
-no-cache" so that a new build is seen at once (the service worker keeps the game offline).
+no-cache" so that a new build is seen at once (the service worker keeps the game offline), with
+"304 Not Modified" to a browser asking about a file it holds already.
 ./play --web runs it; the browser tests use its handler.
 
 usage: web_server.py FOLDER [PORT [ADDRESS]]"""
@@ -36,6 +37,15 @@ class PrecompressedHandler(http.server.SimpleHTTPRequestHandler):
             self.send_error(404, "File not found")
             return None
         stat = os.fstat(f.fileno())
+        if self.unchanged_since(stat.st_mtime):
+            # The copy the browser holds is this one (the service worker asks so for every file
+            # right after the page downloaded them): no body.
+            f.close()
+            self.send_response(304)
+            self.send_header("Last-Modified", email.utils.formatdate(stat.st_mtime, usegmt=True))
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return None
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         if use_gz:
@@ -47,6 +57,17 @@ class PrecompressedHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         self.end_headers()
         return f
+
+    def unchanged_since(self, mtime):
+        """The request's If-Modified-Since (without an If-None-Match) is this file's time or later."""
+        since = self.headers.get("If-Modified-Since")
+        if not since or "If-None-Match" in self.headers:
+            return False
+        try:
+            when = email.utils.parsedate_to_datetime(since)
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
+        return when.tzinfo is not None and int(mtime) <= when.timestamp()
 
     def log_message(self, *args):
         if self.server_quiet:

@@ -5,6 +5,7 @@ Serves a folder on 127.0.0.1 (a free port), opens pages in Chromium's software W
 Uses only Debian's python3 and python3-websocket.
 """
 
+import functools
 import json
 import os
 import re
@@ -26,11 +27,21 @@ from web_server import handler_for  # noqa: E402  (the server ./play --web runs)
 
 
 class Server:
-    """The server of ./play --web (precompressed files) for one folder on a free loopback port."""
+    """The server of ./play --web (precompressed files) for one folder on a free loopback port.
+    Counts the bytes of the bodies it sends (`sent`): the page's and its service worker's."""
 
     def __init__(self, folder):
         self.folder = folder
-        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler_for(folder, quiet=True))
+        self.sent = 0
+        counts = self
+
+        class Counting(handler_for(folder, quiet=True).func):
+            def copyfile(self, source, dest):
+                data = source.read()
+                dest.write(data)
+                counts.sent += len(data)
+
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), functools.partial(Counting, directory=folder))
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()

@@ -8,7 +8,8 @@
   multitouch  one finger on the joystick and another on PUNCH act at once
   tall        on a tall phone the game fills the page; turned, it lays itself out again in landscape,
               and a tap on PLAY starts level 1
-  size        everything the page downloads up to the menu is at most 3 MB, gzip'd on the wire
+  size        everything the page downloads up to the menu is at most 3 MB, gzip'd on the wire, and
+              so is the whole first visit with the service worker's offline copy
   tabs        one game per browser: a second tab offers to play here, taking over stops the first
               tab, and every value either tab stored is kept
   compat      a browser without WebAssembly's legacy exception opcodes gets the other build, which
@@ -288,6 +289,12 @@ def case_size(b, server, args):
         assert not big or encoding == "gzip", "%s came uncompressed" % name
     print("downloaded: %d bytes (budget %d)" % (total, DOWNLOAD_BUDGET))
     assert 0 < total <= DOWNLOAD_BUDGET, "the page downloads %d bytes" % total
+    # The service worker's copy for offline play asks about the same files (the server answers
+    # that they did not change) and leaves the other build alone: the whole first visit, as the
+    # server sent it, stays within the budget too.
+    wait_for_offline_copy(b)
+    print("the server sent %d bytes in all, the offline copy made" % server.sent)
+    assert server.sent <= DOWNLOAD_BUDGET, "a first visit costs %d bytes" % server.sent
 
 
 def wait_for_offline_copy(b, timeout=60):
@@ -478,6 +485,19 @@ def seat_markers(b):
     return {l["text"]: l["rect"] for l in ui_texts(b) if l["name"] == "Seat"}
 
 
+def settled_markers(b, timeout=10):
+    """The seat markers once no fighter moves any more (one knocked over at the start gets up)."""
+    last = seat_markers(b)
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        time.sleep(0.5)
+        now = seat_markers(b)
+        if all(abs(now[k]["x"] - last[k]["x"]) + abs(now[k]["y"] - last[k]["y"]) < 3 for k in now if k in last):
+            return now
+        last = now
+    return last
+
+
 def case_versus(b, server, args):
     open_menu(b, server)
     tap_label(b, "VERSUS")
@@ -499,7 +519,7 @@ def case_versus(b, server, args):
             f.write(b.screenshot())
     press_pad(b, PAD_START)
     b.wait_for(r"versus: round 1 on", 30)
-    time.sleep(1.5)  # the fighters come in
+    time.sleep(1.0)  # the fighters come in
     # The two touch players' controls, each in its own bottom corner, neither on the other.
     sticks = [j["rect"] for j in input_state(b)["joysticks"]]
     width, height = b.evaluate("[Module.canvas.width, Module.canvas.height]")
@@ -511,7 +531,7 @@ def case_versus(b, server, args):
     # Seat 1's thumb pushes its stick right and the gamepad its stick left (seat 3 comes in on the
     # left, seat 1 behind seat 2): each moves its own fighter away from the others, and seat 2
     # stands. (A real stick never rests at exactly 0: it trembles first.)
-    before = seat_markers(b)
+    before = settled_markers(b)
     sx, sy = to_css(b, left)
     b.touch("touchStart", [(1, sx, sy)])
     b.touch("touchMove", [(1, sx + 60, sy)])

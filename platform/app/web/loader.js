@@ -168,6 +168,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   };
 
   var start = function (build) {
+    Module.tfBuild = build;
     var fetching = document.getElementById("fetching");
     if (fetching) fetching.style.display = "";
     var sizes = BUILDS[build] || { wasm: 1, data: 1 };
@@ -257,7 +258,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // --- Offline: the service worker, once the game has started (it would compete with the download) --
   Module.tfRegisterServiceWorker = function () {
     if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register("sw.js").catch(function (e) {
+    navigator.serviceWorker.register("sw.js?build=" + (Module.tfBuild || "index")).catch(function (e) {
       console.log("The game cannot keep itself for offline play here: " + e);
     });
   };
