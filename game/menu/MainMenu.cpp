@@ -46,15 +46,6 @@ constexpr int kSelectorColumnsWide = 9;
 
 using engine::rect;
 
-engine::Image& box(engine::Transform& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                   Color color, float radius = 0) {
-    auto& img = rect(parent, name, anchor, pos, size).addComponent<engine::Image>();
-    img.color = color;
-    img.cornerRadius = radius;
-    img.raycastTarget = false;
-    return img;
-}
-
 // A text on object `go` that shrinks to fit a longer translation.
 engine::Text& textOn(engine::GameObject& go, const std::string& text, float fontSize, Color color) {
     auto& l = go.addComponent<engine::Text>();
@@ -72,43 +63,29 @@ engine::Text& label(engine::Transform& parent, const std::string& name, const st
     return textOn(rect(parent, name, anchor, pos, size), text, fontSize, color);
 }
 
-// A label placed and sized as the menu's layout says.
+// A label placed, sized and worded as the menu's layout says (words without a text id in the
+// layout are the builder's to set).
 engine::Text& label(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
-                    const t::Sid& sid, Color color = {1, 1, 1, 1}) {
+                    Color color = {1, 1, 1, 1}) {
     engine::Text& l = textOn(layout.create(parent, key), std::string(), layout.fontSize(key), color);
-    t::bind(l, sid);
+    t::bind(l, layout.textId(key));
     return l;
 }
 
+// An image placed as the menu's layout says, showing the layout's picture when it names one.
 engine::Image& box(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
                    Color color, float radius = 0) {
     auto& img = layout.create(parent, key).addComponent<engine::Image>();
     img.color = color;
     img.cornerRadius = radius;
     img.raycastTarget = false;
+    if (!layout.image(key).empty()) engine::Addressables::loadSpriteInto(img, layout.image(key));
     return img;
-}
-
-// A label in the player's language.
-engine::Text& label(engine::Transform& parent, const std::string& name, const t::Sid& sid, Vec2 anchor,
-                    Vec2 pos, Vec2 size, float fontSize, Color color = {1, 1, 1, 1}) {
-    engine::Text& l = label(parent, name, std::string(), anchor, pos, size, fontSize, color);
-    t::bind(l, sid);
-    return l;
 }
 
 // A caption's box inside a button or badge of `size`: clear of its rounded sides.
 Vec2 captionBox(Vec2 size) {
     return {size.x - std::min(24.f, size.x * 0.15f), size.y};
-}
-
-engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text,
-                       Vec2 anchor, Vec2 pos, Vec2 size, Color color);
-engine::Button& button(engine::Transform& parent, const std::string& name, const t::Sid& text, Vec2 anchor,
-                       Vec2 pos, Vec2 size, Color color) {
-    engine::Button& b = button(parent, name, std::string(), anchor, pos, size, color);
-    label(b.transform(), "Label", text, {0.5f, 0.5f}, {0, 0}, captionBox(size), size.y * 0.4f);
-    return b;
 }
 
 engine::Button& button(engine::Transform& parent, const std::string& name, const std::string& text,
@@ -146,11 +123,12 @@ engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout
     return b;
 }
 
+// A button placed as the menu's layout says, captioned with the layout's text id.
 engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
-                       const t::Sid& text, Color color) {
+                       Color color) {
     engine::Button& b = button(parent, layout, key, std::string(" "), color);
     if (auto* caption = b.transform().find("Label"))
-        t::bind(*caption->gameObject().getComponent<engine::Text>(), text);
+        t::bind(*caption->gameObject().getComponent<engine::Text>(), layout.textId(key));
     return b;
 }
 
@@ -166,19 +144,14 @@ class SkinPadlock : public engine::Cloneable<SkinPadlock> {
     }
 };
 
-engine::GameObject& coin(engine::Transform& parent, Vec2 anchor, Vec2 pos, float size);
+engine::GameObject& coinOn(engine::GameObject& go, float size);
 
-engine::GameObject& adBadge(engine::Transform& parent, engine::Ref<engine::Text>* priceText) {
-    // "AD" over the price the advertisement saves (a coin and the amount), both inside the badge.
-    const float h = priceText ? 104.f : 64.f;
-    // Wide enough for the Russian "ВИДЕО" at its size.
-    engine::Image& badge = box(parent, "AdsBadge", {1, 1}, {-20, priceText ? -30.f : -10.f}, {156, h},
-                               {0.95f, 0.3f, 0.55f, 1}, 24);
-    label(badge.transform(), "AD", t::kAd, {0.5f, 1.f}, {0, -32}, captionBox({156, 60}), 38);
-    if (priceText) {
-        coin(badge.transform(), {0.5f, 0.f}, {-38, 30}, 46); // its "$" as large as a player reads
-        *priceText = &label(badge.transform(), "Price", "", {0.5f, 0.f}, {14, 28}, {90, 44}, 34, kGold);
-    }
+// The "watch an advertisement" badge: "AD" on a pink tab, where the layout element `key` puts it
+// (over a corner of its button, or beside the price it saves), clear of the button's words.
+engine::GameObject& adBadge(engine::Transform& parent, const engine::UiLayout& layout,
+                            const std::string& key) {
+    engine::Image& badge = box(parent, layout, key, {0.95f, 0.3f, 0.55f, 1}, 20);
+    label(badge.transform(), layout, key + "/AD");
     return badge.gameObject();
 }
 
@@ -190,10 +163,6 @@ engine::GameObject& coinOn(engine::GameObject& go, float size) {
     c.raycastTarget = false;
     label(go.transform(), "C", "$", {0.5f, 0.5f}, {0, 0}, {size, size}, size * 0.7f, {0.6f, 0.4f, 0.05f, 1});
     return go;
-}
-
-engine::GameObject& coin(engine::Transform& parent, Vec2 anchor, Vec2 pos, float size) {
-    return coinOn(rect(parent, "Coin", anchor, pos, {size, size}), size);
 }
 
 // An image over the whole of its parent.
@@ -213,7 +182,9 @@ engine::LegacyAnimation& jumpAnimation(engine::GameObject& go) {
     return anim;
 }
 
-// One upgrade button: title, level, price with a coin, and the advertisement badge.
+// One upgrade button: title, level, and under them the price with a coin, which the
+// advertisement badge stands beside when the money is short. Where each sits is the layout's
+// "Upgrade/..." elements.
 engine::Button& upgradeButton(engine::Transform& parent, const engine::UiLayout& layout,
                               const std::string& name, const t::Sid& title, Color color,
                               engine::Ref<engine::Text>& levelText, engine::Ref<engine::Text>& priceText,
@@ -222,20 +193,22 @@ engine::Button& upgradeButton(engine::Transform& parent, const engine::UiLayout&
                               engine::Ref<engine::GameObject>& holder) {
     engine::Button& b = button(parent, layout, name, std::string(), color);
     engine::Transform& tr = b.transform();
-    label(tr, "Title", title, {0.5f, 1}, {0, -40}, {400, 60}, 48);
-    levelText =
-        &label(tr, "Level", "0" + t::tr(t::kLvl), {0.5f, 0.5f}, {0, -5}, {400, 56}, 44, {0.85f, 1, 0.85f, 1});
-    coin(tr, {0.5f, 0}, {-70, 45}, 50);
-    priceText = &label(tr, "Price", "10", {0.5f, 0}, {30, 45}, {180, 60}, 50, kGold);
-    adsBut = &adBadge(tr, &adsText);
+    t::bind(label(tr, layout, "Upgrade/Title"), title);
+    levelText = &label(tr, layout, "Upgrade/Level", {0.85f, 1, 0.85f, 1});
+    levelText->setText("0" + t::tr(t::kLvl));
+    coinOn(layout.create(tr, "Upgrade/Coin"), 50);
+    priceText = &label(tr, layout, "Upgrade/Price", kGold);
+    priceText->setText("10");
+    adsText = priceText; // the badge offers the price beside it
+    adsBut = &adBadge(tr, layout, "Upgrade/AdsBadge");
     anim = &jumpAnimation(b.gameObject());
     holder = &b.gameObject();
     return b;
 }
 
 engine::Button& toggle(engine::Transform& parent, const engine::UiLayout& layout, const std::string& name,
-                       const t::Sid& icon, engine::Ref<engine::GameObject>& cross) {
-    engine::Button& b = button(parent, layout, name, icon, kGrey);
+                       engine::Ref<engine::GameObject>& cross) {
+    engine::Button& b = button(parent, layout, name, kGrey);
     engine::GameObject& x = engine::GameObject::create("Cross", &b.transform());
     x.addComponent<engine::RectTransform>().stretchToParent();
     cross = &textOn(x, "X", 110, kRed).gameObject();
@@ -243,9 +216,9 @@ engine::Button& toggle(engine::Transform& parent, const engine::UiLayout& layout
 }
 
 // A skin's skill picture: the skill's icon.
-engine::GameObject& skillPicture(engine::Transform& parent, int skin) {
-    engine::Image& icon =
-        box(parent, "Skill" + std::to_string(skin), {0, 0.5f}, {80, 0}, {124, 124}, {1, 1, 1, 1}, 0);
+engine::GameObject& skillPicture(engine::Transform& parent, const engine::UiLayout& layout, int skin) {
+    engine::Image& icon = box(parent, layout, "SkillPanel/Skill", {1, 1, 1, 1}, 0);
+    icon.gameObject().setName("Skill" + std::to_string(skin));
     icon.preserveAspect = true;
     engine::Addressables::loadSpriteInto(icon, skillIconAddress(skin));
     return icon.gameObject();
@@ -275,17 +248,16 @@ t::Sid skillHintSid(const MainMenuOptions& options, int skin) {
     return {look.hintSid.c_str(), look.hintFallback.c_str()};
 }
 
-// The question Escape asks on the menu, over everything else of it.
+// The question Escape asks on the menu, over everything else of it, inside the safe area.
 QuitDialog& buildQuitDialog(engine::GameObject& menuRoot, engine::Transform& canvas,
-                            engine::FocusScope& menuScreen) {
+                            engine::FocusScope& menuScreen, const engine::UiLayout& layout) {
     engine::GameObject& window = engine::GameObject::create("QuitDialog", &canvas);
     window.addComponent<engine::RectTransform>().stretchToParent();
     window.addComponent<engine::Image>().color = {0, 0, 0, 0.75f};
-    label(window.transform(), "Title", t::kQuitTitle, {0.5f, 0.6f}, {0, 0}, {900, 160}, 80);
-    engine::Button& quit =
-        button(window.transform(), "Quit", t::kQuit, {0.5f, 0.46f}, {0, 0}, {420, 150}, kRed);
-    engine::Button& stay =
-        button(window.transform(), "Stay", t::kStay, {0.5f, 0.34f}, {0, 0}, {420, 150}, kGreen);
+    engine::Transform& safe = Vornkit::UISafeArea::panel(window.transform());
+    label(safe, layout, "QuitDialog/Title");
+    engine::Button& quit = button(safe, layout, "QuitDialog/Quit", kRed);
+    engine::Button& stay = button(safe, layout, "QuitDialog/Stay", kGreen);
     auto& dialog = menuRoot.addComponent<QuitDialog>();
     dialog.window = &window;
     dialog.menuScreen = &menuScreen;
@@ -328,8 +300,8 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     }
 
     // The settings, top left: the switches, the language and the privacy link.
-    out.sound = &toggle(r, L, "Sound", t::kSound, menu.soundCross);
-    out.vibration = &toggle(r, L, "Vibration", t::kVibration, menu.vibroCross);
+    out.sound = &toggle(r, L, "Sound", menu.soundCross);
+    out.vibration = &toggle(r, L, "Vibration", menu.vibroCross);
     onClick(*out.sound, &MenuUI::ToggleSound, menu);
     onClick(*out.vibration, &MenuUI::ToggleVibro, menu);
     // The language setting, under the two switches: it shows the language in use, named in
@@ -348,12 +320,12 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
                                     : Vornkit::Constants::Lang::ru);
     });
     // The privacy link under them, clear of the start button's jump.
-    out.privacy = &button(r, L, "Privacy", t::kPrivacy, {0.2f, 0.2f, 0.25f, 0.6f});
+    out.privacy = &button(r, L, "Privacy", {0.2f, 0.2f, 0.25f, 0.6f});
     onClick(*out.privacy, &MenuUI::OnPrivacyClick, menu);
 
     // Boss banner.
     engine::Image& boss = box(r, L, "BossLevel", kRed, 30);
-    label(boss.transform(), L, "BossLevel/Text", t::kBoss);
+    label(boss.transform(), L, "BossLevel/Text");
     menu.bossLevel = &boss.gameObject();
     boss.gameObject().setActive(false);
 
@@ -361,7 +333,6 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     // The card is a small evening scene; the figure's picture has a clear background and stands
     // in it. The card is tall enough to cover the player standing behind it in the arena.
     engine::Image& frame = box(r, L, "SkinFrame", {1, 1, 1, 1}, 0);
-    engine::Addressables::loadSpriteInto(frame, "ui/preview_back.png");
     if (options.preview) createSkinPreview(*frame.gameObject().getComponent<engine::RectTransform>(), frame);
     out.left = &button(r, L, "Left", std::string("<"), kBlue);
     out.right = &button(r, L, "Right", std::string(">"), kBlue);
@@ -370,14 +341,12 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.leftBut = &out.left->gameObject();
     menu.rightBut = &out.right->gameObject();
     engine::Image& lock = stretched(frame.transform(), "Locked", {0.05f, 0.05f, 0.1f, 0.6f}, 40);
-    label(lock.transform(), "Text", t::kLocked, {0.5f, 0.5f}, {0, -110}, {540, 120}, 80);
+    label(lock.transform(), L, "SkinFrame/Locked/Text");
     menu.lockedButton = &lock.gameObject();
     // A locked skin's figure is dimmed behind a padlock.
     engine::Image& shade = stretched(frame.transform(), "SkinPadlock", {0.05f, 0.05f, 0.1f, 0.45f}, 40);
-    engine::Image& padlock =
-        box(shade.transform(), "Padlock", {0.5f, 0.5f}, {0, 0}, {240, 240}, {1, 1, 1, 1}, 0);
+    engine::Image& padlock = box(shade.transform(), L, "SkinFrame/Padlock", {1, 1, 1, 1}, 0);
     padlock.preserveAspect = true;
-    engine::Addressables::loadSpriteInto(padlock, "ui/lock.png");
     frame.gameObject().addComponent<SkinPadlock>().overlay = &shade.gameObject();
     lock.gameObject().setActive(false); // the menu only ever hides it
 
@@ -386,24 +355,21 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     engine::Transform& s = skill.transform();
     int skins = options.skinCount > 0 ? options.skinCount : NewSkinChanger::SkinCount();
     for (int i = 0; i < skins; ++i) {
-        menu.skillsObj.push_back(&skillPicture(s, i));
+        menu.skillsObj.push_back(&skillPicture(s, L, i));
         menu.skillTexts.push_back(skillHint(options, i));
         menu.skillTextSids.push_back(skillHintSid(options, i));
     }
     // The hint leaves room for the skill offer on its right, also while the offer jumps.
-    menu.hintText = &label(s, "Hint", "", {0.5f, 0.5f}, {-85, 0}, {410, 130}, 38);
-    out.unlockSkill = &button(s, "UnlockSkill", t::kUnlockSkill, {1, 0.5f}, {-150, 0}, {260, 126}, kGreen);
-    if (auto* caption = out.unlockSkill->gameObject().getComponentInChildren<engine::Text>())
-        caption->fontSize = 34;
-    adBadge(out.unlockSkill->transform(), nullptr);
+    menu.hintText = &label(s, L, "SkillPanel/Hint");
+    out.unlockSkill = &button(s, L, "SkillPanel/UnlockSkill", kGreen);
+    adBadge(out.unlockSkill->transform(), L, "UnlockSkill/AdsBadge");
     onClick(*out.unlockSkill, &MenuUI::SkillReward, menu);
     auto& skillPulse = out.unlockSkill->gameObject().addComponent<engine::LegacyAnimation>();
     skillPulse.clips = {"jumpButton"};
     menu.superPowerAnim = &skillPulse;
     menu.unlockSkillObj = &out.unlockSkill->gameObject();
     out.unlockSkill->gameObject().setActive(false);
-    menu.closeAddBut =
-        &box(s, "SkillFrame", {0, 0.5f}, {80, 0}, {140, 140}, {1, 1, 1, 0.25f}, 70).gameObject();
+    menu.closeAddBut = &box(s, L, "SkillPanel/SkillFrame", {1, 1, 1, 0.25f}, 70).gameObject();
     menu.skillObj = &skill.gameObject();
 
     // Upgrades, the punch boost and the start button (shown for an unlocked skin).
@@ -417,39 +383,38 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     onClick(*out.defenceUpgrade, &MenuUI::UpgradeDefence, menu);
 
     out.punchBoost = &button(r, L, "PunchBoost", std::string(), {0.55f, 0.25f, 0.8f, 1});
-    label(out.punchBoost->transform(), "Title", t::kPunchBoost, {0.5f, 0.5f}, {0, 22}, {600, 60}, 44);
-    menu.punchCount =
-        &label(out.punchBoost->transform(), "Count", "", {0.5f, 0.5f}, {0, -28}, {600, 50}, 36, kGold);
-    menu.punchAddBut = &adBadge(out.punchBoost->transform(), nullptr);
+    label(out.punchBoost->transform(), L, "PunchBoost/Title");
+    menu.punchCount = &label(out.punchBoost->transform(), L, "PunchBoost/Count", kGold);
+    menu.punchAddBut = &adBadge(out.punchBoost->transform(), L, "PunchBoost/AdsBadge");
     menu.powerBut = out.punchBoost;
     menu.punchButton = &out.punchBoost->gameObject();
     onClick(*out.punchBoost, &MenuUI::PunchReward, menu);
 
-    out.play = &button(r, L, "Play", t::kPlay, kGreen);
+    out.play = &button(r, L, "Play", kGreen);
     jumpAnimation(out.play->gameObject()).playAutomatically = "jumpButton";
     onClick(*out.play, &MenuUI::Play, menu);
     menu.startButtonObj = &out.play->gameObject();
     if (options.openVersus) {
-        out.versus = &button(r, L, "Versus", t::kVersus, kBlue);
+        out.versus = &button(r, L, "Versus", kBlue);
         out.versus->onClick.subscribe(options.openVersus);
     }
 
     // Unlock set (shown for a locked skin and for the progress display).
     engine::Image& bar = box(r, L, "ProgressBar", {0.15f, 0.15f, 0.2f, 0.9f}, 30);
-    engine::Image& fill = box(bar.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {680, 54}, kGold, 24);
+    engine::Image& fill = box(bar.transform(), L, "ProgressBar/Fill", kGold, 24);
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Horizontal;
     fill.fillOrigin = engine::fill_origin::Left;
-    label(bar.transform(), "Locked", t::kLocked, {0.5f, 0.5f}, {0, 0}, {680, 60}, 40);
+    label(bar.transform(), L, "ProgressBar/Locked");
     menu.progressBar = &bar.gameObject();
     menu.progressFill = &fill;
-    out.unlock = &button(r, L, "Unlock", t::kUnlock, kGreen);
-    adBadge(out.unlock->transform(), nullptr);
+    out.unlock = &button(r, L, "Unlock", kGreen);
+    adBadge(out.unlock->transform(), L, "Unlock/AdsBadge");
     jumpAnimation(out.unlock->gameObject()).playAutomatically = "jumpButton";
     onClick(*out.unlock, &MenuUI::UnlockButtonUI, menu);
     menu.unlockBut = out.unlock;
     menu.upgradeButtonObj = &out.unlock->gameObject();
-    out.skip = &button(r, L, "Skip", t::kSkip, kGrey);
+    out.skip = &button(r, L, "Skip", kGrey);
     onClick(*out.skip, &MenuUI::SkipSkin, menu);
     menu.skipBut = &out.skip->gameObject();
     for (auto* go : {&menu.progressBar, &menu.upgradeButtonObj, &menu.skipBut})
@@ -459,7 +424,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     auto& focus = root.addComponent<engine::FocusScope>();
     focus.defaults = {out.play, out.unlock, out.skip};
     focus.cancels = {out.skip};
-    if (options.quitDialog) out.quit = &buildQuitDialog(root, canvas, focus);
+    if (options.quitDialog) out.quit = &buildQuitDialog(root, canvas, focus, L);
 
     // What stays on the canvas while the menu hides (the tap-to-start hint, the punch-energy bar, the
     // level selector), inside the safe area too.
@@ -467,7 +432,7 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     safeCanvas.gameObject().setName("MenuOverlay");
 
     // Over the level: the tap-to-start hint and the punch tutorial.
-    engine::Text& tap = label(safeCanvas, L, "TapToStart", t::kTapToStart);
+    engine::Text& tap = label(safeCanvas, L, "TapToStart");
     // A steady pulse in place (the jump animation would tilt and bounce it about).
     auto& pulse = tap.gameObject().addComponent<engine::LegacyAnimation>();
     pulse.clips = {"pulse"};
@@ -475,23 +440,21 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
     menu.tutorUI = &tap.gameObject();
     tap.gameObject().setActive(false);
     // On the first level, how to play, above the tap-to-start hint.
-    engine::Image& howTo = box(canvas, "HowToPlay", {0.5f, 0.6f}, {0, 0}, {980, 620}, kPanel, 30);
-    howTo.raycastTarget = false;
-    label(howTo.transform(), "Text", t::kHowToPlay, {0.5f, 0.5f}, {0, 0}, {920, 580}, 40);
+    engine::Image& howTo = box(safeCanvas, L, "HowToPlay", kPanel, 30);
+    label(howTo.transform(), L, "HowToPlay/Text");
     menu.howToPlay = &howTo.gameObject();
     howTo.gameObject().setActive(false);
     engine::GameObject& tutor = engine::GameObject::create("PunchTutor", &canvas);
     tutor.addComponent<engine::RectTransform>().stretchToParent();
     tutor.addComponent<engine::Image>().color = {0, 0, 0, 0.55f};
-    label(Vornkit::UISafeArea::panel(tutor.transform()), L, "PunchTutor/Text", t::kPunchTutor);
+    label(Vornkit::UISafeArea::panel(tutor.transform()), L, "PunchTutor/Text");
     menu.tutPunch = &tutor;
     tutor.setActive(false);
 
     // Punch-energy bar of the fight, in the header under the level's progress, labelled.
     engine::Image& energyBack = box(safeCanvas, L, "EnergyBar", {0.1f, 0.1f, 0.15f, 0.8f}, 18);
-    label(energyBack.transform(), "Caption", t::kPunchCharge, {0.f, 0.5f}, {-95, 0}, {180, 50}, 34);
-    engine::Image& energyFill =
-        box(energyBack.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {400, 36}, {0.3f, 0.85f, 1, 1}, 18);
+    label(energyBack.transform(), L, "EnergyBar/Caption");
+    engine::Image& energyFill = box(energyBack.transform(), L, "EnergyBar/Fill", {0.3f, 0.85f, 1, 1}, 18);
     energyFill.type = engine::ImageType::Filled;
     energyFill.fillMethod = engine::FillMethod::Horizontal;
     engine::GameObject& bolt = rect(energyBack.transform(), "Lightning", {0, 0.5f}, {0, 0}, {50, 60});

@@ -29,4 +29,25 @@ void bind(engine::Text& text, const Sid& sid) {
     Vornkit::LocalisedLabel::bind(text, [sid] { return tr(sid); });
 }
 
+const Sid* find(std::string_view id) {
+    // Every text above, for the layout files that name them by id.
+    static constexpr const Sid* kAll[] = {
+        &kForRounds,     &kRemaining,   &kLvl,         &kMax,           &kPower,   &kDefence,
+        &kPlay,          &kVersus,      &kTapToStart,  &kPunchTutor,    &kBoss,    &kUnlock,
+        &kSkip,          &kUnlockSkill, &kPunchBoost,  &kPrivacy,       &kLocked,  &kPunchCharge,
+        &kSelectorMoney, &kSound,       &kVibration,   &kLanguage,      &kAd,      &kSuperSkill,
+        &kPunch,         &kRun,         &kLevelNumber, &kRevive,        &kWatchAd, &kLevelComplete,
+        &kLevelFailed,   &kClaim,       &kNoThanks,    &kAdvertisement, &kPaused,  &kQuitTitle,
+        &kQuit,          &kStay,        &kHowToPlay,   &kRateTitle,     &kRate,    &kLater};
+    for (const Sid* sid : kAll)
+        if (id == sid->id) return sid;
+    return nullptr;
+}
+
+bool bind(engine::Text& text, std::string_view id) {
+    const Sid* sid = find(id);
+    if (sid) bind(text, *sid);
+    return sid != nullptr;
+}
+
 } // namespace menu_text

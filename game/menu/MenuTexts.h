@@ -2,6 +2,7 @@
 // The menu's texts by string id, with the English text used while no language table is loaded
 // (or when the table lacks the id). Numbers go into "{0}".
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Text;
@@ -79,5 +80,10 @@ std::string tr(const Sid& sid, long long value);
 
 // Keeps `text` showing `sid` in the player's language (see Vornkit::LocalisedLabel).
 void bind(engine::Text& text, const Sid& sid);
+
+// The text with string id `id` (as a layout file names it), or nullptr when the game has none.
+const Sid* find(std::string_view id);
+// Keeps `text` showing the text with string id `id`; false (and `text` left alone) when there is none.
+bool bind(engine::Text& text, std::string_view id);
 
 } // namespace menu_text

@@ -12,6 +12,7 @@
 #include "game/combat/Redirector.h"
 #include "game/combat/TrainingDummy.h"
 #include "game/flow/GameContent.h"
+#include "game/menu/MenuTexts.h"
 #include "game/menu/SkinLibrary.h"
 #include "game/skills/SkillDefs.h"
 #include "platform/animation/AnimationLibrary.h"
@@ -167,7 +168,7 @@ void setUpFightLayers() {
 bool fightContentLoaded() {
     return GameContent::ensureLoaded() && engine::AnimationLibrary::instance().ensureLoaded() &&
            SkinLibrary::ensureLoaded() && SkillDefs::ensureLoaded() && Vornkit::Locale::CheckTables() &&
-           engine::UiLayout::checkAll();
+           engine::UiLayout::checkAll([](const std::string& id) { return menu_text::find(id) != nullptr; });
 }
 
 int floorMask() {

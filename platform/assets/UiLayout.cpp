@@ -58,16 +58,52 @@ RectPlacement placement(const ContentReader& r, const Json& obj, const std::stri
     return p;
 }
 
-UiElementDef element(const ContentReader& r, const Json& obj, const std::string& path) {
+// A string id: "SID_" and capitals, digits and underscores, that `knownText` (when given) knows.
+std::string textId(const ContentReader& r, const Json& obj, const std::string& path,
+                   const UiLayout::TextCheck& knownText) {
+    const std::string id = r.text(obj, path, "text", std::string());
+    if (id.empty() && !obj.contains("text")) return id;
+    const std::string field = ContentReader::at(path, "text");
+    const bool wellFormed = id.size() > 4 && id.size() <= 64 && id.rfind("SID_", 0) == 0 &&
+                            std::all_of(id.begin(), id.end(), [](char c) {
+                                return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+                            });
+    if (!wellFormed) r.fail(field, "must be a string id (SID_ and capitals, digits or _), not '" + id + "'");
+    if (knownText && !knownText(id)) r.fail(field, "'" + id + "' is no text of the game");
+    return id;
+}
+
+// A picture: a PNG under the content folder, named without leaving it.
+std::string picture(const ContentReader& r, const Json& obj, const std::string& path) {
+    const std::string file = r.text(obj, path, "image", std::string());
+    if (file.empty() && !obj.contains("image")) return file;
+    const std::string field = ContentReader::at(path, "image");
+    const std::filesystem::path p(file);
+    if (file.empty() || p.is_absolute() || file.find("..") != std::string::npos || p.extension() != ".png")
+        r.fail(field, "must name a .png under content/, not '" + file + "'");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(Resources::contentRoot() / p, ec))
+        r.fail(field, "'" + file + "' is no picture in content/");
+    return file;
+}
+
+UiElementDef element(const ContentReader& r, const Json& obj, const std::string& path,
+                     const UiLayout::TextCheck& knownText) {
     r.onlyKeys(obj, path,
                {"name", "kind", "anchor", "anchorMin", "anchorMax", "pivot", "offset", "size", "fontSize",
-                "landscape"});
+                "text", "image", "landscape"});
     UiElementDef e;
     e.name = r.text(obj, path, "name", std::nullopt, true);
     e.kind = r.text(obj, path, "kind", std::string("rect"));
     if (e.kind != "rect" && e.kind != "image" && e.kind != "text" && e.kind != "button")
         r.fail(ContentReader::at(path, "kind"), "must be rect, image, text or button, not '" + e.kind + "'");
     e.portrait = placement(r, obj, path, nullptr);
+    e.text = textId(r, obj, path, knownText);
+    if (!e.text.empty() && e.kind != "text" && e.kind != "button")
+        r.fail(ContentReader::at(path, "text"), "is only for a text or a button");
+    e.image = picture(r, obj, path);
+    if (!e.image.empty() && e.kind != "image" && e.kind != "button")
+        r.fail(ContentReader::at(path, "image"), "is only for an image or a button");
     if ((e.kind == "text") != (e.portrait.fontSize > 0) && e.kind != "button")
         r.fail(ContentReader::at(path, "fontSize"),
                e.kind == "text" ? "is missing (a text needs its size)" : "is only for a text or a button");
@@ -80,14 +116,15 @@ UiElementDef element(const ContentReader& r, const Json& obj, const std::string&
     return e;
 }
 
-void readLayout(const ContentReader& r, const Json& doc, std::vector<UiElementDef>& out) {
+void readLayout(const ContentReader& r, const Json& doc, std::vector<UiElementDef>& out,
+                const UiLayout::TextCheck& knownText) {
     r.onlyKeys(doc, "", {"elements"});
     const Json& list = r.list(doc, "", "elements", true, {1, UiLayout::kMaxElements});
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string path = ContentReader::at("elements", i);
         if (!list[i].is_object()) r.fail(path, "must be an object");
-        UiElementDef e = element(r, list[i], path);
+        UiElementDef e = element(r, list[i], path, knownText);
         if (std::find(seen.begin(), seen.end(), e.name) != seen.end())
             r.fail(ContentReader::at(path, "name"), "'" + e.name + "' is already used in this file");
         seen.push_back(e.name);
@@ -102,40 +139,40 @@ std::string lastPart(const std::string& name) {
 
 } // namespace
 
-UiLayout UiLayout::fromText(const std::string& file, const std::string& text) {
+UiLayout UiLayout::fromText(const std::string& file, const std::string& text, const TextCheck& knownText) {
     const ContentReader reader(file);
     UiLayout layout;
-    layout.read(reader, reader.parseText(text));
+    layout.read(reader, reader.parseText(text), knownText);
     return layout;
 }
 
-void UiLayout::read(const ContentReader& reader, const ContentReader::Json& doc) {
-    readLayout(reader, doc, elements_);
+void UiLayout::read(const ContentReader& reader, const ContentReader::Json& doc, const TextCheck& knownText) {
+    readLayout(reader, doc, elements_, knownText);
     file_ = reader.file();
     for (std::size_t i = 0; i < elements_.size(); ++i)
         byName_[elements_[i].name] = i;
 }
 
-std::optional<UiLayout> UiLayout::load(const std::string& screen) {
+std::optional<UiLayout> UiLayout::load(const std::string& screen, const TextCheck& knownText) {
     std::optional<UiLayout> out;
     const std::string file = "ui/" + screen + ".json";
     ContentReader::load([&] {
         const ContentReader reader(file);
         UiLayout layout;
-        layout.read(reader, reader.parse(Resources::contentRoot() / file));
+        layout.read(reader, reader.parse(Resources::contentRoot() / file), knownText);
         out = std::move(layout);
     });
     return out;
 }
 
-bool UiLayout::checkAll() {
+bool UiLayout::checkAll(const TextCheck& knownText) {
     std::error_code ec;
     std::vector<std::string> screens;
     for (const auto& entry : std::filesystem::directory_iterator(Resources::contentRoot() / "ui", ec))
         if (entry.path().extension() == ".json") screens.push_back(entry.path().stem().string());
     std::sort(screens.begin(), screens.end());
     for (const std::string& s : screens)
-        if (!load(s)) return false;
+        if (!load(s, knownText)) return false;
     return true;
 }
 
@@ -164,6 +201,18 @@ void UiLayout::place(RectTransform& rect, const std::string& name) const {
     oriented->portrait = e.portrait;
     oriented->landscape = e.landscape;
     oriented->apply(rect);
+}
+
+const std::string& UiLayout::textId(const std::string& name) const {
+    static const std::string none;
+    const UiElementDef* e = find(name);
+    return e ? e->text : none;
+}
+
+const std::string& UiLayout::image(const std::string& name) const {
+    static const std::string none;
+    const UiElementDef* e = find(name);
+    return e ? e->image : none;
 }
 
 float UiLayout::fontSize(const std::string& name) const {

@@ -22,10 +22,10 @@ class UiLayoutTest : public tftest::EngineTest {
         Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
         EngineTest::TearDown();
     }
-    // The message `text` is refused with ("" when it is read).
-    static std::string refusal(const std::string& text) {
+    // The message `text` is refused with ("" when it is read); the game knows the text ids of `known`.
+    static std::string refusal(const std::string& text, const std::string& known = "SID_PLAY") {
         try {
-            UiLayout::fromText("ui/test.json", text);
+            UiLayout::fromText("ui/test.json", text, [&](const std::string& id) { return id == known; });
         } catch (const ContentError& e) {
             return e.message();
         }
@@ -69,9 +69,26 @@ TEST_F(UiLayoutTest, ABrokenLayoutIsRefusedWithTheFileTheFieldAndTheReason) {
         {many, "elements: must hold 1 to 256 entries"},
         {R"({"elements": [{"name": "A", "size": [1, 1]}], "screen": "menu"})",
          "screen: is not a known field"},
+        {R"({"elements": [{"name": "A", "size": [1, 1], "text": "SID_PLAY"}]})",
+         "elements[0].text: is only for a text or a button"},
+        {R"({"elements": [{"name": "A", "kind": "button", "size": [1, 1], "text": "Play"}]})",
+         "elements[0].text: must be a string id (SID_ and capitals, digits or _), not 'Play'"},
+        {R"({"elements": [{"name": "A", "kind": "button", "size": [1, 1], "text": "SID_PLAY_NOW"}]})",
+         "elements[0].text: 'SID_PLAY_NOW' is no text of the game"},
+        {R"({"elements": [{"name": "A", "kind": "text", "fontSize": 40, "size": [1, 1], "image": "ui/lock.png"}]})",
+         "elements[0].image: is only for an image or a button"},
+        {R"({"elements": [{"name": "A", "kind": "image", "size": [1, 1], "image": "../secrets.png"}]})",
+         "elements[0].image: must name a .png under content/, not '../secrets.png'"},
+        {R"({"elements": [{"name": "A", "kind": "image", "size": [1, 1], "image": "ui/lock.json"}]})",
+         "elements[0].image: must name a .png under content/, not 'ui/lock.json'"},
+        {R"({"elements": [{"name": "A", "kind": "image", "size": [1, 1], "image": "ui/no-such.png"}]})",
+         "elements[0].image: 'ui/no-such.png' is no picture in content/"},
+        {R"({"elements": [{"name": "A", "kind": "button", "size": [1, 1], "text": "SID_PLAY", "image": "ui/lock.png"}]})",
+         ""},
     };
     for (const auto& [text, why] : cases)
-        EXPECT_EQ(refusal(text), "Content error: ui/test.json: " + why) << text.substr(0, 120);
+        EXPECT_EQ(refusal(text), why.empty() ? why : "Content error: ui/test.json: " + why)
+            << text.substr(0, 120);
 }
 
 TEST_F(UiLayoutTest, AnElementTakesItsLandscapePlacementWhileTheScreenIsWiderThanTall) {

@@ -3,9 +3,11 @@
 // Russian. On each: every element inside the screen, every control and text inside the safe area,
 // no two controls a finger reaches overlapping (but one inside another), controls at least 44
 // points on a side,
-// texts at least 11 points high, and every label fitting its box.
+// texts at least 11 points high, every label fitting its box, and no advertisement badge over the
+// words of a control.
 #include "adapters/AdsManager.h"
 #include "game/flow/ClaimUI.h"
+#include "game/menu/QuitDialog.h"
 #include "game/meta/MetaScreens.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/VersusLobbyScene.h"
@@ -18,13 +20,17 @@
 #include "platform/input/PlayerInput.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDump.h"
 #include "platform/ui/UiEvents.h"
+#include "platform/ui/UiRenderer.h"
 #include "tests/game_scene/GameSceneTest.h"
 #include "tests/game_scene/TextFit.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +79,65 @@ bool reachable(const std::string& path, float x, float y) {
     return at.rfind(path + "/", 0) == 0;
 }
 
+// Where a label's words are drawn, in pixels from the bottom left: its lines as the renderer lays
+// them out, placed in its rectangle as its alignment says.
+engine::ScreenRect inkOf(const engine::Text& label, const engine::RectTransform& rect) {
+    const engine::Vec2 box = rect.localMax() - rect.localMin();
+    const engine::TextLayout layout = engine::UiRenderer::layoutText(label, box);
+    const engine::ScreenRect r = rect.screenRect();
+    const float k = box.x > 0 ? r.width / box.x : 0.f;
+    float widest = 0;
+    for (float w : layout.widths)
+        widest = std::max(widest, w);
+    const float w = widest * k, h = layout.height * k;
+    const int a = static_cast<int>(label.alignment);
+    const float x = a % 3 == 0 ? r.x : a % 3 == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
+    const float y = a / 3 == 0 ? r.y + r.height - h : a / 3 == 1 ? r.y + (r.height - h) / 2 : r.y;
+    return {x, y, w, h};
+}
+
+struct Drawn {
+    std::string path;
+    engine::ScreenRect rect;
+};
+
+// The visible advertisement badges and the words drawn outside them, each under its screen (the
+// first object under the canvas).
+void collectBadgesAndWords(engine::Transform& t, const std::string& path, bool inBadge,
+                           std::vector<Drawn>& badges, std::vector<Drawn>& words) {
+    engine::GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return;
+    const std::string here = path.empty() ? go.name() : path + "/" + go.name();
+    const auto* rect = go.getComponent<engine::RectTransform>();
+    const bool badge = go.name() == "AdsBadge";
+    if (rect && badge) badges.push_back({here, rect->screenRect()});
+    const auto* text = go.getComponent<engine::Text>();
+    if (rect && text && !inBadge && !badge && !text->text.empty() && text->effectiveColor().a > 0.001f)
+        words.push_back({here, inkOf(*text, *rect)});
+    for (engine::Transform* child : t.children())
+        collectBadgesAndWords(*child, here, inBadge || badge, badges, words);
+}
+
+std::vector<std::string> badgesOverWords() {
+    engine::Canvas::layoutAll();
+    std::vector<std::string> out;
+    for (engine::Canvas* canvas : engine::Canvas::activeCanvases()) {
+        if (canvas->parentCanvas()) continue;
+        for (engine::Transform* screen : canvas->transform().children()) {
+            std::vector<Drawn> badges, words;
+            collectBadgesAndWords(*screen, "", false, badges, words);
+            for (const Drawn& b : badges)
+                for (const Drawn& w : words) {
+                    const engine::ScreenRect &p = b.rect, &q = w.rect;
+                    const bool apart = p.x + p.width <= q.x + 1 || q.x + q.width <= p.x + 1 ||
+                                       p.y + p.height <= q.y + 1 || q.y + q.height <= p.y + 1;
+                    if (!apart) out.push_back(b.path + " covers the words of " + w.path);
+                }
+        }
+    }
+    return out;
+}
+
 // What breaks the rules on the screen as the UI dump sees it, one line each.
 std::vector<std::string> ruleBreaks() {
     const nlohmann::json ui = nlohmann::json::parse(engine::dumpVisibleUi());
@@ -109,6 +174,8 @@ std::vector<std::string> ruleBreaks() {
         }
     for (std::string& m : gametest::misfits())
         out.push_back("does not fit: " + m);
+    for (std::string& m : badgesOverWords())
+        out.push_back(m);
     return out;
 }
 
@@ -174,6 +241,18 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesIn
         frames(2);
         expectRulesKept("level selector");
         LevelManager::Main->selector->setActive(false);
+        // The question Escape asks, and the punch tutorial, over the menu.
+        auto* quit = engine::GameObject::find("MainMenu")->getComponent<QuitDialog>();
+        ASSERT_NE(quit, nullptr);
+        quit->Ask();
+        frames(2);
+        expectRulesKept("quit dialog");
+        quit->Stay();
+        MenuUI::Main->tutPunch->setActive(true);
+        frames(2);
+        expectRulesKept("punch tutorial");
+        MenuUI::Main->tutPunch->setActive(false);
+        frames(1);
 
         // The fight, the skill's unlock pop-up, a win with the rate-us window, the reward wheel and
         // the advertisement a skip past level 3 shows.
@@ -206,6 +285,14 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesIn
         expectRulesKept("revive offer");
         ASSERT_TRUE(runUntil(60 * 10, [] { return claimShown(); }));
         expectRulesKept("failed");
+
+        // The first level's hints: how to play over the tap to start.
+        clearStatics();
+        openScene(0);
+        MenuUI::Main->Play();
+        frames(3);
+        ASSERT_TRUE(MenuUI::Main->howToPlay->activeInHierarchy());
+        expectRulesKept("how to play");
     }
 }
 

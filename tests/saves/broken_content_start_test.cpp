@@ -114,17 +114,25 @@ TEST_F(BrokenContentStart, ALevelFileThatIsNoFileOrNoLevelIsRefused) {
     ASSERT_TRUE(GameContent::load(copy.path()));
 }
 
-// A screen layout in content/ui is content like the rest.
+// A screen layout in content/ui is content like the rest, the words it names included.
 TEST_F(BrokenContentStart, ABrokenScreenLayoutStopsTheGameScene) {
-    std::ofstream(copy.path() / "ui" / "menu.json", std::ios::trunc)
-        << R"({"elements": [{"name": "Play", "kind": "button", "size": [560, 190], "colour": "#0f0"}]})";
-    engine::Resources::setContentRoot(copy.path());
-    scenes::registerGameScenes();
-    world().loadSceneNow(scenes::kGameScene);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error,
-                             "Content error: ui/menu.json: elements[0].colour: is not a known field"));
-    EXPECT_TRUE(world().quitRequested());
-    EXPECT_EQ(world().exitCode(), 1);
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"elements": [{"name": "Play", "kind": "button", "size": [560, 190], "colour": "#0f0"}]})",
+         "Content error: ui/menu.json: elements[0].colour: is not a known field"},
+        {R"({"elements": [{"name": "Play", "kind": "button", "size": [560, 190], "text": "SID_MENU_PLAYY"}]})",
+         "Content error: ui/menu.json: elements[0].text: 'SID_MENU_PLAYY' is no text of the game"},
+    };
+    for (const auto& [file, message] : cases) {
+        world().reset();
+        log.clear();
+        std::ofstream(copy.path() / "ui" / "menu.json", std::ios::trunc) << file;
+        engine::Resources::setContentRoot(copy.path());
+        scenes::registerGameScenes();
+        world().loadSceneNow(scenes::kGameScene);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, message)) << message;
+        EXPECT_TRUE(world().quitRequested());
+        EXPECT_EQ(world().exitCode(), 1);
+    }
 }
 
 } // namespace
