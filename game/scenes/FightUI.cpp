@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <type_traits>
 
 namespace scenes {
 
@@ -77,18 +76,18 @@ engine::Text& label(engine::Transform& parent, const engine::UiLayout& layout, c
     return textOn(layout.create(parent, key), text, layout.fontSize(key), color);
 }
 
+// A label placed, sized and worded (its text id) as the fight's layout says.
 engine::Text& label(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
-                    const menu_text::Sid& sid, Color color = {1, 1, 1, 1}) {
+                    Color color = {1, 1, 1, 1}) {
     engine::Text& t = label(parent, layout, key, std::string(), color);
-    menu_text::bind(t, sid);
+    menu_text::bind(t, layout.textId(key));
     return t;
 }
 
 // A button placed as the fight's layout says, its caption across it in the layout's font size
 // (else about four tenths of its height).
-template <class Caption>
 engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
-                       const Caption& text, Color color) {
+                       const std::string& text, Color color) {
     engine::GameObject& go = layout.create(parent, key);
     const Vec2 size = go.getComponent<engine::RectTransform>()->sizeDelta();
     auto& img = go.addComponent<engine::Image>();
@@ -100,11 +99,17 @@ engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout
     r.stretchToParent();
     r.setSizeDelta({-std::min(24.f, size.x * 0.15f), 0.f});
     const float fontSize = layout.fontSize(key) > 0 ? layout.fontSize(key) : size.y * 0.42f;
-    if constexpr (std::is_same_v<Caption, menu_text::Sid>)
-        menu_text::bind(textOn(caption, std::string(), fontSize, {1, 1, 1, 1}), text);
-    else
-        textOn(caption, text, fontSize, {1, 1, 1, 1});
+    textOn(caption, text, fontSize, {1, 1, 1, 1});
     return go.addComponent<engine::Button>();
+}
+
+// A button placed and captioned (its text id) as the fight's layout says.
+engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                       Color color) {
+    engine::Button& b = button(parent, layout, key, std::string(), color);
+    if (auto* caption = b.transform().find("Label"))
+        menu_text::bind(*caption->gameObject().getComponent<engine::Text>(), layout.textId(key));
+    return b;
 }
 
 void buildWheel(engine::Transform& parent, const engine::UiLayout& layout, ClaimUI& claim,
@@ -184,10 +189,11 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     engine::ScreenButton& punchKey =
         engine::ScreenButton::create(hudRoot, "Fire1", "PUNCH", {-230, 290}, 270);
     engine::ScreenButton& runKey = engine::ScreenButton::create(hudRoot, "Fire3", "RUN", {-470, 170}, 170);
-    for (auto [key, sid] : {std::pair{&punchKey, menu_text::kPunch}, std::pair{&runKey, menu_text::kRun}}) {
-        L.place(*key->getComponent<engine::RectTransform>(), key->gameObject().name());
+    for (engine::ScreenButton* key : {&punchKey, &runKey}) {
+        const std::string& name = key->gameObject().name();
+        L.place(*key->getComponent<engine::RectTransform>(), name);
         if (auto* caption = key->gameObject().getComponentInChildren<engine::Text>())
-            menu_text::bind(*caption, sid);
+            menu_text::bind(*caption, L.textId(name));
     }
 
     // Money and level. Coins won fly into the coin beside the balance, never onto its digits.
@@ -219,7 +225,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     progressFill.setFillAmount(0);
     hud.progress = &progress;
     hud.progressFill = &progressFill;
-    hud.progressText = &label(progress.transform(), "Count", "", {0.5f, 0.5f}, {0, 0}, {520, 44}, 34);
+    hud.progressText = &label(progress.transform(), L, "LevelProgress/Count");
     progress.setActive(false);
 
     // The main menu is the start screen; its play button starts the level.
@@ -240,14 +246,14 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     // Revive offer.
     engine::GameObject& revive = fullScreen(root, "ReviveWindow", {0, 0, 0, 0.55f});
     engine::Transform& reviveSafe = Vornkit::UISafeArea::panel(revive.transform());
-    label(reviveSafe, L, "ReviveWindow/Title", menu_text::kRevive);
+    label(reviveSafe, L, "ReviveWindow/Title");
     engine::GameObject& fillGo = L.create(reviveSafe, "ReviveWindow/Fill");
     auto& fill = fillGo.addComponent<engine::Image>();
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.cornerRadius = 150;
     fill.color = {1, 0.6f, 0.15f, 1};
-    out.reviveButton = &button(reviveSafe, L, "ReviveButton", menu_text::kWatchAd, {0.2f, 0.6f, 0.95f, 1});
+    out.reviveButton = &button(reviveSafe, L, "ReviveButton", {0.2f, 0.6f, 0.95f, 1});
     engine::Ref<MenuUI> menuRef(menu);
     out.reviveButton->onClick.subscribe([menuRef] {
         if (MenuUI* m = menuRef.get()) m->ShowReward(RewardWait::Revive);
@@ -261,19 +267,16 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     engine::GameObject& claimPanel = fullScreen(root, "ClaimScreen", {0.05f, 0.05f, 0.1f, 0.7f});
     engine::Transform& claimSafe = Vornkit::UISafeArea::panel(claimPanel.transform());
     engine::GameObject& win = L.create(claimSafe, "ClaimScreen/Win");
-    engine::GameObject& winText = engine::GameObject::create("Text", &win.transform());
-    winText.addComponent<engine::RectTransform>().stretchToParent();
-    menu_text::bind(textOn(winText, "", 90, {0.5f, 1, 0.5f, 1}), menu_text::kLevelComplete);
+    label(win.transform(), L, "ClaimScreen/Win/Text", Color{0.5f, 1, 0.5f, 1});
     engine::GameObject& lose = L.create(claimSafe, "ClaimScreen/Lose");
-    engine::GameObject& loseText = engine::GameObject::create("Text", &lose.transform());
-    loseText.addComponent<engine::RectTransform>().stretchToParent();
-    menu_text::bind(textOn(loseText, "", 90, {1, 0.4f, 0.4f, 1}), menu_text::kLevelFailed);
+    label(lose.transform(), L, "ClaimScreen/Lose/Text", Color{1, 0.4f, 0.4f, 1});
     claim.levelMoneyText = &label(claimSafe, L, "LevelMoney", std::string("0"), {1, 0.85f, 0.2f, 1});
     buildWheel(claimSafe, L, claim, sectors);
-    out.claimButton = &button(claimSafe, L, "ClaimButton", menu_text::kClaim, {0.2f, 0.75f, 0.3f, 1});
-    claim.claimMoneyText = &label(out.claimButton->transform(), "Bonus", "0", {0.5f, 0.f}, {0, -60},
-                                  {400, 80}, 56, {1, 0.85f, 0.2f, 1});
-    out.skipButton = &button(claimSafe, L, "NoThanks", menu_text::kNoThanks, {0.3f, 0.3f, 0.35f, 0.9f});
+    out.claimButton = &button(claimSafe, L, "ClaimButton", {0.2f, 0.75f, 0.3f, 1});
+    claim.claimMoneyText =
+        &label(out.claimButton->transform(), L, "ClaimButton/Bonus", Color{1, 0.85f, 0.2f, 1});
+    claim.claimMoneyText->setText("0");
+    out.skipButton = &button(claimSafe, L, "NoThanks", {0.3f, 0.3f, 0.35f, 0.9f});
     engine::GameObject& skip = out.skipButton->gameObject();
     engine::Ref<ClaimUI> claimRef(claim);
     out.claimButton->onClick.subscribe([claimRef] {
@@ -297,9 +300,9 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     // Rate-us window (answered through the menu).
     engine::GameObject& rate = fullScreen(root, "RateUs", {0, 0, 0, 0.6f});
     engine::Transform& rateSafe = Vornkit::UISafeArea::panel(rate.transform());
-    label(rateSafe, L, "RateUs/Title", menu_text::kRateTitle);
-    out.rateButton = &button(rateSafe, L, "Rate", menu_text::kRate, {0.2f, 0.75f, 0.3f, 1});
-    out.laterButton = &button(rateSafe, L, "Later", menu_text::kLater, {0.4f, 0.4f, 0.45f, 1});
+    label(rateSafe, L, "RateUs/Title");
+    out.rateButton = &button(rateSafe, L, "Rate", {0.2f, 0.75f, 0.3f, 1});
+    out.laterButton = &button(rateSafe, L, "Later", {0.4f, 0.4f, 0.45f, 1});
     out.rateButton->onClick.subscribe([menuRef] {
         if (MenuUI* m = menuRef.get()) m->RateUs(1);
     });
@@ -328,7 +331,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
     // Under the break, over the rest: the pause screen while the game waits in the background.
     // The whole screen is its button, so a tap, Space or Enter goes on.
     engine::GameObject& pause = fullScreen(adsCanvas.transform(), "PauseScreen", {0, 0, 0, 0.6f});
-    label(Vornkit::UISafeArea::panel(pause.transform()), L, "PauseScreen/Text", menu_text::kPaused);
+    label(Vornkit::UISafeArea::panel(pause.transform()), L, "PauseScreen/Text");
     engine::Button& goOn = pause.addComponent<engine::Button>();
     auto& pauseScreen = adsCanvas.addComponent<PauseScreen>();
     pauseScreen.panel = &pause;
@@ -342,7 +345,7 @@ FightScreens buildFightUI(LevelManager& manager, ClaimUI& claim, MenuUI& menu,
 
     engine::GameObject& ad = fullScreen(adsCanvas.transform(), "AdBreak", {0.05f, 0.05f, 0.08f, 0.96f});
     engine::Transform& adSafe = Vornkit::UISafeArea::panel(ad.transform());
-    label(adSafe, L, "AdBreak/Title", menu_text::kAdvertisement);
+    label(adSafe, L, "AdBreak/Title");
     auto& screen = adsCanvas.addComponent<AdBreakScreen>();
     screen.countdown = &label(adSafe, L, "Countdown", std::string());
     engine::Button& close = button(adSafe, L, "Close", std::string("X"), {0.3f, 0.3f, 0.3f, 1});
