@@ -4,6 +4,7 @@
 #   build/test/tests/pictures/{menu,menu_locked_skin,menu_progress,win,hits,themes,punch-charge,barrel,dummy}.png
 #   build/test/skins_test.png -> docs/skins.png, build/test/skills_sheet.png -> docs/skills.png
 #   build/test/meta_{tasks,road,boxes}.png -> docs/meta-{tasks,road,boxes}.png
+#   build/test/tests/pictures/landscape_*.png -> docs/screens/landscape/*.png (every screen on a turned phone)
 # Pictures that come from the game itself are taken by hand with the release binary:
 #   docs/fight.png                        ./play --frames N --screenshot FILE
 #   docs/screens/*.png                    scripts/screen_pictures.sh (every shape of screen)
@@ -28,5 +29,10 @@ copy "$build/skins_test.png" skins.png
 copy "$build/skills_sheet.png" skills.png
 for name in tasks road boxes; do
     copy "$build/meta_$name.png" "meta-$name.png"
+done
+mkdir -p "$root/docs/screens/landscape"
+for name in boot menu tasks road boxes stats level_selector quit fight skill_popup rate_us reward advertisement \
+    revive failed how_to_play; do
+    copy "$build/tests/pictures/landscape_$name.png" "screens/landscape/$name.png"
 done
 exit "$missing"

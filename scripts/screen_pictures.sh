@@ -2,7 +2,9 @@
 # Takes the README's pictures of the menu and a fight on four shapes of screen from the release
 # binary, each in a window of its own under xvfb-run: a portrait phone and the same phone turned
 # (a notched 390 x 844 screen with its safe area), a 3:4 tablet and a 16:9 desktop window.
-#   scripts/screen_pictures.sh [BUILD_DIR]   -> docs/screens/{menu,fight}-{phone,phone-landscape,tablet,desktop}.png
+# The debug level selector (--level-selector) is taken on the turned phone too.
+#   scripts/screen_pictures.sh [BUILD_DIR]   -> docs/screens/{menu,fight}-{phone,phone-landscape,tablet,desktop}.png,
+#                                               docs/screens/selector-phone-landscape.png
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 game="${1:-$root/build/release}/tumblefist"
@@ -28,3 +30,7 @@ for shape in "${shapes[@]}"; do
         echo "docs/screens/$scene-$name.png"
     done
 done
+rm -rf "$profile"/*
+xvfb-run -a -s "-screen 0 844x390x24" "$game" --screen 844x390 --scale 1 --safe-area 0,47,21,47 \
+    --profile "$profile" --level-selector --frames 3000 --screenshot "$out/selector-phone-landscape.png" >/dev/null 2>&1
+echo "docs/screens/selector-phone-landscape.png"

@@ -16,6 +16,7 @@
 #include "game/versus/VersusLobby.h"
 #include "game/versus/VersusMatch.h"
 #include "game/versus/VersusReplay.h"
+#include "platform/app/CommandLine.h"
 #include "platform/core/Screen.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/ui/Canvas.h"
@@ -237,10 +238,6 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesIn
             button("Close")->onClick.invoke();
             frames(3);
         }
-        LevelManager::Main->selector->setActive(true);
-        frames(2);
-        expectRulesKept("level selector");
-        LevelManager::Main->selector->setActive(false);
         // The question Escape asks, and the punch tutorial, over the menu.
         auto* quit = engine::GameObject::find("MainMenu")->getComponent<QuitDialog>();
         ASSERT_NE(quit, nullptr);
@@ -293,6 +290,15 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesIn
         frames(3);
         ASSERT_TRUE(MenuUI::Main->howToPlay->activeInHierarchy());
         expectRulesKept("how to play");
+
+        // The debug level selector (--level-selector), with an entry for every level.
+        clearStatics();
+        engine::AppOptions::current().flags.insert("--level-selector");
+        openScene(0);
+        engine::AppOptions::current().flags.erase("--level-selector");
+        ASSERT_TRUE(LevelManager::Main->selector->activeInHierarchy());
+        ASSERT_TRUE(button("Entry"));
+        expectRulesKept("level selector");
     }
 }
 

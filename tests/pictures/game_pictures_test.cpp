@@ -1,6 +1,7 @@
 // The game scene drawn in a real window: a hit frame by frame, every arena theme side by side,
 // the reward screen, the punch charge, a barrel blowing up and the training dummy toppling. Each
 // picture is kept for docs/ and checked for what a player must see.
+#include "adapters/AdsManager.h"
 #include "game/combat/Barrel.h"
 #include "game/combat/FeedBackForce.h"
 #include "game/combat/FighterController.h"
@@ -9,12 +10,16 @@
 #include "game/combat/Redirector.h"
 #include "game/combat/TrainingDummy.h"
 #include "game/flow/ArenaLook.h"
+#include "game/flow/ClaimUI.h"
 #include "game/flow/GameContent.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelManager.h"
 #include "game/menu/MenuUI.h"
+#include "game/menu/QuitDialog.h"
 #include "game/scenes/FightUI.h"
 #include "game/scenes/GameScenes.h"
+#include "game/skills/SkillUI.h"
+#include "platform/app/CommandLine.h"
 #include "platform/app/DeviceEvents.h"
 #include "platform/app/PointerMapping.h"
 #include "platform/app/Window.h"
@@ -34,6 +39,8 @@
 #include "tests/support/render/WindowedRenderTest.h"
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <set>
 
 using namespace engine;
@@ -92,6 +99,12 @@ Strip sideBySide(const std::vector<std::vector<std::uint8_t>>& pictures, int w, 
                 }
     return s;
 }
+
+// Runs `undo` when the test ends, however it ends.
+struct Restore {
+    std::function<void()> undo;
+    ~Restore() { undo(); }
+};
 
 // One moment of a picture row: the frame and the screen point it is cropped around.
 struct Shot {
@@ -154,6 +167,29 @@ class GamePicturesTest : public tftest::GameSceneFixture<tftest::WindowedRenderT
         renderFrames(2);
     }
     static std::string keep(const std::string& name) { return std::string(TF_PICTURES_DIR) + "/" + name; }
+    // Sizes the window, then lets the screen follow it as the app does (through the window's
+    // events); showing a frame makes the GL driver take the new size. Focus changes are left out:
+    // other test programs' windows on the same virtual X server take the focus now and then, which
+    // is no player leaving (it would pause the game under the pause screen).
+    void resizeWindow(int width, int height) {
+        auto applyAllButFocus = [](engine::WindowEvents& events) {
+            std::erase_if(events.device, [](const engine::DeviceEvent& e) {
+                return e.kind == engine::DeviceEvent::Kind::Focus;
+            });
+            applyDeviceEvents(events.device);
+        };
+        window->resize(width, height);
+        window->present();
+        for (int i = 0; i < 50 && (window->pixelWidth() != width || window->pixelHeight() != height); ++i) {
+            engine::WindowEvents events;
+            window->pollEvents(events);
+            applyAllButFocus(events);
+            window->present();
+        }
+        engine::WindowEvents events;
+        window->pollEvents(events);
+        applyAllButFocus(events);
+    }
     // How many clearly different colours a picture holds (a flat or nearly flat one has few).
     static std::size_t colours(const std::vector<std::uint8_t>& rgba) {
         std::set<int> seen;
@@ -306,34 +342,8 @@ TEST_F(GamePicturesTest, TheMenuAfterAWinShowsTheProgressTowardsTheNextSkin) {
 // whole window in its landscape layout (PLAY on the right, no bars), and a tap where PLAY is drawn
 // presses it.
 TEST_F(GamePicturesTest, AWideWindowShowsTheGameAcrossItAndATapWherePlayIsDrawnPressesIt) {
-    // Sizes the window, then lets the screen follow it as the app does (through the window's
-    // events); showing a frame makes the GL driver take the new size. Focus changes are left out:
-    // other test programs' windows on the same virtual X server take the focus now and then, which
-    // is no player leaving (it would pause the game under the pause screen).
-    auto applyAllButFocus = [&](engine::WindowEvents& events) {
-        std::erase_if(events.device, [](const engine::DeviceEvent& e) {
-            return e.kind == engine::DeviceEvent::Kind::Focus;
-        });
-        applyDeviceEvents(events.device);
-    };
-    auto resize = [&](int width, int height) {
-        window->resize(width, height);
-        window->present();
-        for (int i = 0; i < 50 && (window->pixelWidth() != width || window->pixelHeight() != height); ++i) {
-            engine::WindowEvents events;
-            window->pollEvents(events);
-            applyAllButFocus(events);
-            window->present();
-        }
-        engine::WindowEvents events;
-        window->pollEvents(events);
-        applyAllButFocus(events);
-    };
-    struct Restore {
-        decltype(resize)& to;
-        ~Restore() { to(540, 960); }
-    } restore{resize};
-    resize(960, 540);
+    const Restore restore{[this] { resizeWindow(540, 960); }};
+    resizeWindow(960, 540);
     ASSERT_EQ(window->pixelWidth(), 960);
     ASSERT_EQ(window->pixelHeight(), 540);
     const ScreenRect v = window->viewport();
@@ -387,6 +397,97 @@ TEST_F(GamePicturesTest, AWideWindowShowsTheGameAcrossItAndATapWherePlayIsDrawnP
     Input::feedPointerButton(0, false);
     renderFrames(5);
     EXPECT_EQ(LevelManager::gameState, GameState::Game);
+}
+
+// Every screen a player touches on a landscape phone (844 x 390 points, its notch and rounded
+// corners as the safe area): each one shows, drawn across the whole window, and is kept as
+// landscape_<screen>.png for docs/screens.
+TEST_F(GamePicturesTest, EveryScreenOnALandscapePhone) {
+    const Restore restore{[this] {
+        window->keepDisplay(std::nullopt, std::nullopt);
+        resizeWindow(540, 960);
+    }};
+    window->keepDisplay(1.f, ScreenInsets{0, 47, 21, 47});
+    resizeWindow(844, 390);
+    ASSERT_EQ(Screen::width(), 844);
+    ASSERT_EQ(Screen::safeAreaInsets(), (ScreenInsets{0, 47, 21, 47}));
+    auto shot = [&](const std::string& name, bool shown) {
+        EXPECT_TRUE(shown) << name << " is on screen";
+        renderFrames(2);
+        EXPECT_GT(colours(pixels), 12u) << name;
+        savePng(keep("landscape_" + name + ".png"));
+    };
+    auto active = [](const char* name) { return GameObject::find(name) != nullptr; };
+
+    world().loadSceneNow(scenes::kBootScene);
+    renderFrames(3);
+    shot("boot", active("LoadingScreen"));
+
+    // A won skin whose skill is still locked, so that the skill offer shows.
+    Prefs::setFloat("Skin1", 1.f);
+    Prefs::setInt("SkinId", 1);
+    openScene(2, 5);
+    renderFrames(40);
+    shot("menu", MenuUI::Main->startButtonObj->activeInHierarchy());
+    for (const char* open : {"MetaTASKS", "MetaROAD", "MetaBOXES", "MetaSTATS"}) {
+        ASSERT_TRUE(button(open)) << open;
+        button(open)->onClick.invoke();
+        renderFrames(10);
+        std::string name = std::string(open).substr(4);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        shot(name, button("Close") != nullptr);
+        button("Close")->onClick.invoke();
+        renderFrames(5);
+    }
+    auto* quit = GameObject::find("MainMenu")->getComponent<QuitDialog>();
+    ASSERT_NE(quit, nullptr);
+    quit->Ask();
+    shot("quit", quit->asking());
+    quit->Stay();
+
+    tftest::pressPlay();
+    LevelManager::gameState = GameState::Game;
+    SkillUI::Instance->Change(true);
+    renderFrames(60);
+    shot("fight", LevelManager::gameState == GameState::Game);
+    SkillUI::Instance->ShowPopUp();
+    shot("skill_popup", SkillUI::Instance->blockWin->activeInHierarchy());
+    SkillUI::Instance->HideNeedReward();
+    dropEveryEnemy();
+    ASSERT_TRUE(runUntil(240, [] { return LevelManager::Main->rateUs->activeInHierarchy(); }));
+    shot("rate_us", true);
+    MenuUI::Main->RateUs(0);
+    ASSERT_TRUE(runUntil(
+        60 * 6, [] { return ClaimUI::Instance && ClaimUI::Instance->noThanksBut->activeInHierarchy(); }));
+    renderFrames(30); // the wheel turns
+    shot("reward", ClaimUI::Instance->winUI->activeInHierarchy());
+    button("NoThanks")->onClick.invoke();
+    ASSERT_TRUE(runUntil(10, [] { return AdsManager::showing() != AdsManager::Kind::None; }));
+    shot("advertisement", true);
+    AdsManager::CloseAd();
+
+    clearStatics();
+    startFight(0);
+    dropOff(player());
+    ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));
+    shot("revive", true);
+    ASSERT_TRUE(runUntil(
+        60 * 10, [] { return ClaimUI::Instance && ClaimUI::Instance->noThanksBut->activeInHierarchy(); }));
+    shot("failed", ClaimUI::Instance->loseUI->activeInHierarchy());
+
+    clearStatics();
+    openScene(0);
+    MenuUI::Main->Play();
+    renderFrames(3);
+    shot("how_to_play", MenuUI::Main->howToPlay->activeInHierarchy());
+
+    clearStatics();
+    AppOptions::current().flags.insert("--level-selector");
+    openScene(0);
+    AppOptions::current().flags.erase("--level-selector");
+    renderFrames(5);
+    shot("level_selector", LevelManager::Main->selector->activeInHierarchy() && button("Entry"));
 }
 
 // The punch charge on the player: smoke, then trails behind the fists, then fire.
