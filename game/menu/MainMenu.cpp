@@ -497,6 +497,11 @@ MainMenuScreens buildMainMenu(MenuUI& menu, LevelManager& manager, engine::Trans
         });
         return entry;
     };
+    // The fight controls stay out of the way under the selector as under the menu.
+    auto& selectorCover = list.gameObject().addComponent<MenuCover>();
+    selectorCover.covered = cover.covered;
+    selectorCover.alsoCovering = {&cover};
+    cover.alsoCovering = {&selectorCover};
     manager.selector = &list.gameObject();
     manager.selectorEnabled = options.levelSelector;
     list.gameObject().setActive(false);

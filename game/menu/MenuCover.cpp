@@ -13,6 +13,9 @@ void MenuCover::findRageGauge() {
 
 void MenuCover::setCoveredShown(bool shown) {
     findRageGauge();
+    if (shown)
+        for (const auto& other : alsoCovering)
+            if (other && other->isActiveAndEnabled()) return;
     for (const auto& go : covered)
         if (engine::GameObject* g = go.get()) g->setActive(shown);
 }

@@ -9,6 +9,9 @@
 class MenuCover : public engine::Component {
   public:
     std::vector<engine::Ref<engine::GameObject>> covered;
+    // Other covers of the same controls (the debug level selector's): the controls come back only
+    // when none of them is shown either.
+    std::vector<engine::Ref<MenuCover>> alsoCovering;
     // Also cover the scene's rage gauge, which the skills build after the menu: it is looked up
     // when the cover first shows.
     bool coverRageGauge = true;

@@ -62,6 +62,7 @@ void buildBootScene() {
     auto& slider = engine::Slider::create(safe, {0.f, -600.f}, {800.f, 60.f});
     layout.place(*slider.getComponent<engine::RectTransform>(), "Slider");
     slider.setRange(0.f, 1.f);
+    slider.setInteractable(false); // it shows the loading, a finger does not move it
     auto& loading = screen.addComponent<LoadingGameMode>();
     loading.m_progressSlider = &slider;
 }

@@ -4,8 +4,11 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiRenderer.h"
@@ -24,6 +27,19 @@ float drawnFontPoints(const Text& text, const RectTransform& rect) {
     const Canvas* canvas = rect.canvas();
     const float units = UiRenderer::layoutText(text, rect.localMax() - rect.localMin()).fontSize;
     return canvas ? canvas->scaleFactor() * units / Screen::scale() : units;
+}
+
+// Whether a press on `go` acts now: a button that is interactable, or a control that takes the
+// pointer itself (the fight's joystick and its punch and run buttons), not switched off by a group.
+bool pressable(const GameObject& go) {
+    if (const Button* button = go.getComponent<Button>())
+        return button->isActiveAndEnabled() && button->isInteractable();
+    if (const Slider* slider = go.getComponent<Slider>())
+        return slider->isActiveAndEnabled() && slider->interactable() && CanvasGroup::interactableAt(go);
+    for (const Component* c : go.getComponents<Component>())
+        if (dynamic_cast<const PointerDownHandler*>(c) && c->isActiveAndEnabled())
+            return CanvasGroup::interactableAt(go) && CanvasGroup::blocksRaycastsAt(go);
+    return false;
 }
 
 void walk(Transform& t, const std::string& parentPath, nlohmann::json& out) {
@@ -46,7 +62,7 @@ void walk(Transform& t, const std::string& parentPath, nlohmann::json& out) {
             {"text", text && text->isActiveAndEnabled() ? text->text : std::string()},
             {"rect", {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}},
             {"screenRect", {{"x", r.x}, {"y", top}, {"width", r.width}, {"height", r.height}}},
-            {"interactable", button && button->isActiveAndEnabled() && button->isInteractable()},
+            {"interactable", pressable(go)},
             {"focused", button && UiFocus::focused() == button}};
         if (graphic == text) e["fontSize"] = drawnFontPoints(*text, *rect);
         out.push_back(std::move(e));

@@ -97,10 +97,11 @@ TEST_F(Builder, ButtonsReachTheMenu) {
     EXPECT_EQ(m.waitReward, RewardWait::Skill);
     b.screens.unlock->onClick.invoke();
     EXPECT_EQ(m.waitReward, RewardWait::Unlock);
-    // The selector is shown in place of the menu screen, and the fight controls with it.
+    // The selector is shown in place of the menu screen; the fight controls stay out of its way
+    // (on a landscape screen its entries reach where the joystick and the buttons are).
     EXPECT_TRUE(b.manager->selector->activeSelf());
     EXPECT_FALSE(b.screens.root->activeSelf());
-    EXPECT_TRUE(stick->activeSelf());
+    EXPECT_FALSE(stick->activeSelf());
     ASSERT_NE(b.screens.selector, nullptr);
     b.screens.play->onClick.invoke();
     EXPECT_TRUE(shown(m.tutorUI));
