@@ -6,7 +6,8 @@
 //                    Bullet world (its pair filter set before any body enters, as the game's is),
 //                    each step given the poses and velocities the game's bodies started that step
 //                    with (the ragdoll drive's motor targets among them), and their switches
-//                    between kinematic and dynamic and between layers, no engine around it;
+//                    between kinematic and dynamic, between layers and out of the world, no
+//                    engine around it;
 //                    the contact manifolds touching after each step are counted in both worlds,
 //                    and the bench fails when they differ;
 //   BM_LevelStart/N  loading the game scene at that level and starting the fight.
@@ -15,9 +16,9 @@
 // over that at the smallest count) are printed at the end. The player stands where a person would
 // be playing; with TF_BENCH_BOT=1 the autoplay bot plays it instead (its searches are counted in
 // the frame then).
-// Run pinned to one core:
-//   taskset -c 3 build/release/bench/bench_fight 11 40 160 --benchmark_out=fight.json
-//   --benchmark_out_format=json
+// Run pinned to one core, the two worlds' repetitions interleaved so that a neighbour's load
+// falls on both:
+//   taskset -c 3 build/release/bench/bench_fight 11 40 160 --benchmark_enable_random_interleaving=true
 #include "bench/FightSetup.h"
 #include "bench/HeaviestLevel.h"
 #include "game/combat/FighterController.h"
@@ -162,12 +163,14 @@ int touchingManifolds(btCollisionWorld& w) {
     return touching;
 }
 
-// Bodies Bullet simulates (not asleep) and contact manifolds in a world, for comparing the two.
+// Bodies Bullet simulates (not asleep), broadphase pairs and contact manifolds in a world, for
+// comparing the two.
 void countWork(benchmark::State& state, btDiscreteDynamicsWorld& w) {
     int awake = 0;
     for (int i = 0; i < w.getNumCollisionObjects(); ++i)
         if (w.getCollisionObjectArray()[i]->isActive()) ++awake;
     state.counters["awake"] = awake;
+    state.counters["pairs"] = w.getPairCache()->getNumOverlappingPairs(); // broadphase pairs kept
     state.counters["manifolds"] = w.getDispatcher()->getNumManifolds();
     state.counters["touching"] = touchingManifolds(w);
 }
