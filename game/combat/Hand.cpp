@@ -82,7 +82,7 @@ void Hand::tryHit(const engine::Collision& collision, HitControllerUnit& target)
         Haptic::medium();
     }
     own->GiveHit(&target);
-    if (own->isPlayer) FightReport::hitLanded.invoke(leg);
+    if (own->isPlayer && own->reportsDeeds) FightReport::hitLanded.invoke(leg);
     Redirector* me = redirector.get();
     if (own->isPlayer && (me ? me->skillFlags() : FightModifiers::current()).zeroGPunch)
         target.TakeZeroGravity();

@@ -22,6 +22,9 @@ class HitControllerUnit : public engine::Component {
   public:
     // --- set by the character builder ---
     bool isPlayer = false;
+    // The campaign's player: its landed hits go to the fight's report (daily tasks, road, stats).
+    // A versus fighter plays as a player but reports nothing: versus gives the campaign nothing.
+    bool reportsDeeds = false;
     std::vector<engine::Ref<engine::GameObject>> hitBodyParts; // bones whose contact counts
     std::vector<engine::Ref<engine::Collider>> bodies;         // ignore the platforms while reviving
     engine::Ref<engine::Transform> head;                       // the head bone

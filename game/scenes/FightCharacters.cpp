@@ -266,6 +266,7 @@ Redirector& buildPlayerFighter(const std::string& name, engine::Vec3 position, e
         FighterController& f = parts.body->addComponent<FighterController>();
         HitControllerUnit& hit = parts.body->addComponent<HitControllerUnit>();
         hit.isPlayer = true;
+        hit.reportsDeeds = seat < 0;
         hit.maxHealth = tuning.playerMaxHealth;
         hit.deadTime = tuning.playerDeadTime;
         wireHitController(hit, parts, effects);

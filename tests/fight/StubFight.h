@@ -39,6 +39,7 @@ inline Redirector& makeCharacter(const std::string& name, engine::Vec3 at, bool 
     Redirector& red = root.addComponent<Redirector>();
     HitControllerUnit& hit = body.addComponent<HitControllerUnit>();
     hit.isPlayer = player;
+    hit.reportsDeeds = player;
     red.hitController = &hit;
     if (player) {
         body.setTag("Player");

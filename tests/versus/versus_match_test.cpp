@@ -1,20 +1,26 @@
 // A versus match in the scene the game builds for it: four bots play it to its end and do it the
 // same way every time, whatever the screen's shape, with every fighter still in the round inside
 // the picture on every frame; players' devices drive their own seats' fighters.
+#include "framework/meta/Stats.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Redirector.h"
+#include "game/meta/MetaProgression.h"
 #include "game/scenes/VersusScene.h"
+#include "game/state/FightReport.h"
 #include "game/versus/VersusMatch.h"
 #include "platform/app/DeviceEvents.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
 #include "platform/input/DeviceEvent.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "tests/support/game/GameScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +61,15 @@ class VersusMatchTest : public tftest::GameSceneFixture<> {
         for (const engine::LogEntry& e : log.entries())
             if (e.text.rfind("versus: ", 0) == 0 || e.text.rfind("state hash: ", 0) == 0)
                 out.push_back(e.text);
+        return out;
+    }
+    // The whole store as key and value text, to compare and to show.
+    static std::map<std::string, std::string> storedValues() {
+        std::map<std::string, std::string> out;
+        for (const engine::StoredPref& p : engine::Prefs::snapshot())
+            out[p.key] = p.kind == engine::StoredPref::Kind::String  ? p.text
+                         : p.kind == engine::StoredPref::Kind::Float ? std::to_string(p.floatValue)
+                                                                     : std::to_string(p.intValue);
         return out;
     }
     // Every fighter still in the round has its head and feet inside the camera's picture.
@@ -162,6 +177,46 @@ TEST_F(VersusMatchTest, KeyboardHalvesAndGamepadsEachDriveTheirOwnFighter) {
     EXPECT_TRUE(attacked[1]);
     EXPECT_FALSE(attacked[2]);
     EXPECT_FALSE(attacked[3]);
+}
+
+// A versus match gives the campaign nothing: its fighters' hits, skills and falls reach neither the
+// daily tasks, the trophy road nor the stats (nor the money), though they land plenty; the stats
+// count the match itself, and only a player's win (bots here, so none).
+TEST_F(VersusMatchTest, AMatchOfBotsLeavesTheCampaignsTasksMoneyAndStatsAlone) {
+    openScene(0); // the campaign's menu first, as a player comes to versus: its tasks are stored
+    VersusSetup setup = bots(4, BotLevel::Hard);
+    setup.roundsToWin = 1;
+    startMatch(setup, 5);
+    int reports = 0;
+    const engine::EventHandle reported[] = {
+        FightReport::hitLanded.subscribe([&](bool) { ++reports; }),
+        FightReport::enemyKnockedOff.subscribe([&] { ++reports; }),
+        FightReport::skillUsed.subscribe([&] { ++reports; }),
+        FightReport::levelEnded.subscribe([&](bool, bool) { ++reports; })};
+    const char* statsKey = meta::MetaProgression::kStatsKey;
+    const std::map<std::string, std::string> before = storedValues();
+    const Vornkit::FStatsPtr statsBefore = Vornkit::Stats::Load(statsKey);
+    ASSERT_TRUE(playToEnd(60000, nullptr));
+    int landed = 0;
+    for (int seat = 0; seat < 4; ++seat)
+        landed += VersusMatch::Main->fighters[static_cast<std::size_t>(seat)]->fighterController->hitsLanded;
+    FightReport::hitLanded.unsubscribe(reported[0]);
+    FightReport::enemyKnockedOff.unsubscribe(reported[1]);
+    FightReport::skillUsed.unsubscribe(reported[2]);
+    FightReport::levelEnded.unsubscribe(reported[3]);
+    EXPECT_GT(landed, 0);
+    EXPECT_EQ(reports, 0) << "a versus fighter told the campaign of its deeds";
+
+    std::map<std::string, std::string> after = storedValues(), rest = before;
+    const auto isStats = [&](const auto& kv) { return kv.first.rfind(statsKey, 0) == 0; };
+    std::erase_if(rest, isStats);
+    std::erase_if(after, isStats);
+    EXPECT_EQ(after, rest) << "the match changed a stored value other than the stats";
+    std::map<std::string, float> counted = statsBefore->FloatData;
+    counted[meta::stat::kVersusMatches] += 1;
+    std::map<std::string, float> now = Vornkit::Stats::Load(statsKey)->FloatData;
+    std::erase_if(now, [&](const auto& kv) { return kv.second == 0 && !counted.contains(kv.first); });
+    EXPECT_EQ(now, counted);
 }
 
 } // namespace
