@@ -303,7 +303,10 @@ void registerVersusScene() {
     if (versusFromCommandLine(setup, error)) {
         VersusSession::begin(setup);
         VersusSession::seed = engine::Random::currentSeed();
-        VersusSession::quitAfterMatch = engine::AppOptions::current().headless;
+        // Headless, the run ends with the match; a replay ends where its recording does (a windowed
+        // run goes on past the match: its REPLAY, REMATCH, ...).
+        const engine::AppOptions& options = engine::AppOptions::current();
+        VersusSession::quitAfterMatch = options.headless && options.replay.empty();
         GameInstance::nextScene = kVersusScene;
     } else if (!error.empty()) {
         engine::log::error(error);

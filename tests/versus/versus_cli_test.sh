@@ -4,7 +4,9 @@
 #                                  winners and state hashes, and the recording replays to them
 #   versus_cli_test.sh keys GAME   two players on the keyboard's halves in a window, driven by X key
 #                                  events (xdotool): the left player walks off the arena and the
-#                                  round ends, won by the right one
+#                                  round ends, won by the right one; a click on REPLAY shows the
+#                                  round again, frame for frame, and the whole run, recorded,
+#                                  replays headless to its end
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/own_xvfb.sh"
 mode=$1
@@ -37,7 +39,8 @@ bots)
 keys)
     own_xvfb "$work"
     LSAN_OPTIONS="${LSAN_OPTIONS:-}:detect_leaks=0" \
-        "$game" --versus 2 --rounds 1 --seed 2 --frames 20000 --profile "$work/profile" >"$work/run.log" 2>&1 &
+        "$game" --versus 2 --rounds 1 --seed 2 --frames 20000 --profile "$work/profile" \
+        --record "$work/keys.replay" >"$work/run.log" 2>&1 &
     pid=$!
     game_log="$work/run.log"
     logged "Scene 'versus' loaded" 600 || { kill "$pid"; fail "the versus scene never loaded: $(tail -3 "$work/run.log")"; }
@@ -50,9 +53,22 @@ keys)
     xdotool keyup --window "$wid" d g
     logged "versus: round 1 won by seat 2" 50 || { kill "$pid"; fail "no round end: $(tail -5 "$work/run.log")"; }
     logged "versus: match won by seat 2" 50 || { kill "$pid"; fail "no match end"; }
-    kill "$pid" 2>/dev/null || true
+    # REPLAY, under REMATCH and LOBBY in the middle of the 540 x 960 window.
+    sleep 1
+    xdotool mousemove --window "$wid" 270 730
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.15
+    xdotool mouseup 1
+    logged "versus: the replay of round 1 matched the round in all" 300 ||
+        { kill "$pid"; fail "the replay did not match the round: $(grep 'versus: ' "$work/run.log" | tail -3)"; }
+    kill -TERM "$pid" 2>/dev/null || true # as closing the window: the recording is finished
     wait "$pid" 2>/dev/null || true
-    echo "the round ended, won by the right half"
+    grep -q "Replay written to" "$work/run.log" || fail "no recording: $(tail -3 "$work/run.log")"
+    "$game" --headless --replay "$work/keys.replay" >"$work/replay.log" 2>&1 || fail "replay exited with $? ($(tail -3 "$work/replay.log"))"
+    grep -q "matched its recording in all" "$work/replay.log" || fail "the run's replay diverged: $(grep -i diverged "$work/replay.log")"
+    grep -q "versus: the replay of round 1 matched the round" "$work/replay.log" || fail "the run's replay left out the round's"
+    echo "the round ended, won by the right half; its REPLAY and the run's replay matched"
     ;;
 *)
     fail "unknown mode $mode"
