@@ -32,13 +32,14 @@ void bind(engine::Text& text, const Sid& sid) {
 const Sid* find(std::string_view id) {
     // Every text above, for the layout files that name them by id.
     static constexpr const Sid* kAll[] = {
-        &kForRounds,     &kRemaining,   &kLvl,         &kMax,           &kPower,   &kDefence,
-        &kPlay,          &kVersus,      &kTapToStart,  &kPunchTutor,    &kBoss,    &kUnlock,
-        &kSkip,          &kUnlockSkill, &kPunchBoost,  &kPrivacy,       &kLocked,  &kPunchCharge,
-        &kSelectorMoney, &kSound,       &kVibration,   &kLanguage,      &kAd,      &kSuperSkill,
-        &kPunch,         &kRun,         &kLevelNumber, &kRevive,        &kWatchAd, &kLevelComplete,
-        &kLevelFailed,   &kClaim,       &kNoThanks,    &kAdvertisement, &kPaused,  &kQuitTitle,
-        &kQuit,          &kStay,        &kHowToPlay,   &kRateTitle,     &kRate,    &kLater};
+        &kForRounds,     &kRemaining,   &kLvl,           &kMax,           &kPower,   &kDefence,
+        &kPlay,          &kVersus,      &kTapToStart,    &kPunchTutor,    &kBoss,    &kUnlock,
+        &kSkip,          &kUnlockSkill, &kPunchBoost,    &kPrivacy,       &kLocked,  &kPunchCharge,
+        &kSelectorMoney, &kSound,       &kVibration,     &kLanguage,      &kAd,      &kSuperSkill,
+        &kPunch,         &kRun,         &kLevelNumber,   &kRevive,        &kWatchAd, &kLevelComplete,
+        &kLevelFailed,   &kClaim,       &kNoThanks,      &kAdvertisement, &kPaused,  &kQuitTitle,
+        &kQuit,          &kStay,        &kHowToPlay,     &kRateTitle,     &kRate,    &kLater,
+        &kGameTitle,     &kLoading,     &kSkillUnlocked, &kUseIt,         &kRage};
     for (const Sid* sid : kAll)
         if (id == sid->id) return sid;
     return nullptr;

@@ -70,6 +70,13 @@ inline constexpr Sid kHowToPlay{
 inline constexpr Sid kRateTitle{"SID_RATE_US_TITLE", "Enjoying Tumblefist?"};
 inline constexpr Sid kRate{"SID_RATE_US_YES", "RATE"};
 inline constexpr Sid kLater{"SID_RATE_US_NO", "LATER"};
+// The boot screen. The game's name is the same in every language.
+inline constexpr Sid kGameTitle{"SID_GAME_TITLE", "TUMBLEFIST"};
+inline constexpr Sid kLoading{"SID_LOADING", "Loading..."};
+// The skill button, its pop-up and the rage gauge.
+inline constexpr Sid kSkillUnlocked{"SID_SKILL_UNLOCKED", "SKILL UNLOCKED!"};
+inline constexpr Sid kUseIt{"SID_SKILL_USE_IT", "USE IT"};
+inline constexpr Sid kRage{"SID_FIGHT_RAGE", "RAGE"};
 
 // The loaded table's text for `sid`, else its English text; "\N" becomes a line break.
 std::string tr(const Sid& sid);

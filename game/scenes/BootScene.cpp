@@ -1,9 +1,9 @@
 #include "framework/ui/GameNotificationsManager.h"
 #include "framework/ui/Locale.h"
-#include "framework/ui/LocalisedLabel.h"
 #include "framework/ui/UISafeArea.h"
 #include "game/flow/GameInstance.h"
 #include "game/flow/LoadingGameMode.h"
+#include "game/menu/MenuTexts.h"
 #include "game/scenes/FrameworkAudio.h"
 #include "game/scenes/GameScenes.h"
 #include "platform/assets/UiLayout.h"
@@ -24,10 +24,11 @@ engine::RectTransform& stretchedChild(engine::Transform& parent, const char* nam
     return rect;
 }
 
+// A bold outlined label placed and worded (its text id) as the boot layout says.
 engine::Text& addTitle(engine::Transform& parent, const engine::UiLayout& layout, const char* key,
-                       const char* text, engine::Color color) {
+                       engine::Color color) {
     auto& label = layout.create(parent, key).addComponent<engine::Text>();
-    label.text = text;
+    menu_text::bind(label, layout.textId(key));
     label.fontSize = layout.fontSize(key);
     label.style = engine::FontStyle::Bold;
     label.color = color;
@@ -50,14 +51,15 @@ void buildBootScene() {
     auto& background =
         stretchedChild(screen.transform(), "Background").gameObject().addComponent<engine::Image>();
     background.color = engine::Color::rgba8(38, 52, 92);
-    const engine::UiLayout layout = engine::UiLayout::load("boot").value_or(engine::UiLayout{});
+    const engine::UiLayout layout = engine::UiLayout::load("boot", [](const std::string& id) {
+                                        return menu_text::find(id) != nullptr;
+                                    }).value_or(engine::UiLayout{});
     engine::Transform& safe = Vornkit::UISafeArea::panel(screen.transform());
-    addTitle(safe, layout, "Title", "TUMBLEFIST", engine::Color::rgba8(255, 196, 64));
     // The player's language table is read before the screen is first drawn, so the loading text
     // is in their language from the start; the game scene reads its own.
     screen.addComponent<Vornkit::Locale>().InitNow();
-    Vornkit::LocalisedLabel::bind(addTitle(safe, layout, "Loading", "", engine::Color{1, 1, 1, 1}),
-                                  "SID_LOADING", "Loading...");
+    addTitle(safe, layout, "Title", engine::Color::rgba8(255, 196, 64));
+    addTitle(safe, layout, "Loading", engine::Color{1, 1, 1, 1});
 
     auto& slider = engine::Slider::create(safe, {0.f, -600.f}, {800.f, 60.f});
     layout.place(*slider.getComponent<engine::RectTransform>(), "Slider");

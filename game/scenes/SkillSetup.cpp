@@ -4,12 +4,12 @@
 #include "platform/assets/UiLayout.h"
 
 #include "framework/ui/Locale.h"
-#include "framework/ui/LocalisedLabel.h"
 #include "framework/ui/UISafeArea.h"
 #include "game/combat/FighterController.h"
 #include "game/combat/Hand.h"
 #include "game/combat/Redirector.h"
 #include "game/flow/LevelManager.h"
+#include "game/menu/MenuTexts.h"
 #include "game/skills/ArrowController.h"
 #include "game/skills/ArrowSkill.h"
 #include "game/skills/Crystal.h"
@@ -90,6 +90,21 @@ engine::Image& radialFill(engine::Transform& parent, const std::string& name, fl
     img.raycastTarget = false;
     img.setFillAmount(0.f);
     return img;
+}
+
+// The skill screens' layout, its text ids checked against the game's texts.
+engine::UiLayout skillLayout() {
+    return engine::UiLayout::load("skill",
+                                  [](const std::string& id) { return menu_text::find(id) != nullptr; })
+        .value_or(engine::UiLayout{});
+}
+
+// A label across `parent` of `size` showing the words (text id) of the layout's element `key`.
+engine::Text& label(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
+                    Vec2 size) {
+    engine::Text& t = label(parent, std::string(), size, layout.fontSize(key));
+    menu_text::bind(t, layout.textId(key));
+    return t;
 }
 
 std::string hintText(const SkillLook& look) {
@@ -448,7 +463,7 @@ GameObject& skillHolder(engine::Transform& body) {
 } // namespace
 
 SkillUI& buildSkillButton(engine::Transform& canvas) {
-    const engine::UiLayout layout = engine::UiLayout::load("skill").value_or(engine::UiLayout{});
+    const engine::UiLayout layout = skillLayout();
     GameObject& holder = layout.create(Vornkit::UISafeArea::panel(canvas), "SkillUI");
     SkillUI& ui = holder.addComponent<SkillUI>();
     GameObject& root = rect(holder.transform(), "SkillButton", {0.5f, 0.5f}, {0, 0}, {220, 220});
@@ -483,11 +498,11 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     hit.cornerRadius = 110;
     root.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.StartSkill(); });
 
-    GameObject& block = rect(holder.transform(), "Block", {0.5f, 0.5f}, {0, 0}, {230, 230});
+    GameObject& block = layout.create(holder.transform(), "SkillUI/Block");
     auto& blockImg = block.addComponent<engine::Image>();
     blockImg.color = {0, 0, 0, 0.7f};
     blockImg.cornerRadius = 115;
-    Vornkit::LocalisedLabel::bind(label(block.transform(), "AD", {200, 120}, 70), "SID_MENU_AD", "AD");
+    label(block.transform(), layout, "SkillUI/Block", {200, 120});
     block.addComponent<engine::Button>().onClick.subscribe([&ui] { ui.ShowNeedReward(); });
     block.setActive(false);
     ui.block = &block;
@@ -507,8 +522,8 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     win.addComponent<engine::Image>().color = {0, 0, 0, 0.75f};
     engine::Transform& winSafe = Vornkit::UISafeArea::panel(win.transform());
     GameObject& title = layout.create(winSafe, "SkillUnlocked/Title");
-    Vornkit::LocalisedLabel::bind(textOn(title, layout.fontSize("SkillUnlocked/Title")), "SID_SKILL_UNLOCKED",
-                                  "SKILL UNLOCKED!");
+    menu_text::bind(textOn(title, layout.fontSize("SkillUnlocked/Title")),
+                    layout.textId("SkillUnlocked/Title"));
     GameObject& popupIcon = layout.create(winSafe, "SkillUnlocked/Icon");
     ui.popupIcon = &popupIcon.addComponent<engine::Image>();
     ui.popupIcon->preserveAspect = true;
@@ -517,9 +532,7 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
     auto& okImg = ok.addComponent<engine::Image>();
     okImg.color = {0.2f, 0.75f, 0.3f, 1};
     okImg.cornerRadius = 45;
-    Vornkit::LocalisedLabel::bind(
-        label(ok.transform(), "", {400, 140}, layout.fontSize("SkillUnlocked/Close")), "SID_SKILL_USE_IT",
-        "USE IT");
+    label(ok.transform(), layout, "SkillUnlocked/Close", {400, 140});
     engine::Button& use = ok.addComponent<engine::Button>();
     use.onClick.subscribe([&ui] { ui.CloseNeedReward(); });
     auto& popupFocus = win.addComponent<engine::FocusScope>();
@@ -532,7 +545,7 @@ SkillUI& buildSkillButton(engine::Transform& canvas) {
 }
 
 RageUI& buildRageGauge(engine::Transform& canvas) {
-    const engine::UiLayout layout = engine::UiLayout::load("skill").value_or(engine::UiLayout{});
+    const engine::UiLayout layout = skillLayout();
     GameObject& bar = layout.create(Vornkit::UISafeArea::panel(canvas), "Rage");
     auto& back = bar.addComponent<engine::Image>();
     back.color = {0.1f, 0.1f, 0.15f, 0.6f};
@@ -551,7 +564,7 @@ RageUI& buildRageGauge(engine::Transform& canvas) {
     auto& text = textOn(caption, layout.fontSize("Rage/Caption"));
     text.alignment = engine::TextAnchor::MiddleLeft;
     // Bound, not set: the language table loads after the scene is built.
-    Vornkit::LocalisedLabel::bind(text, "SID_FIGHT_RAGE", "RAGE");
+    menu_text::bind(text, layout.textId("Rage/Caption"));
     return rage;
 }
 
