@@ -124,20 +124,18 @@ void bind(engine::Text& label, const t::Sid& sid) {
     Vornkit::LocalisedLabel::bind(label, sid.id, sid.english);
 }
 
-engine::Button& button(engine::Transform& parent, const std::string& name, const t::Sid& caption, Vec2 anchor,
-                       Vec2 pos, Vec2 size, Color colour) {
-    engine::Ref<engine::Text> label;
-    engine::Button& b = button(parent, name, "", anchor, pos, size, colour, &label);
-    bind(*label, caption);
-    return b;
+// A label that keeps showing the words (text id) of the layout's element `key`. (Not named `bind`:
+// with a temporary string, std::bind is found through the argument and taken instead.)
+void bindWords(engine::Text& label, const engine::UiLayout& layout, const std::string& key) {
+    if (const t::Sid* sid = t::find(layout.textId(key))) bind(label, *sid);
 }
 
-// A button placed as the meta screens' layout says.
+// A button placed and captioned (its text id) as the meta screens' layout says.
 engine::Button& button(engine::Transform& parent, const engine::UiLayout& layout, const std::string& key,
-                       const t::Sid& caption, Color colour) {
+                       Color colour) {
     engine::Ref<engine::Text> label;
     engine::Button& b = buttonOn(layout.create(parent, key), "", colour, &label, layout.fontSize(key));
-    bind(*label, caption);
+    bindWords(*label, layout, key);
     return b;
 }
 
@@ -218,15 +216,16 @@ const t::Sid& taskTitle(const std::string& uid) {
 
 // Builds one screen: a dimmed backing that takes the pointer, a card, a title and CLOSE.
 engine::Transform& screen(MetaScreens& s, engine::Transform& canvas, const engine::UiLayout& layout,
-                          int index, const char* name, const t::Sid& title) {
+                          int index, const std::string& name) {
     engine::GameObject& root = engine::GameObject::create(name, &canvas);
     root.addComponent<engine::RectTransform>().stretchToParent();
     auto& dim = root.addComponent<engine::Image>();
     dim.color = {0, 0, 0, 0.6f}; // takes the pointer, so the menu under it stays untouched
     // The card sits inside the safe area; in landscape it is wide, its rows in two columns.
     engine::Image& card = panel(Vornkit::UISafeArea::panel(root.transform()), layout, "Card", kCard, 40);
-    bind(text(card.transform(), layout, "Card/Title", kGold), title);
-    engine::Button& close = button(card.transform(), layout, "Card/Close", t::kClose, kGrey);
+    const std::string title = name + "/Title";
+    bindWords(text(card.transform(), layout, title, kGold), layout, title);
+    engine::Button& close = button(card.transform(), layout, "Card/Close", kGrey);
     close.onClick.subscribe([ref = engine::Ref<MetaScreens>(s)] {
         if (MetaScreens* m = ref.get()) m->close();
     });
@@ -251,22 +250,24 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
     go.addComponent<engine::RectTransform>().stretchToParent();
     MetaScreens& s = go.addComponent<MetaScreens>();
     s.host = &host;
-    const engine::UiLayout layout = engine::UiLayout::load("meta").value_or(engine::UiLayout{});
+    const engine::UiLayout layout = engine::UiLayout::load("meta", [](const std::string& id) {
+                                        return t::find(id) != nullptr;
+                                    }).value_or(engine::UiLayout{});
     const engine::UiLayout& L = layout;
     engine::Transform& layer = go.transform();
 
     // The open buttons: a column at the right edge under the money.
-    const t::Sid* names[] = {&t::kTasks, &t::kRoad, &t::kBoxes, &t::kStats};
+    const char* names[] = {"MetaTASKS", "MetaROAD", "MetaBOXES", "MetaSTATS"};
     const Screen kinds[] = {Screen::Tasks, Screen::Road, Screen::Boxes, Screen::Stats};
     for (int i = 0; i < 4; ++i) {
-        engine::Button& b = button(menuRoot, L, std::string("Meta") + names[i]->english, *names[i], kBlue);
+        engine::Button& b = button(menuRoot, L, names[i], kBlue);
         Screen kind = kinds[i];
         onClick(b, s, [kind](MetaScreens& m) { m.open(kind); });
         s.openButtons[static_cast<std::size_t>(i)] = &b;
     }
 
     // Daily tasks, then the task reward road under them.
-    engine::Transform& tasks = screen(s, layer, L, 0, "TasksScreen", t::kDailyTasks);
+    engine::Transform& tasks = screen(s, layer, L, 0, "TasksScreen");
     s.newTasksIn = &text(tasks, L, "NewTasksIn");
     for (int i = 0; i < kTaskRows; ++i) {
         s.taskRows[static_cast<std::size_t>(i)] = row(tasks, L, "Task" + std::to_string(i), true);
@@ -286,7 +287,7 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
     });
 
     // The trophy road, a page of levels at a time.
-    engine::Transform& road = screen(s, layer, L, 1, "RoadScreen", t::kTrophyRoad);
+    engine::Transform& road = screen(s, layer, L, 1, "RoadScreen");
     s.roadHeader = &text(road, L, "Wins");
     for (int i = 0; i < kRoadRows; ++i) {
         s.roadRows[static_cast<std::size_t>(i)] = row(road, L, "RoadLevel" + std::to_string(i), true);
@@ -294,8 +295,8 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
             if (m.host) m.host->claimRoad(m.roadFirst + i);
         });
     }
-    s.roadPrev = &button(road, L, "Prev", t::kPrev, kBlue);
-    s.roadNext = &button(road, L, "Next", t::kNext, kBlue);
+    s.roadPrev = &button(road, L, "Prev", kBlue);
+    s.roadNext = &button(road, L, "Next", kBlue);
     onClick(*s.roadPrev, s, [](MetaScreens& m) {
         m.roadFirst = std::max(1, m.roadFirst - kRoadRows);
         m.refresh();
@@ -306,16 +307,14 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
     });
 
     // The box slots: each with its action and, while its timer runs, a speed-up for an advert.
-    engine::Transform& boxes = screen(s, layer, L, 2, "BoxesScreen", t::kLootBoxes);
+    engine::Transform& boxes = screen(s, layer, L, 2, "BoxesScreen");
     for (int i = 0; i < kBoxSlots; ++i) {
         Row& r = s.boxRows[static_cast<std::size_t>(i)];
         r = row(boxes, L, "Slot" + std::to_string(i), true);
         onClick(*r.button, s, [i](MetaScreens& m) {
             if (m.host) m.host->boxAction(i);
         });
-        engine::Button& speed =
-            button(r.root->transform(), "SpeedUp", t::kSpeedUp, {1, 0.5f}, {-130, 0}, {220, 124}, kPink);
-        if (auto* caption = speed.gameObject().getComponentInChildren<engine::Text>()) caption->fontSize = 34;
+        engine::Button& speed = button(r.root->transform(), L, "SpeedUp", kPink);
         onClick(speed, s, [i](MetaScreens& m) {
             AdsManager::ShowRewardedWithSubstitution(
                 &m.gameObject(),
@@ -329,7 +328,7 @@ MetaScreens& MetaScreens::build(engine::Transform& menuRoot, engine::Transform& 
     s.lastOpened = &text(boxes, L, "LastOpened", kGold);
 
     // Stats.
-    engine::Transform& stats = screen(s, layer, L, 3, "StatsScreen", t::kYourStats);
+    engine::Transform& stats = screen(s, layer, L, 3, "StatsScreen");
     for (int i = 0; i < kStatLines; ++i)
         s.statLines[static_cast<std::size_t>(i)] =
             &text(stats, L, "Stat" + std::to_string(i), {1, 1, 1, 1}, engine::TextAnchor::MiddleLeft);

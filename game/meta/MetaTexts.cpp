@@ -19,4 +19,20 @@ std::string tr(const Sid& sid, long long a) {
     return Vornkit::Locale::CountOr(sid.id, a, sid.english, sid.englishOne);
 }
 
+const Sid* find(std::string_view id) {
+    // Every text above, for the layout file that names them by id.
+    static constexpr const Sid* kAll[] = {
+        &kTasks,         &kRoad,          &kBoxes,          &kStats,        &kDailyTasks,    &kNewTasksIn,
+        &kTrophyRoad,    &kLootBoxes,     &kYourStats,      &kClose,        &kClaim,         &kClaimed,
+        &kLockedRow,     &kPrev,          &kNext,           &kStars,        &kNextReward,    &kRoadLevel,
+        &kRoadWins,      &kRoadNow,       &kEmptySlot,      &kStart,        &kOpen,          &kSpeedUp,
+        &kReady,         &kWaiting,       &kOpensIn,        &kYouGot,       &kTaskKnockouts, &kTaskWins,
+        &kTaskKicks,     &kTaskPunches,   &kTaskSkills,     &kTaskFlawless, &kCoins,         &kPunchBoosts,
+        &kSkinProgress,  &kStarsReward,   &kWoodenCrate,    &kIronCrate,    &kChampionCrate, &kSupplyBox,
+        &kStatLevelsWon, &kStatKnockOffs, &kStatBestStreak, &kStatKicks,    &kStatPunches,   &kStatSkills};
+    for (const Sid* sid : kAll)
+        if (id == sid->id) return sid;
+    return nullptr;
+}
+
 } // namespace meta_text

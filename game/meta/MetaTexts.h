@@ -2,6 +2,7 @@
 // The texts of the tasks, road, boxes and stats screens by string id, with the English text
 // used when the loaded table lacks the id. Numbers go into "{0}" and "{1}".
 #include <string>
+#include <string_view>
 
 namespace meta_text {
 
@@ -72,5 +73,8 @@ std::string tr(const Sid& sid);
 std::string tr(const Sid& sid, long long a);
 // `sid`'s text with "{0}" replaced by `a`.
 std::string tr(const Sid& sid, const std::string& a);
+
+// The text with string id `id` (as a layout file names it), or nullptr when these screens have none.
+const Sid* find(std::string_view id);
 
 } // namespace meta_text

@@ -14,6 +14,7 @@
 #include "game/flow/GameContent.h"
 #include "game/menu/MenuTexts.h"
 #include "game/menu/SkinLibrary.h"
+#include "game/meta/MetaTexts.h"
 #include "game/skills/SkillDefs.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/assets/UiLayout.h"
@@ -168,7 +169,9 @@ void setUpFightLayers() {
 bool fightContentLoaded() {
     return GameContent::ensureLoaded() && engine::AnimationLibrary::instance().ensureLoaded() &&
            SkinLibrary::ensureLoaded() && SkillDefs::ensureLoaded() && Vornkit::Locale::CheckTables() &&
-           engine::UiLayout::checkAll([](const std::string& id) { return menu_text::find(id) != nullptr; });
+           engine::UiLayout::checkAll([](const std::string& id) {
+               return menu_text::find(id) != nullptr || meta_text::find(id) != nullptr;
+           });
 }
 
 int floorMask() {

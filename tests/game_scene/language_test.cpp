@@ -128,6 +128,36 @@ TEST_F(GameSceneTest, EveryCountOnTheMetaScreensTakesTheLanguagesPluralForm) {
     }
 }
 
+// Each meta screen's title and buttons are the words its layout names, in the player's language.
+TEST_F(GameSceneTest, TheMetaScreensShowTheirTitlesAndButtonsInThePlayersLanguage) {
+    struct Case {
+        const char* open;
+        const char* english[2];
+        const char* russian[2];
+    };
+    const Case cases[] = {
+        {"MetaTASKS", {"DAILY TASKS", "CLOSE"}, {"ЗАДАНИЯ ДНЯ", "ЗАКРЫТЬ"}},
+        {"MetaROAD", {"TROPHY ROAD", "NEXT"}, {"ПУТЬ ТРОФЕЕВ", "ДАЛЕЕ"}},
+        {"MetaBOXES", {"LOOT BOXES", "CLOSE"}, {"ЯЩИКИ С НАГРАДАМИ", "ЗАКРЫТЬ"}},
+        {"MetaSTATS", {"YOUR STATS", "CLOSE"}, {"ВАШИ ИТОГИ", "ЗАКРЫТЬ"}},
+    };
+    for (int lang : {0, 1}) {
+        engine::Prefs::setInt("Lang", lang);
+        openScene(0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.open) + (lang ? " in Russian" : " in English"));
+            ASSERT_TRUE(button(c.open));
+            button(c.open)->onClick.invoke();
+            frames(3);
+            const std::vector<std::string> texts = visibleTexts();
+            for (const char* word : lang ? c.russian : c.english)
+                EXPECT_NE(std::find(texts.begin(), texts.end(), word), texts.end()) << word;
+            button("Close")->onClick.invoke();
+            frames(3);
+        }
+    }
+}
+
 TEST_F(GameSceneTest, TheLoadingScreenIsInThePlayersLanguageFromItsFirstPicture) {
     struct Case {
         int savedLang; // -1: none stored yet
