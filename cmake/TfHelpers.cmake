@@ -11,21 +11,48 @@ function(tf_precompiled_headers)
   target_precompile_headers(tf_pch PRIVATE "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TfPrecompiled.h")
 endfunction()
 
+# tf_include_folder(NAME DIR OUT): the include folder of library NAME made of DIR, in OUT:
+# <build>/include/NAME, holding DIR's path in the source tree as a link to DIR
+# (build/include/platform_scene/platform/scene -> platform/scene). Files include
+# "platform/scene/World.h" as before, but a library finds only its own headers and those of the
+# libraries it links, whose folders come with the link: an include of a library above it (or one
+# it does not link) fails to compile.
+function(tf_include_folder name dir out)
+  file(RELATIVE_PATH rel "${TF_SOURCE_DIR}" "${dir}")
+  set(root "${CMAKE_BINARY_DIR}/include/${name}")
+  set(link "${root}/${rel}")
+  if(IS_SYMLINK "${link}")
+    file(READ_SYMLINK "${link}" target)
+    if(NOT target STREQUAL dir)
+      file(REMOVE "${link}") # the checkout moved
+    endif()
+  endif()
+  if(NOT IS_SYMLINK "${link}")
+    get_filename_component(parent "${link}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${dir}" "${link}" SYMBOLIC)
+  endif()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
 # tf_library(NAME DIR [DEPS ...] [PUBLIC_DEPS ...])
 # A static library made of every .cpp in DIR. Sources are globbed so that adding a file to a
-# folder needs no edit here.
+# folder needs no edit here. Its headers are reached through its own include folder
+# (tf_include_folder): PUBLIC_DEPS are the libraries its headers include, DEPS those only its
+# sources include.
 function(tf_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS" ${ARGN})
   get_filename_component(dir "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  tf_include_folder(${name} "${dir}" include_dir)
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${TF_SOURCE_DIR}")
+    target_include_directories(${name} INTERFACE "${include_dir}")
     target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PUBLIC_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${TF_SOURCE_DIR}")
+  target_include_directories(${name} PUBLIC "${include_dir}")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
   target_compile_definitions(${name} PRIVATE TF_CONTENT_DIR="${TF_CONTENT_DIR}")
   if(TF_PCH)
@@ -44,6 +71,8 @@ function(tf_test name dir)
     return()
   endif()
   add_executable(${name} ${sources})
+  # A test sits above every layer: it may include any file of the tree (tests/..., game/...).
+  target_include_directories(${name} BEFORE PRIVATE "${TF_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARGN} tf_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TF_CONTENT_DIR="${TF_CONTENT_DIR}" TF_SOURCE_DIR="${TF_SOURCE_DIR}"
                                              TF_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -57,6 +86,7 @@ endfunction()
 function(tf_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} BEFORE PRIVATE "${TF_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE TF_CONTENT_DIR="${TF_CONTENT_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")

@@ -5,6 +5,8 @@
 # - inside platform/, its folders in their order (a folder includes only folders of a lower rank);
 # - inside game/, its folders from the bottom up: state, combat, flow, skills, meta, menu, versus,
 #   scenes (and each game library links only game libraries below it).
+# The build keeps the same rules with one include folder per library (cmake/TfHelpers.cmake); this
+# check names the rule that an include breaks.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 status=0
