@@ -22,8 +22,13 @@ foreach(font DejaVuSans DejaVuSans-Bold)
 endforeach()
 add_custom_target(tf_web_fonts DEPENDS ${subset_fonts})
 set_target_properties(tumblefist PROPERTIES OUTPUT_NAME index SUFFIX ".html")
-# The bench page (index.html?bench=fight) times the heaviest fight in WebAssembly.
-target_sources(tumblefist PRIVATE "${TF_SOURCE_DIR}/bench/fight/BrowserFightBench.cpp")
+# The bench page (index.html?bench=fight) times the heaviest fight in WebAssembly. Like every
+# benchmark it sits above the game: the page calls its entry, tf_bench_fight, instead of the
+# game's main (platform/app/web/pre.js), so nothing of the game includes it.
+add_library(tf_bench_page OBJECT "${TF_SOURCE_DIR}/bench/fight/BrowserFightBench.cpp")
+target_include_directories(tf_bench_page PRIVATE "${TF_SOURCE_DIR}")
+target_link_libraries(tf_bench_page PRIVATE game_scenes)
+target_link_libraries(tumblefist PRIVATE tf_bench_page)
 # The packed data is made at the link, so a changed content file or sound links again.
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${TF_SOURCE_DIR}/content/*")
 set_property(TARGET tumblefist APPEND PROPERTY LINK_DEPENDS "${web_dir}/shell.html" "${web_dir}/pre.js"
@@ -43,7 +48,7 @@ target_link_options(tumblefist PRIVATE
   -sINITIAL_MEMORY=67108864
   -sTOTAL_STACK=1048576
   -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=_main,_tf_set_safe_area,_tf_input_state,_tf_ui_texts,_tf_ui_dump"
+  "-sEXPORTED_FUNCTIONS=_main,_tf_bench_fight,_tf_set_safe_area,_tf_input_state,_tf_ui_texts,_tf_ui_dump"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   -sENVIRONMENT=web
   # (Debian's emscripten cannot run its HTML minifier.)

@@ -2,18 +2,7 @@
 #include "game/scenes/GameScenes.h"
 #include "platform/app/Application.h"
 
-#ifdef __EMSCRIPTEN__
-#include "bench/fight/BrowserFightBench.h"
-
-#include <cstring>
-#endif
-
 int main(int argc, char** argv) {
-#ifdef __EMSCRIPTEN__
-    // The bench page (index.html?bench=fight) times the fight instead of starting the game.
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--bench-fight") == 0) return bench::runBrowserFightBench();
-#endif
     engine::AppConfig config;
     config.title = "Tumblefist";
     config.registerScenes = scenes::registerGameScenes;

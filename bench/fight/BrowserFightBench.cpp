@@ -1,5 +1,6 @@
-#include "bench/fight/BrowserFightBench.h"
-
+// The browser build's bench page (index.html?bench=fight): the fight frame of the heaviest level
+// timed in WebAssembly, to compare with bench_fight's BM_FightFrame on the same machine. The page
+// calls tf_bench_fight in place of the game's main.
 #include "bench/FightSetup.h"
 
 #include <emscripten.h>
@@ -41,9 +42,8 @@ double runMs() {
            kFrames;
 }
 
-} // namespace
-
-int runBrowserFightBench() {
+// Runs the fight, prints the frame times to the console and shows them on the page.
+void runBrowserFightBench() {
     std::vector<double> runs;
     int fighters = 0;
     for (int r = 0; r < kRuns; ++r) {
@@ -61,7 +61,11 @@ int runBrowserFightBench() {
         fighters, kRuns, kFrames, runs.front(), runs[runs.size() / 2], runs.back());
     std::puts(line);
     showBenchResult(line, runs.front(), runs[runs.size() / 2], runs.back());
-    return 0;
 }
 
+} // namespace
 } // namespace bench
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_bench_fight() {
+    bench::runBrowserFightBench();
+}

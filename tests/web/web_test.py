@@ -20,6 +20,7 @@
               player moves their own fighter, and the round plays to its end
   stoppers    no WebGL 2, storage refused, out of memory at the start and while playing: each gives
               its message in the player's language (English, Russian) saying what to do
+  bench       ?bench=fight times the heaviest fight in place of the game, and shows the result
   slow        (a measurement, not a test) the time to the menu over an emulated phone network
   install     the page can be installed (manifest, icons, service worker: Chromium finds no fault)
               and, loaded once, starts offline to the menu
@@ -604,6 +605,18 @@ def case_stoppers(_, server, args):
             b.close()
 
 
+def case_bench(b, server, args):
+    b.open(server.url("index.html?bench=fight"))
+    line = b.wait_for(r"bench fight: \d+ fighters, 5 runs of 600 frames", 300)
+    print(line)
+    assert "bench fight: 9 fighters" in line, "not the heaviest level's nine fighters: " + line
+    result = b.evaluate("Module.tfBench")
+    assert result and 0 < result["min"] <= result["median"] <= result["max"], result
+    assert b.evaluate("document.getElementById('tf-bench').textContent") == result["text"]
+    # The page ran the bench in place of the game: the game's main never started.
+    assert not any("Scene 'boot' loaded" in l for l in b.lines()), "the game started too"
+
+
 def case_slow(b, server, args):
     # Not a test (./test does not run it): the time to the menu of a first visit over a phone's
     # network as Chromium emulates it, 9 Mbit/s down, 60 ms round trip (or --kbit N --rtt MS).
@@ -619,7 +632,7 @@ def case_slow(b, server, args):
 CASES = {"boot": case_boot, "play": case_play, "autoplay": case_autoplay, "reload": case_reload,
          "multitouch": case_multitouch, "tall": case_tall, "size": case_size,
          "install": case_install, "tabs": case_tabs, "compat": case_compat, "nocompile": case_nocompile,
-         "versus": case_versus, "stoppers": case_stoppers, "slow": case_slow}
+         "versus": case_versus, "stoppers": case_stoppers, "bench": case_bench, "slow": case_slow}
 OWN_BROWSERS = {"stoppers"}  # cases that start a browser of their own for every row
 
 

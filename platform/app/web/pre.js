@@ -14,9 +14,13 @@ Module.arguments = (function () {
   if (q.get("frames") !== null) args.push("--frames", q.get("frames"));
   if (q.get("scene") !== null) args.push("--scene", q.get("scene"));
   if (on(q.get("level-selector"))) args.push("--level-selector");
-  if (q.get("bench") === "fight") args.push("--bench-fight"); // the bench page: times the fight
   return args;
 })();
+
+// ?bench=fight is the bench page: the build's bench (bench/fight/BrowserFightBench.cpp) times the
+// fight in place of the game, whose main does not run.
+Module.tfBenchPage = new URLSearchParams(window.location.search).get("bench") === "fight";
+if (Module.tfBenchPage) Module.noInitialRun = true;
 
 // The game's log, one console line each; warnings and errors at their own console level.
 (function () {
@@ -39,6 +43,7 @@ Module.onRuntimeInitialized = function () {
   if (f) f.remove();
   Module.tfPageReady();
   if (Module.tfRegisterServiceWorker) Module.tfRegisterServiceWorker();
+  if (Module.tfBenchPage) setTimeout(function () { Module._tf_bench_fight(); }, 0);
 };
 
 // Saves: the profile folder (/data/tumblefist, as $XDG_DATA_HOME/tumblefist on desktop) lives in
