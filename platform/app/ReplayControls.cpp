@@ -50,12 +50,12 @@ int ReplayControls::framesDue(const WindowEvents& events, float wallSeconds, con
         return session.hasNextFrame() ? 1 : 0;
     }
     // A long stall (a dragged window) does not make the replay race to catch up.
-    due_ = std::min<double>(due_ + double(wallSeconds) * speed_, 0.5 * std::max(1.f, speed_));
+    due_ = std::min(due_ + double(wallSeconds) * double(speed_), 0.5 * double(std::max(1.f, speed_)));
     int n = 0;
     while (n < kMaxFramesPerDisplay && static_cast<std::size_t>(n) < session.framesLeft()) {
         const float dt = session.nextDeltaTime(static_cast<std::size_t>(n));
-        if (due_ < dt) break;
-        due_ -= dt;
+        if (due_ < double(dt)) break;
+        due_ -= double(dt);
         ++n;
     }
     return n;

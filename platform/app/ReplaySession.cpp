@@ -99,7 +99,7 @@ bool ReplaySession::load(AppOptions& o, std::string& message) {
     o.values = std::map<std::string, std::string>(r.header.values.begin(), r.header.values.end());
     untilLevel_ = o.untilLevel;
     for (const ReplayFrame& f : r.frames)
-        total_ += f.deltaTime;
+        total_ += double(f.deltaTime);
     replay_ = std::move(r);
     return true;
 }
@@ -205,7 +205,7 @@ void ReplaySession::runFrame(float deltaTime, const std::vector<DeviceEvent>& ev
         }
         ++next_;
     }
-    played_ += deltaTime;
+    played_ += double(deltaTime);
 }
 
 int ReplaySession::finish(int exitCode) {

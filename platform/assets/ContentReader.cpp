@@ -98,7 +98,7 @@ float ContentReader::number(const Json& obj, const std::string& path, const char
     }
     if (!v->is_number()) fail(at(path, key), "must be a number");
     double n = v->get<double>();
-    if (!(n >= min && n <= max))
+    if (!(n >= double(min) && n <= double(max)))
         fail(at(path, key), "must be between " + format(min) + " and " + format(max));
     return static_cast<float>(n);
 }
@@ -130,7 +130,7 @@ Vec3 ContentReader::vec3(const Json& obj, const std::string& path, const char* k
         const Json& e = (*v)[i];
         if (!e.is_number()) fail(field, "must hold numbers");
         double d = e.get<double>();
-        if (!(d >= min && d <= max))
+        if (!(d >= double(min) && d <= double(max)))
             fail(field, "values must lie between " + format(min) + " and " + format(max));
         c[i] = static_cast<float>(d);
     }

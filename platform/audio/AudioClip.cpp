@@ -82,7 +82,8 @@ AudioClipPtr AudioClip::fromSamples(std::string name, std::vector<std::int16_t> 
 AudioClipPtr AudioClip::silent(std::string name, float seconds) {
     AudioClipPtr clip(new AudioClip());
     clip->name_ = std::move(name);
-    clip->silentFrames_ = seconds > 0 ? static_cast<std::size_t>(std::lround(seconds * clip->frequency_)) : 0;
+    clip->silentFrames_ =
+        seconds > 0 ? static_cast<std::size_t>(std::lround(seconds * float(clip->frequency_))) : 0;
     return clip;
 }
 

@@ -17,7 +17,7 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(const Color&, const Color&) = default;
     static Color rgba8(int r, int g, int b, int a = 255) {
-        return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+        return {float(r) / 255.f, float(g) / 255.f, float(b) / 255.f, float(a) / 255.f};
     }
 };
 

@@ -61,7 +61,7 @@ int Random::range(int min, int max) {
 
 float Random::range(float min, float max) {
     if (max <= min) return min;
-    return static_cast<float>(min + (static_cast<double>(max) - min) * unitInclusive());
+    return static_cast<float>(double(min) + (double(max) - double(min)) * unitInclusive());
 }
 
 float Random::value() {

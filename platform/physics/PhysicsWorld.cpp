@@ -246,7 +246,7 @@ void PhysicsWorld::step() {
     const float dt = Time::fixedDeltaTime();
     dynamics_->stepSimulation(dt, 0, dt);
     ++steps_;
-    simulatedTime_ += dt;
+    simulatedTime_ += double(dt);
     writePoses();
     collectContacts();
     std::vector<Ref<Joint>> broken;
@@ -349,7 +349,7 @@ void PhysicsWorld::writePose(Transform& t, Vec3 position, Quat rotation) {
 float PhysicsWorld::interpolationFactor() const {
     const float dt = Time::fixedDeltaTime();
     if (dt <= 0) return 1.f;
-    return std::clamp(static_cast<float>((Time::time() - simulatedTime_) / dt), 0.f, 1.f);
+    return std::clamp(static_cast<float>((Time::time() - simulatedTime_) / double(dt)), 0.f, 1.f);
 }
 
 bool PhysicsWorld::broadphaseAllowed(const Proxy& a, const Proxy& b) {

@@ -10,9 +10,9 @@ namespace {
 
 // The first fixed surface the swept sphere runs into, among those the body collides with.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const PhysicsWorld& world, const btRigidBody& me, const Proxy& mine, const btVector3& from,
-                  const btVector3& to)
-        : ClosestConvexResultCallback(from, to), world(world), me(me), mine(mine) {}
+    SweepCallback(const PhysicsWorld& physics, const btRigidBody& body, const Proxy& proxy,
+                  const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), world(physics), me(body), mine(proxy) {}
     const PhysicsWorld& world;
     const btRigidBody& me;
     const Proxy& mine;

@@ -533,8 +533,8 @@ float Prefs::getFloatInRange(std::string_view key, float defaultValue, float lo,
             warnStored(key, n.seen, "is not a number; using " + std::to_string(defaultValue));
         return defaultValue;
     }
-    if (!(n.real >= lo && n.real <= hi)) {
-        const float used = n.real < lo ? lo : hi;
+    if (!(n.real >= double(lo) && n.real <= double(hi))) {
+        const float used = n.real < double(lo) ? lo : hi;
         warnStored(key, n.seen.empty() ? std::to_string(n.real) : n.seen,
                    "is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
                        std::to_string(used));

@@ -36,8 +36,8 @@ Vec3 spherePoint(float u, float v) {
 void addBoxFace(Mesh& m, Vec3 normal, Vec3 u, Vec3 v, Vec3 half) {
     addGrid(m, 1, 1, [&](int i, int j) {
         Vec3 p = normal * glm::dot(half, glm::abs(normal)) +
-                 u * ((i * 2.f - 1.f) * glm::dot(half, glm::abs(u))) +
-                 v * ((j * 2.f - 1.f) * glm::dot(half, glm::abs(v)));
+                 u * ((float(i) * 2.f - 1.f) * glm::dot(half, glm::abs(u))) +
+                 v * ((float(j) * 2.f - 1.f) * glm::dot(half, glm::abs(v)));
         return MeshVertex{p, normal, {float(i), float(j)}};
     });
 }

@@ -7,7 +7,7 @@ namespace engine {
 
 void TrailRenderer::lateUpdate() {
     const double now = Time::time();
-    while (!points_.empty() && now - points_.front().born > time)
+    while (!points_.empty() && now - points_.front().born > double(time))
         points_.pop_front();
     if (!emitting) return;
     Vec3 p = transform().position();

@@ -507,7 +507,7 @@ bool parseReplayRecords(std::string_view records, Replay& out, std::string& faul
                 fault = "is damaged (frame " + std::to_string(out.frames.size() + 1) + " cannot be read)";
                 return false;
             }
-            runSeconds += f.deltaTime;
+            runSeconds += double(f.deltaTime);
             if (f.deltaTime > kMaxFrameSeconds || runSeconds > kMaxRunSeconds) {
                 fault = "is damaged (frame " + std::to_string(out.frames.size() + 1) +
                         " has a frame time of " + shortNumber(f.deltaTime) + " s; a run records at most " +

@@ -178,19 +178,19 @@ void World::advanceTime(float unscaledDelta) {
     if (!(unscaledDelta >= 0)) unscaledDelta = 0;
     ++t.frameCount;
     t.unscaledDeltaTime = unscaledDelta;
-    t.unscaledTime += unscaledDelta;
-    t.realtime += unscaledDelta;
+    t.unscaledTime += double(unscaledDelta);
+    t.realtime += double(unscaledDelta);
     t.deltaTime =
         t.pauses.empty() ? std::min(unscaledDelta, Time::kMaximumDeltaTime) * t.timeScale * t.holdScale : 0.f;
-    t.time += t.deltaTime;
-    t.fixedAccumulator += t.deltaTime;
+    t.time += double(t.deltaTime);
+    t.fixedAccumulator += double(t.deltaTime);
 }
 
 void World::runFixedSteps() {
     Time::State& t = Time::state();
     const int maxSteps = static_cast<int>(Time::kMaximumDeltaTime / t.fixedDeltaTime) + 1;
-    for (int step = 0; t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime; ++step) {
-        t.fixedAccumulator -= t.fixedDeltaTime;
+    for (int step = 0; t.fixedAccumulator + 1e-9 >= double(t.fixedDeltaTime); ++step) {
+        t.fixedAccumulator -= double(t.fixedDeltaTime);
         if (step >= maxSteps) {
             t.fixedAccumulator = 0;
             break;
@@ -272,8 +272,8 @@ void World::notifyFocus(bool focused) {
 void World::addTimer(Ref<Component> owner, std::string name, float delay, float repeat,
                      std::function<void()> call) {
     bool owned = owner.get() != nullptr;
-    timers_.push_back(
-        {owner, owned, std::move(name), Time::time() + std::max(0.f, delay), repeat, std::move(call)});
+    timers_.push_back({owner, owned, std::move(name), Time::time() + double(std::max(0.f, delay)), repeat,
+                       std::move(call)});
 }
 
 void World::cancelTimers(const Component* owner, const std::string* name) {
@@ -298,7 +298,7 @@ void World::runTimers() {
         }
         auto call = timers_[i].call; // the call may add timers and move the list
         if (timers_[i].repeat > 0)
-            timers_[i].fireAt += timers_[i].repeat;
+            timers_[i].fireAt += double(timers_[i].repeat);
         else
             timers_[i].cancelled = true;
         call();

@@ -113,8 +113,8 @@ void seek(TweenState& s, double local) {
     }
     startIfNeeded(s);
     if (!s.alive()) return;
-    bool done = local + kEndTolerance >= s.duration;
-    float progress = done || s.duration <= 0 ? 1.f : static_cast<float>(local / s.duration);
+    bool done = local + kEndTolerance >= double(s.duration);
+    float progress = done || s.duration <= 0 ? 1.f : static_cast<float>(local / double(s.duration));
     float eased = evaluateEase(s.isSequence && s.ease == Ease::Unset ? Ease::Linear : s.ease, progress);
     if (s.isSequence)
         seekChildren(s, done ? s.duration : eased * s.duration);
@@ -132,9 +132,9 @@ void markKilled(TweenState& s) {
 }
 
 void advance(TweenState& s, float scaled, float unscaled) {
-    s.elapsed += s.independent ? unscaled : scaled;
-    if (s.elapsed + kEndTolerance < s.delay) return;
-    seek(s, std::max(0.0, s.elapsed - s.delay));
+    s.elapsed += double(s.independent ? unscaled : scaled);
+    if (s.elapsed + kEndTolerance < double(s.delay)) return;
+    seek(s, std::max(0.0, s.elapsed - double(s.delay)));
 }
 
 } // namespace
@@ -185,7 +185,7 @@ float Tween::duration() const {
     return state_ ? state_->duration : 0.f;
 }
 float Tween::elapsed() const {
-    return state_ ? static_cast<float>(std::max(0.0, state_->elapsed - state_->delay)) : 0.f;
+    return state_ ? static_cast<float>(std::max(0.0, state_->elapsed - double(state_->delay))) : 0.f;
 }
 const void* Tween::target() const {
     return state_ ? state_->target : nullptr;
@@ -205,13 +205,12 @@ Sequence& Sequence::insert(float atSeconds, Tween tween) {
     double at = std::max(0.f, atSeconds) + child->delay;
     state_->children.push_back({at, child});
     state_->lastAppendAt = at;
-    state_->duration = std::max(state_->duration, static_cast<float>(at + child->duration));
+    state_->duration = std::max(state_->duration, static_cast<float>(at + double(child->duration)));
     return *this;
 }
 
 Sequence& Sequence::append(Tween tween) {
-    double end = state_ ? state_->duration : 0.0;
-    insert(static_cast<float>(end), std::move(tween));
+    insert(state_ ? state_->duration : 0.f, std::move(tween));
     return *this;
 }
 

@@ -134,7 +134,7 @@ std::vector<Vec2> roundedOutline(Vec2 lo, Vec2 hi, float radius) {
     constexpr int kSteps = 10;
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= kSteps; ++i) {
-            float a = (-90.f + 90.f * c + 90.f * i / kSteps) * math::kDeg2Rad;
+            float a = (-90.f + 90.f * float(c) + 90.f * float(i) / float(kSteps)) * math::kDeg2Rad;
             out.push_back(centres[c] + radius * Vec2(std::cos(a), std::sin(a)));
         }
     return out;
@@ -501,15 +501,15 @@ void UiRenderer::draw(int pixelWidth, int pixelHeight) {
     drawFocusFrame(dl);
     dl.PopClipRect();
     if (!s.overlayText.empty()) {
-        ImDrawList& top = *ImGui::GetForegroundDrawList();
+        ImDrawList& overlay = *ImGui::GetForegroundDrawList();
         const float size = std::max(14.f, static_cast<float>(pixelHeight) / 40.f);
         const ImVec2 at(size * 0.5f, size * 0.5f);
         const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, s.overlayText.c_str());
-        top.PushTextureID(kSolidShapes);
-        top.AddRectFilled(ImVec2(at.x - 4, at.y - 2), ImVec2(at.x + extent.x + 4, at.y + extent.y + 2),
-                          IM_COL32(0, 0, 0, 160), 4.f);
-        top.PopTextureID();
-        top.AddText(ImGui::GetFont(), size, at, IM_COL32(255, 255, 255, 255), s.overlayText.c_str());
+        overlay.PushTextureID(kSolidShapes);
+        overlay.AddRectFilled(ImVec2(at.x - 4, at.y - 2), ImVec2(at.x + extent.x + 4, at.y + extent.y + 2),
+                              IM_COL32(0, 0, 0, 160), 4.f);
+        overlay.PopTextureID();
+        overlay.AddText(ImGui::GetFont(), size, at, IM_COL32(255, 255, 255, 255), s.overlayText.c_str());
     }
     ImGui::Render();
     UiGlBackend::render(*ImGui::GetDrawData(), pixelWidth, pixelHeight);
