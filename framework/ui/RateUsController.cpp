@@ -48,7 +48,7 @@ bool RateUsController::IsRateUsDelayElapsed() const {
     if (!text || text->empty()) return true;
     std::optional<DateTime> last = DateTime::ParseExact(*text, true);
     if (!last) return true;
-    return DateTime::UtcNow().SecondsSince(*last) >= RateUsDelaySec;
+    return DateTime::UtcNow().SecondsSince(*last) >= double(RateUsDelaySec);
 }
 
 void RateUsController::ShowRateUs(int IntParam, bool BoolParam, float FloatParam) {

@@ -33,7 +33,7 @@ TweenHandle scaleTo(engine::Transform& t, engine::Vec3 to, float duration, Tween
 TweenHandle punchScale(engine::Transform& t, engine::Vec3 punch, float duration, int vibrato,
                        float elasticity, TweenOptions o) {
     // The engine counts swings per second; a punch here swings `vibrato` times in all.
-    const int perSecond = duration > 0.f ? static_cast<int>(std::lround(vibrato / duration)) : vibrato;
+    const int perSecond = duration > 0.f ? static_cast<int>(std::lround(float(vibrato) / duration)) : vibrato;
     o.ease = Ease::Linear;
     return configured(engine::tween::punchScale(t, punch, duration, perSecond, elasticity), o);
 }

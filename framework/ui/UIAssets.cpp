@@ -105,7 +105,7 @@ void buildRateUs(GameObject& root) {
     label(message, "SID_RATE_US_TEXT", 46.f, kInk, false, true);
 
     for (int i = 0; i < 5; ++i) {
-        GameObject& s = node("Star", body, {0.5f, 0.5f}, {(i - 2) * 150.f, -20.f}, {132.f, 132.f});
+        GameObject& s = node("Star", body, {0.5f, 0.5f}, {float(i - 2) * 150.f, -20.f}, {132.f, 132.f});
         picture(s, "ui/star.png");
     }
     auto& yes = button(body, "Yes", {0.f, -210.f}, {560.f, 130.f}, kGreen, "SID_RATE_US_YES");
