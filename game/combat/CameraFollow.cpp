@@ -64,7 +64,8 @@ float CameraFollow::nearEdgeLimit(engine::Vec3 at) const {
         }
     }
     if (edge < 0) return kNoLimit;
-    const float rayDown = glm::radians(static_cast<float>(nearCameraAngle) + cameraFirstField * 0.5f / 3.f);
+    const float rayDown =
+        glm::radians(static_cast<float>(nearCameraAngle) + float(cameraFirstField) * 0.5f / 3.f);
     const float reach = nearofset.y / std::tan(rayDown); // from the camera to where that ray meets the floor
     const float needed = std::max(0.f, edge + reach + nearofset.z);     // further back than usual
     const float weight = std::clamp((kWatch - edge) / kFade, 0.f, 1.f); // fades in as the edge nears

@@ -127,7 +127,7 @@ bool HitControllerUnit::TakeHit(engine::GameObject* go, engine::Vec3 point, engi
     engine::Vec3 h = horizontal(impulse);
     float up = upgradeLevel();
     Push push;
-    push.bone = isPlayer ? (1.f - defenceLevel()) * 100.f : c + health * 25.f;
+    push.bone = isPlayer ? (1.f - defenceLevel()) * 100.f : c + float(health) * 25.f;
     push.root = isPlayer ? (1.f - defenceLevel()) * 100.f + (striker ? striker->additionalAttack : 0.f)
                          : (striker ? striker : &skills)->additionalAttack + c + up * 300.f;
     push.main = isPlayer ? 10.f : up * 500.f + 50.f;

@@ -34,6 +34,12 @@ namespace {
 
 using engine::Vec3;
 
+// The bot's clock, in seconds since the level loaded. Its waits are a few seconds inside one
+// level, which a float holds to far better than a frame.
+float levelSeconds() {
+    return static_cast<float>(engine::Time::timeSinceLevelLoad());
+}
+
 bool shown(engine::GameObject* go) {
     return go && go->activeInHierarchy();
 }
@@ -210,7 +216,7 @@ void AutoplayBot::fight() {
     // How long the target has been down: one that stays down (a body still tumbling never stands
     // up) is shoved towards its edge instead of waited for.
     bool down = target->hitController && target->hitController->IsDead();
-    float now = engine::Time::timeSinceLevelLoad();
+    float now = levelSeconds();
     if (!down)
         downSince_.erase(target);
     else if (!downSince_.count(target))
@@ -339,8 +345,8 @@ void AutoplayBot::watchProgress() {
         down += r->hitController && r->hitController->IsDead() ? 1 : 0;
     }
     char state[96];
-    std::snprintf(state, sizeof state, "%d/%d/%d/%.0f", left, woken, down, FighterController::force);
-    float now = engine::Time::timeSinceLevelLoad();
+    std::snprintf(state, sizeof state, "%d/%d/%d/%.0f", left, woken, down, double(FighterController::force));
+    float now = levelSeconds();
     if (state != lastState_) {
         lastState_ = state;
         lastProgress_ = lastApproachChange_ = now;
@@ -355,7 +361,7 @@ void AutoplayBot::watchProgress() {
         lastApproachChange_ = now;
         char line[96];
         std::snprintf(line, sizeof line, "autoplay: no progress for %.0f s, changing approach",
-                      now - lastProgress_);
+                      double(now - lastProgress_));
         engine::log::info(line);
     }
 }

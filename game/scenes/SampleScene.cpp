@@ -144,9 +144,9 @@ void buildSampleScene() {
                     Redirector& ally = createLevelCharacter(EnemyDef{}, "Ally", go.transform(), effects);
                     ally.transform().setLocalPosition({0, 0, 0});
                     // The ally wears the player's skin, outlined apart from the player (stencil 8).
-                    NewSkinChanger& look = addSkinChanger(fighterParts(ally.gameObject()), SkinRole::Other);
-                    look.SwitchSkin(NewSkinChanger::CurrentSkin);
-                    look.ChangeStencil(8);
+                    NewSkinChanger& skin = addSkinChanger(fighterParts(ally.gameObject()), SkinRole::Other);
+                    skin.SwitchSkin(NewSkinChanger::CurrentSkin);
+                    skin.ChangeStencil(8);
                 }));
     // The skill button and the rage gauge hide with the other fight controls under a screen.
     engine::GameObject* fightCanvas = engine::GameObject::find("FightCanvas");
