@@ -64,7 +64,7 @@ const Bone kBones[11] = {
 constexpr float kSwing = 35.f, kTwist = 20.f, kHingeMin = 0.f, kHingeMax = 120.f;
 
 Vec3 ragdollOrigin(int i) {
-    return Vec3((i - kRagdolls / 2) * 1.8f, 0.05f, 0);
+    return Vec3(float(i - kRagdolls / 2) * 1.8f, 0.05f, 0);
 }
 
 // ---------------------------------------------------------------- through the engine

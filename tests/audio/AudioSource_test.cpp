@@ -132,8 +132,8 @@ TEST_P(AudioSourceTest, CopiesTakeTheSettingsButNotThePlayback) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioSourceTest,
-                         ::testing::Values(audio::Output::None, audio::Output::Null), [](const auto& info) {
-                             return info.param == audio::Output::None ? "NoDevice" : "NullOutput";
+                         ::testing::Values(audio::Output::None, audio::Output::Null), [](const auto& tested) {
+                             return tested.param == audio::Output::None ? "NoDevice" : "NullOutput";
                          });
 
 } // namespace

@@ -110,7 +110,7 @@ TEST_F(ResVFXTest, IconsAppearInTurnFlyInAndTheLastRemovesTheBunch) {
         EXPECT_EQ(shownAt[i], std::max(1, 4 * i)) << "icon " << i;
     EXPECT_FALSE(bunchRef); // removed by the last icon
     // The last icon lands 0.32 + 0.35 + 0.6 s after the start.
-    EXPECT_NEAR(lastFrame * 0.02f, 1.27f, 0.05f);
+    EXPECT_NEAR(float(lastFrame) * 0.02f, 1.27f, 0.05f);
     EXPECT_NEAR(dest.transform().localScale().x, 1.f, 1e-4f); // punched from (1, 1, 1) back to it
     // The icons went back to the pool.
     for (UIResVFX* v : made)
@@ -313,7 +313,7 @@ TEST_F(DragTest, ShortDragDoesNotRotateAndCountsAsTap) {
     pointerAt(270.f, 480.f);
     tag->PointerDown();
     for (int i = 1; i <= 5; ++i) {
-        pointerAt(270.f + i, 480.f); // a few pixels: well under one world unit at depth 10
+        pointerAt(270.f + float(i), 480.f); // a few pixels: well under one world unit at depth 10
         frames(1);
     }
     EXPECT_FALSE(tag->bMoved);
@@ -329,7 +329,7 @@ TEST_F(DragTest, FlickRotatesThenCoastsOut) {
     tag->PointerDown();
     frames(1);
     for (int i = 1; i <= 4; ++i) {
-        pointerAt(100.f + 100.f * i, 480.f);
+        pointerAt(100.f + 100.f * float(i), 480.f);
         frames(1);
     }
     EXPECT_TRUE(tag->bMoved);

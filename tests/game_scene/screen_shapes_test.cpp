@@ -360,8 +360,8 @@ TEST_P(ScreenShapesTest, TheVersusScreensKeepToTheScreenTheSafeAreaAndTheSizeRul
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Shape>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 } // namespace

@@ -145,7 +145,7 @@ class SkillInFight : public GameSceneTest, public ::testing::WithParamInterface<
                 return engine::Time::unscaledTime() >= t - 1e-6;
             });
         };
-        at(from + coolDown * 0.5);
+        at(from + double(coolDown) * 0.5);
         EXPECT_NEAR(fill(), 0.5f, 0.05f) << "half charged halfway through the cool-down";
         EXPECT_FALSE(charged());
         ASSERT_TRUE(runUntil(static_cast<int>(coolDown * 60) + 30, [&] {
@@ -205,8 +205,8 @@ TEST_P(SkillInFight, TheChargedButtonStartsTheWornSkinsSkillThenDrainsAndRecharg
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySkin, SkillInFight, ::testing::Range(0, 16),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(table()[static_cast<std::size_t>(info.param)].className);
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                             return std::string(table()[static_cast<std::size_t>(tested.param)].className);
                          });
 
 } // namespace

@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                        sql("BEGIN;");
                        for (int i = 0; i < 400; ++i)
                            sql("INSERT INTO prefs VALUES('key" + std::to_string(i) + "', 2, '" +
-                               std::string(40, 'a' + i % 26) + "');");
+                               std::string(40, static_cast<char>('a' + i % 26)) + "');");
                        sql("COMMIT;");
                    }
                    // Scribble over the middle of the file, keeping the header sound.
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "PRAGMA user_version=9;");
                },
                "unknown schema version 9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // Unavailable stores: locked, read-only, out of room, unreadable. Each is left exactly as it
 // was, nothing is moved aside, and the one line says why.

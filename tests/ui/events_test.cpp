@@ -88,21 +88,25 @@ INSTANTIATE_TEST_SUITE_P(
     Blocking, PointerPassTest,
     ::testing::Values(
         PassCase{"GroupWithoutBlocksRaycasts",
-                 [](PointerRoutingTest& t) {
-                     t.group->gameObject().addComponent<CanvasGroup>().blocksRaycasts = false;
+                 [](PointerRoutingTest& fixture) {
+                     fixture.group->gameObject().addComponent<CanvasGroup>().blocksRaycasts = false;
                  },
                  "bottom"},
         PassCase{"GroupFadedOutStillBlocks",
-                 [](PointerRoutingTest& t) { t.group->gameObject().addComponent<CanvasGroup>().alpha = 0.f; },
+                 [](PointerRoutingTest& fixture) {
+                     fixture.group->gameObject().addComponent<CanvasGroup>().alpha = 0.f;
+                 },
                  "top"},
-        PassCase{"InactiveTop", [](PointerRoutingTest& t) { t.top->gameObject().setActive(false); },
-                 "bottom"},
-        PassCase{"TopNotARaycastTarget",
-                 [](PointerRoutingTest& t) { t.top->getComponent<Image>()->raycastTarget = false; },
-                 "bottom"},
-        PassCase{"TopDrawnFirst", [](PointerRoutingTest& t) { t.group->transform().setAsFirstSibling(); },
+        PassCase{"InactiveTop",
+                 [](PointerRoutingTest& fixture) { fixture.top->gameObject().setActive(false); }, "bottom"},
+        PassCase{
+            "TopNotARaycastTarget",
+            [](PointerRoutingTest& fixture) { fixture.top->getComponent<Image>()->raycastTarget = false; },
+            "bottom"},
+        PassCase{"TopDrawnFirst",
+                 [](PointerRoutingTest& fixture) { fixture.group->transform().setAsFirstSibling(); },
                  "bottom"}),
-    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PassCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(PointerRoutingTest, AGraphicWithoutReceiverStillBlocksWhatIsBelow) {
     top->gameObject().getComponent<Recorder>()->setEnabled(false);

@@ -83,8 +83,9 @@ class VersusMatchTest : public tftest::GameSceneFixture<> {
             for (engine::Vec3 offset : {engine::Vec3(0, 0.9f, 0), engine::Vec3(0, -0.9f, 0)}) {
                 engine::Vec3 p = camera->worldToScreenPoint(r->hip()->position() + offset);
                 ++checked;
-                ASSERT_TRUE(p.z > 0 && p.x >= 0 && p.x <= engine::Screen::width() && p.y >= 0 &&
-                            p.y <= engine::Screen::height())
+                const auto width = static_cast<float>(engine::Screen::width());
+                const auto height = static_cast<float>(engine::Screen::height());
+                ASSERT_TRUE(p.z > 0 && p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height)
                     << "seat " << seat + 1 << " at (" << p.x << ", " << p.y << ") on a "
                     << engine::Screen::width() << "x" << engine::Screen::height() << " screen, round "
                     << VersusSession::score.round + 1;

@@ -236,8 +236,10 @@ void expectLayoutRules(const Shape& shape, const std::string& screen) {
         if (!text || text->text.empty() || rect->gameObject().name() == "Seat")
             return; // seat numbers follow heads
         EXPECT_GE(r.height, 11.f * point) << where << " '" << text->text << "' is too small to read";
-        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= engine::Screen::width() + 0.5f &&
-                    r.y + r.height <= engine::Screen::height() + 0.5f)
+        const auto width = static_cast<float>(engine::Screen::width());
+        const auto height = static_cast<float>(engine::Screen::height());
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= width + 0.5f &&
+                    r.y + r.height <= height + 0.5f)
             << where << " '" << text->text << "' leaves the screen";
     });
     for (std::size_t i = 0; i < controls.size(); ++i)

@@ -121,7 +121,7 @@ void brass(Buffer& b, double at, double hz, double length, float gain) {
     mix(b, at, length, [&, hz, length](double t) {
         const float env = adsr(t, length, 0.03, 0.1, 0.75, 0.12);
         lp.set(600 + 3200 * env, 0.9);
-        const double vib = 1 + 0.004 * lfo.next(5.5) * std::min(1.0, t * 3);
+        const double vib = 1 + 0.004 * double(lfo.next(5.5)) * std::min(1.0, t * 3);
         return gain * env * lp.process(0.5f * (saw.next(hz * vib) + saw2.next(hz * vib * 1.004)));
     });
 }
@@ -154,7 +154,7 @@ Buffer skillUnlock() {
     Buffer b;
     Osc sweep, octave, mod;
     mix(b, 0, 0.6, [&](double t) {
-        const double hz = 300 * std::pow(5.0, t / 0.6) * (1 + 0.02 * mod.next(12));
+        const double hz = 300 * std::pow(5.0, t / 0.6) * (1 + 0.02 * double(mod.next(12)));
         return 0.3f * (sweep.next(hz) + 0.3f * octave.next(2 * hz)) * adsr(t, 0.6, 0.05, 0.2, 0.8, 0.1);
     });
     for (int note : {79, 83, 86, 91}) { // G5 B5 D6 G6
@@ -165,7 +165,7 @@ Buffer skillUnlock() {
     Noise pick(59);
     for (int i = 0; i < 14; ++i) {
         const double at = 0.1 + 0.075 * i;
-        const double hz = 2000 + 2500 * (0.5 + 0.5 * pick.next());
+        const double hz = 2000 + 2500 * (0.5 + 0.5 * double(pick.next()));
         bell(b, at, hz, 0.12f, 0.25);
     }
     reverb(b, 0.35f, 1.4f);

@@ -117,7 +117,7 @@ class Biquad {
         b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = -2 * cw / a0, a2_ = (1 - alpha) / a0;
     }
     float process(float x) {
-        const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        const double y = b0_ * double(x) + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
         x2_ = x1_, x1_ = x, y2_ = y1_, y1_ = y;
         return static_cast<float>(y);
     }
@@ -195,7 +195,7 @@ inline void addAt(Buffer& out, double at, const Buffer& in, float gain) {
 inline void reverb(Buffer& b, float wet, float roomSeconds = 1.2f) {
     const int combDelay[4] = {1557, 1617, 1491, 1422};
     const int allDelay[2] = {225, 556};
-    const float feedback = static_cast<float>(std::pow(0.001, 0.035 / roomSeconds));
+    const float feedback = static_cast<float>(std::pow(0.001, 0.035 / double(roomSeconds)));
     b.resize(b.size() + frames(roomSeconds), 0.f);
     Buffer wetOut(b.size(), 0.f);
     for (int c = 0; c < 4; ++c) {

@@ -84,7 +84,7 @@ template <class Base = EngineTest> class GameSceneFixture : public Base {
     }
     // Runs frames until `seconds` of real time have passed.
     void realSeconds(float seconds) {
-        double until = engine::Time::unscaledTime() + seconds;
+        double until = engine::Time::unscaledTime() + double(seconds);
         while (engine::Time::unscaledTime() < until)
             this->frames(1);
     }

@@ -262,11 +262,11 @@ TEST_F(CanvasRenderTest, OutlinedTextLooksLikeFourShiftedCopiesUnderTheFill) {
     const ScreenRect a = outlined->screenRect(), b = reference->screenRect();
     const int dx = static_cast<int>(std::lround(b.x - a.x));
     ASSERT_EQ(std::lround(b.y - a.y), 0);
-    int pixels = 0, dark = 0, differing = 0;
+    int boxPixels = 0, dark = 0, differing = 0;
     for (int y = static_cast<int>(a.y); y < static_cast<int>(a.y + a.height); ++y)
         for (int x = static_cast<int>(a.x); x < static_cast<int>(a.x + a.width); ++x) {
             const Pixel p = at(x, y), q = at(x + dx, y);
-            ++pixels;
+            ++boxPixels;
             dark += p.r < 60 && p.g < 40;
             const int diff = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
             differing += diff > 12;
@@ -274,7 +274,7 @@ TEST_F(CanvasRenderTest, OutlinedTextLooksLikeFourShiftedCopiesUnderTheFill) {
     EXPECT_GT(dark, 400); // the outline is there
     // A few edge pixels may differ: the one quad's reads run softly past a glyph's box, where a
     // shifted copy stops at it.
-    EXPECT_LT(differing, pixels / 50) << "of " << pixels;
+    EXPECT_LT(differing, boxPixels / 50) << "of " << boxPixels;
 }
 
 } // namespace
