@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a file includes a file of a layer above its own (docs/architecture.md, "Layers"):
 # - the four top-level layers: platform/ at the bottom, adapters/ and framework/ beside each other
-#   on it (neither includes the other), game/ on top;
+#   on it (neither includes the other), game/ on top, and none of them includes bench/, tests/,
+#   tools/ or fuzz/, which sit above every layer;
 # - inside platform/, its folders in their order (a folder includes only folders of a lower rank);
 # - inside game/, its folders from the bottom up: state, combat, flow, skills, meta, menu, versus,
 #   scenes (and each game library links only game libraries below it).
@@ -11,7 +12,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 status=0
 
-# ---- top-level layers: what each may include
+# ---- top-level layers: what each may include (tests, benchmarks, tools and fuzz targets sit
+# above them all: no layer includes those)
 declare -A allowed=(
     [platform]="platform"
     [adapters]="platform adapters"
@@ -22,6 +24,11 @@ for top in platform adapters framework game; do
     while IFS= read -r line; do
         file="${line%%:*}"
         target=$(sed -E 's|.*#include[[:space:]]*"([^/"]+)/.*|\1|' <<<"$line")
+        if [[ " bench tests tools fuzz " == *" $target "* ]]; then
+            echo "${file#"$root"/}: $top/ includes $target/, which sits above every layer"
+            status=1
+            continue
+        fi
         [[ " platform adapters framework game " == *" $target "* ]] || continue
         if [[ " ${allowed[$top]} " != *" $target "* ]]; then
             echo "${file#"$root"/}: $top/ includes $target/, which is not below it"
