@@ -225,8 +225,8 @@ TEST_P(VersusSkillTable, UsedInVersusItActsOnTheOtherTeamAndSparesTheUsersSide) 
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySkill, VersusSkillTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SkillCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<SkillCase>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 // The charge of a seat comes from the blows its own fighter lands: the victim punching the user
