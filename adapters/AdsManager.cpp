@@ -1,5 +1,6 @@
 #include "adapters/AdsManager.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Coroutine.h"
@@ -27,8 +28,7 @@ struct AdState {
 };
 
 AdState& ads() {
-    static AdState s;
-    return s;
+    return engine::Engine::current().get<AdState>();
 }
 
 // The name the game's pause is held under while a break is on screen: as on a phone, the game

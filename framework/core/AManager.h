@@ -2,6 +2,7 @@
 // Base of every singleton manager: one live instance per manager type, created on first use
 // when the scene has none, initialised once, with an event when initialisation is complete.
 #include "framework/core/TypeName.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
@@ -14,8 +15,8 @@ using InitComplete = std::function<void()>;
 template <class T> class AManager : public engine::Component {
   public:
     // The live instance, or empty.
-    static inline engine::Ref<T> Instance;
-    static inline engine::Event<> EventInitComplete;
+    static inline engine::PerEngine<engine::Ref<T>> Instance;
+    static inline engine::EngineEvent<> EventInitComplete;
 
     // Initialisation has run.
     bool bInitialized = false;

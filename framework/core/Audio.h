@@ -4,6 +4,7 @@
 // sound within a short interval suppressed, in-game and interface sounds on separate sources,
 // one music track, volumes kept as preferences. Silent until the application calls Init().
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
 #include "platform/scene/Ref.h"
@@ -68,7 +69,7 @@ class Audio : public engine::Component {
 
   private:
     engine::Task<> PlayLater(std::string sound, int index, float delay);
-    static inline engine::Ref<Audio> Active;
+    static inline engine::PerEngine<engine::Ref<Audio>> Active;
 };
 
 // A scene's clips and music, handed to the active manager when the scene starts.

@@ -2,16 +2,12 @@
 // or tool installed its own lookup.
 #include "framework/core/ScreenCamera.h"
 
+#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 
 namespace Vornkit {
 
 namespace {
-std::function<ScreenCamera*()>& cameraLookup() {
-    static std::function<ScreenCamera*()> lookup;
-    return lookup;
-}
-
 // A camera that has been destroyed since projects every point far off screen.
 class EngineCamera : public ScreenCamera {
   public:
@@ -25,11 +21,23 @@ class EngineCamera : public ScreenCamera {
         return c ? c->worldToViewportPoint(w) : engine::Vec3(-1e9f);
     }
 };
+
+// Each engine's: the lookup a test or tool installed, and the adapter over the renderer's camera.
+struct CameraSlot {
+    std::function<ScreenCamera*()> lookup;
+    EngineCamera adapter;
+};
+CameraSlot& cameraSlot() {
+    return engine::Engine::current().get<CameraSlot>();
+}
+std::function<ScreenCamera*()>& cameraLookup() {
+    return cameraSlot().lookup;
+}
 } // namespace
 
 ScreenCamera* ScreenCamera::Main() {
     if (cameraLookup()) return cameraLookup()();
-    static EngineCamera adapter;
+    EngineCamera& adapter = cameraSlot().adapter;
     adapter.camera = engine::Camera::main();
     return adapter.camera.get() ? &adapter : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "framework/core/JsonRecord.h"
 #include "framework/core/XOREncryption.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
@@ -13,9 +14,11 @@ namespace Vornkit {
 using engine::Prefs;
 
 namespace {
+struct CryptoSuffix {
+    std::string value = Persistence::DefaultCryptoKeySuffix;
+};
 std::string& suffixSetting() {
-    static std::string suffix = Persistence::DefaultCryptoKeySuffix;
-    return suffix;
+    return engine::Engine::current().get<CryptoSuffix>().value;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "framework/core/Utils.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/services/LinkOpener.h"
@@ -12,13 +13,16 @@
 namespace Vornkit {
 
 namespace {
+// What the game set for its links and its screen, per engine.
+struct Hooks {
+    std::function<void(const std::string&)> opener;
+    std::function<void(bool)> keepScreenOn;
+};
 std::function<void(const std::string&)>& linkOpener() {
-    static std::function<void(const std::string&)> opener;
-    return opener;
+    return engine::Engine::current().get<Hooks>().opener;
 }
 std::function<void(bool)>& keepScreenOn() {
-    static std::function<void(bool)> hook;
-    return hook;
+    return engine::Engine::current().get<Hooks>().keepScreenOn;
 }
 std::string removeLineBreaksAndSpaces(const std::string& in) {
     std::string out;

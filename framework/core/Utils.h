@@ -132,8 +132,8 @@ class Utils {
     static void SetLinkOpener(std::function<void(const std::string&)> opener);
     static constexpr const char* ApplicationId = "tumblefist.game";
     // Deployment settings.
-    static inline std::string TermsAndPrivacyUrl = "https://tumblefist.game/terms";
-    static inline std::string InstagramUrl = "https://www.instagram.com/tumblefist.game";
+    static inline const std::string TermsAndPrivacyUrl = "https://tumblefist.game/terms";
+    static inline const std::string InstagramUrl = "https://www.instagram.com/tumblefist.game";
     // Keeps the screen awake (through the installed hook) and logs to the console only in
     // debug builds.
     static void SleepAndLogDisable();

@@ -29,7 +29,7 @@ void DragRotateTag::PointerDown() {
     if (bUseCanvasRaycaster) {
         bRaycastHit = bPointerDown = true;
     } else {
-        auto test = RaycastHero ? RaycastHero : raycastHeroWithPhysics;
+        auto test = RaycastHero ? RaycastHero.value() : raycastHeroWithPhysics;
         if (HeroVisual && test(engine::Input::mousePosition(), HeroVisual.get()))
             bRaycastHit = bPointerDown = true;
         else

@@ -2,6 +2,7 @@
 // Drag-to-rotate of a 3D model (a hero preview): a press on the model followed by a drag past a
 // small threshold turns it; after release the spin coasts out; a quick series of drags raises
 // EventOnFastRotation; a press without a drag counts as a tap (OnPointerUpEvent).
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -34,7 +35,8 @@ class DragRotateTag : public engine::Component,
     float FastRotationThreshold = 3500.f;
 
     // Whether a press at a screen point hits the hero (default: a physics ray from the main camera).
-    static inline std::function<bool(engine::Vec2 screen, engine::GameObject* hero)> RaycastHero;
+    static inline engine::PerEngine<std::function<bool(engine::Vec2 screen, engine::GameObject* hero)>>
+        RaycastHero;
 
     void SetHeroVisual(engine::GameObject* GO);
     // The pointer went down / up (the UI's pointer events call these).

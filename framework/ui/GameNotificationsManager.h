@@ -4,6 +4,7 @@
 // later; coming back counts the visit and withdraws them all (a new load of the game scene is no
 // visit). Texts are localised.
 #include "framework/ui/GameNotification.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/Component.h"
 
 #include <functional>
@@ -16,7 +17,8 @@ namespace Vornkit {
 class GameNotificationsManager : public engine::Component {
   public:
     // Makes the platform adapter at Initialize (the application installs the system's one).
-    static inline std::function<std::unique_ptr<IGameNotificationsPlatform>()> PlatformFactory;
+    static inline engine::PerEngine<std::function<std::unique_ptr<IGameNotificationsPlatform>()>>
+        PlatformFactory;
     // Used when Initialize gets an empty channel id.
     static constexpr const char* ApplicationIdentifier = "tumblefist.game";
 

@@ -2,6 +2,7 @@
 // The string table of the player's language, loaded from the text resource "Locale_<lang>", and
 // lookups by string id (SID). Until initialisation has finished, lookups return the SID itself.
 #include "framework/ui/LocaleData.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
@@ -21,14 +22,14 @@ class Locale : public engine::Component {
   public:
     // Raised when the texts of the game may have changed: the table was loaded at start-up or
     // the language changed. Labels set from the table listen and set themselves again.
-    static inline engine::Event<> TextsChanged;
+    static inline engine::EngineEvent<> TextsChanged;
 
     static PluralForm PluralFormOf(Constants::Lang lang, long long count);
     // The id of SID's entry for this plural form: SID + "_ONE", "_FEW", "_MANY" (Other: SID).
     static std::string PluralSid(const std::string& SID, PluralForm form);
 
     // The initialised instance; empty until Init() has finished.
-    static inline engine::Ref<Locale> I;
+    static inline engine::PerEngine<engine::Ref<Locale>> I;
 
     std::unordered_map<std::string, std::string> CurrentLocaleDictionary;
     // Told when initialisation ends: true when a table was loaded.

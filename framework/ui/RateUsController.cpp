@@ -3,6 +3,7 @@
 #include "framework/core/DateTime.h"
 #include "framework/core/Persistence.h"
 #include "framework/ui/UIRateUs.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/InAppReview.h"
@@ -34,9 +35,14 @@ std::optional<std::string> readTextRecord(const std::string& key) {
 
 } // namespace
 
+namespace {
+struct ReviewSlot {
+    std::shared_ptr<IReviewService> service = std::make_shared<StoreReviewService>();
+};
+} // namespace
+
 std::shared_ptr<IReviewService>& RateUsController::ReviewService() {
-    static std::shared_ptr<IReviewService> service = std::make_shared<StoreReviewService>();
-    return service;
+    return engine::Engine::current().get<ReviewSlot>().service;
 }
 
 int RateUsController::GetRateUsResult() {

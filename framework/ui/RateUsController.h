@@ -30,8 +30,8 @@ class IReviewService {
 
 class RateUsController : public engine::Component {
   public:
-    static inline std::string RateUsResultSaveKey = "RateUsResult";
-    static inline std::string RateUsLastShow = "RateUsLastShow";
+    static inline const std::string RateUsResultSaveKey = "RateUsResult";
+    static inline const std::string RateUsLastShow = "RateUsLastShow";
     // The review service in use (the engine's store review unless replaced).
     static std::shared_ptr<IReviewService>& ReviewService();
 

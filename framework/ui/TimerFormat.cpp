@@ -31,8 +31,8 @@ std::string TimerFormat::OneDigitTime(double Seconds) {
     Parts p = split(Seconds);
     const long long v[4] = {p.days, p.hours, p.minutes, p.seconds};
     for (int i = 0; i < 4; ++i)
-        if (v[i] != 0) return std::to_string(v[i]) + TimeIds[i];
-    return "0" + TimeIds[3];
+        if (v[i] != 0) return std::to_string(v[i]) + TimeIds.value()[i];
+    return "0" + TimeIds.value()[3];
 }
 
 std::string TimerFormat::ShortTime_ZeroesFree(double Seconds) {
@@ -40,7 +40,8 @@ std::string TimerFormat::ShortTime_ZeroesFree(double Seconds) {
     const long long v[4] = {p.days, p.hours, p.minutes, p.seconds};
     int f;
     pickPair(p, f);
-    return std::to_string(v[f]) + TimeIds[f] + " " + std::to_string(v[f + 1]) + TimeIds[f + 1];
+    return std::to_string(v[f]) + TimeIds.value()[f] + " " + std::to_string(v[f + 1]) +
+           TimeIds.value()[f + 1];
 }
 
 std::string TimerFormat::ShortTime(double seconds) {
@@ -76,7 +77,7 @@ std::string TimerFormat::TimeWithoutLocale(double seconds) {
 void TimerFormat::SetTimePostfixes(const std::vector<std::string>& newTimeIds) {
     if (newTimeIds.size() < 4) return;
     for (int i = 0; i < 4; ++i)
-        TimeIds[i] = newTimeIds[i];
+        TimeIds.value()[i] = newTimeIds[i];
 }
 
 } // namespace Vornkit

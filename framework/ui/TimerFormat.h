@@ -1,6 +1,8 @@
 #pragma once
 // Short countdown texts from second counts ("1h 5m", "01h 05m 09s", "01:05:09"). The unit letters
 // (days, hours, minutes, seconds) are process-wide and follow the language ("SID_TIME_FORMAT").
+#include "platform/core/Engine.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -10,7 +12,8 @@ namespace Vornkit {
 class TimerFormat {
   public:
     using Units = std::array<std::string, 4>;
-    static inline Units TimeIds{"d", "h", "m", "s"};
+    static inline engine::PerEngine<Units> TimeIds{
+        Units{"d", "h", "m", "s"}}; // each engine's (the locale sets them)
 
     // The largest non-zero unit only: "1h" (zero gives "0s").
     static std::string OneDigitTime(double Seconds);

@@ -3,6 +3,7 @@
 #include "framework/core/Audio.h"
 #include "framework/ui/UILabel.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Engine.h"
 #include "platform/services/DeviceLanguage.h"
 
 namespace Vornkit {
@@ -23,9 +24,11 @@ UIHost makeDefaults() {
     return host;
 }
 
+struct HostSlot {
+    UIHost host = makeDefaults();
+};
 UIHost& hostStorage() {
-    static UIHost host = makeDefaults();
-    return host;
+    return engine::Engine::current().get<HostSlot>().host;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/core/Engine.h"
+
 // How running skills change the fight: the skills set and clear these, the hit reactions, the
-// limbs and the enemies read them. One record for the process; it is cleared whenever a skill
+// limbs and the enemies read them. One record for each engine; it is cleared whenever a skill
 // controller opens or closes, so a fight without skills reads it all cleared.
 struct FightModifiers {
     bool noDamage = false;      // hits on the player are ignored
@@ -13,11 +15,6 @@ struct FightModifiers {
     float additionalAttack = 0; // added to the knock-back of landed hits
 
     // The fight's record.
-    static FightModifiers& current() { return current_; }
+    static FightModifiers& current() { return engine::Engine::current().get<FightModifiers>(); }
     void clear() { *this = FightModifiers{}; }
-
-  private:
-    static FightModifiers current_;
 };
-
-inline FightModifiers FightModifiers::current_;

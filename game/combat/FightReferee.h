@@ -3,6 +3,7 @@
 // player has fallen, what a fall off the arena means, whom an enemy attacks. The level flow's
 // manager is the referee of the game scene; without one (a bare arena) nobody is judged.
 #include "game/state/GameTypes.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -18,7 +19,7 @@ class FightReferee {
     virtual ~FightReferee() = default;
 
     // The scene's referee, or nullptr.
-    static FightReferee* current() { return owner_ ? current_ : nullptr; }
+    static FightReferee* current() { return owner_ ? current_.value() : nullptr; }
 
     // --- set by the scene builder ---
     engine::Ref<engine::Collider> midBody, largeBody; // the two arena platforms' bodies
@@ -48,8 +49,8 @@ class FightReferee {
     static void resign(FightReferee* referee);
 
   private:
-    static inline FightReferee* current_ = nullptr;
-    static inline engine::Ref<engine::Component> owner_;
+    static inline engine::PerEngine<FightReferee*> current_{nullptr};
+    static inline engine::PerEngine<engine::Ref<engine::Component>> owner_;
 };
 
 inline void FightReferee::becomeCurrent(FightReferee* referee, engine::Component* self) {

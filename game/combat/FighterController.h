@@ -3,6 +3,7 @@
 // the nearest enemy, starts a punch or kick when the fire button is released, turns the body and
 // steers the head. Movement itself comes from the animations (root motion).
 #include "game/combat/CharController.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Coroutine.h"
 
@@ -18,11 +19,11 @@ class FaceController;
 class FighterController : public CharController {
   public:
     // --- shared state that outlives the game scene ---
-    static inline engine::Ref<FighterController> Main;
-    static inline bool haveTarget = false;
-    static inline bool reviveUsed = false;
-    static inline float force = 0;
-    static inline bool revievCostyl = false;
+    static inline engine::PerEngine<engine::Ref<FighterController>> Main;
+    static inline engine::PerEngine<bool> haveTarget{false};
+    static inline engine::PerEngine<bool> reviveUsed{false};
+    static inline engine::PerEngine<float> force{0.f};
+    static inline engine::PerEngine<bool> revievCostyl{false};
 
     // --- set by the scene builder ---
     engine::Ref<Redirector> redirector;

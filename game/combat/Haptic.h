@@ -1,9 +1,11 @@
 #pragma once
+#include "platform/core/Engine.h"
+
 // Haptic pulses of the fight: medium on a landed player hit, heavy when the player is hit.
 class Haptic {
   public:
     static void medium();
     static void heavy();
     // Counters of the pulses sent (tests).
-    static inline int mediumCount = 0, heavyCount = 0;
+    static inline engine::PerEngine<int> mediumCount{0}, heavyCount{0};
 };

@@ -2,6 +2,7 @@
 // Every character's hit reaction: decides whether a contact counts as a hit, turns it into pushes
 // on the ragdoll, counts damage, knocks the character down and stands it up again; plus the hooks
 // the skills use (freeze, zero gravity) and the player's revive phase.
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -85,7 +86,7 @@ class HitControllerUnit : public engine::Component {
     // Impulse units per push unit of the hits on enemies: the pushes are tuned for light ragdoll
     // bones; heavier bodies take a proportionally larger impulse ("fighter.pushScale" in
     // content/tuning.json). The player's own pushes stay as they are.
-    static inline float pushScale = 1.f;
+    static inline engine::PerEngine<float> pushScale{1.f};
 
   private:
     void fetchParts();

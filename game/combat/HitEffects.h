@@ -7,6 +7,7 @@
 // hold only slows the clock that the physics steps are counted on.
 #include "game/combat/HitEffectsTuning.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/render/StickFigureRenderer.h"
 #include "platform/scene/Component.h"
@@ -17,7 +18,7 @@ class CameraFollow;
 
 class HitEffects : public engine::Component {
   public:
-    static inline engine::Ref<HitEffects> Main;
+    static inline engine::PerEngine<engine::Ref<HitEffects>> Main;
 
     // --- set by the scene builder ---
     HitEffectsTuning tuning;

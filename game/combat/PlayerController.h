@@ -1,6 +1,7 @@
 #pragma once
 // A second, simpler player controller (move with the stick, grab loose objects, punch) used by
 // practice set-ups; it takes no part in the level flow.
+#include "platform/core/Engine.h"
 #include "platform/scene/Component.h"
 
 #include "platform/animation/Animator.h"
@@ -9,7 +10,7 @@
 
 class PlayerController : public engine::Component {
   public:
-    static inline engine::Ref<PlayerController> main;
+    static inline engine::PerEngine<engine::Ref<PlayerController>> main;
 
     engine::Ref<engine::Rigidbody> playerRb;
     engine::Ref<engine::Animator> PlayerAnimator; // "state" (int), "animspeed" (float), "punch"

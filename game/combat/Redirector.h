@@ -3,6 +3,7 @@
 // character through it. Below it: child 0 holds the look-at point (its child 3), child 1 is the
 // body (animator, controller, hit controller), whose child 0 holds the ragdoll and the hip.
 #include "game/combat/FightModifiers.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
@@ -39,7 +40,7 @@ class Redirector : public engine::Component {
     int outlineLayer = 0; // the outline added by Outline(), 0 for none
 
     // Dresses a team mate like the player; the skin switcher installs itself here.
-    static inline std::function<void(Redirector&)> skinChanger;
+    static inline engine::PerEngine<std::function<void(Redirector&)>> skinChanger;
 
     void start() override;
     // Adds the team's outline to the mesh.

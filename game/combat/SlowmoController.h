@@ -1,13 +1,14 @@
 #pragma once
 // Slow motion of strong hits: a hit drops the time scale to slowTimeScale; for slowTimeTimer
 // milliseconds of real time after the latest one the scale recovers by a fraction per frame.
+#include "platform/core/Engine.h"
 #include "platform/scene/Component.h"
 
 class SlowmoController : public engine::Component {
   public:
-    static inline engine::Ref<SlowmoController> main;
+    static inline engine::PerEngine<engine::Ref<SlowmoController>> main;
     // Suspended while a skill drives the time scale itself.
-    static inline bool isDisable = false;
+    static inline engine::PerEngine<bool> isDisable{false};
 
     bool slowmoEnabled = true;
     float slowTimeScale = 0.3f;

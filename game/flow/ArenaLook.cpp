@@ -1,6 +1,7 @@
 #include "game/flow/ArenaLook.h"
 
 #include "game/flow/Level.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/GameObject.h"
@@ -23,25 +24,30 @@ void paint(engine::MeshRenderer* r, Color c) {
     if (r) r->setSharedMaterial(engine::Material::toon(c));
 }
 
-// The scenery's shapes, made once and shared by every piece that uses them, so the renderer
-// draws all the pieces of one shape together.
+// The scenery's shapes, made once per engine and shared by every piece that uses them, so the
+// renderer draws all the pieces of one shape together.
+struct Shapes {
+    std::map<std::array<float, 4>, std::shared_ptr<engine::Mesh>> roundedBoxes;
+    std::map<std::array<float, 2>, std::shared_ptr<engine::Mesh>> capsules, cylinders;
+};
+Shapes& shapes() {
+    return engine::Engine::current().get<Shapes>();
+}
+
 std::shared_ptr<engine::Mesh> roundedBox(Vec3 size, float radius) {
-    static std::map<std::array<float, 4>, std::shared_ptr<engine::Mesh>> made;
-    auto& mesh = made[{size.x, size.y, size.z, radius}];
+    auto& mesh = shapes().roundedBoxes[{size.x, size.y, size.z, radius}];
     if (!mesh) mesh = engine::Mesh::roundedBox(size, radius);
     return mesh;
 }
 
 std::shared_ptr<engine::Mesh> capsule(float radius, float height) {
-    static std::map<std::array<float, 2>, std::shared_ptr<engine::Mesh>> made;
-    auto& mesh = made[{radius, height}];
+    auto& mesh = shapes().capsules[{radius, height}];
     if (!mesh) mesh = engine::Mesh::capsule(radius, height);
     return mesh;
 }
 
 std::shared_ptr<engine::Mesh> cylinder(float radius, float height) {
-    static std::map<std::array<float, 2>, std::shared_ptr<engine::Mesh>> made;
-    auto& mesh = made[{radius, height}];
+    auto& mesh = shapes().cylinders[{radius, height}];
     if (!mesh) mesh = engine::Mesh::cylinder(radius, height);
     return mesh;
 }

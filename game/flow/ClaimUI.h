@@ -3,6 +3,7 @@
 // (watch a rewarded advertisement to get the money again times the multiplier, or skip); after a
 // loss the loss panel with the same skip, and no claim: nothing was won, so no advertisement
 // pays for it. Both ways reload the game scene.
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
@@ -14,7 +15,7 @@ class RouletteUI;
 
 class ClaimUI : public engine::Component {
   public:
-    static inline engine::Ref<ClaimUI> Instance;
+    static inline engine::PerEngine<engine::Ref<ClaimUI>> Instance;
 
     engine::Ref<engine::GameObject> claimUI;
     engine::Ref<engine::GameObject> winUI, loseUI;

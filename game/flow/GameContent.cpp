@@ -2,6 +2,7 @@
 
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -303,8 +304,7 @@ struct Store {
 };
 
 Store& store() {
-    static Store s;
-    return s;
+    return engine::Engine::current().get<Store>();
 }
 
 } // namespace

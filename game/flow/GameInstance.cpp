@@ -18,5 +18,5 @@ void GameInstance::start() {
 void GameInstance::onLoadComplete() {
     if (LoadingGameMode* loading = loading_.get()) loading->EventOnLoadComplete.unsubscribe(loadHandle_);
     loading_.reset();
-    engine::World::current().loadScene(nextScene);
+    engine::World::current().loadScene(nextScene.value());
 }

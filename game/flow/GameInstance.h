@@ -2,6 +2,7 @@
 // The process-wide game manager of the boot scene: waits for the loading screen, then loads
 // the game scene. It survives every scene load.
 #include "framework/core/AManager.h"
+#include "platform/core/Engine.h"
 
 class LoadingGameMode;
 
@@ -12,7 +13,7 @@ class GameInstance : public Vornkit::AManager<GameInstance> {
     // The name of the game scene loaded after boot.
     static constexpr const char* kGameScene = "SampleScene";
     // The scene the boot opens once loading is done (versus, when the command line starts a match).
-    static inline const char* nextScene = kGameScene;
+    static inline engine::PerEngine<const char*> nextScene{kGameScene};
 
   protected:
     bool DontDOnLoad() const override { return true; }

@@ -6,6 +6,7 @@
 #include "game/state/Economy.h"
 #include "game/state/GameTypes.h"
 #include "game/state/Session.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
@@ -22,23 +23,25 @@ class Level;
 class LevelManager : public engine::Component, public FightReferee {
   public:
     // --- shared state that outlives the game scene ---
-    static inline engine::Ref<LevelManager> Main;
-    static inline std::int32_t lvlCounter = 0;
-    static inline GameState& gameState = Session::gameState;
-    static inline bool showProgress = false;
-    static inline std::int32_t& punchIgnoreCount = Economy::main().punchIgnoreCount;
-    static inline bool isRestarted = false;
-    static inline bool& powerUpRestart = Economy::main().powerUpRestart;
+    static inline engine::PerEngine<engine::Ref<LevelManager>> Main;
+    static inline engine::PerEngine<std::int32_t> lvlCounter{0};
+    static inline engine::PerEngine<GameState>& gameState = Session::gameState;
+    static inline engine::PerEngine<bool> showProgress{false};
+    static inline engine::EngineAlias<std::int32_t> punchIgnoreCount{
+        []() -> std::int32_t& { return Economy::main().punchIgnoreCount; }};
+    static inline engine::PerEngine<bool> isRestarted{false};
+    static inline engine::EngineAlias<bool> powerUpRestart{
+        []() -> bool& { return Economy::main().powerUpRestart; }};
 
     // --- what the flow tells the screens above it ---
     // The skill button's switch (the skill button subscribes; true shows it).
-    static inline engine::Event<bool> skillButtonSwitch;
+    static inline engine::EngineEvent<bool> skillButtonSwitch;
     // A rewarded advertisement is wanted for this purpose (the menu shows it and grants the reward).
-    static inline engine::Event<RewardWait> rewardRequested;
+    static inline engine::EngineEvent<RewardWait> rewardRequested;
     // A level was picked from the debug level list (the menu shows pending skin progress).
-    static inline engine::Event<> levelSelected;
+    static inline engine::EngineEvent<> levelSelected;
     // A level was won (the menu steps the skins' unlock progress).
-    static inline engine::Event<> levelWon;
+    static inline engine::EngineEvent<> levelWon;
 
     // --- set by the scene builder ---
     std::vector<engine::Ref<Level>> levels;

@@ -12,6 +12,7 @@
 #include "game/state/GameTypes.h"
 #include "game/state/Session.h"
 #include "platform/animation/LegacyAnimation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
@@ -27,13 +28,13 @@ class HeadStars;
 
 class MenuUI : public engine::Component {
   public:
-    static inline engine::Ref<MenuUI> Main;
+    static inline engine::PerEngine<engine::Ref<MenuUI>> Main;
     // Raised with a skin index whenever the menu shows another skin (lives for the process).
-    static inline engine::Event<int>& OnSwitchSkin = SkinEvents::OnSwitchSkin;
+    static inline engine::EngineEvent<int>& OnSwitchSkin = SkinEvents::OnSwitchSkin;
     // The skin whose unlock progress is being shown.
-    static inline std::int32_t showSkinProg = 0;
+    static inline engine::PerEngine<std::int32_t> showSkinProg{0};
     // The publisher's privacy-policy page (a setting).
-    static inline std::string privacyUrl = "https://tumblefist.game/privacy";
+    static inline const std::string privacyUrl = "https://tumblefist.game/privacy";
     static constexpr const char* kStoreUrl = "market://details?id=tumblefist.game";
     // Three days: how long a postponed rate-us prompt waits.
     static constexpr long long kRateUsDelaySeconds = 259200;

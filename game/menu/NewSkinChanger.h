@@ -4,6 +4,7 @@
 // menu's skin switch; other changers wait until their team setup dresses them (SwitchSkin(skin)).
 #include "game/menu/Skin.h"
 #include "game/menu/SkinBodyRenderer.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
@@ -13,9 +14,9 @@
 class NewSkinChanger : public engine::Component {
   public:
     // The player's changer.
-    static inline engine::Ref<NewSkinChanger> Instance;
+    static inline engine::PerEngine<engine::Ref<NewSkinChanger>> Instance;
     // The skin last worn through SwitchSkin(id) by any changer (what allies are dressed in).
-    static inline SkinPtr CurrentSkin;
+    static inline engine::PerEngine<SkinPtr> CurrentSkin;
 
     bool isPlayer = false;      // dresses the player's fighter
     bool Preview = false;       // dresses a menu preview figure

@@ -3,6 +3,7 @@
 // materials. Used with RandomSkin for figures that pick a look of their own.
 #include "game/menu/Skin.h"
 #include "game/menu/SkinBodyRenderer.h"
+#include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
 
@@ -18,7 +19,7 @@ struct Faces {
 
 class SkinChanger : public engine::Component {
   public:
-    static inline engine::Ref<SkinChanger> Main; // the player's
+    static inline engine::PerEngine<engine::Ref<SkinChanger>> Main; // the player's
 
     bool isPlayer = false;
     std::vector<Faces> faces;                            // by skin id

@@ -4,6 +4,7 @@
 #include "game/state/StoredNumbers.h"
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 
@@ -31,9 +32,8 @@ const std::vector<std::string>& boneNames() {
 }
 
 // The reader of the skin file being loaded (its name is the one the messages use).
-engine::ContentReader& reader() {
-    static engine::ContentReader r("skins.json");
-    return r;
+engine::ContentReader reader() {
+    return engine::ContentReader("skins.json");
 }
 
 [[noreturn]] void fail(const std::string& field, const std::string& reason) {
@@ -205,8 +205,7 @@ struct Store {
 };
 
 Store& store() {
-    static Store s;
-    return s;
+    return engine::Engine::current().get<Store>();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // for one second of game time before it returns to the end of its pool. Requests reach it
 // through GameSound::play (combat and flow code) or PlaySound.
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
@@ -14,7 +15,7 @@
 
 class SoundManager : public engine::Component {
   public:
-    static inline engine::Ref<SoundManager> instance;
+    static inline engine::PerEngine<engine::Ref<SoundManager>> instance;
     static constexpr int kPoolSize = 20;
 
     // Template source of effect id i (clip, volume and settings are copied from it).

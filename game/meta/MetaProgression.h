@@ -6,6 +6,7 @@
 // framework's encrypted records.
 #include "framework/meta/Item.h"
 #include "framework/meta/TrophyRoad.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -40,7 +41,7 @@ inline constexpr const char* kVersusWins = "VersusWins";       // ... and won by
 class MetaProgression : public engine::Component {
   public:
     // The live host (set as soon as it is installed).
-    static inline engine::Ref<MetaProgression> Main;
+    static inline engine::PerEngine<engine::Ref<MetaProgression>> Main;
     static constexpr const char* kStatsKey = "PlayerStats";
 
     // Adds the host and the framework's parts to `go`; on its first frame it loads their

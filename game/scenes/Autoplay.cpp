@@ -345,7 +345,8 @@ void AutoplayBot::watchProgress() {
         down += r->hitController && r->hitController->IsDead() ? 1 : 0;
     }
     char state[96];
-    std::snprintf(state, sizeof state, "%d/%d/%d/%.0f", left, woken, down, double(FighterController::force));
+    std::snprintf(state, sizeof state, "%d/%d/%d/%.0f", left, woken, down,
+                  double(FighterController::force.value()));
     float now = levelSeconds();
     if (state != lastState_) {
         lastState_ = state;

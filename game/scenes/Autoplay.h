@@ -7,6 +7,7 @@
 // from its own edge and uses the skill when it is charged. Thirty game-seconds without progress
 // make it change its approach; after 120 the attempt is logged as stalled and counted as lost.
 #include "game/scenes/FightUI.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
@@ -27,7 +28,7 @@ class AutoplayBot : public engine::Component {
   public:
     FightScreens screens;
 
-    static inline int won = 0, lost = 0;
+    static inline engine::PerEngine<int> won{0}, lost{0};
     // "autoplay: N won, M lost"
     static std::string summary();
 

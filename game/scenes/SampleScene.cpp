@@ -36,6 +36,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -59,8 +60,11 @@ namespace {
 
 // --level N: the run's first game scene starts at level N (1 is the first of the sequence), as if
 // the player had got that far. False when N is not a level number (logged).
+struct StartLevel {
+    bool applied = false; // the run's first game scene has taken it
+};
 bool applyStartLevel() {
-    static bool applied = false;
+    bool& applied = engine::Engine::current().get<StartLevel>().applied;
     const engine::AppOptions& options = engine::AppOptions::current();
     auto it = options.values.find("--level");
     if (applied || it == options.values.end()) return true;

@@ -246,14 +246,14 @@ void buildVersusScene() {
         engine::World::current().requestQuit(1); // the content error has been logged
         return;
     }
-    if (!VersusSession::setup.playable()) {
+    if (!VersusSession::setup->playable()) {
         engine::log::error("versus: no match set up");
         engine::World::current().requestQuit(1);
         return;
     }
     VersusReplay::beginRound(); // before anything of the round is drawn or built
     const Tuning& tuning = GameContent::tuning();
-    const LevelDef* arena = VersusArenas::forRound(VersusSession::score.round, VersusSession::seed);
+    const LevelDef* arena = VersusArenas::forRound(VersusSession::score->round, VersusSession::seed);
     if (!arena) {
         engine::log::error("versus: no level to play on");
         engine::World::current().requestQuit(1);
@@ -291,7 +291,7 @@ void buildVersusScene() {
         for (float z : {-half.z, half.z})
             follow.arenaPoints.push_back({centre.x + x, floorTop, centre.z + z});
     createGameSound();
-    engine::log::info("versus: round " + std::to_string(VersusSession::score.round + 1) + " on " +
+    engine::log::info("versus: round " + std::to_string(VersusSession::score->round + 1) + " on " +
                       arena->name);
     world.endAwakeBatch();
 }

@@ -4,6 +4,7 @@
 // flags start cleared.
 #include "game/combat/FightModifiers.h"
 #include "game/skills/SkillUser.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 
@@ -33,14 +34,14 @@ class Skill : public engine::Component {
 
 class SkillController : public engine::Component {
   public:
-    static inline engine::Ref<SkillController> Instance;
+    static inline engine::PerEngine<engine::Ref<SkillController>> Instance;
 
     std::vector<engine::Ref<Skill>> skills; // indexed by skin id
     engine::Ref<engine::AudioSource> audio; // played whenever a skill starts
 
     // A skill marks the player's fighter: outline stencil and width (the player's skin changer
     // applies them to the body's material).
-    static inline engine::Event<int, float> playerOutline;
+    static inline engine::EngineEvent<int, float> playerOutline;
 
     // --- flags set and cleared by running skills, read by the combat (FightModifiers) ---
     bool& noDamage = FightModifiers::current().noDamage;

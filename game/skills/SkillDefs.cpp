@@ -2,6 +2,7 @@
 
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Resources.h"
+#include "platform/core/Engine.h"
 
 #include <optional>
 
@@ -89,8 +90,7 @@ struct Store {
 };
 
 Store& store() {
-    static Store s;
-    return s;
+    return engine::Engine::current().get<Store>();
 }
 
 } // namespace

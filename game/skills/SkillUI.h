@@ -2,6 +2,7 @@
 // The fight screen's round skill button: cools down in real time (both fills rise), becomes ready
 // (attention animation; a locked skill gets its overlay), starts the worn skin's skill on a tap,
 // shows the skill's hint and drains while the skill stays active. One per game scene (Instance).
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -27,7 +28,7 @@ struct SkillUIP {
 
 class SkillUI : public engine::Component {
   public:
-    static inline engine::Ref<SkillUI> Instance;
+    static inline engine::PerEngine<engine::Ref<SkillUI>> Instance;
     // The pause (engine::Time::pause) the "skill unlocked" pop-up holds while it shows.
     static constexpr const char* kPopUpPause = "skill unlocked";
 

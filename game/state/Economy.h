@@ -1,7 +1,8 @@
 #pragma once
 // The player's economy: the money balance, the power and defence upgrades with their prices, and
-// the punch boost. One for the process; the menu loads it from the preference store when it opens
+// the punch boost. One for each engine; the menu loads it from the preference store when it opens
 // and shows it, the fight reads the upgrades and the boost, the levels and the reward pay into it.
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 class Economy {
   public:
     // The game's economy.
-    static Economy& main() { return economy_; }
+    static Economy& main() { return engine::Engine::current().get<Economy>(); }
 
     // Raised after every change of the balance (the menu redraws its labels and buttons).
     engine::Event<> moneyChanged;
@@ -54,7 +55,4 @@ class Economy {
     void applyStep(float& multiplier, const char* key, std::int32_t& price);
 
     std::int64_t moneys_ = 0; // wide, so that adding to a full balance cannot overflow
-    static Economy economy_;
 };
-
-inline Economy Economy::economy_;

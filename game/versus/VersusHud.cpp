@@ -13,7 +13,7 @@ std::string VersusHud::scoreText() {
         if (!setup.seats[static_cast<std::size_t>(seat)].taken) continue;
         if (!out.empty()) out += "  |  ";
         out += "P" + std::to_string(seat + 1) + " " +
-               std::to_string(VersusSession::score.wins[static_cast<std::size_t>(seat)]);
+               std::to_string(VersusSession::score->wins[static_cast<std::size_t>(seat)]);
     }
     return out;
 }

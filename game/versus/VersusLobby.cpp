@@ -61,7 +61,7 @@ void VersusLobby::onDestroy() {
 
 void VersusLobby::start() {
     // Coming back from a match: the same seats, ready for a rematch.
-    if (VersusSession::setup.fighters() > 0) setup_ = VersusSession::setup;
+    if (VersusSession::setup->fighters() > 0) setup_ = VersusSession::setup;
     for (int seat = 0; seat < VersusSetup::kSeats; ++seat) {
         const SeatSetup& s = setup_.seats[static_cast<std::size_t>(seat)];
         engine::PlayerInput::assign(seat, s.taken && !s.bot ? s.device : engine::JoinDevice{});

@@ -5,6 +5,7 @@
 // keys) left or right; FIGHT (or Enter, or a gamepad's Start) starts the match once two to four
 // fighters sit and, with teams on, two on each side. BACK (or Escape) returns to the menu.
 #include "game/versus/VersusSession.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/scene/Component.h"
@@ -22,7 +23,7 @@ class Text;
 
 class VersusLobby : public engine::Component {
   public:
-    static inline engine::Ref<VersusLobby> Main;
+    static inline engine::PerEngine<engine::Ref<VersusLobby>> Main;
 
     // What one seat shows.
     struct SeatView {

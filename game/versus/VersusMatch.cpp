@@ -151,7 +151,7 @@ void VersusMatch::countMatchInStats(int winner) {
     stats.BeginPlay(meta::MetaProgression::kStatsKey);
     if (!stats.MyStats) stats.MyStats = Vornkit::FStats::New();
     stats.MyStats->DeltaStat(meta::stat::kVersusMatches, 1);
-    if (!VersusSession::setup.seats[static_cast<std::size_t>(winner)].bot)
+    if (!VersusSession::setup->seats[static_cast<std::size_t>(winner)].bot)
         stats.MyStats->DeltaStat(meta::stat::kVersusWins, 1);
     stats.Save();
 }

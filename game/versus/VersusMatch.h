@@ -8,6 +8,7 @@
 // of every round, and "versus: match won by seat K" at the end of the match.
 #include "game/combat/FightReferee.h"
 #include "game/versus/VersusSession.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -18,7 +19,7 @@ class Redirector;
 
 class VersusMatch : public engine::Component, public FightReferee {
   public:
-    static inline engine::Ref<VersusMatch> Main;
+    static inline engine::PerEngine<engine::Ref<VersusMatch>> Main;
 
     enum class Phase { Ready, Fight, RoundOver, MatchOver };
 

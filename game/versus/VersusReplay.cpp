@@ -1,6 +1,7 @@
 #include "game/versus/VersusReplay.h"
 
 #include "game/versus/VersusMatch.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/StateHash.h"
@@ -12,8 +13,7 @@
 #include <string>
 
 VersusReplay::State& VersusReplay::state() {
-    static State s;
-    return s;
+    return engine::Engine::current().get<State>();
 }
 
 // Both the live round and its replay start so: nothing of the last round's physics is left to

@@ -66,10 +66,10 @@ void VersusSession::clear() {
 std::string VersusSession::scoreLine() {
     std::string out;
     for (int i = 0; i < VersusSetup::kSeats; ++i) {
-        if (!setup.seats[static_cast<std::size_t>(i)].taken) continue;
+        if (!setup->seats[static_cast<std::size_t>(i)].taken) continue;
         if (!out.empty()) out += ", ";
         out +=
-            "seat " + std::to_string(i + 1) + ": " + std::to_string(score.wins[static_cast<std::size_t>(i)]);
+            "seat " + std::to_string(i + 1) + ": " + std::to_string(score->wins[static_cast<std::size_t>(i)]);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // What a versus match is and how far it has got: who sits in each of the four seats (a player on
 // a device, a bot of some strength, or nobody), their skins and teams, and the rounds won so far.
 // Lives for the process, like the campaign's statics: the versus scene is rebuilt for every round.
+#include "platform/core/Engine.h"
 #include "platform/input/PlayerInput.h"
 
 #include <array>
@@ -49,12 +50,12 @@ struct VersusScore {
 
 class VersusSession {
   public:
-    static inline VersusSetup setup;
-    static inline VersusScore score;
+    static inline engine::PerEngine<VersusSetup> setup;
+    static inline engine::PerEngine<VersusScore> score;
     // The seed the match started from; each round's arena follows from it and the round.
-    static inline std::uint64_t seed = 0;
+    static inline engine::PerEngine<std::uint64_t> seed{0};
     // The run was started with --versus and should end when the match does (headless).
-    static inline bool quitAfterMatch = false;
+    static inline engine::PerEngine<bool> quitAfterMatch{false};
 
     // A new match with `setup`: scores cleared.
     static void begin(const VersusSetup& s);

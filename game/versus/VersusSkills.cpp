@@ -131,7 +131,7 @@ bool VersusSkills::onUsersSide(const Redirector& other) const {
     const Redirector* r = other.allyOf ? other.allyOf.get() : &other;
     if (r == fighter.get()) return true;
     const int s = seatOf(r);
-    return s >= 0 && VersusSession::setup.side(s) == VersusSession::setup.side(seat);
+    return s >= 0 && VersusSession::setup->side(s) == VersusSession::setup->side(seat);
 }
 
 void VersusSkills::markUser(int stencil, float width) {

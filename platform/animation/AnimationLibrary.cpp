@@ -3,6 +3,7 @@
 #include "platform/assets/ContentReader.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/BoundedFile.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -340,8 +341,7 @@ std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& folder
 } // namespace
 
 AnimationLibrary& AnimationLibrary::instance() {
-    static AnimationLibrary library;
-    return library;
+    return Engine::current().get<AnimationLibrary>();
 }
 
 bool AnimationLibrary::fail(const std::string& msg) {

@@ -67,18 +67,6 @@ bool replayOver(const ReplaySession& session) {
     return session.stopRequested() || (session.replaying() && !session.hasNextFrame());
 }
 
-void runHeadless(const AppOptions& o, ReplaySession& session, FrameStats* stats) {
-    const std::vector<DeviceEvent> none;
-    while (!quitNow(o) && !replayOver(session)) {
-        if (stats) stats->beginFrame();
-        if (session.replaying())
-            session.runFrame(session.nextDeltaTime(), session.nextEvents());
-        else
-            session.runFrame(headlessStep(), none);
-        if (stats) stats->endFrame();
-    }
-}
-
 // The scene, then the UI over it, at the end of each frame (the Render phase) unless `skip` is set
 // (frames that a fast replay runs between two pictures).
 EventHandle drawEachFrame(Window& window, const bool& skip) {
@@ -315,7 +303,17 @@ void runInBrowser(std::unique_ptr<Window> window, const AppOptions& o, ReplaySes
 
 } // namespace
 
-int runApplication(int argc, char** argv, const AppConfig& config) {
+Application::Application() = default;
+
+Application::~Application() {
+    EngineScope scope(engine_);
+    session_.reset();
+    window_.reset();
+}
+
+std::optional<int> Application::start(int argc, char** argv, const AppConfig& config) {
+    engine_.makeCurrent();
+    config_ = &config;
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = parseCommandLine(args, config.gameFlags);
     if (!parsed.error.empty()) {
@@ -329,12 +327,8 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         std::fputs(usageText(config.gameFlags).c_str(), stdout);
         return 0;
     }
-#ifdef __EMSCRIPTEN__
-    // The page's loop outlives this function (see runInBrowser).
-    ReplaySession& session = *new ReplaySession;
-#else
-    ReplaySession session;
-#endif
+    session_ = std::make_unique<ReplaySession>();
+    ReplaySession& session = *session_;
     if (std::string message; !session.load(o, message)) {
         std::fprintf(stderr, "tumblefist: %s\n", message.c_str());
         return 2;
@@ -367,16 +361,14 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
         if (!session.openStore(o, why)) return 1;
     }
     if (o.deliverReminders) return deliverReminders(); // no window, no game
-
     // The screen's size: the window's, or the one asked for headless.
     const auto [screenWidth, screenHeight] =
         o.screen.value_or(std::pair{Screen::kDefaultWidth, Screen::kDefaultHeight});
     if (o.headless) Screen::setSize(screenWidth, screenHeight);
-    std::unique_ptr<Window> window;
     if (!o.headless) {
         std::string error;
-        window = Window::open(config.title, screenWidth, screenHeight, error);
-        if (!window) {
+        window_ = Window::open(config.title, screenWidth, screenHeight, error);
+        if (!window_) {
             std::fprintf(
                 stderr,
                 "tumblefist: no display to open a window on (%s); run with --headless to play without one\n",
@@ -387,20 +379,20 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
 
     // What the command line says of the display wins over what the window finds, also after a
     // resize.
-    if (window) {
-        window->keepDisplay(o.scale, o.safeArea);
+    if (window_) {
+        window_->keepDisplay(o.scale, o.safeArea);
     } else {
         if (o.scale) Screen::setScale(*o.scale);
         if (o.safeArea) Screen::setSafeAreaInsets(*o.safeArea);
     }
 
     // Sound: the real device in a window, OpenAL's null output headless (the game runs either way).
-    audio::open(window ? audio::Output::Device : audio::Output::Null);
+    audio::open(window_ ? audio::Output::Device : audio::Output::Null);
     // Services reach the desktop (rumble, browser, notifications) only from a window, and never
     // from a replay: watching a run again must not open pages or send notifications.
-    services::setHeadless(!window || session.replaying());
+    services::setHeadless(!window_ || session.replaying());
     LocalNotifications::takeBack(); // the game shows its own from now on
-    if (!session.begin(o, !window, why)) {
+    if (!session.begin(o, !window_, why)) {
         std::fprintf(stderr, "tumblefist: the replay %s cannot be written (%s)\n", o.record.c_str(),
                      why.c_str());
         return 1;
@@ -424,22 +416,59 @@ int runApplication(int argc, char** argv, const AppConfig& config) {
     }
     world.loadSceneNow(first);
 
-    bool screenshotOk = true;
-    FrameStats frameStats;
-    FrameStats* stats = o.frameStats ? &frameStats : nullptr;
-    if (window) {
-#ifdef __EMSCRIPTEN__
-        runInBrowser(std::move(window), o, session);
-#else
-        screenshotOk = runWindowed(*window, o, session, stats);
-#endif
-    } else {
-        if (!o.screenshot.empty()) log::warning("--screenshot needs a window: a headless run draws nothing");
-        runHeadless(o, session, stats);
-    }
-    if (stats) log::info(stats->summary());
+    if (o.frameStats) stats_ = std::make_unique<FrameStats>();
+    if (!window_ && !o.screenshot.empty())
+        log::warning("--screenshot needs a window: a headless run draws nothing");
+    return std::nullopt;
+}
 
-    return shutDown(window, session, o, screenshotOk);
+bool Application::over() const {
+    return !session_ || quitNow(AppOptions::current()) || replayOver(*session_);
+}
+
+bool Application::step() {
+    EngineScope scope(engine_);
+    if (finished_ || over()) return false;
+    if (stats_) stats_->beginFrame();
+    if (session_->replaying())
+        session_->runFrame(session_->nextDeltaTime(), session_->nextEvents());
+    else
+        session_->runFrame(headlessStep(), {});
+    if (stats_) stats_->endFrame();
+    return !over();
+}
+
+void Application::run() {
+    EngineScope scope(engine_);
+    if (!window_) {
+        while (step()) {
+        }
+        return;
+    }
+#ifdef __EMSCRIPTEN__
+    runInBrowser(std::move(window_), AppOptions::current(), *session_);
+#else
+    screenshotOk_ = runWindowed(*window_, AppOptions::current(), *session_, stats_.get());
+#endif
+}
+
+int Application::finish() {
+    EngineScope scope(engine_);
+    finished_ = true;
+    if (stats_) log::info(stats_->summary());
+    return shutDown(window_, *session_, AppOptions::current(), screenshotOk_);
+}
+
+int runApplication(int argc, char** argv, const AppConfig& config) {
+#ifdef __EMSCRIPTEN__
+    // The page's loop outlives this function (see runInBrowser), and with it the game.
+    Application& app = *new Application;
+#else
+    Application app;
+#endif
+    if (std::optional<int> code = app.start(argc, argv, config)) return *code;
+    app.run();
+    return app.finish();
 }
 
 bool applicationCanQuit() {

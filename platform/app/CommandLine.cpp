@@ -1,4 +1,5 @@
 #include "platform/app/CommandLine.h"
+#include "platform/core/Engine.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,8 +9,7 @@
 namespace engine {
 
 AppOptions& AppOptions::current() {
-    static AppOptions options;
-    return options;
+    return Engine::current().get<AppOptions>();
 }
 
 namespace {

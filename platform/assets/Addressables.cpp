@@ -1,6 +1,7 @@
 #include "platform/assets/Addressables.h"
 
 #include "platform/assets/Resources.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -31,8 +32,7 @@ struct Registry {
 };
 
 Registry& reg() {
-    static Registry r;
-    return r;
+    return Engine::current().get<Registry>();
 }
 
 void warnOnce(const std::string& text) {

@@ -1,14 +1,18 @@
 #include "platform/assets/Resources.h"
 
 #include "platform/core/BoundedFile.h"
+#include "platform/core/Engine.h"
 #include "platform/core/InstallPaths.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 namespace {
+// The content folder a test or tool set, per engine.
+struct OverrideRoot {
+    std::filesystem::path path;
+};
 std::filesystem::path& overrideRoot() {
-    static std::filesystem::path root;
-    return root;
+    return Engine::current().get<OverrideRoot>().path;
 }
 
 std::filesystem::path builtInRoot() {

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,7 @@ struct ListenerState {
     bool paused = false;
 };
 ListenerState& listener() {
-    static ListenerState s;
-    return s;
+    return Engine::current().get<ListenerState>();
 }
 } // namespace
 

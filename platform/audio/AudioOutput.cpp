@@ -37,7 +37,9 @@ struct Device {
     std::unordered_map<const AudioClip*, ALuint> buffers;
     unsigned epoch = 1;             // changes with every open, so handles of a closed device go stale
     bool waitingForGesture = false; // the browser's device opens at the first tap, click or key
+    int users = 0; // the opens of the output in use not closed yet (games in one process share it)
 };
+// One for the process (OpenAL plays through one current context), shared by the games in it.
 // Never destroyed: sources and clips that outlive main() still find it when they go.
 Device& dev() {
     static Device* d = new Device;
@@ -138,6 +140,7 @@ Output openNow(Output wanted) {
         return Output::None;
     }
     d.output = wanted;
+    d.users = 1;
     ++d.epoch;
     alListenerf(AL_GAIN, backend::listenerGain() * kMasterHeadroom);
     const char* name = alcGetString(d.device, ALC_DEVICE_SPECIFIER);
@@ -161,7 +164,15 @@ bool pageWasActivated() {
 
 Output open(Output wanted) {
     Device& d = dev();
-    if (d.output != Output::None) close();
+    // A second game in the process plays on the output the first one opened.
+    if (wanted != Output::None && d.output == wanted) {
+        ++d.users;
+        return wanted;
+    }
+    if (d.output != Output::None) {
+        d.users = 1;
+        close();
+    }
     d.waitingForGesture = false;
     if (wanted == Output::None) return Output::None;
 #ifdef __EMSCRIPTEN__
@@ -178,6 +189,7 @@ void close() {
     Device& d = dev();
     d.waitingForGesture = false;
     if (d.output == Output::None) return;
+    if (--d.users > 0) return; // another game still plays on it
     for (ALuint s : d.sources)
         alSourceStop(s);
     if (!d.sources.empty()) alDeleteSources(static_cast<ALsizei>(d.sources.size()), d.sources.data());

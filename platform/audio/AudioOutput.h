@@ -18,7 +18,8 @@ enum class Output {
 };
 
 // Opens the output; returns the one actually opened (in the browser, Device before the first
-// gesture: the one it will open then).
+// gesture: the one it will open then). The device is one for the process: an open of the output
+// already open shares it, and it closes at the last of those opens' close().
 Output open(Output wanted);
 void close();
 Output current();

@@ -1,19 +1,27 @@
 #include "platform/core/CalendarClock.h"
 
+#include "platform/core/Engine.h"
+
 #include <ctime>
 
 namespace engine {
 namespace {
-std::optional<CalendarClock::TimePoint> g_pinned;
-std::optional<std::chrono::seconds> g_offset;
+// Each engine's pins (a test's or a replay's calendar).
+struct Pins {
+    std::optional<CalendarClock::TimePoint> utc;
+    std::optional<std::chrono::seconds> offset;
+};
+Pins& pins() {
+    return Engine::current().get<Pins>();
+}
 } // namespace
 
 CalendarClock::TimePoint CalendarClock::utcNow() {
-    return g_pinned ? *g_pinned : std::chrono::system_clock::now();
+    return pins().utc ? *pins().utc : std::chrono::system_clock::now();
 }
 
 std::chrono::seconds CalendarClock::localOffset(TimePoint at) {
-    if (g_offset) return *g_offset;
+    if (pins().offset) return *pins().offset;
     std::time_t t = std::chrono::system_clock::to_time_t(at);
     std::tm local{};
     localtime_r(&t, &local);
@@ -21,16 +29,16 @@ std::chrono::seconds CalendarClock::localOffset(TimePoint at) {
 }
 
 void CalendarClock::pin(TimePoint utc) {
-    g_pinned = utc;
+    pins().utc = utc;
 }
 void CalendarClock::advance(std::chrono::system_clock::duration by) {
-    g_pinned = utcNow() + by;
+    pins().utc = utcNow() + by;
 }
 void CalendarClock::unpin() {
-    g_pinned.reset();
+    pins().utc.reset();
 }
 void CalendarClock::pinLocalOffset(std::optional<std::chrono::seconds> offset) {
-    g_offset = offset;
+    pins().offset = offset;
 }
 
 } // namespace engine

@@ -1,25 +1,30 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Engine.h"
+
 #include <random>
 
 namespace engine {
 namespace {
-std::uint64_t g_seed = 0x7475'6d62'6c65ULL;
-int g_effectsScopes = 0;
-std::uint64_t g_draws = 0; // from the game's source since the last seed
-std::mt19937_64& gameState() {
-    static std::mt19937_64 state(g_seed);
-    return state;
-}
-std::mt19937_64& effectsState() {
-    static std::mt19937_64 state(0x6566'6665'6374ULL);
-    return state;
+constexpr std::uint64_t kDefaultSeed = 0x7475'6d62'6c65ULL;
+constexpr std::uint64_t kEffectsSalt = 0x6566'6665'6374ULL;
+// Each engine's random source: the game's stream and the effects' own.
+struct Source {
+    std::uint64_t seed = kDefaultSeed;
+    int effectsScopes = 0;
+    std::uint64_t draws = 0; // from the game's source since the last seed
+    std::mt19937_64 game{kDefaultSeed};
+    std::mt19937_64 effects{kEffectsSalt};
+};
+Source& source() {
+    return Engine::current().get<Source>();
 }
 // A draw from the source in use; only the game's own draws count towards its state.
 std::uint64_t draw() {
-    if (g_effectsScopes > 0) return effectsState()();
-    ++g_draws;
-    return gameState()();
+    Source& s = source();
+    if (s.effectsScopes > 0) return s.effects();
+    ++s.draws;
+    return s.game();
 }
 // 53 random bits as a double in [0, 1]: the generator's own distributions differ between
 // standard libraries, so we map the bits ourselves to keep runs reproducible everywhere.
@@ -29,22 +34,23 @@ double unitInclusive() {
 } // namespace
 
 void Random::seed(std::uint64_t seed) {
-    g_seed = seed;
-    gameState().seed(seed);
-    effectsState().seed(seed ^ 0x6566'6665'6374ULL);
-    g_draws = 0;
+    Source& s = source();
+    s.seed = seed;
+    s.game.seed(seed);
+    s.effects.seed(seed ^ kEffectsSalt);
+    s.draws = 0;
 }
 void Random::restore(std::uint64_t seed, std::uint64_t draws) {
     Random::seed(seed);
-    gameState().discard(draws);
-    g_draws = draws;
+    source().game.discard(draws);
+    source().draws = draws;
 }
 
 std::uint64_t Random::currentSeed() {
-    return g_seed;
+    return source().seed;
 }
 std::uint64_t Random::draws() {
-    return g_draws;
+    return source().draws;
 }
 
 int Random::range(int min, int max) {
@@ -72,10 +78,10 @@ std::uint64_t Random::bits() {
 }
 
 Random::EffectsScope::EffectsScope() {
-    ++g_effectsScopes;
+    ++source().effectsScopes;
 }
 Random::EffectsScope::~EffectsScope() {
-    --g_effectsScopes;
+    --source().effectsScopes;
 }
 
 } // namespace engine

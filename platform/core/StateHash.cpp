@@ -1,5 +1,6 @@
 #include "platform/core/StateHash.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <cstdio>
@@ -15,8 +16,7 @@ struct Sources {
 };
 
 Sources& sources() {
-    static Sources s;
-    return s;
+    return Engine::current().get<Sources>();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/PlayerInput.h"
 #include "platform/scene/World.h"
@@ -63,8 +64,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    return Engine::current().get<State>();
 }
 
 Control& key(Key k) {
@@ -289,8 +289,15 @@ void Input::clear() {
     PlayerInput::clearHeld();
 }
 
+namespace {
+// Whether this engine's world calls us yet (its phase hooks outlive a reset).
+struct HooksInstalled {
+    bool yes = false;
+};
+} // namespace
+
 void Input::installFrameHook() {
-    static bool installed = false;
+    bool& installed = Engine::current().get<HooksInstalled>().yes;
     if (installed) return;
     installed = true;
     World::current().hook(FramePhase::Input).subscribe([] { beginFrame(); });

@@ -1,5 +1,6 @@
 #include "platform/input/PlayerInput.h"
 
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
 #include <array>
@@ -24,8 +25,7 @@ struct Seats {
 };
 
 Seats& seats() {
-    static Seats s;
-    return s;
+    return Engine::current().get<Seats>();
 }
 
 bool validSeat(int seat) {

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -12,9 +13,12 @@
 namespace engine {
 
 namespace {
+// Colliders are numbered in the order each engine makes them.
+struct SerialCounter {
+    unsigned long long last = 0;
+};
 unsigned long long nextSerial() {
-    static unsigned long long counter = 0;
-    return ++counter;
+    return ++Engine::current().get<SerialCounter>().last;
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // in, simulation, poses out) and the world-wide settings (gravity, layers, ignored pairs).
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -14,10 +15,20 @@ namespace engine::physics_detail {
 
 namespace {
 
-PhysicsWorld* g_world = nullptr;
+// Each engine's physics world, made on first use.
+struct PhysicsSlot {
+    PhysicsWorld* world = nullptr;
+    bool stale = false; // World::reset() began: the next use starts a fresh world
+    bool resetSubscribed = false;
+    PhysicsSlot() = default;
+    PhysicsSlot(const PhysicsSlot&) = delete;
+    PhysicsSlot& operator=(const PhysicsSlot&) = delete;
+    ~PhysicsSlot() { delete world; }
+};
 
-bool g_stale = false; // World::reset() began: the next use starts a fresh world
-bool g_resetSubscribed = false;
+PhysicsSlot& physicsSlot() {
+    return Engine::current().get<PhysicsSlot>();
+}
 
 // Beyond these a body is taken as blown up (the float pose would soon stop meaning anything).
 constexpr float kRunawayDistance = 1e7f;
@@ -46,7 +57,8 @@ struct OverlapFilter : btOverlapFilterCallback {
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const int a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserIndex2();
     const int b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserIndex2();
-    if (a >= 0 && b >= 0 && g_world && !g_world->filterWordsAllowed(a, b)) {
+    const PhysicsWorld* world = nullptr;
+    if (a >= 0 && b >= 0 && (world = PhysicsWorld::existing()) && !world->filterWordsAllowed(a, b)) {
         if (pair.m_algorithm) {
             pair.m_algorithm->~btCollisionAlgorithm();
             dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
@@ -74,41 +86,43 @@ bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 } // namespace
 
 PhysicsWorld& PhysicsWorld::instance() {
-    if (g_world && g_stale) {
-        delete g_world;
-        g_world = nullptr;
+    PhysicsSlot& slot = physicsSlot();
+    if (slot.world && slot.stale) {
+        delete slot.world;
+        slot.world = nullptr;
     }
-    if (!g_resetSubscribed) {
-        g_resetSubscribed = true;
-        World::current().resetting().subscribe([] { g_stale = true; });
+    if (!slot.resetSubscribed) {
+        slot.resetSubscribed = true;
+        World::current().resetting().subscribe([&slot] { slot.stale = true; });
     }
-    if (!g_world) {
-        g_stale = false;
-        g_world = new PhysicsWorld();
+    if (!slot.world) {
+        slot.stale = false;
+        slot.world = new PhysicsWorld();
     }
-    return *g_world;
+    return *slot.world;
 }
 
 PhysicsWorld* PhysicsWorld::existing() {
-    return g_world;
+    return physicsSlot().world;
 }
 
 bool PhysicsWorld::resetPending() {
-    return g_stale;
+    return physicsSlot().stale;
 }
 
 bool PhysicsWorld::startAfresh() {
-    if (!g_world || g_stale) return true; // the next use makes a new one anyway
-    PhysicsWorld& old = *g_world;
+    PhysicsSlot& slot = physicsSlot();
+    if (!slot.world || slot.stale) return true; // the next use makes a new one anyway
+    PhysicsWorld& old = *slot.world;
     if (!old.proxies_.empty() || !old.colliders_.empty() || !old.bodies_.empty() || !old.joints_.empty())
         return false;
     const Vec3 gravity = old.gravity_;
     unsigned layerMask[Physics::kLayerCount];
     std::copy(std::begin(old.layerMask_), std::end(old.layerMask_), layerMask);
-    delete g_world;
-    g_world = new PhysicsWorld();
-    g_world->setGravity(gravity);
-    std::copy(std::begin(layerMask), std::end(layerMask), g_world->layerMask_);
+    delete slot.world;
+    slot.world = new PhysicsWorld();
+    slot.world->setGravity(gravity);
+    std::copy(std::begin(layerMask), std::end(layerMask), slot.world->layerMask_);
     return true;
 }
 
@@ -129,7 +143,7 @@ PhysicsWorld::PhysicsWorld() {
     std::fill(std::begin(layerMask_), std::end(layerMask_), 0xffffffffu);
     simulatedTime_ = Time::time();
     stepHook_ = World::current().hook(FramePhase::PhysicsStep).subscribe([this] {
-        if (g_world == this && !g_stale) step();
+        if (existing() == this && !resetPending()) step();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/prefs/Prefs.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsWriter.h"
 #include "platform/prefs/ProfileLock.h"
@@ -84,9 +85,18 @@ struct Store {
     std::chrono::steady_clock::time_point nextTry; // of a writer without a thread
 };
 
-Store g_store;
-std::chrono::milliseconds g_lockWait{3000};
-std::chrono::milliseconds g_closeWait = kDefaultCloseWait;
+// Each engine's store and its waits.
+struct PrefsState {
+    Store store;
+    std::chrono::milliseconds lockWait{3000};
+    std::chrono::milliseconds closeWait = kDefaultCloseWait;
+};
+PrefsState& prefsState() {
+    return Engine::current().get<PrefsState>();
+}
+Store& theStore() {
+    return prefsState().store;
+}
 
 // The result of a statement that runs to its end.
 int run(sqlite3* db, const char* sql) {
@@ -128,7 +138,7 @@ Inspection inspect(const std::filesystem::path& file) {
     } closer{db};
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, static_cast<int>(g_lockWait.count()));
+    sqlite3_busy_timeout(db, static_cast<int>(prefsState().lockWait.count()));
 
     sqlite3_stmt* s = nullptr;
     struct Finalizer {
@@ -201,7 +211,7 @@ int openWritable(const std::string& path, sqlite3*& db, std::string* why = nullp
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, static_cast<int>(g_lockWait.count()));
+        sqlite3_busy_timeout(db, static_cast<int>(prefsState().lockWait.count()));
         // The layout is written in a transaction of its own, which also proves that the store
         // takes writes now (no other writer's lock, room on the disk).
         const std::string layout = "BEGIN IMMEDIATE;"
@@ -309,17 +319,17 @@ PrefsOpenResult unavailable(const std::filesystem::path& file, const std::string
 // Hands what the writer's thread had to say to the log, and runs what waited for writes that
 // are on disk now.
 void catchUp() {
-    if (!g_store.writer) return;
-    for (auto& [error, text] : g_store.writer->takeMessages()) {
+    if (!theStore().writer) return;
+    for (auto& [error, text] : theStore().writer->takeMessages()) {
         if (error)
             log::error(text);
         else
             log::info(text);
     }
-    g_store.problem = g_store.writer->problem();
-    const std::uint64_t written = g_store.writer->written();
+    theStore().problem = theStore().writer->problem();
+    const std::uint64_t written = theStore().writer->written();
     std::vector<std::function<void()>> due;
-    auto& waiting = g_store.afterWritten;
+    auto& waiting = theStore().afterWritten;
     for (auto it = waiting.begin(); it != waiting.end();) {
         if (it->first > written) {
             ++it;
@@ -333,19 +343,19 @@ void catchUp() {
 }
 
 void submit(PrefsBatch&& changes) {
-    g_store.writer->submit(std::move(changes));
+    theStore().writer->submit(std::move(changes));
     catchUp();
 }
 
 void putValue(std::string_view key, std::optional<PrefValue> value) {
-    if (!g_store.writer) {
+    if (!theStore().writer) {
         log::warning("Preference store is not open; value of '" + std::string(key) + "' is not kept");
         return;
     }
     if (value)
-        g_store.values.insert_or_assign(std::string(key), cachedOf(*value));
-    else if (auto it = g_store.values.find(key); it != g_store.values.end())
-        g_store.values.erase(it);
+        theStore().values.insert_or_assign(std::string(key), cachedOf(*value));
+    else if (auto it = theStore().values.find(key); it != theStore().values.end())
+        theStore().values.erase(it);
     PrefsBatch change;
     change.values.emplace(std::string(key), std::move(value));
     submit(std::move(change));
@@ -388,14 +398,14 @@ PrefsOpenResult Prefs::open(const std::filesystem::path& folder) {
         }
     }
     sqlite3* db = nullptr;
-    if (openWritable(file.string(), db, &why) != SQLITE_OK || !loadAll(db, g_store.values, why)) {
+    if (openWritable(file.string(), db, &why) != SQLITE_OK || !loadAll(db, theStore().values, why)) {
         // What SQLite could not open for writing is left as it is for the player to look at.
         sqlite3_close(db);
         return unavailable(file, why);
     }
-    g_store.writer = std::make_unique<PrefsWriter>(db, kWriterThread, g_lockWait);
-    g_store.folder = folder;
-    g_store.lock = std::move(lock);
+    theStore().writer = std::make_unique<PrefsWriter>(db, kWriterThread, prefsState().lockWait);
+    theStore().folder = folder;
+    theStore().lock = std::move(lock);
     return result;
 }
 
@@ -403,17 +413,17 @@ void Prefs::openInMemory() {
     close();
     sqlite3* db = nullptr;
     if (openWritable(":memory:", db) == SQLITE_OK)
-        g_store.writer = std::make_unique<PrefsWriter>(db, false, g_lockWait);
+        theStore().writer = std::make_unique<PrefsWriter>(db, false, prefsState().lockWait);
 }
 
 std::vector<std::string> Prefs::close() {
     std::vector<std::string> lost;
-    if (g_store.writer) {
+    if (theStore().writer) {
         // What is written now is on disk for good: the log is copied into the store and cut.
         PrefsBatch last;
         last.checkpoint = true;
-        g_store.writer->submit(std::move(last));
-        lost = g_store.writer->stop(g_closeWait);
+        theStore().writer->submit(std::move(last));
+        lost = theStore().writer->stop(prefsState().closeWait);
         catchUp();
         if (!lost.empty()) {
             std::string keys;
@@ -424,20 +434,20 @@ std::vector<std::string> Prefs::close() {
                        " values it could not write: " + keys);
         }
     }
-    g_store.writer.reset();
-    g_store.values.clear();
-    g_store.kept.clear();
-    g_store.afterWritten.clear();
-    g_store.problem.clear();
-    g_store.folder.clear();
-    g_store.lock.reset();
+    theStore().writer.reset();
+    theStore().values.clear();
+    theStore().kept.clear();
+    theStore().afterWritten.clear();
+    theStore().problem.clear();
+    theStore().folder.clear();
+    theStore().lock.reset();
     return lost;
 }
 bool Prefs::isOpen() {
-    return g_store.writer != nullptr;
+    return theStore().writer != nullptr;
 }
 std::filesystem::path Prefs::folder() {
-    return g_store.folder;
+    return theStore().folder;
 }
 
 namespace {
@@ -453,8 +463,8 @@ struct StoredNumber {
 
 StoredNumber readNumber(std::string_view key, int kind) {
     StoredNumber n;
-    auto it = g_store.values.find(key);
-    if (it == g_store.values.end()) return n;
+    auto it = theStore().values.find(key);
+    if (it == theStore().values.end()) return n;
     const Cached& c = it->second;
     if (c.kind != kind) {
         // A value of another type under the key: the caller's default, said so when it is a
@@ -544,8 +554,8 @@ float Prefs::getFloatInRange(std::string_view key, float defaultValue, float lo,
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view defaultValue) {
-    auto it = g_store.values.find(key);
-    if (it == g_store.values.end() || it->second.kind != kString) return std::string(defaultValue);
+    auto it = theStore().values.find(key);
+    if (it == theStore().values.end() || it->second.kind != kString) return std::string(defaultValue);
     return it->second.text;
 }
 
@@ -560,17 +570,17 @@ void Prefs::setString(std::string_view key, std::string_view value) {
 }
 
 bool Prefs::hasKey(std::string_view key) {
-    return g_store.values.find(key) != g_store.values.end();
+    return theStore().values.find(key) != theStore().values.end();
 }
 
 void Prefs::deleteKey(std::string_view key) {
-    if (!g_store.writer) return;
+    if (!theStore().writer) return;
     putValue(key, std::nullopt);
 }
 
 void Prefs::deleteAll() {
-    if (!g_store.writer) return;
-    g_store.values.clear();
+    if (!theStore().writer) return;
+    theStore().values.clear();
     PrefsBatch change;
     change.clearAll = true;
     submit(std::move(change));
@@ -578,19 +588,20 @@ void Prefs::deleteAll() {
 
 std::vector<std::string> Prefs::keys() {
     std::vector<std::string> out;
-    out.reserve(g_store.values.size());
-    for (const auto& [key, value] : g_store.values)
+    out.reserve(theStore().values.size());
+    for (const auto& [key, value] : theStore().values)
         out.push_back(key);
     return out;
 }
 
 bool Prefs::keepAside(std::string_view key, std::string_view reason) {
-    auto it = g_store.values.find(key);
-    if (!g_store.writer || it == g_store.values.end()) return false;
+    auto it = theStore().values.find(key);
+    if (!theStore().writer || it == theStore().values.end()) return false;
     const std::string& bytes =
         it->second.type == SQLITE_INTEGER ? std::to_string(it->second.whole) : it->second.text;
-    if (auto seen = g_store.kept.find(key); seen != g_store.kept.end() && seen->second == bytes) return true;
-    g_store.kept.insert_or_assign(std::string(key), bytes);
+    if (auto seen = theStore().kept.find(key); seen != theStore().kept.end() && seen->second == bytes)
+        return true;
+    theStore().kept.insert_or_assign(std::string(key), bytes);
     PrefsBatch change;
     change.kept.push_back({std::string(key), bytes, std::string(reason)});
     submit(std::move(change));
@@ -598,62 +609,62 @@ bool Prefs::keepAside(std::string_view key, std::string_view reason) {
 }
 
 std::size_t Prefs::pendingWrites() {
-    return g_store.writer ? g_store.writer->waiting() : 0;
+    return theStore().writer ? theStore().writer->waiting() : 0;
 }
 
 bool Prefs::retryPending() {
-    if (!g_store.writer) return true;
-    g_store.writer->nudge();
+    if (!theStore().writer) return true;
+    theStore().writer->nudge();
     catchUp();
-    return g_store.writer->waiting() == 0;
+    return theStore().writer->waiting() == 0;
 }
 
 bool Prefs::flush(std::chrono::milliseconds limit) {
-    if (!g_store.writer) return true;
-    const bool done = g_store.writer->waitWritten(limit);
+    if (!theStore().writer) return true;
+    const bool done = theStore().writer->waitWritten(limit);
     catchUp();
     return done;
 }
 
 void Prefs::checkpoint() {
-    if (!g_store.writer) return;
+    if (!theStore().writer) return;
     PrefsBatch change;
     change.checkpoint = true;
     submit(std::move(change));
 }
 
 void Prefs::afterWritten(std::function<void()> then) {
-    if (!g_store.writer) return;
-    const std::uint64_t change = g_store.writer->submitted();
-    if (g_store.writer->written() >= change) {
+    if (!theStore().writer) return;
+    const std::uint64_t change = theStore().writer->submitted();
+    if (theStore().writer->written() >= change) {
         then();
         return;
     }
-    g_store.afterWritten.emplace_back(change, std::move(then));
+    theStore().afterWritten.emplace_back(change, std::move(then));
 }
 
 void Prefs::update() {
     // A writer without a thread of its own tries what waits again about once a second.
-    if (!kWriterThread && g_store.writer && g_store.writer->waiting() > 0 &&
-        std::chrono::steady_clock::now() >= g_store.nextTry) {
-        g_store.nextTry = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        g_store.writer->nudge();
+    if (!kWriterThread && theStore().writer && theStore().writer->waiting() > 0 &&
+        std::chrono::steady_clock::now() >= theStore().nextTry) {
+        theStore().nextTry = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        theStore().writer->nudge();
     }
     catchUp();
 }
 
 const std::string& Prefs::writeProblem() {
     catchUp();
-    return g_store.problem;
+    return theStore().problem;
 }
 
 void Prefs::setLockWait(std::chrono::milliseconds wait) {
-    g_lockWait = wait;
-    if (g_store.writer) g_store.writer->setLockWait(wait);
+    prefsState().lockWait = wait;
+    if (theStore().writer) theStore().writer->setLockWait(wait);
 }
 
 void Prefs::setCloseWait(std::chrono::milliseconds wait) {
-    g_closeWait = wait;
+    prefsState().closeWait = wait;
 }
 
 std::string cutForLog(std::string_view text, std::size_t most) {
@@ -675,7 +686,7 @@ std::filesystem::path defaultProfileFolder() {
 
 std::vector<StoredPref> Prefs::snapshot() {
     std::vector<StoredPref> out;
-    for (const auto& [key, c] : g_store.values) {
+    for (const auto& [key, c] : theStore().values) {
         StoredPref p;
         p.key = key;
         switch (c.kind) {
@@ -700,10 +711,10 @@ std::vector<StoredPref> Prefs::snapshot() {
 }
 
 void Prefs::restore(const std::vector<StoredPref>& values) {
-    if (!g_store.writer) return;
+    if (!theStore().writer) return;
     PrefsBatch change;
     change.clearAll = true;
-    g_store.values.clear();
+    theStore().values.clear();
     for (const StoredPref& v : values) {
         PrefValue value;
         switch (v.kind) {
@@ -717,7 +728,7 @@ void Prefs::restore(const std::vector<StoredPref>& values) {
             value.emplace<std::string>(v.text);
             break;
         }
-        g_store.values.insert_or_assign(v.key, cachedOf(value));
+        theStore().values.insert_or_assign(v.key, cachedOf(value));
         change.values.insert_or_assign(v.key, std::move(value));
     }
     submit(std::move(change)); // one transaction

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -301,7 +302,20 @@ struct State {
     Renderer::Stats stats;
 };
 
-State* g_state = nullptr;
+// Each engine's renderer: its GL objects (once init() has run) and the pass timing.
+struct RendererSlot {
+    State* state = nullptr;
+    bool passTiming = false;
+    std::chrono::steady_clock::time_point passStart;
+    RendererSlot() = default;
+    RendererSlot(const RendererSlot&) = delete;
+    RendererSlot& operator=(const RendererSlot&) = delete;
+    ~RendererSlot() { delete state; } // its GL objects went with the context, or in shutdown()
+};
+
+RendererSlot& rendererSlot() {
+    return Engine::current().get<RendererSlot>();
+}
 
 void uploadMesh(const Mesh& mesh, GpuMesh& gpu) {
     if (!gpu.vao) {
@@ -390,18 +404,17 @@ GpuTexture& renderTarget(const RenderTexture& target) {
 }
 
 // Pass timing (benchmarks): glFinish after each pass, its time added to the frame's stats.
-bool g_passTiming = false;
-std::chrono::steady_clock::time_point g_passStart;
 void beginPass() {
-    if (!g_passTiming) return;
+    if (!rendererSlot().passTiming) return;
     glFinish();
-    g_passStart = std::chrono::steady_clock::now();
+    rendererSlot().passStart = std::chrono::steady_clock::now();
 }
 void endPass(Renderer::Pass pass) {
-    if (!g_passTiming) return;
+    if (!rendererSlot().passTiming) return;
     glFinish();
-    g_state->stats.passMilliseconds[pass] +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_passStart).count();
+    rendererSlot().state->stats.passMilliseconds[pass] +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rendererSlot().passStart)
+            .count();
 }
 
 // A rounded box's outline may leave out the hull's flat faces where the rounding is at least this
@@ -440,7 +453,7 @@ Instance instanceOf(const MeshDraw& d, bool outlinePass) {
 // texture (draws are grouped first so that runs are long).
 void addBatches(std::vector<const MeshDraw*>& draws, bool outlinePass, bool keepOrder, Vec3 eye, Vec3 forward,
                 std::vector<Batch>& out) {
-    State& s = *g_state;
+    State& s = *rendererSlot().state;
     auto key = [](const MeshDraw* d) { return std::make_tuple(d->mesh, d->stencil, d->texture); };
     if (!keepOrder)
         std::stable_sort(draws.begin(), draws.end(), [&](auto* a, auto* b) { return key(a) < key(b); });
@@ -461,7 +474,7 @@ void addBatches(std::vector<const MeshDraw*>& draws, bool outlinePass, bool keep
 void bindInstances(std::size_t offset) {
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
     auto at = [&](std::size_t member) { return reinterpret_cast<void*>(offset * sizeof(Instance) + member); };
-    glBindBuffer(GL_ARRAY_BUFFER, g_state->instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, rendererSlot().state->instanceVbo);
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(3 + c);
         glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
@@ -483,7 +496,7 @@ void bindInstances(std::size_t offset) {
 }
 
 void drawBatch(const Batch& b, bool outlinePass) {
-    State& s = *g_state;
+    State& s = *rendererSlot().state;
     const bool textured = !outlinePass && b.first->texture;
     const bool ball = b.first->mesh == &ballQuad();
     const int variant =
@@ -533,7 +546,7 @@ void setStencilForOutline(int stencil) {
 // the far plane. Drawn after the solid surfaces with the depth test on, so only the pixels
 // nothing covers are shaded.
 void drawSky(Color bottom, Color top) {
-    State& s = *g_state;
+    State& s = *rendererSlot().state;
     const Vec2 flat(-1.f, -1.f);
     const EffectVertex quad[6] = {{{-1, -1, 1}, flat, bottom}, {{1, -1, 1}, flat, bottom},
                                   {{1, 1, 1}, flat, top},      {{-1, -1, 1}, flat, bottom},
@@ -748,7 +761,7 @@ std::array<Vec3, 8> instanceCorners(const Batch& b, const Instance& in) {
 // Whether every instance of the batch, outline included, lies wholly behind the face's plane.
 bool batchBehind(const Batch& b, const HidingFace& f) {
     for (std::size_t n = 0; n < b.count; ++n) {
-        const Instance& in = g_state->instances[b.offset + n];
+        const Instance& in = rendererSlot().state->instances[b.offset + n];
         for (const Vec3& q : instanceCorners(b, in))
             if (glm::dot(q - f.centre, f.normal) >= -in.outline - kBehindMargin) return false;
     }
@@ -759,7 +772,7 @@ bool batchBehind(const Batch& b, const HidingFace& f) {
 RowRange rowsReached(const Batch& b, const Mat4& viewProjection, int height) {
     float lo = 1e30f, hi = -1e30f;
     for (std::size_t n = 0; n < b.count; ++n) {
-        const Instance& in = g_state->instances[b.offset + n];
+        const Instance& in = rendererSlot().state->instances[b.offset + n];
         for (const Vec3& corner : instanceCorners(b, in)) {
             for (int grow = 0; grow < 8; ++grow) {
                 const Vec3 q = corner + in.outline * Vec3(grow & 1 ? 1.f : -1.f, grow & 2 ? 1.f : -1.f,
@@ -784,7 +797,7 @@ RowRange rowsReached(const Batch& b, const Mat4& viewProjection, int height) {
 std::vector<RowRange> rowsToDraw(const Batch& b, bool outlinePass, const std::vector<HidingFace>& faces,
                                  std::vector<RowRange>& covered, const Mat4& viewProjection, int width,
                                  int height) {
-    if (!g_state->hiddenRowCuts || (!outlinePass && b.first->stencil > 0)) return {};
+    if (!rendererSlot().state->hiddenRowCuts || (!outlinePass && b.first->stencil > 0)) return {};
     std::vector<RowRange> cut;
     RowRange reached{-1, -1};
     for (std::size_t i = 0; i < faces.size(); ++i) {
@@ -863,7 +876,7 @@ struct Viewport {
 // Draws the batch in the rows it can show in (see rowsToDraw), each range under a scissor inside
 // the one already set; the scissor is put back afterwards.
 void drawBatchInRows(const Batch& b, bool outlinePass, const Mat4& viewProjection, const Viewport& view) {
-    State& s = *g_state;
+    State& s = *rendererSlot().state;
     const std::vector<RowRange> rows =
         rowsToDraw(b, outlinePass, s.hidingFaces, s.coveredRows, viewProjection, view.width, view.height);
     if (rows.empty()) {
@@ -887,7 +900,7 @@ void drawBatchInRows(const Batch& b, bool outlinePass, const Mat4& viewProjectio
 
 void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, const Viewport& viewport) {
     const int pixelHeight = viewport.height;
-    State& s = *g_state;
+    State& s = *rendererSlot().state;
     const Mat4 view = camera.viewMatrix(), projection = camera.projectionMatrix();
     const Mat4 viewProjection = projection * view;
     const glm::mat3 viewToWorld = glm::transpose(glm::mat3(view));
@@ -1011,7 +1024,7 @@ void drawList(const Camera& camera, const DrawList& list, bool drawSkyBehind, co
 // Draws the camera into the part of the target at (x, y), width × height pixels from the bottom left.
 void renderCamera(const Camera& camera, GLuint framebuffer, int x, int y, int width, int height,
                   bool clearColor) {
-    State& s = *g_state;
+    State& s = *rendererSlot().state;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(x, y, width, height);
     const Color bg = camera.backgroundColor;
@@ -1028,9 +1041,9 @@ void renderCamera(const Camera& camera, GLuint framebuffer, int x, int y, int wi
 } // namespace
 
 void Renderer::init() {
-    if (g_state) return;
-    g_state = new State();
-    State& s = *g_state;
+    if (rendererSlot().state) return;
+    rendererSlot().state = new State();
+    State& s = *rendererSlot().state;
     ++g_generation;
     g_alive = true;
     const char* variants[kVariantCount][2] = {{"toon", ""},
@@ -1072,12 +1085,12 @@ void Renderer::init() {
 }
 
 bool Renderer::initialized() {
-    return g_state != nullptr;
+    return rendererSlot().state != nullptr;
 }
 
 void Renderer::shutdown() {
-    if (!g_state) return;
-    State& s = *g_state;
+    if (!rendererSlot().state) return;
+    State& s = *rendererSlot().state;
     for (const MeshProgram& m : s.mesh)
         glDeleteProgram(m.id);
     glDeleteProgram(s.effectProgram);
@@ -1085,8 +1098,8 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &s.effectVao);
     glDeleteBuffers(1, &s.effectVbo);
     glDeleteBuffers(1, &s.instanceVbo);
-    delete g_state;
-    g_state = nullptr;
+    delete rendererSlot().state;
+    rendererSlot().state = nullptr;
     // GPU copies still held by meshes and textures are dropped without GL calls from here on.
     g_alive = false;
     ++g_generation;
@@ -1108,9 +1121,9 @@ void Renderer::collect(const Camera& camera, DrawList& list) {
 }
 
 void Renderer::renderFrame(int pixelWidth, int pixelHeight) {
-    if (!g_state) return;
+    if (!rendererSlot().state) return;
     const auto started = std::chrono::steady_clock::now();
-    State& s = *g_state;
+    State& s = *rendererSlot().state;
     s.stats = {};
     std::vector<Camera*> cameras;
     for (Camera* c : findObjectsOfType<Camera>())
@@ -1159,21 +1172,21 @@ void Renderer::renderFrame(int pixelWidth, int pixelHeight) {
 }
 
 void Renderer::setPassTiming(bool on) {
-    g_passTiming = on;
+    rendererSlot().passTiming = on;
 }
 
 void Renderer::setHiddenRowCuts(bool on) {
-    if (g_state) g_state->hiddenRowCuts = on;
+    if (rendererSlot().state) rendererSlot().state->hiddenRowCuts = on;
 }
 
 void Renderer::finish() {
-    if (g_state) glFinish();
+    if (rendererSlot().state) glFinish();
 }
 
 std::vector<std::uint8_t> Renderer::readScreen(int pixelWidth, int pixelHeight) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pixelWidth) *
                                      static_cast<std::size_t>(pixelHeight) * 4);
-    if (!g_state || pixels.empty()) return {};
+    if (!rendererSlot().state || pixels.empty()) return {};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, pixelWidth, pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -1190,7 +1203,7 @@ std::vector<std::uint8_t> Renderer::readScreen(int pixelWidth, int pixelHeight) 
 }
 
 std::vector<std::uint8_t> Renderer::readTexture(const RenderTexture& texture) {
-    auto* gpu = g_state ? slot<GpuTexture>(texture.gpuHandle()) : nullptr;
+    auto* gpu = rendererSlot().state ? slot<GpuTexture>(texture.gpuHandle()) : nullptr;
     if (!gpu || !gpu->framebuffer) return {};
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(texture.width()) *
                                      static_cast<std::size_t>(texture.height()) * 4);
@@ -1214,7 +1227,7 @@ std::uintptr_t Renderer::nativeTexture(const RenderTexture& texture) {
 
 const Renderer::Stats& Renderer::lastFrameStats() {
     static const Stats none;
-    return g_state ? g_state->stats : none;
+    return rendererSlot().state ? rendererSlot().state->stats : none;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/replay/FrameTape.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/StateHash.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
@@ -27,8 +28,7 @@ struct TapeState {
 };
 
 TapeState& tapeState() {
-    static TapeState s;
-    return s;
+    return Engine::current().get<TapeState>();
 }
 
 void unhook() {

@@ -1,4 +1,5 @@
 #include "platform/scene/Time.h"
+#include "platform/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +7,7 @@
 namespace engine {
 
 Time::State& Time::state() {
-    static State s;
-    return s;
+    return Engine::current().get<State>();
 }
 
 Time::Clock Time::clock() {

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a game object, relative to its parent, and the ordered list of
 // its children. World values are computed from the chain of parents once and cached until this
 // transform or one above it changes.
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 
@@ -106,7 +107,7 @@ class Transform : public Object {
     // stale subtree and invalidation stops at the first transform that is already stale.
     mutable bool worldDirty_ = true;
     std::uint64_t worldStamp_ = 0; // the change count when the world pose last went stale
-    static inline std::uint64_t changeCount_ = 0;
+    static inline PerEngine<std::uint64_t> changeCount_{0}; // each engine counts its own
     mutable Mat4 worldMatrix_{1};
     mutable Quat worldRotation_ = math::identity();
     mutable Vec3 worldScale_{1};

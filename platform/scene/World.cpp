@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include "platform/core/Assert.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -10,11 +11,13 @@
 
 namespace engine {
 
-World::World() = default;
+World::World() {
+    // The engine that owns this world shuts it down first: objects go while every service is there.
+    Engine::current().shuttingDown().subscribe([this] { reset(); });
+}
 
 World& World::current() {
-    static World world;
-    return world;
+    return Engine::current().get<World>();
 }
 
 // ---------------------------------------------------------------- objects

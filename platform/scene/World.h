@@ -1,6 +1,7 @@
 #pragma once
-// The world: every live game object, the frame loop, the scenes and the routines. One world
-// exists per process; tests reset it between cases.
+// The world: every live game object, the frame loop, the scenes and the routines. Each engine
+// (platform/core/Engine.h) owns one; `World::current()` is the current engine's. Tests reset it
+// between cases.
 #include "platform/core/Event.h"
 #include "platform/scene/Coroutine.h"
 
@@ -103,6 +104,7 @@ class World {
     void queueAwake(GameObject& go);
 
   private:
+    friend class Engine; // which makes the one world of each engine
     World();
     struct Timer {
         Ref<Component> owner;

@@ -1,5 +1,6 @@
 #include "platform/services/Haptics.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/ServiceMode.h"
 
@@ -20,8 +21,7 @@ struct State {
     SDL_GameController* pad = nullptr;
 };
 State& state() {
-    static State s;
-    return s;
+    return Engine::current().get<State>();
 }
 
 // The first connected gamepad, opened on first use; none when SDL's controller support is missing.

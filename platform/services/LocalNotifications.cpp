@@ -2,6 +2,7 @@
 
 #include "platform/core/BoundedFile.h"
 #include "platform/core/CalendarClock.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/DesktopNotifier.h"
@@ -37,8 +38,7 @@ struct State {
     Event<const LocalNotification&> received;
 };
 State& state() {
-    static State s;
-    return s;
+    return Engine::current().get<State>();
 }
 
 // --- the file -------------------------------------------------------------------------------

@@ -1,10 +1,15 @@
 #include "platform/services/ServiceMode.h"
 
+#include "platform/core/Engine.h"
+
 namespace engine::services {
 namespace {
+// Each engine's: a replay or a headless game reaches no desktop service, a windowed one does.
+struct Mode {
+    bool headless = true;
+};
 bool& headlessFlag() {
-    static bool flag = true;
-    return flag;
+    return Engine::current().get<Mode>().headless;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/services/SessionScheduler.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <cerrno>
@@ -81,9 +82,11 @@ class SystemdUserTimers : public SessionScheduler {
     bool unavailable_ = false; // said once; not asked again in this run
 };
 
+struct SchedulerSlot {
+    std::unique_ptr<SessionScheduler> scheduler;
+};
 std::unique_ptr<SessionScheduler>& slot() {
-    static std::unique_ptr<SessionScheduler> scheduler;
-    return scheduler;
+    return Engine::current().get<SchedulerSlot>().scheduler;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/services/SocialSdk.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <utility>
@@ -11,8 +12,7 @@ struct State {
     std::function<void(bool)> onHide;
 };
 State& state() {
-    static State s;
-    return s;
+    return Engine::current().get<State>();
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/tween/Tween.h"
 
+#include "platform/core/Engine.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/World.h"
 
@@ -51,8 +52,7 @@ struct Runner {
 };
 
 Runner& runner() {
-    static Runner r;
-    return r;
+    return Engine::current().get<Runner>();
 }
 
 void installHook() {

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/OrientedRect.h"
 #include "platform/ui/RectTransform.h"
@@ -11,9 +12,11 @@
 namespace engine {
 namespace {
 // Every enabled canvas, in the order they were enabled.
+struct Canvases {
+    std::vector<Canvas*> list;
+};
 std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+    return Engine::current().get<Canvases>().list;
 }
 } // namespace
 

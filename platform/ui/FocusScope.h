@@ -3,6 +3,7 @@
 // the focus moves between its buttons. `defaults` are tried in order for the first focus when
 // the screen comes on top (its main action); `cancels` are what Escape or the gamepad's B press
 // (its "No, thanks", close or back button), the first one that can be pressed.
+#include "platform/core/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -26,7 +27,7 @@ class FocusScope : public Cloneable<FocusScope> {
     void onDisable() override { --enabled_; }
 
   private:
-    inline static int enabled_ = 0;
+    inline static PerEngine<int> enabled_{0};
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/ui/UiEvents.h"
 
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -33,8 +34,7 @@ struct Routing {
 };
 
 Routing& routing() {
-    static Routing r;
-    return r;
+    return Engine::current().get<Routing>();
 }
 
 // Topmost first: the graphics of every active canvas in reverse draw order.
@@ -217,8 +217,15 @@ void UiEvents::reset() {
     routing() = Routing{};
 }
 
+namespace {
+// Whether this engine's world calls us yet (its phase hooks outlive a reset).
+struct HooksInstalled {
+    bool yes = false;
+};
+} // namespace
+
 void UiEvents::installFrameHooks() {
-    static bool installed = false;
+    bool& installed = Engine::current().get<HooksInstalled>().yes;
     if (installed) return;
     installed = true;
     World& w = World::current();

@@ -113,6 +113,7 @@ struct BackendState {
     GLuint vao = 0, vbo = 0, ibo = 0, font = 0;
 };
 
+// One for the process, as the GL context it draws into is (one window per process).
 BackendState& bk() {
     static BackendState s;
     return s;

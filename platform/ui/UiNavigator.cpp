@@ -1,5 +1,6 @@
 #include "platform/ui/UiNavigator.h"
 
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -84,8 +85,7 @@ struct NavigatorState {
 };
 
 NavigatorState& nav() {
-    static NavigatorState s;
-    return s;
+    return Engine::current().get<NavigatorState>();
 }
 
 // A press of `k` this frame that may act on the screen on top (not one held back).
@@ -358,8 +358,15 @@ void UiNavigator::reset() {
     UiFocus::showFrame(false);
 }
 
+namespace {
+// Whether this engine's world calls us yet (its phase hooks outlive a reset).
+struct HooksInstalled {
+    bool yes = false;
+};
+} // namespace
+
 void UiNavigator::installFrameHook() {
-    static bool installed = false;
+    bool& installed = Engine::current().get<HooksInstalled>().yes;
     if (installed) return;
     installed = true;
     World& w = World::current();

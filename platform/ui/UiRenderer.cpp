@@ -40,6 +40,7 @@ struct RendererState {
     std::string overlayText; // drawn over everything, top left
 };
 
+// One for the process, as ImGui's context and its font atlas are (one window per process).
 RendererState& st() {
     static RendererState s;
     return s;

@@ -148,19 +148,12 @@ inline Flow makeFlow(const std::vector<LevelSetup>& setups) {
     return f;
 }
 
-// A case on a stub flow: a fresh launch's statics, no advertisement on screen and breaks of half a
-// second.
+// A case on a stub flow (on its own engine, so as a fresh launch), with breaks of half a second.
 class StubFlowTest : public tftest::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        tftest::clearGameStatics();
-        AdsManager::reset();
         AdsManager::setBreakSeconds(0.5, 0.5);
-    }
-    void TearDown() override {
-        AdsManager::reset();
-        EngineTest::TearDown();
     }
 };
 

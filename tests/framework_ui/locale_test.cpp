@@ -64,7 +64,7 @@ TEST_F(LocaleTest, LookupsTrimIdsKeepFirstDuplicateAndReturnIdsBeforeInit) {
     EXPECT_EQ(Locale::GetText(""), "");
     EXPECT_FALSE(loc.CurrentLocaleDictionary.contains(""));
     EXPECT_EQ(loc.CurrentLanguage(), Constants::Lang::en);
-    EXPECT_EQ(TimerFormat::TimeIds[0], "D"); // units come from the table
+    EXPECT_EQ(TimerFormat::TimeIds.value()[0], "D"); // units come from the table
 }
 
 TEST_F(LocaleTest, FirstLaunchOnRussianDeviceStoresLanguageBeforeLoading) {
@@ -153,7 +153,7 @@ TEST_F(LocaleTest, NoTableAtAllStillFinishesInitialisation) {
     EXPECT_EQ(Locale::Get(), &loc);
     EXPECT_EQ(loc.CurrentLanguage(), Constants::Lang::ru); // English did not load either
     EXPECT_EQ(Locale::GetText(" SID_PLAY"), "SID_PLAY");
-    EXPECT_EQ(TimerFormat::TimeIds[0], "d");
+    EXPECT_EQ(TimerFormat::TimeIds.value()[0], "d");
 }
 
 TEST_F(LocaleTest, TimeFormatNeedsFourParts) {
@@ -192,7 +192,7 @@ TEST_F(LocaleTest, ChangeLanguageTranslatesEveryTextUnderTheMainCanvas) {
     EXPECT_EQ(shown.getComponent<uitest::FakeLabel>()->text, "Играть");
     EXPECT_EQ(hidden.getComponent<uitest::FakeLabel>()->text,
               "SID_TWO_LINES"); // untranslated id, inactive too
-    EXPECT_EQ(TimerFormat::TimeIds[1], "ч");
+    EXPECT_EQ(TimerFormat::TimeIds.value()[1], "ч");
 
     shownText.SetText("Custom", "SID_PLAY");
     EXPECT_EQ(shown.getComponent<uitest::FakeLabel>()->text, "Custom");
@@ -251,7 +251,7 @@ TEST(TimerFormatTest, Formats) {
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.want);
     TimerFormat::SetTimePostfixes({"x", "y", "z"});
-    EXPECT_EQ(TimerFormat::TimeIds[0], "d");
+    EXPECT_EQ(TimerFormat::TimeIds.value()[0], "d");
 }
 
 struct Ticker : WithTickingCoroutine {

@@ -35,7 +35,8 @@ class FlowTest : public GameSceneTest {
         engine::Button* revive = button("ReviveButton");
         ASSERT_TRUE(revive);
         revive->onClick.invoke();
-        ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted; })) << "the advertisement paid";
+        ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted.value(); }))
+            << "the advertisement paid";
         realSeconds(1.2f); // back on the arena, the revive's protection over
         ASSERT_FALSE(LevelManager::Main->isLost);
     }
@@ -81,12 +82,13 @@ TEST_F(FlowTest, ThePlayersGetUpAtTheWinAndAfterAReviveKeepsItsFeetOnTheFloor) {
     EXPECT_LT(deepest(150), 0.05f) << "the win's get-up";
     ASSERT_TRUE(rewardShown());
 
-    clearStatics();
+    relaunch();
     startFight(0);
     dropOff(player());
     ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));
     button("ReviveButton")->onClick.invoke();
-    ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted; })) << "the advertisement paid";
+    ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted.value(); }))
+        << "the advertisement paid";
     EXPECT_LT(deepest(90), 0.05f) << "the revive's get-up";
 }
 

@@ -320,7 +320,7 @@ TEST_F(KeyboardPlayTest, TheSkillPopUpTheReviveOfferAndTheFailedScreenTakeTheirK
     ASSERT_TRUE(runUntil(120, [] { return LevelManager::Main->receiveWindow->activeInHierarchy(); }));
     EXPECT_TRUE(endsWith(focus().path, "/ReviveButton")) << focus().path;
     pad(GamepadButton::A);
-    ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted; })) << "revived";
+    ASSERT_TRUE(runUntil(60 * 5, [] { return LevelManager::isRestarted.value(); })) << "revived";
 
     // Fallen again, with the revive spent: the failed screen; Escape takes "No, thanks" once it
     // shows, and the level starts over from the menu.

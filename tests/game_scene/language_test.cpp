@@ -76,7 +76,7 @@ TEST_F(GameSceneTest, ThePunchBoostCountTakesTheLanguagesPluralForm) {
                    Case{1, 22, 0, "ОСТАЛОСЬ 22 УРОВНЯ"}, Case{0, 0, 0, "FOR 3 ROUNDS"},
                    Case{0, 1, 0, "REMAINING 1 LEVEL"}, Case{0, 2, 0, "REMAINING 2 LEVELS"}}) {
         SCOPED_TRACE(c.text);
-        clearStatics();
+        relaunch();
         LevelManager::punchIgnoreCount = c.ignored;
         engine::Prefs::setInt("Lang", c.lang);
         engine::Prefs::setInt("PunchCount", c.punchCount);

@@ -148,7 +148,7 @@ TEST_F(PlayerScreens, LosingFocusPausesUnderThePauseScreenAndTheNextPressGoesOn)
                  {1, "ПАУЗА — коснитесь, чтобы продолжить", engine::Key::Space}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        clearStatics();
+        relaunch();
         engine::Prefs::setInt("Lang", c.lang);
         startFight(0);
         frames(3);

@@ -210,7 +210,7 @@ class ScreenShapesTest : public gametest::GameSceneTest, public ::testing::WithP
 TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesInBothLanguages) {
     for (int lang : {0, 1}) {
         SCOPED_TRACE(lang ? "Russian" : "English");
-        clearStatics();
+        relaunch();
         engine::Prefs::deleteAll();
         engine::Prefs::setInt("Lang", lang);
 
@@ -275,7 +275,8 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesIn
         AdsManager::CloseAd();
 
         // The revive offer and the failed level.
-        clearStatics();
+        relaunch();
+        engine::Prefs::setInt("Lang", lang);
         startFight(0);
         dropOff(player());
         ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));
@@ -284,7 +285,8 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesIn
         expectRulesKept("failed");
 
         // The first level's hints: how to play over the tap to start.
-        clearStatics();
+        relaunch();
+        engine::Prefs::setInt("Lang", lang);
         openScene(0);
         MenuUI::Main->Play();
         frames(3);
@@ -292,7 +294,8 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheScreenTheSafeAreaAndTheSizeRulesIn
         expectRulesKept("how to play");
 
         // The debug level selector (--level-selector), with an entry for every level.
-        clearStatics();
+        relaunch();
+        engine::Prefs::setInt("Lang", lang);
         engine::AppOptions::current().flags.insert("--level-selector");
         openScene(0);
         engine::AppOptions::current().flags.erase("--level-selector");
@@ -312,7 +315,7 @@ TEST_P(ScreenShapesTest, TheVersusScreensKeepToTheScreenTheSafeAreaAndTheSizeRul
     };
     for (int lang : {0, 1}) {
         SCOPED_TRACE(lang ? "Russian" : "English");
-        clearStatics();
+        relaunch();
         engine::Prefs::deleteAll();
         engine::Prefs::setInt("Lang", lang);
         world().loadSceneNow(scenes::kVersusLobbyScene);

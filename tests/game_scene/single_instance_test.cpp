@@ -16,7 +16,9 @@ namespace {
 using gametest::GameSceneTest;
 
 // `instance` is set and is the one component of its type in the scene.
-template <class T> void expectSingle(const engine::Ref<T>& instance, const std::string& name) {
+template <class T>
+void expectSingle(const engine::PerEngine<engine::Ref<T>>& single, const std::string& name) {
+    const engine::Ref<T>& instance = single;
     SCOPED_TRACE(name);
     int n = GameSceneTest::count<T>();
     EXPECT_EQ(n, 1) << name << ": components in the scene";

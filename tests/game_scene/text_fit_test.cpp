@@ -82,7 +82,7 @@ class TextFitTest : public GameSceneTest {
 TEST_F(TextFitTest, EveryLabelOfTheMenuTheFightAndTheLevelEndFitsInBothLanguages) {
     for (int lang : {0, 1}) {
         SCOPED_TRACE(lang ? "Russian" : "English");
-        clearStatics();
+        relaunch();
         engine::Prefs::deleteAll();
         engine::Prefs::setInt("Lang", lang);
         // The second skin is won and worn, its skill not yet unlocked.
@@ -135,7 +135,10 @@ TEST_F(TextFitTest, EveryLabelOfTheMenuTheFightAndTheLevelEndFitsInBothLanguages
         ASSERT_TRUE(ClaimUI::Instance->isWin);
         expectEveryLabelFits("win");
 
-        clearStatics();
+        relaunch();
+        engine::Prefs::setInt("Lang", lang);
+        engine::Prefs::setFloat("Skin1", 1.f);
+        engine::Prefs::setInt("SkinId", 1);
         startFight(0);
         dropOff(player());
         ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));

@@ -32,11 +32,7 @@ class Restart : public tftest::GameSceneFixture<> {
     }
     // Quits and starts the game again on the same profile folder.
     MenuUI& restartGame() {
-        world().reset();
-        engine::Prefs::close();
-        clearStatics();
-        scenes::registerGameScenes();
-        EXPECT_TRUE(engine::Prefs::open(profile.path()));
+        relaunch(); // and SetUp opens the same profile again
         return openGameScene();
     }
     static HeadStars& starsOverPlayer(MenuUI& menu) {

@@ -31,7 +31,6 @@ inline bool prepareGameScene() {
 
 inline void leaveGameScene() {
     engine::CalendarClock::unpin();
-    tftest::leaveGameScene();
 }
 
 inline bool loadGame(int level) {

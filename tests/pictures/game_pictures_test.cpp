@@ -407,8 +407,12 @@ TEST_F(GamePicturesTest, EveryScreenOnALandscapePhone) {
         window->keepDisplay(std::nullopt, std::nullopt);
         resizeWindow(540, 960);
     }};
-    window->keepDisplay(1.f, ScreenInsets{0, 47, 21, 47});
-    resizeWindow(844, 390);
+    // The phone, again after each relaunch (a fresh engine starts from the window's plain screen).
+    auto onThePhone = [&] {
+        window->keepDisplay(1.f, ScreenInsets{0, 47, 21, 47});
+        resizeWindow(844, 390);
+    };
+    onThePhone();
     ASSERT_EQ(Screen::width(), 844);
     ASSERT_EQ(Screen::safeAreaInsets(), (ScreenInsets{0, 47, 21, 47}));
     auto shot = [&](const std::string& name, bool shown) {
@@ -467,7 +471,8 @@ TEST_F(GamePicturesTest, EveryScreenOnALandscapePhone) {
     shot("advertisement", true);
     AdsManager::CloseAd();
 
-    clearStatics();
+    relaunch();
+    onThePhone();
     startFight(0);
     dropOff(player());
     ASSERT_TRUE(runUntil(60, [] { return LevelManager::Main->receiveWindow->activeSelf(); }));
@@ -476,13 +481,15 @@ TEST_F(GamePicturesTest, EveryScreenOnALandscapePhone) {
         60 * 10, [] { return ClaimUI::Instance && ClaimUI::Instance->noThanksBut->activeInHierarchy(); }));
     shot("failed", ClaimUI::Instance->loseUI->activeInHierarchy());
 
-    clearStatics();
+    relaunch();
+    onThePhone();
     openScene(0);
     MenuUI::Main->Play();
     renderFrames(3);
     shot("how_to_play", MenuUI::Main->howToPlay->activeInHierarchy());
 
-    clearStatics();
+    relaunch();
+    onThePhone();
     AppOptions::current().flags.insert("--level-selector");
     openScene(0);
     AppOptions::current().flags.erase("--level-selector");

@@ -18,6 +18,14 @@ void EngineTest::SetUp() {
     log.clear();
 }
 
+void EngineTest::relaunch() {
+    TearDown();
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->makeCurrent();
+    SetUp();
+}
+
 void EngineTest::TearDown() {
     engine::World::current().reset();
     engine::Prefs::close();

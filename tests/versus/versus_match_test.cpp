@@ -52,7 +52,7 @@ class VersusMatchTest : public tftest::GameSceneFixture<> {
     bool playToEnd(int maxFrames, const std::function<void()>& eachFrame) {
         return runUntil(maxFrames, [&] {
             if (eachFrame) eachFrame();
-            return VersusSession::score.over();
+            return VersusSession::score->over();
         });
     }
     // The match's own lines of the log: round and match results and the state hashes.
@@ -88,7 +88,7 @@ class VersusMatchTest : public tftest::GameSceneFixture<> {
                 ASSERT_TRUE(p.z > 0 && p.x >= 0 && p.x <= width && p.y >= 0 && p.y <= height)
                     << "seat " << seat + 1 << " at (" << p.x << ", " << p.y << ") on a "
                     << engine::Screen::width() << "x" << engine::Screen::height() << " screen, round "
-                    << VersusSession::score.round + 1;
+                    << VersusSession::score->round + 1;
             }
         }
     }
@@ -105,10 +105,10 @@ TEST_F(VersusMatchTest, FourBotsPlayAMatchToItsEndWithEveryoneInThePicture) {
     startMatch(setup, 5);
     int checked = 0;
     ASSERT_TRUE(playToEnd(90000, [&] { expectEveryFighterOnScreen(checked); }))
-        << "no winner after " << VersusSession::score.round << " rounds";
+        << "no winner after " << VersusSession::score->round << " rounds";
     EXPECT_GT(checked, 1000);
-    const int winner = VersusSession::score.matchWinner;
-    EXPECT_EQ(VersusSession::score.wins[static_cast<std::size_t>(winner)], 2);
+    const int winner = VersusSession::score->matchWinner;
+    EXPECT_EQ(VersusSession::score->wins[static_cast<std::size_t>(winner)], 2);
     EXPECT_EQ(VersusMatch::Main->phase(), VersusMatch::Phase::MatchOver);
     const std::vector<std::string> lines = matchLines();
     ASSERT_FALSE(lines.empty());
@@ -124,7 +124,7 @@ TEST_F(VersusMatchTest, FourBotsPlayAMatchToItsEndWithEveryoneInThePicture) {
         EXPECT_EQ(lines[i + 1].rfind("state hash: ", 0), 0u) << lines[i];
         hashes.insert(lines[i + 1]);
     }
-    EXPECT_EQ(rounds, VersusSession::score.round);
+    EXPECT_EQ(rounds, VersusSession::score->round);
     EXPECT_EQ(static_cast<int>(hashes.size()), rounds) << "the hash does not follow the match";
     engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }

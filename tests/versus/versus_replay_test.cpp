@@ -96,14 +96,14 @@ TEST_F(VersusReplayTest, TheLastRoundReplaysBitForBitAndGivesItsScreenBack) {
                              std::to_string(roundFrames) + " frames (state hash " +
                              engine::StateHash::toHex(roundHash) + ")"));
     EXPECT_EQ(match().phase(), VersusMatch::Phase::RoundOver);
-    EXPECT_EQ(VersusSession::score.wins, afterRound.wins) << "the replayed round counts once";
+    EXPECT_EQ(VersusSession::score->wins, afterRound.wins) << "the replayed round counts once";
     ASSERT_TRUE(runUntil(60 * 5, [] {
-        return VersusSession::score.round == 1 && VersusMatch::Main &&
+        return VersusSession::score->round == 1 && VersusMatch::Main &&
                VersusMatch::Main->phase() == VersusMatch::Phase::Ready;
     }));
 
     // The match plays to its end; from the result, the last round again, and the result is back.
-    ASSERT_TRUE(runUntil(60000, [] { return VersusSession::score.over(); }));
+    ASSERT_TRUE(runUntil(60000, [] { return VersusSession::score->over(); }));
     frames(1);
     const VersusScore atEnd = VersusSession::score;
     const std::uint64_t lastHash = FrameTape::tape().frames.back().hash;
@@ -111,8 +111,8 @@ TEST_F(VersusReplayTest, TheLastRoundReplaysBitForBitAndGivesItsScreenBack) {
     EXPECT_EQ(replay(static_cast<int>(FrameTape::tape().frames.size()) + 10), lastHash);
     EXPECT_FALSE(FrameTape::divergedAt().has_value());
     EXPECT_EQ(match().phase(), VersusMatch::Phase::MatchOver);
-    EXPECT_EQ(VersusSession::score.wins, atEnd.wins);
-    EXPECT_EQ(VersusSession::score.matchWinner, atEnd.matchWinner);
+    EXPECT_EQ(VersusSession::score->wins, atEnd.wins);
+    EXPECT_EQ(VersusSession::score->matchWinner, atEnd.matchWinner);
     EXPECT_TRUE(button("Rematch") && button("Lobby") && button("Replay"));
 }
 
@@ -130,13 +130,13 @@ TEST_F(VersusReplayTest, APlayersPressSkipsTheReplayToTheRoundsEnd) {
     world().loadSceneNow(scenes::kVersusScene);
     ASSERT_TRUE(runUntil(200, [] { return VersusMatch::Main->phase() == VersusMatch::Phase::Fight; }));
     dropOff(*match().fighterIn(0));
-    ASSERT_TRUE(runUntil(120, [] { return VersusSession::score.over(); }));
+    ASSERT_TRUE(runUntil(120, [] { return VersusSession::score->over(); }));
     frames(1);
     const VersusScore atEnd = VersusSession::score;
     button("Replay")->onClick.invoke();
     frames(3);
     ASSERT_TRUE(VersusReplay::playing());
-    EXPECT_EQ(VersusSession::score.round, 0) << "the replay starts from the round's start";
+    EXPECT_EQ(VersusSession::score->round, 0) << "the replay starts from the round's start";
     const engine::Vec3 before = match().fighterIn(1)->bodyTransform()->position();
     engine::applyDeviceEvents({DeviceEvent::key(Key::Left, true)});
     frames(2);
@@ -145,7 +145,7 @@ TEST_F(VersusReplayTest, APlayersPressSkipsTheReplayToTheRoundsEnd) {
     EXPECT_TRUE(log.contains("versus: the replay of round 1 was skipped after 2 of " +
                              std::to_string(FrameTape::tape().frames.size()) + " frames"));
     EXPECT_EQ(match().phase(), VersusMatch::Phase::MatchOver);
-    EXPECT_EQ(VersusSession::score.wins, atEnd.wins);
+    EXPECT_EQ(VersusSession::score->wins, atEnd.wins);
     frames(30);
     engine::applyDeviceEvents({DeviceEvent::key(Key::Left, false)});
     const engine::Vec3 moved = match().fighterIn(1)->bodyTransform()->position() - before;

@@ -91,7 +91,7 @@ TEST_F(VersusScreensTest, PlayersJoinAndLeaveTheLobbyFromTheirDevices) {
     press(DeviceEvent::key(engine::Key::Enter, true), DeviceEvent::key(engine::Key::Enter, false));
     frames(2);
     ASSERT_TRUE(VersusMatch::Main);
-    EXPECT_EQ(VersusSession::setup.fighters(), 3);
+    EXPECT_EQ(VersusSession::setup->fighters(), 3);
     EXPECT_TRUE(VersusMatch::Main->fighterIn(0) && VersusMatch::Main->fighterIn(1) &&
                 VersusMatch::Main->fighterIn(2));
     EXPECT_EQ(engine::PlayerInput::device(0), right);
@@ -174,8 +174,8 @@ TEST_F(VersusScreensTest, TheStatsCountMatchesAndThePlayersWins) {
         engine::World::current().loadSceneNow(scenes::kVersusScene);
         ASSERT_TRUE(runUntil(200, [] { return VersusMatch::Main->phase() == VersusMatch::Phase::Fight; }));
         dropOff(*VersusMatch::Main->fighterIn(1));
-        ASSERT_TRUE(runUntil(120, [] { return VersusSession::score.over(); }));
-        EXPECT_EQ(VersusSession::score.matchWinner, 0);
+        ASSERT_TRUE(runUntil(120, [] { return VersusSession::score->over(); }));
+        EXPECT_EQ(VersusSession::score->matchWinner, 0);
     };
     auto stat = [](const char* key) {
         Vornkit::FStatsPtr stats = Vornkit::Stats::Load(meta::MetaProgression::kStatsKey);
@@ -262,12 +262,16 @@ TEST_F(VersusScreensTest, LobbyRoundScoreAndResultKeepTheLayoutRulesOnEveryDevic
         {"tablet, portrait", 1536, 2048, 264, {}},
     };
     for (const Shape& shape : shapes) {
-        engine::Screen::setSize(shape.width, shape.height);
-        engine::Screen::setDpi(shape.dpi);
-        engine::Screen::setSafeArea(shape.safe.width > 0
-                                        ? shape.safe
-                                        : engine::ScreenRect{0, 0, float(shape.width), float(shape.height)});
-        clearStatics();
+        // Each part starts as a launch on the device would.
+        auto launchOn = [&] {
+            relaunch();
+            engine::Screen::setSize(shape.width, shape.height);
+            engine::Screen::setDpi(shape.dpi);
+            engine::Screen::setSafeArea(
+                shape.safe.width > 0 ? shape.safe
+                                     : engine::ScreenRect{0, 0, float(shape.width), float(shape.height)});
+        };
+        launchOn();
         openLobby();
         // Every kind of seat: a keyboard player, a bot, a touch player and an empty seat, teams on.
         VersusLobby::Main->join({SeatDevice::KeyboardLeft, 0});
@@ -288,7 +292,7 @@ TEST_F(VersusScreensTest, LobbyRoundScoreAndResultKeepTheLayoutRulesOnEveryDevic
                     landscape ? JoinDevice{SeatDevice::Touch, 0} : JoinDevice{SeatDevice::KeyboardLeft, 0};
             }
             setup.roundsToWin = roundsToWin;
-            clearStatics();
+            launchOn();
             VersusSession::begin(setup);
             engine::World::current().loadSceneNow(scenes::kVersusScene);
             ASSERT_TRUE(

@@ -1,55 +1,21 @@
 #include "tests/support/game/GameScene.h"
 
-#include "adapters/AdsManager.h"
 #include "game/combat/FighterController.h"
-#include "game/combat/SlowmoController.h"
 #include "game/flow/GameContent.h"
-#include "game/flow/GameInstance.h"
 #include "game/flow/LevelManager.h"
-#include "game/menu/MenuUI.h"
 #include "game/menu/SkinLibrary.h"
 #include "game/scenes/GameScenes.h"
-#include "game/versus/VersusSession.h"
-#include "platform/core/StateHash.h"
 #include "platform/input/Input.h"
-#include "platform/input/PlayerInput.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 
 namespace tftest {
 
-void clearGameStatics() {
-    LevelManager::lvlCounter = 0;
-    LevelManager::gameState = GameState::Menu;
-    LevelManager::showProgress = false;
-    LevelManager::punchIgnoreCount = 0;
-    LevelManager::isRestarted = LevelManager::powerUpRestart = false;
-    FighterController::haveTarget = FighterController::reviveUsed = false;
-    FighterController::force = 0;
-    MenuUI::showSkinProg = 0;
-    SlowmoController::isDisable = false;
-    VersusSession::clear();
-    engine::StateHash::removeSource("versus");
-    engine::PlayerInput::reset();
-    GameInstance::nextScene = GameInstance::kGameScene;
-}
-
 bool enterGameScene() {
-    clearGameStatics();
-    AdsManager::reset();
-    engine::Input::clear();
     engine::Input::installFrameHook();
     scenes::registerGameScenes();
-    // Other tests in the same program set skins of their own.
     return GameContent::ensureLoaded() && SkinLibrary::load(SkinLibrary::defaultFile());
-}
-
-void leaveGameScene() {
-    engine::Input::clear();
-    AdsManager::reset();
-    engine::Time::setTimeScale(1.f);
-    engine::Time::setHoldScale(1.f);
 }
 
 void loadGameScene(int level, int settle) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game scene as `./play` builds it, for tests: the game's own scene builder through the scene
-// registry, headless, on the fixture's in-memory profile. Before each case the statics that
-// outlive a scene are set back to a fresh launch's; nothing the builder wires is wired here.
+// registry, headless, on the fixture's in-memory profile. Each case runs on an engine of its own,
+// so it starts as a fresh launch does (the game's single instances and session values are the
+// engine's); nothing the builder wires is wired here, and nothing is reset by name.
 #include "game/combat/Redirector.h"
 #include "game/flow/Level.h"
 #include "platform/scene/GameObject.h"
@@ -19,14 +20,10 @@ class Button;
 
 namespace tftest {
 
-// What a fresh launch starts from: the statics that outlive a scene but not the process.
-void clearGameStatics();
-// Readies a case on the game scene: fresh statics, no advertisement on screen, no input held (and
-// the input's frame hook installed), the game's scenes registered and its shipped content and
-// skins loaded. False (with the reason logged) when the content could not be read.
+// Readies the current engine for the game scene: the input's frame hook installed, the game's
+// scenes registered and its shipped content and skins loaded. False (with the reason logged) when
+// the content could not be read.
 bool enterGameScene();
-// Lets go of what a case may have left behind: input, an advertisement, the time and hold scales.
-void leaveGameScene();
 // Loads the game scene at `level` (0-based) as a launch on that level would and runs `settle` frames.
 void loadGameScene(int level, int settle);
 // Presses play as the menu's play button does.
@@ -60,12 +57,6 @@ template <class Base = EngineTest> class GameSceneFixture : public Base {
         if (this->IsSkipped()) return;
         ASSERT_TRUE(enterGameScene());
     }
-    void TearDown() override {
-        leaveGameScene();
-        Base::TearDown();
-        clearGameStatics(); // the scene's teardown may have set some
-    }
-    static void clearStatics() { clearGameStatics(); }
     // Loads the game scene at `level` (0-based) and lets its first frames run.
     void openScene(int level, int settle = 3) { loadGameScene(level, settle); }
     // Loads the game scene at `level`, presses play and lets the fight begin.
