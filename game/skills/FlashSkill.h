@@ -3,6 +3,7 @@
 // slow motion is blocked, the player is untouchable and hits harder; trails follow the limbs.
 // The end always puts the time scale back to 1 and lifts the slow-motion block.
 #include "game/skills/SkillController.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/Coroutine.h"
 
 #include <vector>
@@ -29,5 +30,6 @@ class FlashSkill : public Skill {
   private:
     static engine::Task<> run(engine::Ref<FlashSkill> self, SkillActor who,
                               engine::Ref<engine::Animator> anim, float d, unsigned started);
-    static inline unsigned latest_ = 0; // the Flashes started so far; the last one's end restores time
+    // Flashes started so far, per game; the last one's end restores time
+    static inline engine::PerEngine<unsigned> latest_{0u};
 };
